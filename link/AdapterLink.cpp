@@ -1,0 +1,225 @@
+#include "AdapterLink.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <new>
+
+std::string formatMessage(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int size = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    if (size > 0)
+        std::vsnprintf(text.data(), text.size() + 1, format, args);
+    va_end(args);
+    return text;
+}
+
+const std::vector<UsbMatch>& AdapterLink::matchTable() {
+    static const std::vector<UsbMatch> table{
+        {0x04CC, 0xF297},
+        {0x18E4, 0x2000},
+        {0x18E4, 0x2003},
+    };
+    return table;
+}
+
+bool AdapterLink::pipesFor(std::uint32_t productId, std::uint32_t& readPipe,
+                           std::uint32_t& writePipe) {
+    if ((productId >= 0x1000 && productId <= 0x2001) ||
+        (productId >= 0xF297 && productId <= 0xF299)) {
+        readPipe = 0x82;
+        writePipe = 0x02;
+        return true;
+    }
+    if ((productId >= 0x2003 && productId <= 0x2009) || productId == 0x200C) {
+        readPipe = 0x83;
+        writePipe = 0x03;
+        return true;
+    }
+    return false;
+}
+
+AdapterLink::AdapterLink(UsbKit& kit, LinkHost& host) : kit_(kit), host_(host) {}
+
+AdapterLink::~AdapterLink() { Stop(); }
+
+bool AdapterLink::Initialize() {
+    {
+        std::lock_guard lock(list_.ListMutex);
+        list_.Entries.clear();
+        list_.Active = nullptr;
+    }
+    list_.DeviceFreeEvent.signal();
+    UsbKit::Events events;
+    events.attach = [this](DeviceHandle device, const UsbDeviceInfo& info) {
+        return deviceAttach(device, info);
+    };
+    events.detach = [this](DeviceHandle device) { deviceDetach(device); };
+    const KitStatus status = kit_.init(matchTable(), std::move(events));
+    if (status != KitSuccess) {
+        host_.linkMessage(formatMessage("main: failed to initialize USB driver: error 0x%x %s",
+                                        status, kit_.statusText(status).c_str()));
+        return false;
+    }
+    registered_ = true;
+    return true;
+}
+
+void AdapterLink::Stop() {
+    if (!registered_)
+        return;
+    kit_.uninit();
+    registered_ = false;
+}
+
+bool AdapterLink::deviceAttach(DeviceHandle device, const UsbDeviceInfo& info) {
+    std::unique_ptr<TAdapterEntry> entry(new (std::nothrow) TAdapterEntry);
+    if (!entry) {
+        host_.postLinkMessage("DeviceAttach: failed allocating memory");
+        list_.AttachEvent.signal();
+        return false;
+    }
+    entry->Handle = device;
+    entry->VendorId = info.vendorId;
+    entry->ProductId = info.productId;
+    entry->InterfaceNumber = info.interfaceNumber;
+    entry->AltSetting = 0;
+    std::uint32_t count = 0;
+    {
+        std::lock_guard lock(list_.ListMutex);
+        list_.Entries.push_back(std::move(entry));
+        if (!list_.Active)
+            list_.Active = list_.Entries.front().get();
+        count = static_cast<std::uint32_t>(list_.Entries.size());
+    }
+    host_.postAttached(count);
+    list_.AttachEvent.signal();
+    return true;
+}
+
+void AdapterLink::deviceDetach(DeviceHandle device) {
+    bool wasActive = false;
+    std::uint32_t count = 0;
+    {
+        std::lock_guard lock(list_.ListMutex);
+        auto it = list_.Entries.begin();
+        while (it != list_.Entries.end() && (*it)->Handle != device)
+            ++it;
+        if (it == list_.Entries.end())
+            return;
+        wasActive = list_.Active == it->get();
+        if (wasActive)
+            list_.Active = nullptr;
+        list_.Entries.erase(it);
+        count = static_cast<std::uint32_t>(list_.Entries.size());
+    }
+    list_.DeviceFreeEvent.signal();
+    if (wasActive)
+        list_.DeviceFreeEvent.wait();
+    host_.postDetached(wasActive, count);
+}
+
+AdapterLink::Choice AdapterLink::chooseActive(int deviceNumber) {
+    DeviceHandle handle = 0;
+    std::uint32_t productId = 0;
+    {
+        std::lock_guard lock(list_.ListMutex);
+        if (list_.Entries.empty())
+            return Choice::NoDevices;
+        list_.Active = nullptr;
+        if (deviceNumber >= 1 && static_cast<std::size_t>(deviceNumber) <= list_.Entries.size())
+            list_.Active = list_.Entries[static_cast<std::size_t>(deviceNumber) - 1].get();
+        if (list_.Active) {
+            handle = list_.Active->Handle;
+            productId = list_.Active->ProductId;
+        }
+    }
+    if (!handle) {
+        list_.DeviceFreeEvent.signal();
+        return Choice::NotFound;
+    }
+    activeDevice_ = handle;
+    pipesFor(productId, readPipe_, writePipe_);
+    return Choice::Found;
+}
+
+void AdapterLink::activateHeadIfNone() {
+    std::lock_guard lock(list_.ListMutex);
+    if (!list_.Active && !list_.Entries.empty())
+        list_.Active = list_.Entries.front().get();
+}
+
+std::uint32_t AdapterLink::deviceCount() {
+    std::lock_guard lock(list_.ListMutex);
+    return static_cast<std::uint32_t>(list_.Entries.size());
+}
+
+std::uint32_t AdapterLink::productIdAt(int deviceNumber) {
+    std::lock_guard lock(list_.ListMutex);
+    if (deviceNumber < 1 || static_cast<std::size_t>(deviceNumber) > list_.Entries.size())
+        return 0;
+    return list_.Entries[static_cast<std::size_t>(deviceNumber) - 1]->ProductId;
+}
+
+bool AdapterLink::deviceInfoOk() {
+    if (activeDevice_ == 0) {
+        lastError_ = LinkError::NoAdapter;
+        host_.linkMessage("No Hardware connected");
+        return false;
+    }
+    UsbDeviceInfo info;
+    const KitStatus status = kit_.getDeviceInfo(activeDevice_, info);
+    if (status != KitSuccess) {
+        lastError_ = LinkError::DeviceInfo;
+        host_.linkMessage(
+            formatMessage("ReadWritePipesMenu: WDU_GetDeviceInfo() failed: error 0x%x (%s)",
+                          status, kit_.statusText(status).c_str()));
+        return false;
+    }
+    return true;
+}
+
+std::uint32_t AdapterLink::bulk(bool read, std::uint32_t length, std::uint8_t* buffer) {
+    lastError_ = LinkError::None;
+    if (!deviceInfoOk())
+        return 0;
+    std::uint32_t moved = 0;
+    const KitStatus status = kit_.transferBulk(activeDevice_, read ? readPipe_ : writePipe_, read,
+                                               buffer, length, moved, TransferTimeoutMs);
+    if (status != KitSuccess) {
+        lastError_ = LinkError::Transfer;
+        host_.linkMessage(formatMessage("WDU_Transfer() failed: error 0x%x (%s)", status,
+                                        kit_.statusText(status).c_str()));
+    }
+    kit_.putDeviceInfo(activeDevice_);
+    return moved;
+}
+
+std::uint32_t AdapterLink::BulkWrite(std::uint32_t length, const std::uint8_t* buffer) {
+    // The kit takes a mutable buffer for both directions; an OUT transfer only reads it.
+    return bulk(false, length, const_cast<std::uint8_t*>(buffer));
+}
+
+std::uint32_t AdapterLink::BulkRead(std::uint32_t length, std::uint8_t* buffer) {
+    return bulk(true, length, buffer);
+}
+
+std::uint32_t AdapterLink::ReadSerialDescriptor(std::uint8_t* buffer) {
+    lastError_ = LinkError::None;
+    if (!deviceInfoOk())
+        return 0;
+    std::uint32_t moved = 0;
+    const KitStatus status = kit_.transferDefaultPipe(activeDevice_, true, buffer, 10, moved,
+                                                      SerialSetup, SerialTimeoutMs);
+    if (status != KitSuccess) {
+        lastError_ = LinkError::Transfer;
+        host_.linkMessage(formatMessage("WDU_Transfer() failed: error 0x%x (%s)", status,
+                                        kit_.statusText(status).c_str()));
+    }
+    kit_.putDeviceInfo(activeDevice_);
+    return moved;
+}

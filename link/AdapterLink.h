@@ -1,0 +1,121 @@
+#pragma once
+// The adapter link: registration with the USB kit, the list of attached adapters, the active
+// adapter with its pipes, and the transfers every bus transaction goes through.
+
+#include "UsbKit.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// What the link needs of the window that owns it.
+class LinkHost {
+public:
+    virtual ~LinkHost() = default;
+    // GUI thread: a modal message box with `text`.
+    virtual void linkMessage(const std::string& text) = 0;
+    // Kit thread: an adapter joined the list; the window work must run on the GUI thread.
+    virtual void postAttached(std::uint32_t deviceCount) = 0;
+    // Kit thread: an adapter left the list.
+    virtual void postDetached(bool wasActive, std::uint32_t deviceCount) = 0;
+    // Kit thread: a message box to be shown on the GUI thread.
+    virtual void postLinkMessage(const std::string& text) = 0;
+};
+
+// Why the last transfer of the link failed, for callers and tests that need more than a count.
+enum class LinkError {
+    None,
+    NoAdapter,     // no active adapter
+    DeviceInfo,    // the kit did not know the active adapter
+    Transfer,      // the kit reported a failed transfer
+    FrameRefused,  // a routine refused its arguments before sending anything
+};
+
+struct TAdapterEntry {
+    DeviceHandle Handle = 0;
+    std::uint32_t VendorId = 0;
+    std::uint32_t ProductId = 0;
+    std::uint32_t InterfaceNumber = 0;
+    std::uint32_t AltSetting = 0;
+};
+
+// The attached adapters in attach order, shared between the GUI thread and the kit's threads.
+struct TAdapterList {
+    KitEvent AttachEvent;
+    std::mutex ListMutex;
+    std::vector<std::unique_ptr<TAdapterEntry>> Entries; // guarded by ListMutex
+    TAdapterEntry* Active = nullptr;                     // guarded by ListMutex
+    KitEvent DeviceFreeEvent;
+};
+
+class AdapterLink {
+public:
+    static constexpr std::uint32_t TransferTimeoutMs = 4000;
+    static constexpr std::uint32_t SerialTimeoutMs = 10000;
+    static constexpr std::array<std::uint8_t, 8> SerialSetup{0x80, 0x06, 0x03, 0x03,
+                                                             0x09, 0x04, 0x0A, 0x00};
+
+    // The three adapters the programs register for.
+    static const std::vector<UsbMatch>& matchTable();
+    // Bulk IN and OUT pipes for a product id; false (pipes untouched) for an unknown one.
+    static bool pipesFor(std::uint32_t productId, std::uint32_t& readPipe,
+                         std::uint32_t& writePipe);
+
+    AdapterLink(UsbKit& kit, LinkHost& host);
+    ~AdapterLink();
+    AdapterLink(const AdapterLink&) = delete;
+    AdapterLink& operator=(const AdapterLink&) = delete;
+
+    // Registers with the kit. After a failure (its message shown) the program goes on without
+    // adapters and false is returned. Adapters present already are in the list on return.
+    bool Initialize();
+    // Unregisters; no callback runs afterwards. Safe to call twice.
+    void Stop();
+    bool isRegistered() const { return registered_; }
+
+    // One bulk OUT / IN transfer with the active adapter; the bytes moved, 0 on failure.
+    std::uint32_t BulkWrite(std::uint32_t length, const std::uint8_t* buffer);
+    std::uint32_t BulkRead(std::uint32_t length, std::uint8_t* buffer);
+    // The first 10 bytes of the serial-number string descriptor of the active adapter.
+    std::uint32_t ReadSerialDescriptor(std::uint8_t* buffer);
+
+    enum class Choice { NoDevices, Found, NotFound };
+    // Makes the n-th adapter (1-based, list order) active and takes its pipes.
+    Choice chooseActive(int deviceNumber);
+    // Makes the first adapter active when none is.
+    void activateHeadIfNone();
+    std::uint32_t deviceCount();
+    // Product id of the n-th adapter (1-based), 0 when there is none.
+    std::uint32_t productIdAt(int deviceNumber);
+
+    DeviceHandle activeDevice() const { return activeDevice_; }
+    void clearActiveDevice() { activeDevice_ = 0; }
+    std::uint32_t readPipe() const { return readPipe_; }
+    std::uint32_t writePipe() const { return writePipe_; }
+    LinkError lastError() const { return lastError_; }
+    void setLastError(LinkError error) { lastError_ = error; }
+    LinkHost& host() { return host_; }
+    TAdapterList& list() { return list_; }
+
+private:
+    bool deviceAttach(DeviceHandle device, const UsbDeviceInfo& info);
+    void deviceDetach(DeviceHandle device);
+    std::uint32_t bulk(bool read, std::uint32_t length, std::uint8_t* buffer);
+    bool deviceInfoOk();
+
+    UsbKit& kit_;
+    LinkHost& host_;
+    TAdapterList list_;
+    bool registered_ = false;
+    // GUI thread only.
+    DeviceHandle activeDevice_ = 0;
+    std::uint32_t readPipe_ = 0;
+    std::uint32_t writePipe_ = 0;
+    LinkError lastError_ = LinkError::None;
+};
+
+// printf-style formatting for the link's messages ("%x" in lower case, "%s" the kit's text).
+std::string formatMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,51 @@
+#pragma once
+// Status codes of bus transactions and the coloured texts the status bar shows for them.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+using TAdapterStatus = std::uint8_t;
+
+// Codes the programs set themselves.
+namespace Status {
+constexpr TAdapterStatus Success = 0;
+constexpr TAdapterStatus AddressNack = 1;
+constexpr TAdapterStatus DataNack = 2;
+constexpr TAdapterStatus SentWithNoAck = 11;
+constexpr TAdapterStatus WriteAndVerifySuccessful = 64;
+constexpr TAdapterStatus VerificationSuccessful = 65;
+constexpr TAdapterStatus InvalidTextFile = 72;
+constexpr TAdapterStatus VerificationError = 153;
+constexpr TAdapterStatus NoHardwareConnected = 170;
+constexpr TAdapterStatus HardwareNotDetected = 255;
+} // namespace Status
+
+struct StatusEntry {
+    TAdapterStatus code;
+    std::string_view text;   // UTF-8, exactly as shown
+    std::string_view colour; // colour name of the FONT tag: clGreen, clRed, clWhite, ...
+};
+
+// A program's table of status texts; codes not listed take the fallback entry.
+class StatusTable {
+public:
+    constexpr StatusTable(std::span<const StatusEntry> entries, StatusEntry fallback)
+        : entries_(entries), fallback_(fallback) {}
+
+    StatusEntry lookup(TAdapterStatus code) const;
+    // The panel text: <P align="center"><FONT color="clGreen">Transmission successful</FONT>
+    std::string panelText(TAdapterStatus code) const;
+
+private:
+    std::span<const StatusEntry> entries_;
+    StatusEntry fallback_;
+};
+
+// The I2C program's table.
+const StatusTable& i2cStatusTable();
+
+// A centred paragraph with the text in a FONT tag of the given colour name; the FONT tag is
+// closed, the paragraph tag is not.
+std::string panelHtml(std::string_view colour, std::string_view text);

@@ -1,0 +1,30 @@
+#pragma once
+// Sending a frame and reading its reply, with the rules every window applies to the result.
+
+#include "AdapterLink.h"
+#include "Frames.h"
+#include "StatusTexts.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// Sends `frame`; true when the link moved it whole.
+bool sendFrame(AdapterLink& link, std::span<const std::uint8_t> frame);
+
+// Sends `frame` and reads a reply of `replyLength` bytes (status byte first) into `reply`,
+// which is sized to `replyLength` by this function. Returns the transaction's status:
+// - `substitute` when the frame was not sent whole or no reply byte came;
+// - the adapter's status byte when it is not 0 (a failed transaction is answered by it alone);
+// - `substitute` when the status is 0 but data bytes are missing, so a stale byte is never
+//   taken for data;
+// - 0 otherwise.
+// reply[0] always holds the returned status.
+TAdapterStatus transact(AdapterLink& link, std::span<const std::uint8_t> frame,
+                        std::size_t replyLength, std::vector<std::uint8_t>& reply,
+                        TAdapterStatus substitute = Status::HardwareNotDetected);
+
+// Sends `frame` and reads up to `replyLength` raw bytes (adapter commands whose reply is no
+// status). Returns the bytes received; 0 when the frame was not sent whole.
+std::uint32_t query(AdapterLink& link, std::span<const std::uint8_t> frame,
+                    std::size_t replyLength, std::vector<std::uint8_t>& reply);
