@@ -1,0 +1,97 @@
+#pragma once
+// Every modal question the programs ask goes through this seam: message boxes, open and save
+// dialogs and the programs' own modal dialogs. The programs use the Qt dialogs; tests install a
+// ScriptedDialogs that answers without blocking.
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+// An open or save dialog as the windows describe it. The filter uses the "text|pattern|..."
+// pairs of the programs' file dialogs; filterIndex counts from 1.
+struct FileDialogSpec {
+    QString title;
+    QString filter;
+    int filterIndex = 1;
+    QString defaultExt; // without the dot; empty = none
+    QString initialDir;
+    QString fileName;
+    bool overwritePrompt = false;
+    bool fileMustExist = false;
+};
+
+// The chosen file, empty when the dialog was cancelled, with the filter index the user left.
+struct FileDialogResult {
+    QString fileName;
+    int filterIndex = 1;
+    bool accepted() const { return !fileName.isEmpty(); }
+};
+
+class DialogSeam {
+public:
+    virtual ~DialogSeam() = default;
+    virtual QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon,
+                                                const QString& title, const QString& text,
+                                                QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton) = 0;
+    virtual FileDialogResult openFile(QWidget* parent, const FileDialogSpec& spec) = 0;
+    virtual FileDialogResult saveFile(QWidget* parent, const FileDialogSpec& spec) = 0;
+    // Runs one of the programs' own modal dialogs; returns QDialog::Accepted or Rejected.
+    virtual int exec(QDialog* dialog) = 0;
+
+    // Shorthands.
+    void inform(QWidget* parent, const QString& text);
+    void error(QWidget* parent, const QString& text);
+    QMessageBox::StandardButton ask(QWidget* parent, const QString& text,
+                                    QMessageBox::StandardButtons buttons);
+};
+
+// The seam in use (the Qt dialogs unless a test installed another).
+DialogSeam& dialogs();
+void setDialogSeam(DialogSeam* seam); // not owned; nullptr restores the Qt dialogs
+
+// Converts "bin files (*.bin)|*.bin|hex files (*.hex)|*.hex" into Qt's filter list.
+QStringList qtFilters(const QString& pipeFilter);
+
+// Answers from queues; records every question. Unanswered questions get the default button,
+// a cancelled file dialog, or a rejected dialog.
+class ScriptedDialogs : public DialogSeam {
+public:
+    struct Message {
+        QMessageBox::Icon icon;
+        QString title;
+        QString text;
+        QMessageBox::StandardButtons buttons;
+    };
+    std::vector<Message> messages;
+    std::vector<FileDialogSpec> fileDialogs;
+    std::vector<QString> dialogsShown; // objectName or class name of each exec'd dialog
+    std::deque<QMessageBox::StandardButton> answers;
+    std::deque<FileDialogResult> files;
+    // Called for each exec'd dialog; may change its controls and returns the result.
+    std::deque<std::function<int(QDialog*)>> dialogHandlers;
+
+    QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon,
+                                        const QString& title, const QString& text,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override;
+    FileDialogResult openFile(QWidget* parent, const FileDialogSpec& spec) override;
+    FileDialogResult saveFile(QWidget* parent, const FileDialogSpec& spec) override;
+    int exec(QDialog* dialog) override;
+
+    QStringList texts() const;
+    QString lastText() const { return messages.empty() ? QString() : messages.back().text; }
+};
+
+// Installs a ScriptedDialogs for the lifetime of the object.
+class ScopedScriptedDialogs : public ScriptedDialogs {
+public:
+    ScopedScriptedDialogs() { setDialogSeam(this); }
+    ~ScopedScriptedDialogs() override { setDialogSeam(nullptr); }
+};

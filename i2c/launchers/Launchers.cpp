@@ -1,0 +1,8 @@
+#include "Launchers.h"
+
+void installLaunchers(TfrmMain& frame) {
+    installMemoryLaunchers(frame);
+    installExpanderLaunchers(frame);
+    installToolLaunchers(frame);
+    installLedSensorLaunchers(frame);
+}

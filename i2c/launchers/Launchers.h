@@ -1,0 +1,11 @@
+#pragma once
+// The Device menu's launchers: each group fills its sub-menus of the frame window's Device menu.
+
+class TfrmMain;
+
+void installLaunchers(TfrmMain& frame);
+
+void installMemoryLaunchers(TfrmMain& frame);
+void installExpanderLaunchers(TfrmMain& frame);
+void installToolLaunchers(TfrmMain& frame);
+void installLedSensorLaunchers(TfrmMain& frame);
