@@ -4,5 +4,6 @@ void installLaunchers(TfrmMain& frame) {
     installMemoryLaunchers(frame);
     installExpanderLaunchers(frame);
     installToolLaunchers(frame);
-    installLedSensorLaunchers(frame);
+    installLedLaunchers(frame);
+    installSensorLaunchers(frame);
 }

@@ -8,4 +8,5 @@ void installLaunchers(TfrmMain& frame);
 void installMemoryLaunchers(TfrmMain& frame);
 void installExpanderLaunchers(TfrmMain& frame);
 void installToolLaunchers(TfrmMain& frame);
-void installLedSensorLaunchers(TfrmMain& frame);
+void installLedLaunchers(TfrmMain& frame);
+void installSensorLaunchers(TfrmMain& frame);

@@ -1,3 +1,0 @@
-#include "Launchers.h"
-
-void installLedSensorLaunchers(TfrmMain&) {}
