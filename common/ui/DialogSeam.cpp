@@ -7,38 +7,38 @@
 
 namespace {
 
-QString dialogFilter(const FileDialogSpec& spec, QString* selected) {
-    const QStringList filters = qtFilters(spec.filter);
-    if (selected && spec.filterIndex >= 1 && spec.filterIndex <= filters.size())
-        *selected = filters[spec.filterIndex - 1];
+QString dialogFilter(const FileDialogSpec& request, QString* selected) {
+    const QStringList filters = qtFilters(request.filter);
+    if (selected && request.filterIndex >= 1 && request.filterIndex <= filters.size())
+        *selected = filters[request.filterIndex - 1];
     return filters.join(";;");
 }
 
-FileDialogResult runFileDialog(QWidget* parent, const FileDialogSpec& spec, bool save) {
-    QFileDialog dialog(parent, spec.title, spec.initialDir);
+FileDialogResult runFileDialog(QWidget* parent, const FileDialogSpec& request, bool save) {
+    QFileDialog dialog(parent, request.title, request.initialDir);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile
-                            : (spec.fileMustExist ? QFileDialog::ExistingFile
+                            : (request.fileMustExist ? QFileDialog::ExistingFile
                                                   : QFileDialog::AnyFile));
-    if (save && !spec.overwritePrompt)
+    if (save && !request.overwritePrompt)
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     QString selected;
-    const QString filter = dialogFilter(spec, &selected);
+    const QString filter = dialogFilter(request, &selected);
     if (!filter.isEmpty())
         dialog.setNameFilter(filter);
     if (!selected.isEmpty())
         dialog.selectNameFilter(selected);
-    if (!spec.defaultExt.isEmpty())
-        dialog.setDefaultSuffix(spec.defaultExt);
-    if (!spec.fileName.isEmpty())
-        dialog.selectFile(spec.fileName);
+    if (!request.defaultExt.isEmpty())
+        dialog.setDefaultSuffix(request.defaultExt);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
     FileDialogResult result;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return result;
     result.fileName = dialog.selectedFiles().first();
-    result.filterIndex = static_cast<int>(qtFilters(spec.filter).indexOf(dialog.selectedNameFilter())) + 1;
+    result.filterIndex = static_cast<int>(qtFilters(request.filter).indexOf(dialog.selectedNameFilter())) + 1;
     if (result.filterIndex < 1)
-        result.filterIndex = spec.filterIndex;
+        result.filterIndex = request.filterIndex;
     return result;
 }
 
@@ -53,11 +53,11 @@ public:
         box.setDefaultButton(defaultButton);
         return static_cast<QMessageBox::StandardButton>(box.exec());
     }
-    FileDialogResult openFile(QWidget* parent, const FileDialogSpec& spec) override {
-        return runFileDialog(parent, spec, false);
+    FileDialogResult openFile(QWidget* parent, const FileDialogSpec& request) override {
+        return runFileDialog(parent, request, false);
     }
-    FileDialogResult saveFile(QWidget* parent, const FileDialogSpec& spec) override {
-        return runFileDialog(parent, spec, true);
+    FileDialogResult saveFile(QWidget* parent, const FileDialogSpec& request) override {
+        return runFileDialog(parent, request, true);
     }
     int exec(QDialog* dialog) override { return dialog->exec(); }
 };
@@ -113,8 +113,8 @@ QMessageBox::StandardButton ScriptedDialogs::message(QWidget*, QMessageBox::Icon
     return buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Cancel;
 }
 
-FileDialogResult ScriptedDialogs::openFile(QWidget*, const FileDialogSpec& spec) {
-    fileDialogs.push_back(spec);
+FileDialogResult ScriptedDialogs::openFile(QWidget*, const FileDialogSpec& request) {
+    fileDialogs.push_back(request);
     if (files.empty())
         return {};
     const auto result = files.front();
@@ -122,8 +122,8 @@ FileDialogResult ScriptedDialogs::openFile(QWidget*, const FileDialogSpec& spec)
     return result;
 }
 
-FileDialogResult ScriptedDialogs::saveFile(QWidget* parent, const FileDialogSpec& spec) {
-    return openFile(parent, spec);
+FileDialogResult ScriptedDialogs::saveFile(QWidget* parent, const FileDialogSpec& request) {
+    return openFile(parent, request);
 }
 
 int ScriptedDialogs::exec(QDialog* dialog) {

@@ -40,8 +40,8 @@ public:
                                                 const QString& title, const QString& text,
                                                 QMessageBox::StandardButtons buttons,
                                                 QMessageBox::StandardButton defaultButton) = 0;
-    virtual FileDialogResult openFile(QWidget* parent, const FileDialogSpec& spec) = 0;
-    virtual FileDialogResult saveFile(QWidget* parent, const FileDialogSpec& spec) = 0;
+    virtual FileDialogResult openFile(QWidget* parent, const FileDialogSpec& request) = 0;
+    virtual FileDialogResult saveFile(QWidget* parent, const FileDialogSpec& request) = 0;
     // Runs one of the programs' own modal dialogs; returns QDialog::Accepted or Rejected.
     virtual int exec(QDialog* dialog) = 0;
 
@@ -81,8 +81,8 @@ public:
                                         const QString& title, const QString& text,
                                         QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton defaultButton) override;
-    FileDialogResult openFile(QWidget* parent, const FileDialogSpec& spec) override;
-    FileDialogResult saveFile(QWidget* parent, const FileDialogSpec& spec) override;
+    FileDialogResult openFile(QWidget* parent, const FileDialogSpec& request) override;
+    FileDialogResult saveFile(QWidget* parent, const FileDialogSpec& request) override;
     int exec(QDialog* dialog) override;
 
     QStringList texts() const;

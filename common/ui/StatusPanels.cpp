@@ -57,10 +57,10 @@ StatusPanels::StatusPanels(const std::vector<PanelSpec>& panels, QWidget* parent
     : QStatusBar(parent) {
     setObjectName(QStringLiteral("pnlStatusBar"));
     setSizeGripEnabled(true);
-    for (const PanelSpec& spec : panels) {
+    for (const PanelSpec& layout : panels) {
         QWidget* widget = nullptr;
         const int index = static_cast<int>(widgets_.size());
-        if (spec.progress) {
+        if (layout.progress) {
             progress_ = new QProgressBar(this);
             progress_->setRange(0, 100);
             progress_->setValue(0);
@@ -68,17 +68,17 @@ StatusPanels::StatusPanels(const std::vector<PanelSpec>& panels, QWidget* parent
             widget = progress_;
         } else {
             auto* label = new HtmlPanel(this);
-            label->setPanelText(QString::fromUtf8(spec.startText));
+            label->setPanelText(QString::fromUtf8(layout.startText));
             connect(label, &HtmlPanel::doubleClicked, this,
                     [this, index] { emit panelDoubleClicked(index); });
             widget = label;
         }
-        widget->setObjectName(QString::fromLatin1(spec.name));
+        widget->setObjectName(QString::fromLatin1(layout.name));
         widget->installEventFilter(this);
-        addWidget(widget, spec.width < 0 ? 1 : 0);
+        addWidget(widget, layout.width < 0 ? 1 : 0);
         widgets_.push_back(widget);
-        widths_.push_back(spec.width);
-        setPanelWidth(index, spec.width);
+        widths_.push_back(layout.width);
+        setPanelWidth(index, layout.width);
     }
 }
 
