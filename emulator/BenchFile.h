@@ -1,0 +1,47 @@
+#pragma once
+// Bench files: the simulated adapters and the chips on their buses, in INI syntax.
+//
+//   ; comments start with ';' or '#'
+//   [adapter]                 ; every [adapter] section adds one adapter
+//   product = 0x2000          ; product id (vendor = 0x18E4 unless given)
+//   serial = QV2000123456
+//   revision = 0x19           ; firmware revision, 0x19 = 1.9
+//   plugged = yes             ; optional; "no" adds it unplugged
+//   i2c = 0x50 24LC256        ; a chip: 7-bit address and model (see chipModelNames())
+//   spi = 25LC640             ; the SPI memory (kept for the SPI bus)
+//
+// Numbers are decimal or hexadecimal with "0x".
+
+#include "SimulatedKit.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct BenchChip {
+    std::uint8_t address = 0;
+    std::string model;
+};
+
+struct BenchAdapter {
+    AdapterConfig config;
+    bool plugged = true;
+    std::vector<BenchChip> i2c;
+    std::string spiMemory;
+};
+
+struct Bench {
+    std::vector<BenchAdapter> adapters;
+};
+
+// The bench without a file: one adapter 0x2000, serial "QV2000123456", revision 0x19, with
+// EEPROMs, a FRAM and register chips for the demonstration of the windows.
+std::string_view defaultBenchText();
+
+// Parses bench text; on a fault returns nothing and sets `error` ("line 3: ...").
+std::optional<Bench> parseBench(std::string_view text, std::string& error);
+std::optional<Bench> loadBench(const std::string& path, std::string& error);
+// Adds the adapters and chips of `bench` to `kit`. False with `error` set for an unknown model
+// or a taken address (what was added before stays).
+bool applyBench(const Bench& bench, SimulatedKit& kit, std::string& error);

@@ -1,0 +1,21 @@
+#include "ChipModels.h"
+
+#include "RegisterChip.h"
+#include "SerialMemory.h"
+
+std::unique_ptr<I2cDevice> makeChip(std::string_view name, Clock& clock) {
+    if (const MemoryType* memory = findMemoryType(name))
+        return std::make_unique<SerialMemory>(*memory, clock);
+    if (const RegisterChipType* chip = findRegisterChipType(name))
+        return std::make_unique<RegisterChip>(*chip);
+    return nullptr;
+}
+
+std::vector<std::string> chipModelNames() {
+    std::vector<std::string> names;
+    for (const MemoryType& type : memoryTypes())
+        names.emplace_back(type.name);
+    for (const RegisterChipType& type : registerChipTypes())
+        names.emplace_back(type.name);
+    return names;
+}

@@ -1,0 +1,76 @@
+#include "FrameLog.h"
+
+FrameLog::~FrameLog() {
+    if (file_)
+        std::fclose(file_);
+}
+
+bool FrameLog::setFile(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    if (file_)
+        std::fclose(file_);
+    file_ = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    return path.empty() || file_ != nullptr;
+}
+
+void FrameLog::setMemoryLimit(std::size_t records) {
+    std::lock_guard lock(mutex_);
+    limit_ = records;
+    while (records_.size() > limit_)
+        records_.pop_front();
+}
+
+void FrameLog::record(int adapter, TransferDirection direction,
+                      std::span<const std::uint8_t> bytes, KitStatus status,
+                      const std::string& statusText) {
+    std::lock_guard lock(mutex_);
+    if (limit_ == 0 && !file_)
+        return;
+    FrameRecord entry{adapter, direction, {bytes.begin(), bytes.end()}, status, statusText};
+    if (file_) {
+        const std::string text = line(entry) + '\n';
+        std::fwrite(text.data(), 1, text.size(), file_);
+        std::fflush(file_);
+    }
+    if (limit_ == 0)
+        return;
+    if (records_.size() >= limit_)
+        records_.pop_front();
+    records_.push_back(std::move(entry));
+}
+
+std::vector<FrameRecord> FrameLog::records() const {
+    std::lock_guard lock(mutex_);
+    return {records_.begin(), records_.end()};
+}
+
+std::vector<std::vector<std::uint8_t>> FrameLog::outFrames() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::vector<std::uint8_t>> frames;
+    for (const FrameRecord& entry : records_)
+        if (entry.direction == TransferDirection::Out)
+            frames.push_back(entry.bytes);
+    return frames;
+}
+
+void FrameLog::clear() {
+    std::lock_guard lock(mutex_);
+    records_.clear();
+}
+
+std::string FrameLog::line(const FrameRecord& record) {
+    static const char digits[] = "0123456789ABCDEF";
+    static const char* const names[] = {"OUT", "IN", "CTRL"};
+    std::string text = names[static_cast<int>(record.direction)];
+    text += ' ';
+    text += std::to_string(record.bytes.size());
+    text.reserve(text.size() + record.bytes.size() * 3 + 32);
+    for (const std::uint8_t byte : record.bytes) {
+        text += ' ';
+        text += digits[byte >> 4];
+        text += digits[byte & 0xF];
+    }
+    if (record.status != KitSuccess)
+        text += " [" + record.statusText + "]";
+    return text;
+}

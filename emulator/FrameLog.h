@@ -1,0 +1,58 @@
+#pragma once
+// Record of every transfer the simulated kit moves: kept in memory for tests and, when a file is
+// named, appended to it as one line per transfer: direction, length, bytes in hex, e.g.
+//   OUT 9 01 40 00 01 00 01 A0 A1 05
+//   IN 2 00 7F
+// A transfer the kit failed ends its line with the kit's status text in brackets:
+//   IN 0 [time-out]
+
+#include "UsbKit.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+enum class TransferDirection { Out, In, Control };
+
+struct FrameRecord {
+    int adapter = 0; // the kit's adapter id
+    TransferDirection direction = TransferDirection::Out;
+    std::vector<std::uint8_t> bytes; // the bytes moved
+    KitStatus status = KitSuccess;
+    std::string statusText; // empty on success
+};
+
+class FrameLog {
+public:
+    FrameLog() = default;
+    ~FrameLog();
+    FrameLog(const FrameLog&) = delete;
+    FrameLog& operator=(const FrameLog&) = delete;
+
+    // Appends every later transfer to `path` (created when missing); an empty path stops that.
+    // False when the file cannot be opened.
+    bool setFile(const std::string& path);
+    // Records kept in memory at the most (the oldest go first); 0 keeps none.
+    void setMemoryLimit(std::size_t records);
+
+    void record(int adapter, TransferDirection direction, std::span<const std::uint8_t> bytes,
+                KitStatus status, const std::string& statusText);
+
+    std::vector<FrameRecord> records() const;
+    // The bytes of every OUT transfer kept, oldest first.
+    std::vector<std::vector<std::uint8_t>> outFrames() const;
+    void clear();
+
+    // The log line of `record`, without the line end.
+    static std::string line(const FrameRecord& record);
+
+private:
+    mutable std::mutex mutex_;
+    std::deque<FrameRecord> records_;
+    std::size_t limit_ = 100000;
+    std::FILE* file_ = nullptr;
+};

@@ -1,0 +1,43 @@
+#include "KitFromEnvironment.h"
+
+#include "BenchFile.h"
+#include "Clock.h"
+#include "SimulatedKit.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+// The build defines KP_HAVE_LIBUSB_KIT when the link library carries the libusb kit.
+#if defined(KP_HAVE_LIBUSB_KIT) && __has_include("LibusbKit.h")
+#include "LibusbKit.h"
+#else
+#undef KP_HAVE_LIBUSB_KIT
+#endif
+
+namespace {
+std::unique_ptr<UsbKit> simulatedKit() {
+    auto kit = std::make_unique<SimulatedKit>(programClock());
+    if (const char* log = std::getenv("ADAPTER_FRAME_LOG"); log && *log)
+        if (!kit->frameLog().setFile(log))
+            std::fprintf(stderr, "simulator: cannot open the frame log %s\n", log);
+    std::string error;
+    const char* path = std::getenv("ADAPTER_BENCH");
+    std::optional<Bench> bench = path && *path ? loadBench(path, error)
+                                               : parseBench(defaultBenchText(), error);
+    if (!bench || !applyBench(*bench, *kit, error))
+        std::fprintf(stderr, "simulator: %s\n", error.c_str());
+    return kit;
+}
+} // namespace
+
+std::unique_ptr<UsbKit> kitFromEnvironment() {
+    if (const char* backend = std::getenv("ADAPTER_BACKEND");
+        backend && std::string(backend) == "simulator")
+        return simulatedKit();
+#ifdef KP_HAVE_LIBUSB_KIT
+    return std::make_unique<LibusbKit>();
+#else
+    return nullptr;
+#endif
+}

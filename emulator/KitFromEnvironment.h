@@ -1,0 +1,11 @@
+#pragma once
+// The USB kit the programs use: ADAPTER_BACKEND=simulator gives the simulated adapters (bench
+// from ADAPTER_BENCH or the default bench, frame log to ADAPTER_FRAME_LOG, clocked by
+// programClock()); otherwise the libusb kit. Problems with the bench or the log file are written
+// to stderr; a bench that cannot be read leaves the simulator without adapters.
+
+#include "UsbKit.h"
+
+#include <memory>
+
+std::unique_ptr<UsbKit> kitFromEnvironment();

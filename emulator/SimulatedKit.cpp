@@ -1,0 +1,392 @@
+#include "SimulatedKit.h"
+
+#include "AdapterLink.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+constexpr std::uint64_t UsbFrameNs = 1'000'000;
+constexpr std::uint64_t PacketNs = 50'000;
+
+std::uint64_t usbNs(std::uint32_t bytes) {
+    return std::max<std::uint64_t>(1, (bytes + 63) / 64) * PacketNs;
+}
+
+// The adapters' descriptors: device class 0, one vendor-specific interface.
+constexpr std::uint8_t InterfaceClass = 0xFF;
+constexpr std::uint8_t ManufacturerIndex = 1;
+constexpr std::uint8_t ProductIndex = 2;
+constexpr std::uint8_t SerialIndex = 3;
+
+std::vector<std::uint8_t> stringDescriptor(const std::string& text) {
+    std::vector<std::uint8_t> descriptor{static_cast<std::uint8_t>(2 + 2 * text.size()), 3};
+    for (const char c : text) {
+        descriptor.push_back(static_cast<std::uint8_t>(c));
+        descriptor.push_back(0);
+    }
+    return descriptor;
+}
+} // namespace
+
+SimAdapter::SimAdapter(int id, AdapterConfig config)
+    : id_(id), config_(std::move(config)), firmware_(config_.revision) {
+    AdapterLink::pipesFor(config_.productId, inPipe_, outPipe_);
+}
+
+SimulatedKit::SimulatedKit(Clock& clock) : clock_(clock) {}
+
+SimulatedKit::~SimulatedKit() { uninit(); }
+
+int SimulatedKit::addAdapter(AdapterConfig config, bool plugged) {
+    int id = 0;
+    {
+        std::lock_guard lock(mutex_);
+        id = static_cast<int>(adapters_.size());
+        adapters_.push_back(std::make_unique<SimAdapter>(id, std::move(config)));
+    }
+    if (plugged)
+        plug(id);
+    return id;
+}
+
+int SimulatedKit::adapterCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(adapters_.size());
+}
+
+bool SimulatedKit::matches(const AdapterConfig& config) const {
+    for (const UsbMatch& m : matches_) {
+        const bool ids = (m.vendorId == 0 || m.vendorId == config.vendorId) &&
+                         (m.productId == 0 || m.productId == config.productId);
+        const bool classes = m.deviceClass == 0 && m.deviceSubClass == 0 &&
+                             (m.interfaceClass == 0 || m.interfaceClass == InterfaceClass) &&
+                             m.interfaceSubClass == 0 && m.interfaceProtocol == 0;
+        if (ids && classes)
+            return true;
+    }
+    return false;
+}
+
+void SimulatedKit::queueAttach(SimAdapter& adapter) {
+    if (!registered_ || !matches(adapter.config_))
+        return;
+    queue_.push_back({true, adapter.handle_,
+                      UsbDeviceInfo{adapter.config_.vendorId, adapter.config_.productId, 0, 0}});
+    wake_.notify_one();
+}
+
+void SimulatedKit::plug(int id) {
+    std::lock_guard lock(mutex_);
+    SimAdapter& adapter = *adapters_.at(static_cast<std::size_t>(id));
+    if (adapter.plugged_)
+        return;
+    adapter.plugged_ = true;
+    adapter.handle_ = nextHandle_++;
+    adapter.firmware_.powerOn();
+    queueAttach(adapter);
+}
+
+void SimulatedKit::unplugLocked(SimAdapter& adapter) {
+    if (!adapter.plugged_)
+        return;
+    adapter.plugged_ = false;
+    if (registered_) {
+        queue_.push_back({false, adapter.handle_, {}});
+        wake_.notify_one();
+    }
+    adapter.handle_ = 0;
+}
+
+void SimulatedKit::unplug(int id) {
+    std::lock_guard lock(mutex_);
+    unplugLocked(*adapters_.at(static_cast<std::size_t>(id)));
+}
+
+bool SimulatedKit::isPlugged(int id) const {
+    std::lock_guard lock(mutex_);
+    return adapters_.at(static_cast<std::size_t>(id))->plugged_;
+}
+
+DeviceHandle SimulatedKit::handleOf(int id) const {
+    std::lock_guard lock(mutex_);
+    return adapters_.at(static_cast<std::size_t>(id))->handle_;
+}
+
+void SimulatedKit::duplicateArrival(int id) {
+    std::lock_guard lock(mutex_);
+    SimAdapter& adapter = *adapters_.at(static_cast<std::size_t>(id));
+    if (adapter.plugged_)
+        queueAttach(adapter);
+}
+
+void SimulatedKit::queueDetach(DeviceHandle handle) {
+    std::lock_guard lock(mutex_);
+    if (!registered_)
+        return;
+    queue_.push_back({false, handle, {}, true});
+    wake_.notify_one();
+}
+
+void SimulatedKit::sync() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !registered_ || (queue_.empty() && !delivering_); });
+}
+
+void SimulatedKit::injectFault(int id, Fault fault, bool persistent) {
+    std::lock_guard lock(mutex_);
+    adapters_.at(static_cast<std::size_t>(id))->faults_[static_cast<std::size_t>(fault)] =
+        persistent ? -1 : 1;
+}
+
+void SimulatedKit::clearFaults(int id) {
+    std::lock_guard lock(mutex_);
+    adapters_.at(static_cast<std::size_t>(id))->faults_.fill(0);
+}
+
+bool SimulatedKit::takeFault(SimAdapter& adapter, Fault fault) {
+    int& state = adapter.faults_[static_cast<std::size_t>(fault)];
+    if (state == 0)
+        return false;
+    if (state > 0)
+        state = 0;
+    return true;
+}
+
+std::uint64_t SimulatedKit::modelledUs() const {
+    std::lock_guard lock(mutex_);
+    std::uint64_t ns = 0;
+    for (const auto& adapter : adapters_)
+        ns += adapter->modelledNs_.load();
+    return ns / 1000;
+}
+
+KitStatus SimulatedKit::init(const std::vector<UsbMatch>& matches, Events events) {
+    {
+        std::lock_guard lock(mutex_);
+        if (registered_)
+            return StatusRegistered;
+        matches_ = matches;
+        events_ = std::move(events);
+        registered_ = true;
+        stopping_ = false;
+        for (const auto& adapter : adapters_)
+            if (adapter->plugged_)
+                queueAttach(*adapter);
+    }
+    thread_ = std::thread([this] { run(); });
+    sync();
+    return KitSuccess;
+}
+
+void SimulatedKit::uninit() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!registered_)
+            return;
+        stopping_ = true;
+        queue_.clear();
+    }
+    wake_.notify_all();
+    thread_.join();
+    std::lock_guard lock(mutex_);
+    registered_ = false;
+    stopping_ = false;
+    accepted_.clear();
+    events_ = {};
+    idle_.notify_all();
+}
+
+void SimulatedKit::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (stopping_)
+            return;
+        const Event event = queue_.front();
+        queue_.pop_front();
+        auto known = std::find(accepted_.begin(), accepted_.end(), event.handle);
+        if (event.attach || event.forced || known != accepted_.end()) {
+            if (!event.attach)
+                std::erase(accepted_, event.handle);
+            delivering_ = true;
+            lock.unlock();
+            bool accepted = false;
+            if (event.attach)
+                accepted = events_.attach && events_.attach(event.handle, event.info);
+            else if (events_.detach)
+                events_.detach(event.handle);
+            lock.lock();
+            delivering_ = false;
+            if (accepted)
+                accepted_.push_back(event.handle);
+        }
+        if (queue_.empty())
+            idle_.notify_all();
+    }
+}
+
+SimAdapter* SimulatedKit::live(DeviceHandle handle) {
+    if (handle == 0)
+        return nullptr;
+    for (const auto& adapter : adapters_)
+        if (adapter->plugged_ && adapter->handle_ == handle)
+            return adapter.get();
+    return nullptr;
+}
+
+KitStatus SimulatedKit::getDeviceInfo(DeviceHandle device, UsbDeviceInfo& info) {
+    std::lock_guard lock(mutex_);
+    const SimAdapter* adapter = live(device);
+    if (!adapter)
+        return StatusNoDevice;
+    info = UsbDeviceInfo{adapter->config_.vendorId, adapter->config_.productId, 0, 0};
+    return KitSuccess;
+}
+
+void SimulatedKit::putDeviceInfo(DeviceHandle) {}
+
+void SimulatedKit::log(int adapter, TransferDirection direction, const std::uint8_t* bytes,
+                       std::uint32_t count, KitStatus status) {
+    log_.record(adapter, direction, {bytes, count}, status,
+                status == KitSuccess ? std::string() : statusText(status));
+}
+
+KitStatus SimulatedKit::transferBulk(DeviceHandle device, std::uint32_t pipe, bool read,
+                                     std::uint8_t* buffer, std::uint32_t length,
+                                     std::uint32_t& moved, std::uint32_t timeoutMs) {
+    moved = 0;
+    std::unique_lock lock(mutex_);
+    SimAdapter* adapter = live(device);
+    KitStatus status = KitSuccess;
+    if (!adapter)
+        status = StatusNoDevice;
+    else if (pipe != (read ? adapter->inPipe_ : adapter->outPipe_))
+        status = StatusWrongPipe;
+    else if (takeFault(*adapter, read ? Fault::UnplugAtIn : Fault::UnplugAtOut)) {
+        unplugLocked(*adapter);
+        status = StatusNoDevice;
+    }
+    if (status != KitSuccess) {
+        const int id = adapter ? adapter->id_ : -1;
+        lock.unlock();
+        log(id, read ? TransferDirection::In : TransferDirection::Out, buffer, 0, status);
+        return status;
+    }
+    return read ? bulkIn(lock, *adapter, buffer, length, moved, timeoutMs)
+                : bulkOut(lock, *adapter, buffer, length, moved);
+}
+
+KitStatus SimulatedKit::bulkOut(std::unique_lock<std::mutex>& lock, SimAdapter& adapter,
+                                const std::uint8_t* buffer, std::uint32_t length,
+                                std::uint32_t& moved) {
+    std::uint64_t ns = adapter.modelledNs_.load();
+    adapter.outFrameNs_ = ns / UsbFrameNs * UsbFrameNs;
+    if (takeFault(adapter, Fault::ShortOut)) {
+        moved = length / 2;
+        adapter.firmware_.dropReply();
+    } else {
+        const std::uint64_t bits = adapter.firmware_.i2c().bitTimes();
+        adapter.firmware_.receive({buffer, length});
+        ns += (adapter.firmware_.i2c().bitTimes() - bits) * adapter.firmware_.bitTimeNs();
+        moved = length;
+    }
+    adapter.modelledNs_.store(ns + usbNs(moved));
+    const int id = adapter.id_;
+    lock.unlock();
+    log(id, TransferDirection::Out, buffer, moved, KitSuccess);
+    return KitSuccess;
+}
+
+KitStatus SimulatedKit::bulkIn(std::unique_lock<std::mutex>& lock, SimAdapter& adapter,
+                               std::uint8_t* buffer, std::uint32_t length, std::uint32_t& moved,
+                               std::uint32_t timeoutMs) {
+    Firmware& firmware = adapter.firmware_;
+    const int id = adapter.id_;
+    if (takeFault(adapter, Fault::NoAnswer) || !firmware.hasReply()) {
+        firmware.dropReply();
+        adapter.modelledNs_ += std::uint64_t{timeoutMs} * 1'000'000;
+        lock.unlock();
+        clock_.sleepMs(timeoutMs);
+        log(id, TransferDirection::In, buffer, 0, StatusTimeout);
+        return StatusTimeout;
+    }
+    // A reply longer than asked is cut (the rest of its packet is lost), a shorter one ends
+    // the transfer early.
+    std::uint32_t count = std::min<std::uint32_t>(
+        length, static_cast<std::uint32_t>(firmware.reply().size()));
+    if (takeFault(adapter, Fault::EmptyIn))
+        count = 0;
+    else if (takeFault(adapter, Fault::ShortIn) && count > 0)
+        --count;
+    if (count > 0)
+        std::memcpy(buffer, firmware.reply().data(), count);
+    firmware.dropReply();
+    moved = count;
+    const std::uint64_t fetch = std::max(adapter.modelledNs_.load(),
+                                         adapter.outFrameNs_ + UsbFrameNs);
+    adapter.modelledNs_.store(fetch + usbNs(count));
+    lock.unlock();
+    log(id, TransferDirection::In, buffer, count, KitSuccess);
+    return KitSuccess;
+}
+
+KitStatus SimulatedKit::transferDefaultPipe(DeviceHandle device, bool read, std::uint8_t* buffer,
+                                            std::uint32_t length, std::uint32_t& moved,
+                                            const std::array<std::uint8_t, 8>& setup,
+                                            std::uint32_t) {
+    moved = 0;
+    std::unique_lock lock(mutex_);
+    SimAdapter* adapter = live(device);
+    if (!adapter) {
+        lock.unlock();
+        log(-1, TransferDirection::Control, buffer, 0, StatusNoDevice);
+        return StatusNoDevice;
+    }
+    // Standard GET_DESCRIPTOR only: the device descriptor and the string descriptors.
+    std::vector<std::uint8_t> descriptor;
+    const AdapterConfig& config = adapter->config_;
+    const bool getDescriptor = read && setup[0] == 0x80 && setup[1] == 0x06;
+    if (getDescriptor && setup[3] == 1) {
+        descriptor = {18,   1,    0x00, 0x02, 0, 0, 0, 64,
+                      static_cast<std::uint8_t>(config.vendorId),
+                      static_cast<std::uint8_t>(config.vendorId >> 8),
+                      static_cast<std::uint8_t>(config.productId),
+                      static_cast<std::uint8_t>(config.productId >> 8),
+                      config.revision, 0, ManufacturerIndex, ProductIndex, SerialIndex, 1};
+    } else if (getDescriptor && setup[3] == 3) {
+        switch (setup[2]) {
+        case 0: descriptor = {4, 3, 0x09, 0x04}; break;
+        case ManufacturerIndex: descriptor = stringDescriptor("Quorvel"); break;
+        case ProductIndex: descriptor = stringDescriptor("USB I2C/SPI Host Adapter"); break;
+        case SerialIndex: descriptor = stringDescriptor(config.serial); break;
+        default: break;
+        }
+    }
+    const int id = adapter->id_;
+    KitStatus status = KitSuccess;
+    if (descriptor.empty()) {
+        status = StatusStall;
+    } else {
+        const std::uint32_t asked = setup[6] | static_cast<std::uint32_t>(setup[7]) << 8;
+        moved = std::min({length, asked, static_cast<std::uint32_t>(descriptor.size())});
+        std::memcpy(buffer, descriptor.data(), moved);
+        const std::uint64_t ns = adapter->modelledNs_.load();
+        adapter->modelledNs_.store(ns / UsbFrameNs * UsbFrameNs + UsbFrameNs + usbNs(moved));
+    }
+    lock.unlock();
+    log(id, TransferDirection::Control, buffer, moved, status);
+    return status;
+}
+
+std::string SimulatedKit::statusText(KitStatus status) const {
+    switch (status) {
+    case KitSuccess: return "Success";
+    case StatusTimeout: return "Time-out";
+    case StatusNoDevice: return "Device not attached";
+    case StatusStall: return "Request not supported";
+    case StatusWrongPipe: return "No such pipe";
+    case StatusRegistered: return "Already registered";
+    default: return "Unknown status";
+    }
+}

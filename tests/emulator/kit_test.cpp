@@ -1,0 +1,263 @@
+// The simulated kit: hotplug callbacks, handles, transfers, faults, frame log and timing.
+
+#include "SimFixture.h"
+
+#include "AdapterLink.h"
+#include "RegisterChip.h"
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+// Records the callbacks the kit delivers.
+struct Callbacks {
+    std::mutex mutex;
+    std::vector<std::string> calls;
+    std::vector<std::thread::id> threads;
+    bool accept = true;
+
+    UsbKit::Events events() {
+        UsbKit::Events e;
+        e.attach = [this](DeviceHandle handle, const UsbDeviceInfo& info) {
+            note("attach " + std::to_string(handle) + " " + std::to_string(info.productId));
+            return accept;
+        };
+        e.detach = [this](DeviceHandle handle) { note("detach " + std::to_string(handle)); };
+        return e;
+    }
+    void note(const std::string& call) {
+        std::lock_guard lock(mutex);
+        calls.push_back(call);
+        threads.push_back(std::this_thread::get_id());
+    }
+    std::vector<std::string> take() {
+        std::lock_guard lock(mutex);
+        return std::exchange(calls, {});
+    }
+};
+
+std::string h(DeviceHandle handle) { return std::to_string(handle); }
+
+TEST(SimulatedKit, InitReportsMatchingAdaptersBeforeItReturns) {
+    VirtualClock clock;
+    SimulatedKit kit(clock);
+    const int a = kit.addAdapter({.productId = 0x2000});
+    const int b = kit.addAdapter({.productId = 0x2003});
+    const int c = kit.addAdapter({.vendorId = 0x04CC, .productId = 0xF297});
+    kit.addAdapter({.productId = 0x2006});                   // not in the match table
+    kit.addAdapter({.vendorId = 0x04CC, .productId = 0x2000}); // vendor does not match
+    const int unplugged = kit.addAdapter({.productId = 0x2000}, false);
+    Callbacks callbacks;
+    ASSERT_EQ(kit.init(AdapterLink::matchTable(), callbacks.events()), KitSuccess);
+    EXPECT_EQ(callbacks.take(), (std::vector<std::string>{"attach " + h(kit.handleOf(a)) + " 8192",
+                                                          "attach " + h(kit.handleOf(b)) + " 8195",
+                                                          "attach " + h(kit.handleOf(c)) +
+                                                              " 62103"}));
+    EXPECT_NE(callbacks.threads.front(), std::this_thread::get_id());
+    EXPECT_EQ(kit.handleOf(unplugged), 0u);
+    EXPECT_EQ(kit.init(AdapterLink::matchTable(), callbacks.events()),
+              SimulatedKit::StatusRegistered);
+}
+
+TEST(SimulatedKit, PlugAndUnplugGiveCallbacksAndFreshHandles) {
+    VirtualClock clock;
+    SimulatedKit kit(clock);
+    const int id = kit.addAdapter({}, false);
+    Callbacks callbacks;
+    kit.init(AdapterLink::matchTable(), callbacks.events());
+    EXPECT_TRUE(callbacks.take().empty());
+
+    kit.plug(id);
+    const DeviceHandle first = kit.handleOf(id);
+    kit.unplug(id);
+    kit.plug(id);
+    const DeviceHandle second = kit.handleOf(id);
+    kit.sync();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(callbacks.take(), (std::vector<std::string>{"attach " + h(first) + " 8192",
+                                                          "detach " + h(first),
+                                                          "attach " + h(second) + " 8192"}));
+    // The stale handle fails cleanly; the new one works.
+    UsbDeviceInfo info;
+    EXPECT_EQ(kit.getDeviceInfo(first, info), SimulatedKit::StatusNoDevice);
+    EXPECT_EQ(kit.statusText(SimulatedKit::StatusNoDevice), "Device not attached");
+    std::uint8_t frame[2] = {1, 0xF0};
+    std::uint32_t moved = 99;
+    EXPECT_EQ(kit.transferBulk(first, 0x02, false, frame, 2, moved, 4000),
+              SimulatedKit::StatusNoDevice);
+    EXPECT_EQ(moved, 0u);
+    EXPECT_EQ(kit.getDeviceInfo(second, info), KitSuccess);
+    EXPECT_EQ(info.productId, 0x2000);
+
+    // A duplicate arrival reports the same handle again; the unplug gives one detach.
+    kit.duplicateArrival(id);
+    kit.unplug(id);
+    kit.sync();
+    EXPECT_EQ(callbacks.take(), (std::vector<std::string>{"attach " + h(second) + " 8192",
+                                                          "detach " + h(second)}));
+    kit.queueDetach(0x4711);
+    kit.sync();
+    EXPECT_EQ(callbacks.take(), (std::vector<std::string>{"detach 18193"}));
+}
+
+TEST(SimulatedKit, DeclinedAdapterGetsNoDetachAndUninitEndsCallbacks) {
+    VirtualClock clock;
+    SimulatedKit kit(clock);
+    const int id = kit.addAdapter({});
+    Callbacks callbacks;
+    callbacks.accept = false;
+    kit.init(AdapterLink::matchTable(), callbacks.events());
+    kit.unplug(id);
+    kit.sync();
+    EXPECT_EQ(callbacks.take().size(), 1u); // the attach alone
+
+    callbacks.accept = true;
+    kit.plug(id);
+    kit.sync();
+    kit.uninit();
+    kit.unplug(id);
+    kit.plug(id);
+    kit.sync();
+    EXPECT_EQ(callbacks.take().size(), 1u);
+    // Registering again reports the adapter anew.
+    kit.init(AdapterLink::matchTable(), callbacks.events());
+    EXPECT_EQ(callbacks.take(), (std::vector<std::string>{"attach " + h(kit.handleOf(id)) +
+                                                          " 8192"}));
+}
+
+TEST_F(SimFixture, InTransferLengths) {
+    // Asked more than the reply: the reply (a short transfer); asked less: its first bytes.
+    EXPECT_EQ(exchange({1, 0xF7}, 64), (Bytes{40, 40, 1, 1, 0}));
+    EXPECT_EQ(exchange({1, 0xF7}, 4), (Bytes{40, 40, 1, 1}));
+    // The rest of a reply is gone after one IN.
+    EXPECT_EQ(exchange({1, 0xF7}, 2), (Bytes{40, 40}));
+    const std::uint64_t before = clock.nowUs();
+    EXPECT_EQ(receive(), std::nullopt);
+    EXPECT_EQ(clock.nowUs() - before, 4'000'000u);
+    // The pipes are the adapter's: the other ones are refused.
+    std::uint8_t byte = 0;
+    std::uint32_t moved = 0;
+    EXPECT_EQ(kit.transferBulk(kit.handleOf(id), 0x83, true, &byte, 1, moved, 4000),
+              SimulatedKit::StatusWrongPipe);
+    EXPECT_EQ(kit.transferBulk(kit.handleOf(id), 0x82, false, &byte, 1, moved, 4000),
+              SimulatedKit::StatusWrongPipe);
+}
+
+TEST(SimulatedKit, PipesFollowTheProductId) {
+    VirtualClock clock;
+    SimulatedKit kit(clock);
+    const SimAdapter& a = kit.adapter(kit.addAdapter({.productId = 0x2003}));
+    EXPECT_EQ(a.inPipe(), 0x83u);
+    EXPECT_EQ(a.outPipe(), 0x03u);
+    const SimAdapter& b = kit.adapter(kit.addAdapter({.vendorId = 0x04CC, .productId = 0xF297}));
+    EXPECT_EQ(b.inPipe(), 0x82u);
+    EXPECT_EQ(b.outPipe(), 0x02u);
+}
+
+TEST_F(SimFixture, SerialDescriptorOnTheDefaultPipe) {
+    std::array<std::uint8_t, 10> buffer{};
+    std::uint32_t moved = 0;
+    ASSERT_EQ(kit.transferDefaultPipe(kit.handleOf(id), true, buffer.data(), 10, moved,
+                                      AdapterLink::SerialSetup, 10000),
+              KitSuccess);
+    EXPECT_EQ(moved, 10u);
+    EXPECT_EQ(buffer, (std::array<std::uint8_t, 10>{26, 3, 'Q', 0, 'V', 0, '2', 0, '0', 0}));
+    std::array<std::uint8_t, 8> unknown{0x80, 0x06, 0x07, 0x03, 0x09, 0x04, 0x0A, 0x00};
+    EXPECT_EQ(kit.transferDefaultPipe(kit.handleOf(id), true, buffer.data(), 10, moved, unknown,
+                                      10000),
+              SimulatedKit::StatusStall);
+}
+
+TEST(SimulatedKit, Faults) {
+    struct Case {
+        const char* name;
+        Fault fault;
+        std::uint32_t outMoved;
+        std::optional<Bytes> reply; // of 01 F7 read with 8 bytes; nothing: the IN failed
+        bool unplugged;
+    };
+    const std::vector<Case> cases{
+        {"short OUT", Fault::ShortOut, 1, std::nullopt, false},
+        {"short IN", Fault::ShortIn, 2, Bytes{40, 40, 1, 1}, false},
+        {"empty IN", Fault::EmptyIn, 2, Bytes{}, false},
+        {"no answer", Fault::NoAnswer, 2, std::nullopt, false},
+        {"unplugged at OUT", Fault::UnplugAtOut, 0, std::nullopt, true},
+        {"unplugged at IN", Fault::UnplugAtIn, 2, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimRig rig;
+        Callbacks callbacks;
+        rig.kit.init(AdapterLink::matchTable(), callbacks.events());
+        const DeviceHandle handle = rig.kit.handleOf(rig.id);
+        rig.kit.injectFault(rig.id, c.fault);
+        Bytes frame{1, 0xF7};
+        std::uint32_t moved = 0;
+        rig.kit.transferBulk(handle, 0x02, false, frame.data(), 2, moved, 4000);
+        EXPECT_EQ(moved, c.outMoved);
+        Bytes reply(8);
+        const KitStatus status = rig.kit.transferBulk(handle, 0x82, true, reply.data(), 8, moved,
+                                                      4000);
+        reply.resize(moved);
+        EXPECT_EQ(status == KitSuccess ? std::optional(reply) : std::nullopt, c.reply);
+        rig.kit.sync();
+        EXPECT_EQ(callbacks.take().size(), c.unplugged ? 2u : 1u);
+        EXPECT_EQ(rig.kit.isPlugged(rig.id), !c.unplugged);
+        // One-shot: the next round trip is whole again.
+        if (!c.unplugged) {
+            EXPECT_EQ(rig.exchange({1, 0xF7}), (Bytes{40, 40, 1, 1, 0}));
+        }
+    }
+}
+
+TEST_F(SimFixture, PersistentFaultLastsUntilCleared) {
+    kit.injectFault(id, Fault::ShortIn, true);
+    EXPECT_EQ(exchange({1, 0xF0}), Bytes{});
+    EXPECT_EQ(exchange({1, 0xF7}), (Bytes{40, 40, 1, 1}));
+    kit.clearFaults(id);
+    EXPECT_EQ(exchange({1, 0xF0}), Bytes{0x19});
+}
+
+TEST_F(SimFixture, FrameLogInMemoryAndInAFile) {
+    const std::string path = ::testing::TempDir() + "frame_log_test.txt";
+    std::remove(path.c_str());
+    ASSERT_TRUE(kit.frameLog().setFile(path));
+    exchange({1, 0xF0}, 2);
+    receive(2);
+    kit.injectFault(id, Fault::ShortOut);
+    send({1, 0x90, 10, 10});
+    const auto records = kit.frameLog().records();
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[1].direction, TransferDirection::In);
+    EXPECT_EQ(records[2].status, SimulatedKit::StatusTimeout);
+    EXPECT_EQ(kit.frameLog().outFrames(), (std::vector<Bytes>{{1, 0xF0}, {1, 0x90}}));
+    kit.frameLog().setFile("");
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str(), "OUT 2 01 F0\nIN 1 19\nIN 0 [Time-out]\nOUT 2 01 90\n");
+    kit.frameLog().clear();
+    EXPECT_TRUE(kit.frameLog().records().empty());
+}
+
+TEST_F(SimFixture, TimingModelCountsUsbFramesAndBusBits) {
+    bus().add(0x20, std::make_unique<RegisterChip>(*findRegisterChipType("registers256")));
+    // A one-byte register read: each round trip waits for the next 1 ms USB frame.
+    for (int i = 0; i < 10; ++i)
+        exchange({1, 0x40, 0, 1, 0, 1, 0x40, 0x41, 0}, 2);
+    EXPECT_EQ(adapter().modelledUs(), 10'050u);
+    // 256 bytes at 100 kHz: 2334 bit times of 10 us, one packet out, five packets in.
+    const std::uint64_t start = adapter().modelledUs();
+    exchange({1, 0x40, 0, 1, 1, 0, 0x40, 0x41, 0}, 257);
+    EXPECT_EQ(adapter().modelledUs() - start, 23'340u + 50 + 250);
+    EXPECT_EQ(kit.modelledUs(), adapter().modelledUs());
+    // The virtual clock is not moved by the model.
+    EXPECT_EQ(clock.nowUs(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,2 @@
+# The link against the simulated adapter.
+kp_gtest(link_sim_test SOURCES link_sim_test.cpp link_sim_frames_test.cpp LIBS link emulator)
