@@ -1,0 +1,80 @@
+#include "BitBoxGroup.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QStringList>
+
+BitBoxGroup::BitBoxGroup(const BitBoxSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
+    const QStringList words =
+        spec.legend ? QString::fromUtf8(spec.legend).split(QLatin1Char(' '), Qt::SkipEmptyParts)
+                    : QStringList();
+    const bool stateCaptions = spec.checkedCaption && spec.uncheckedCaption;
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(2);
+    const int rows = spec.columns > 0 ? (spec.count + spec.columns - 1) / spec.columns : 1;
+    for (int i = 0; i < spec.count; ++i) {
+        const int bit = spec.highestBit - i;
+        const QString word = i < words.size() ? words[i] : QString();
+        auto* box = new QCheckBox(this);
+        if (spec.namePattern)
+            box->setObjectName(QString::fromUtf8(spec.namePattern).arg(bit));
+        const std::uint32_t tag = 1u << bit;
+        box->setProperty("Tag", tag);
+        mask_ |= tag;
+        if (!stateCaptions)
+            box->setText(word);
+        connect(box, &QCheckBox::clicked, this, [this, box, tag](bool checked) {
+            setCaption(box, checked);
+            emit bitClicked(tag, checked);
+        });
+        boxes_.push_back(box);
+        if (spec.columns > 0) {
+            grid->addWidget(box, i % rows, i / rows);
+        } else {
+            if (stateCaptions && !word.isEmpty())
+                grid->addWidget(new QLabel(word, this), 0, i);
+            grid->addWidget(box, 1, i);
+        }
+    }
+    if (spec.readOnly)
+        setEnabled(false);
+}
+
+void BitBoxGroup::setCaption(QCheckBox* box, bool checked) {
+    if (spec_.checkedCaption && spec_.uncheckedCaption)
+        box->setText(QString::fromUtf8(checked ? spec_.checkedCaption : spec_.uncheckedCaption));
+}
+
+void BitBoxGroup::setValue(std::uint32_t value) {
+    for (QCheckBox* box : boxes_) {
+        const bool checked = (value & box->property("Tag").toUInt()) != 0;
+        box->setTristate(false);
+        box->setChecked(checked);
+        setCaption(box, checked);
+    }
+}
+
+std::uint32_t BitBoxGroup::value() const {
+    std::uint32_t value = 0;
+    for (const QCheckBox* box : boxes_)
+        if (box->checkState() == Qt::Checked)
+            value |= box->property("Tag").toUInt();
+    return value;
+}
+
+void BitBoxGroup::setUndefined(const QString& caption) {
+    for (QCheckBox* box : boxes_) {
+        box->setTristate(true);
+        box->setCheckState(Qt::PartiallyChecked);
+        box->setText(caption);
+    }
+}
+
+QCheckBox* BitBoxGroup::box(int bit) const {
+    const int i = spec_.highestBit - bit;
+    return i >= 0 && i < static_cast<int>(boxes_.size()) ? boxes_[static_cast<std::size_t>(i)]
+                                                         : nullptr;
+}

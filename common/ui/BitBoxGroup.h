@@ -1,0 +1,60 @@
+#pragma once
+// The bit boxes of one register: one check box per bit, from the highest bit down, each with
+// the property "Tag" holding its bit mask.
+//
+// Captions: with `checkedCaption`/`uncheckedCaption` a box is captioned by its state ("High" /
+// "Low") and the legend words stand above the boxes; without them (both null) each box keeps
+// its legend word as caption, as in a check group ("P7" .. "P0").
+// Layout: `columns` 0 puts the boxes in one row; n > 0 fills n columns top to bottom, the first
+// box (highest bit) at the top of the first column.
+// Read-only groups (input registers) sit on a disabled panel and only display.
+//
+// A box set from code (setValue, setUndefined) runs no click handling. A user's click sets the
+// box's caption for its new state and fires `bitClicked`; the register's field does the rest.
+
+#include <QWidget>
+
+#include <cstdint>
+#include <vector>
+
+class QCheckBox;
+
+struct BitBoxSpec {
+    const char* namePattern = nullptr; // objectName of the box of bit b: "%1" stands for b
+    int highestBit = 7;
+    int count = 8;
+    const char* checkedCaption = "High";
+    const char* uncheckedCaption = "Low";
+    const char* legend = nullptr; // one word per box, highest bit first: "O7 O6 O5 O4 O3 O2 O1 O0"
+    bool readOnly = false;
+    int columns = 0;
+};
+
+class BitBoxGroup : public QWidget {
+    Q_OBJECT
+public:
+    BitBoxGroup(const BitBoxSpec& spec, QWidget* parent = nullptr);
+
+    // Each box from its bit of `value`: checked with the checked caption for a 1, unchecked
+    // with the unchecked caption for a 0.
+    void setValue(std::uint32_t value);
+    // The bits of the checked boxes.
+    std::uint32_t value() const;
+    // Every box grey (neither checked nor unchecked) with `caption`, for windows that open
+    // without a value.
+    void setUndefined(const QString& caption);
+
+    QCheckBox* box(int bit) const;
+    std::uint32_t mask() const { return mask_; }
+    const std::vector<QCheckBox*>& boxes() const { return boxes_; } // highest bit first
+
+signals:
+    void bitClicked(std::uint32_t mask, bool checked);
+
+private:
+    void setCaption(QCheckBox* box, bool checked);
+
+    BitBoxSpec spec_;
+    std::vector<QCheckBox*> boxes_;
+    std::uint32_t mask_ = 0;
+};
