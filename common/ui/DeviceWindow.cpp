@@ -57,6 +57,7 @@ void DeviceWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    closing_ = true;
     event->accept();
 }
 

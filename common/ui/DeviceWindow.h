@@ -3,11 +3,13 @@
 // text when it becomes active, frees itself when closed, tells the frame when it goes, filters
 // hex keys and merges its menus into the frame's menu bar.
 
+#include <QPointer>
 #include <QWidget>
 
 #include <vector>
 
-class MainFrame;
+#include "MainFrame.h"
+
 class QMdiSubWindow;
 class QMenu;
 
@@ -25,6 +27,8 @@ public:
     ~DeviceWindow() override;
 
     MainFrame* frame() const { return frame_; }
+    // True once the window accepted its close (it is deleted soon after).
+    bool isClosing() const { return closing_; }
     QMdiSubWindow* subWindow() const;
     // Shows the window in the frame's MDI area (adds it there first).
     void showInFrame();
@@ -52,7 +56,8 @@ private:
     void activated();
     void watchChildren(QObject* object);
 
-    MainFrame* frame_;
+    QPointer<MainFrame> frame_; // empties itself should the frame go first
     Options options_;
+    bool closing_ = false;
     std::vector<std::pair<int, QMenu*>> menus_;
 };

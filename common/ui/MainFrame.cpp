@@ -5,6 +5,7 @@
 #include "I2cRoutines.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -12,6 +13,9 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QProgressBar>
+#include <QSettings>
+
+#include <array>
 
 namespace {
 QPointer<MainFrame> currentFrame;
@@ -48,6 +52,7 @@ MainFrame::MainFrame(UsbKit* kit, const StatusTable& statusTable,
     link_ = std::make_unique<AdapterLink>(*kit, *this);
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea_->setBackground(QColor(0x7D, 0x8A, 0x99));
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
@@ -58,13 +63,35 @@ MainFrame::MainFrame(UsbKit* kit, const StatusTable& statusTable,
 }
 
 MainFrame::~MainFrame() {
-    // Device windows go first, while the frame is still whole.
-    for (const auto& window : windows_)
+    // Device windows go first, while the frame is still whole, closed ones waiting for their
+    // deletion included; each one takes itself off windows_ as it goes, so the loop works on a
+    // copy.
+    const QList<QPointer<DeviceWindow>> windows = windows_;
+    for (const auto& window : windows)
         delete window.data();
     stopLink();
 }
 
 MainFrame* MainFrame::instance() { return currentFrame.data(); }
+
+void MainFrame::setRegistryKey(const QString& organisation, const QString& application) {
+    organisation_ = organisation;
+    application_ = application;
+}
+
+void MainFrame::GetRegistryData() {
+    // A key that cannot be read gives missing values: both flags true.
+    QSettings settings(organisation_, application_);
+    ShowSplash = settings.value(QStringLiteral("ShowSplash"), true).toBool();
+    ShowWarning = settings.value(QStringLiteral("ShowWarning"), true).toBool();
+}
+
+void MainFrame::PutRegistryData() {
+    QSettings settings(organisation_, application_);
+    settings.setValue(QStringLiteral("ShowSplash"), ShowSplash);
+    settings.setValue(QStringLiteral("ShowWarning"), ShowWarning);
+    settings.sync();
+}
 
 void MainFrame::ErrorMessage(TAdapterStatus Acknowledge) {
     pnlStatusBar->setPanelText(
@@ -83,6 +110,45 @@ void MainFrame::EnableMenus() {
 void MainFrame::DisableMenus() {
     for (QAction* item : windowItems_)
         item->setEnabled(false);
+}
+
+void MainFrame::cascadeDeviceWindows() { mdiArea_->cascadeSubWindows(); }
+
+void MainFrame::tileDeviceWindows() { mdiArea_->tileSubWindows(); }
+
+void MainFrame::minimizeDeviceWindows() {
+    const QList<DeviceWindow*> windows = deviceWindows();
+    for (auto i = windows.size() - 1; i >= 0; --i)
+        if (QMdiSubWindow* sub = windows[i]->subWindow())
+            sub->showMinimized();
+}
+
+void MainFrame::listWindowsIn(QMenu* menu) {
+    static const char* const listed = "deviceWindowListItem";
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        const QList<QAction*> actions = menu->actions();
+        for (QAction* action : actions)
+            if (action->property(listed).toBool())
+                delete action;
+        const QList<QMdiSubWindow*> subs = mdiArea_->subWindowList(QMdiArea::CreationOrder);
+        if (subs.isEmpty())
+            return;
+        menu->addSeparator()->setProperty(listed, true);
+        int number = 1;
+        for (QMdiSubWindow* sub : subs) {
+            QString title = sub->windowTitle();
+            title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+            QAction* item = menu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(title));
+            item->setProperty(listed, true);
+            item->setCheckable(true);
+            item->setChecked(sub == mdiArea_->currentSubWindow());
+            QPointer<QMdiSubWindow> target = sub;
+            connect(item, &QAction::triggered, this, [this, target] {
+                if (target)
+                    mdiArea_->setActiveSubWindow(target);
+            });
+        }
+    });
 }
 
 void MainFrame::beginProgress(int progressWidth) {
@@ -114,7 +180,7 @@ QMdiSubWindow* MainFrame::addDeviceWindow(DeviceWindow* window) {
 QList<DeviceWindow*> MainFrame::deviceWindows() const {
     QList<DeviceWindow*> result;
     for (const auto& window : windows_)
-        if (window)
+        if (window && !window->isClosing())
             result.append(window.data());
     return result;
 }
@@ -122,7 +188,9 @@ QList<DeviceWindow*> MainFrame::deviceWindows() const {
 int MainFrame::deviceWindowCount() const { return static_cast<int>(deviceWindows().size()); }
 
 DeviceWindow* MainFrame::activeDeviceWindow() const {
-    QMdiSubWindow* sub = mdiArea_->activeSubWindow();
+    // The current sub-window is the active one while the program is; it stays known while
+    // another program has the focus.
+    QMdiSubWindow* sub = mdiArea_->currentSubWindow();
     return sub ? qobject_cast<DeviceWindow*>(sub->widget()) : nullptr;
 }
 
@@ -136,6 +204,15 @@ bool MainFrame::closeAllDeviceWindows() {
             return false;
     }
     return true;
+}
+
+bool MainFrame::closeActiveDeviceWindow() {
+    DeviceWindow* window = activeDeviceWindow();
+    if (!window)
+        return true;
+    QWidget* target = window->subWindow() ? static_cast<QWidget*>(window->subWindow())
+                                          : static_cast<QWidget*>(window);
+    return target->close();
 }
 
 void MainFrame::deviceWindowDestroyed(DeviceWindow* window) {
@@ -208,7 +285,18 @@ std::uint16_t MainFrame::I2CWriteArray(std::uint8_t address, std::uint8_t subadd
     return ::I2CWriteArray(*link_, address, subaddress, NumBytes, Data);
 }
 
-void MainFrame::startLink() { link_->Initialize(); }
+void MainFrame::startLink() {
+    if (!link_->Initialize())
+        return;
+    // Adapters plugged in before the start are in the list already.
+    if (link_->deviceCount() > 0) {
+        link_->activateHeadIfNone();
+        ChooseActiveDevice(1);
+        const QList<QAction*> items = adapterItems();
+        if (!items.isEmpty())
+            items.first()->setChecked(true);
+    }
+}
 
 void MainFrame::stopLink() { link_->Stop(); }
 
@@ -233,9 +321,111 @@ void MainFrame::postLinkMessage(const std::string& text) {
         this, [this, text] { linkMessage(text); }, Qt::QueuedConnection);
 }
 
-void MainFrame::deviceAttached(std::uint32_t) {}
+void MainFrame::deviceAttached(std::uint32_t deviceCount) {
+    DeviceAttachMessage(true);
+    UpdateMenu(static_cast<int>(deviceCount));
+}
 
-void MainFrame::deviceDetached(bool, std::uint32_t) {}
+void MainFrame::deviceDetached(bool wasActive, std::uint32_t deviceCount) {
+    if (wasActive)
+        DeviceAttachMessage(false);
+    UpdateMenu(static_cast<int>(deviceCount));
+    if (deviceCount == 0)
+        UpdateControls();
+}
+
+void MainFrame::DeviceAttachMessage(bool) {}
+
+void MainFrame::UpdateControls() {}
+
+void MainFrame::setAdapterMenu(QMenu* menu, int firstIndex) {
+    adapterMenu_ = menu;
+    adapterIndex_ = firstIndex;
+    adapterGroup_ = new QActionGroup(menu);
+    adapterGroup_->setExclusive(true);
+    const QList<QAction*> items = adapterItems();
+    for (QAction* item : items)
+        if (!item->isSeparator())
+            adapterGroup_->addAction(item);
+}
+
+QList<QAction*> MainFrame::adapterItems() const {
+    if (!adapterMenu_)
+        return {};
+    return adapterMenu_->actions().mid(adapterIndex_);
+}
+
+void MainFrame::ChooseActiveDevice(int dwDeviceNum) {
+    switch (link_->chooseActive(dwDeviceNum)) {
+    case AdapterLink::Choice::NoDevices:
+        return;
+    case AdapterLink::Choice::Found:
+        DeviceAttachMessage(true);
+        break;
+    case AdapterLink::Choice::NotFound:
+        DeviceAttachMessage(false);
+        break;
+    }
+    activeDeviceChosen();
+}
+
+QString MainFrame::readSerialCaption() {
+    // The serial string descriptor: length, type, then UTF-16 code units; the low byte of each
+    // of the first four makes the caption. Bytes that did not arrive show as '?'.
+    std::array<std::uint8_t, 10> descriptor{};
+    const std::uint32_t got = link_->ReadSerialDescriptor(descriptor.data());
+    QString serial;
+    for (std::uint32_t index = 2; index <= 8; index += 2)
+        serial += index < got && descriptor[index] != 0 ? QChar(descriptor[index])
+                                                        : QLatin1Char('?');
+    return QStringLiteral("SN ") + serial;
+}
+
+void MainFrame::UpdateMenu(int ConnectedDevices) {
+    if (adapterMenu_) {
+        const QList<QAction*> old = adapterItems();
+        for (auto i = old.size() - 1; i >= 0; --i)
+            delete old[i];
+    }
+    int matched = 0;
+    for (int i = 1; i <= ConnectedDevices; ++i) {
+        ChooseActiveDevice(i);
+        const QString caption = readSerialCaption();
+        if (!adapterMenu_)
+            continue;
+        QString text = caption;
+        auto* item = new QAction(text.replace(QLatin1Char('&'), QStringLiteral("&&")), adapterMenu_);
+        item->setObjectName(QStringLiteral("mnuDevice%1").arg(i));
+        item->setCheckable(true);
+        item->setData(i);
+        item->setProperty("caption", caption);
+        adapterGroup_->addAction(item);
+        connect(item, &QAction::triggered, this, [this, item] { mnuDeviceClick(item); });
+        if (caption == SelectedDevice) {
+            item->setChecked(true);
+            matched = i;
+        }
+        adapterMenu_->addAction(item);
+    }
+    if (ConnectedDevices <= 0) {
+        link_->clearActiveDevice();
+    } else if (matched > 0) {
+        ChooseActiveDevice(matched);
+    } else {
+        ChooseActiveDevice(1);
+        const QList<QAction*> items = adapterItems();
+        if (!items.isEmpty()) {
+            items.first()->setChecked(true);
+            SelectedDevice = items.first()->property("caption").toString();
+        }
+    }
+}
+
+void MainFrame::mnuDeviceClick(QAction* item) {
+    item->setChecked(true);
+    ChooseActiveDevice(item->data().toInt());
+    SelectedDevice = item->property("caption").toString();
+}
 
 void MainFrame::closeEvent(QCloseEvent* event) {
     if (!closeAllDeviceWindows()) {

@@ -1,0 +1,19 @@
+// Kelmora: the I2C program.
+
+#include "KitFromEnvironment.h"
+#include "Launchers.h"
+#include "Main.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    prepareKelmoraApplication(application);
+    const std::unique_ptr<UsbKit> kit = kitFromEnvironment();
+    new TfrmMain(kit.get()); // deletes itself when closed
+    installLaunchers(*frmMain);
+    frmMain->show();
+    const int result = application.exec();
+    delete frmMain.data();
+    return result;
+}

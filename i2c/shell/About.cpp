@@ -1,0 +1,11 @@
+#include "About.h"
+
+#include "Main.h"
+
+QPointer<TAboutBox> AboutBox;
+
+TAboutBox::TAboutBox(TfrmMain& frame, QWidget* parent)
+    : TAboutBox(frame, QStringLiteral(PROJECT_VERSION_STRING), parent) {}
+
+TAboutBox::TAboutBox(TfrmMain& frame, const QString& version, QWidget* parent)
+    : AboutBoxBase(frame, {QStringLiteral("About Kelmora Caldrin"), "btnOK", version}, parent) {}

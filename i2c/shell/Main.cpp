@@ -1,0 +1,416 @@
+#include "Main.h"
+
+#include "About.h"
+#include "Bitrate.h"
+#include "Frames.h"
+#include "MenuItems.h"
+#include "SlateClassico.h"
+#include "SupplyItems.h"
+#include "Transaction.h"
+#include "Warning.h"
+#include "WebUpdate.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShowEvent>
+#include <QUrl>
+
+QPointer<TfrmMain> frmMain;
+
+namespace {
+QString html(const char* colour, const QString& text) {
+    return QString::fromStdString(panelHtml(colour, text.toStdString()));
+}
+
+enum Panel { MessagePanel = 0, HardwarePanel = 2, ClockPanel = 5 };
+
+QMenu* subMenu(QMenu* parent, const char* name, const QString& caption) {
+    QMenu* menu = parent->addMenu(caption);
+    menu->setObjectName(QLatin1String(name));
+    return menu;
+}
+
+QAction* item(QMenu* menu, const char* name, const QString& caption, bool enabled = true) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    action->setEnabled(enabled);
+    return action;
+}
+} // namespace
+
+void prepareKelmoraApplication(QApplication& application) {
+    applySlateClassico(application);
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Kelmora Caldrin"));
+}
+
+TfrmMain::TfrmMain(UsbKit* kit, QWidget* parent)
+    : MainFrame(kit, i2cStatusTable(), i2cPanels(), parent) {
+    setObjectName(QStringLiteral("frmMain"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    frmMain = this;
+    webUpdate_ = new WebUpdate({QStringLiteral("Kelmora"), QLatin1String(UpdateDescriptionPath),
+                                QStringLiteral(PROJECT_VERSION_STRING),
+                                QLatin1String(Organisation), QLatin1String(Application)},
+                               this);
+    supplies_ = new SupplyItems(*this, [this] { return confirmPower(); });
+    buildMenus();
+    buildStatusBarMenu();
+    resize(1024, 720);
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain() {
+    // FormDestroy: the flags go back to the settings, then the link stops.
+    PutRegistryData();
+    stopLink();
+}
+
+void TfrmMain::FormCreate() {
+    setRegistryKey(QLatin1String(Organisation), QLatin1String(Application));
+    GetRegistryData();
+    setWindowTitle(QStringLiteral("Kelmora (64-bit)"));
+    mnuUpdate->setText(QStringLiteral("Update Kelmora"));
+    mnuUsersGuide->setText(QStringLiteral("Open Software User's Guide"));
+    mnuQuickStartGuide->setText(QStringLiteral("Getting Started Guide"));
+    for (QAction* document :
+         {mnuUsersGuide, mnuOpenHardwareManual, mnuQuickStartGuide, mnuDLLUsersManual})
+        document->setVisible(true);
+    I2CFrequency = 100;
+    I2SCLH = 40;
+    I2SCLL = 40;
+    pnlStatusBar->setToolTip(QStringLiteral("Double-click 3.3V to turn on/off 3.3V power\r\n"
+                                            "Double-click 5V to turn on/off 5V power\r\n"
+                                            "Double-click the frequency panel to change frequency"));
+}
+
+void TfrmMain::buildMenus() {
+    File1 = new QMenu(QStringLiteral("&File"), this);
+    File1->setObjectName(QStringLiteral("File1"));
+    mnuClose = item(File1, "mnuClose", QStringLiteral("Close"), false);
+    mnuCloseAll = item(File1, "mnuCloseAll", QStringLiteral("Close All"), false);
+    File1->addSeparator();
+    mnuExit = item(File1, "mnuExit", QStringLiteral("Exit"));
+    connect(mnuClose, &QAction::triggered, this, &TfrmMain::mnuCloseClick);
+    connect(mnuCloseAll, &QAction::triggered, this, &TfrmMain::mnuCloseAllClick);
+    connect(mnuExit, &QAction::triggered, this, &TfrmMain::ExitClick);
+
+    Device = new QMenu(QStringLiteral("&Device"), this);
+    Device->setObjectName(QStringLiteral("Device"));
+    buildDeviceMenu();
+
+    mnuOptions = new QMenu(QStringLiteral("Options"), this);
+    mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
+    BitRate = item(mnuOptions, "BitRate", QStringLiteral("I\u00b2C Frequency "));
+    connect(BitRate, &QAction::triggered, this, &TfrmMain::BitRateClick);
+    mnuOptions->addSeparator();
+    mnu3VPower = supplies_->item(SupplyItems::Supply3V3);
+    mnu5VPower = supplies_->item(SupplyItems::Supply5V);
+    mnuOptions->addAction(mnu3VPower);
+    mnuOptions->addAction(mnu5VPower);
+    mnuOptions->addSeparator();
+    mnuIgnoreAck = item(mnuOptions, "mnuIgnoreAck", QStringLiteral("Ignore Acknowledge"), false);
+    mnuIgnoreAck->setCheckable(true);
+    connectClick(mnuIgnoreAck, this, [this] { mnuIgnoreAckClick(); });
+    mnuOptions->addSeparator();
+    mnuDevice1 = item(mnuOptions, "mnuDevice1", QStringLiteral("No device connected"), false);
+    mnuDevice1->setCheckable(true);
+    mnuDevice1->setData(1);
+    connect(mnuDevice1, &QAction::triggered, this, [this] { mnuDeviceClick(mnuDevice1); });
+    mnuOptions->addSeparator();
+    setAdapterMenu(mnuOptions, 7);
+
+    Window1 = new QMenu(QStringLiteral("&Window"), this);
+    Window1->setObjectName(QStringLiteral("Window1"));
+    WindowCascadeItem = item(Window1, "WindowCascadeItem", QStringLiteral("Cascade"), false);
+    WindowTileItem = item(Window1, "WindowTileItem", QStringLiteral("Tile"), false);
+    WindowMinimizeItem = item(Window1, "WindowMinimizeItem", QStringLiteral("Minimize All"), false);
+    connect(WindowCascadeItem, &QAction::triggered, this, &TfrmMain::WindowCascadeItemClick);
+    connect(WindowTileItem, &QAction::triggered, this, &TfrmMain::WindowTileItemClick);
+    connect(WindowMinimizeItem, &QAction::triggered, this, &TfrmMain::WindowMinimizeItemClick);
+    listWindowsIn(Window1);
+    setWindowItems({WindowCascadeItem, WindowTileItem, WindowMinimizeItem, mnuClose, mnuCloseAll});
+
+    Help1 = new QMenu(QStringLiteral("Help"), this);
+    Help1->setObjectName(QStringLiteral("Help1"));
+    mnuUpdate = item(Help1, "mnuUpdate", QStringLiteral("Update Kelmora"));
+    Help1->addSeparator();
+    mnuUsersGuide = item(Help1, "mnuUsersGuide", QStringLiteral("Software User's Guide"));
+    mnuOpenHardwareManual =
+        item(Help1, "mnuOpenHardwareManual", QStringLiteral("Hardware User's Guide"));
+    mnuQuickStartGuide = item(Help1, "mnuQuickStartGuide", QStringLiteral("Quick Start Guide"));
+    mnuDLLUsersManual = item(Help1, "mnuDLLUsersManual", QStringLiteral("DLL User's Manual"));
+    Help1->addSeparator();
+    AboutItem = item(Help1, "AboutItem", QStringLiteral("&About"));
+    connect(mnuUpdate, &QAction::triggered, this, &TfrmMain::mnuUpdateClick);
+    connect(mnuUsersGuide, &QAction::triggered, this, &TfrmMain::mnuUsersGuideClick);
+    connect(mnuOpenHardwareManual, &QAction::triggered, this,
+            &TfrmMain::mnuOpenHardwareManualClick);
+    connect(mnuQuickStartGuide, &QAction::triggered, this, &TfrmMain::mnuQuickStartGuideClick);
+    connect(mnuDLLUsersManual, &QAction::triggered, this, &TfrmMain::mnuDLLUsersManualClick);
+    connect(AboutItem, &QAction::triggered, this, &TfrmMain::AboutItemClick);
+
+    const std::pair<int, QMenu*> groups[] = {
+        {0, File1}, {1, Device}, {2, mnuOptions}, {4, Window1}, {5, Help1}};
+    for (const auto& [group, menu] : groups) {
+        registerMenuGroup(group, menu);
+        menuBar()->addMenu(menu);
+    }
+
+    opnDialog.fileMustExist = true;
+    SavMemory.title = QStringLiteral("Save ");
+    SavMemory.filter = QStringLiteral("Mem files (*.mem)|*.mem|All files (*.*)|*.*");
+    SavMemory.defaultExt = QStringLiteral("mem");
+    SavMemory.overwritePrompt = true;
+}
+
+void TfrmMain::buildDeviceMenu() {
+    mnuEEPROM = subMenu(Device, "mnuEEPROM", QStringLiteral("EEPROM"));
+    mnuIOExpanders = subMenu(Device, "mnuIOExpanders", QStringLiteral("I/O Expanders"));
+    mnu4bitIOExpanders =
+        subMenu(mnuIOExpanders, "mnu4bitIOExpanders", QStringLiteral("4-bit I/O Expanders"));
+    mnu8bitIOExpanders =
+        subMenu(mnuIOExpanders, "mnu8bitIOExpanders", QStringLiteral("8-bit I/O Expanders"));
+    mnu16bitIOExpanders =
+        subMenu(mnuIOExpanders, "mnu16bitIOExpanders", QStringLiteral("16-bit I/O Expanders"));
+    mnu24bitIOExpanders =
+        subMenu(mnuIOExpanders, "mnu24bitIOExpanders", QStringLiteral("24-bit I/O Expanders"));
+    mnu40bitIOExpanders =
+        subMenu(mnuIOExpanders, "mnu40bitIOExpanders", QStringLiteral("40-bit I/O Expanders"));
+    mnuLEDBlinkers = subMenu(Device, "mnuLEDBlinkers", QStringLiteral("LED Blinkers and Dimmers"));
+    mnu2bitDevices = subMenu(mnuLEDBlinkers, "mnu2bitDevices", QStringLiteral("2-bit Devices"));
+    mnu4bitDevices = subMenu(mnuLEDBlinkers, "mnu4bitDevices", QStringLiteral("4-bit Devices"));
+    mnu8bitDevices = subMenu(mnuLEDBlinkers, "mnu8bitDevices", QStringLiteral("8-bit Devices"));
+    mnu16bitDevices = subMenu(mnuLEDBlinkers, "mnu16bitDevices", QStringLiteral("16-bit Devices"));
+    mnu24bitDevices = subMenu(mnuLEDBlinkers, "mnu24bitDevices", QStringLiteral("24-bit Devices"));
+    mnuLEDDriver = subMenu(mnuLEDBlinkers, "mnuLEDDriver", QStringLiteral("LED Driver"));
+    mnuMasterSelector =
+        subMenu(Device, "mnuMasterSelector", QStringLiteral("Master Selector (2-to-1 demux)"));
+    mnuMultiplexers = subMenu(Device, "mnuMultiplexers", QStringLiteral("Multiplexers/Switches"));
+    mnuNonVolatileRegisters =
+        subMenu(Device, "mnuNonVolatileRegisters", QStringLiteral("Non-volatile Registers"));
+    mnuRAM = subMenu(Device, "mnuRAM", QStringLiteral("RAM / FRAM"));
+    mnuRealTimeClocks = subMenu(Device, "mnuRealTimeClocks", QStringLiteral("Real Time Clocks"));
+    mnuThermalManagement =
+        subMenu(Device, "mnuThermalManagement", QStringLiteral("Thermal Management"));
+    mnuUniversalModes = subMenu(Device, "mnuUniversalModes", QStringLiteral("Universal Modes"));
+}
+
+QMenu* TfrmMain::deviceMenu(const QStringList& path) const {
+    QMenu* menu = Device;
+    for (const QString& caption : path) {
+        QMenu* next = nullptr;
+        const QList<QAction*> actions = menu->actions();
+        for (QAction* action : actions)
+            if (action->menu() && action->text() == caption)
+                next = action->menu();
+        if (!next)
+            return nullptr;
+        menu = next;
+    }
+    return menu;
+}
+
+void TfrmMain::buildStatusBarMenu() {
+    mnuPopUpOptions = new QMenu(this);
+    mnuPopUpOptions->setObjectName(QStringLiteral("mnuPopUpOptions"));
+    ICFrequency1 = item(mnuPopUpOptions, "ICFrequency1", QStringLiteral("I\u00b2C Frequency"));
+    mnuPopUpOptions->addSeparator();
+    Enable33VOutputPower1 =
+        item(mnuPopUpOptions, "Enable33VOutputPower1", QStringLiteral("Enable 3.3V Output Power"));
+    Enable5VOutputPower1 =
+        item(mnuPopUpOptions, "Enable5VOutputPower1", QStringLiteral("Enable 5V Output Power"));
+    Enable33VOutputPower1->setCheckable(true);
+    Enable5VOutputPower1->setCheckable(true);
+    connect(ICFrequency1, &QAction::triggered, this, &TfrmMain::BitRateClick);
+    connectClick(Enable33VOutputPower1, this, [this] { mnu3VPowerClick(); });
+    connectClick(Enable5VOutputPower1, this, [this] { mnu5VPowerClick(); });
+    connect(mnuPopUpOptions, &QMenu::aboutToShow, this, &TfrmMain::mnuPopUpOptionsPopup);
+
+    pnlStatusBar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(pnlStatusBar, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { mnuPopUpOptions->popup(pnlStatusBar->mapToGlobal(at)); });
+    connect(pnlStatusBar, &StatusPanels::panelDoubleClicked, this,
+            &TfrmMain::pnlStatusBarPanelDblClick);
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    MainFrame::showEvent(event);
+    if (shown_ || event->spontaneous())
+        return;
+    shown_ = true;
+    if (const QScreen* screen = this->screen()) {
+        QRect area = frameGeometry();
+        area.moveCenter(screen->availableGeometry().center());
+        move(area.topLeft());
+    }
+    FormShow();
+}
+
+void TfrmMain::FormShow() { startLink(); }
+
+void TfrmMain::showClock() {
+    pnlStatusBar->setPanelText(ClockPanel, html("clBlue", QStringLiteral("%1 kHz").arg(I2CFrequency)));
+}
+
+void TfrmMain::DeviceAttachMessage(bool Attached) {
+    if (!Attached) {
+        pnlStatusBar->setPanelText(HardwarePanel,
+                                   html("clRed", QStringLiteral("Hardware Not Detected")));
+        pnlStatusBar->setPanelText(ClockPanel, html("clGray", QStringLiteral("100 kHz")));
+        pnlStatusBar->repaint();
+        return;
+    }
+    pnlStatusBar->setPanelText(HardwarePanel, html("clGreen", QStringLiteral("Hardware Detected")));
+    pnlStatusBar->setPanelText(ClockPanel, html("clBlue", QStringLiteral("100 kHz")));
+    AdapterLink& adapter = link();
+    // The status reply: SCL high and low dividers, 3.3 V flag, 5 V flag (0 = on), one spare.
+    // A reply that did not come leaves the panels and the items as they were.
+    std::vector<std::uint8_t> reply;
+    if (adapter.activeDevice() != 0 &&
+        query(adapter, Frame::command(Cmd::AdapterStatus), 5, reply) >= 4) {
+        // Dividers that add up to 0 give no clock: the previous one stays.
+        if (reply[0] + reply[1] > 0) {
+            I2SCLH = reply[0];
+            I2SCLL = reply[1];
+            I2CFrequency = busClockKHz(I2SCLH, I2SCLL);
+        }
+        showClock();
+        supplies_->showState(SupplyItems::Supply3V3, reply[2] == 0);
+        supplies_->showState(SupplyItems::Supply5V, reply[3] == 0);
+
+        // The firmware revision; ignore-acknowledge exists from revision 25 (0x19) on.
+        if (sendFrame(adapter, Frame::command(Cmd::FirmwareRevision))) {
+            CommandReply.fill(0);
+            adapter.BulkRead(2, CommandReply.data());
+        }
+        mnuIgnoreAck->setEnabled(CommandReply[0] >= 25);
+        if (mnuIgnoreAck->isEnabled() && sendFrame(adapter, Frame::command(Cmd::GetIgnoreAck))) {
+            CommandReply.fill(0);
+            adapter.BulkRead(2, CommandReply.data());
+            mnuIgnoreAck->setChecked(CommandReply[0] != 0);
+        }
+    }
+    pnlStatusBar->repaint();
+}
+
+void TfrmMain::UpdateControls() {
+    supplies_->reset(true);
+    ResetWarning();
+    pnlStatusBar->repaint();
+    I2CFrequency = 100;
+    I2SCLH = 40;
+    I2SCLL = 40;
+}
+
+void TfrmMain::mnuCloseClick() {
+    closeActiveDeviceWindow();
+    if (deviceWindowCount() == 0)
+        DisableMenus();
+}
+
+void TfrmMain::mnuCloseAllClick() {
+    // A window that refuses to close (its own question was cancelled) stops the rest.
+    if (closeAllDeviceWindows())
+        DisableMenus();
+}
+
+void TfrmMain::ExitClick() {
+    // As Close All: a window that refuses keeps the program running.
+    if (closeAllDeviceWindows())
+        close();
+}
+
+void TfrmMain::WindowCascadeItemClick() { cascadeDeviceWindows(); }
+
+void TfrmMain::WindowTileItemClick() { tileDeviceWindows(); }
+
+void TfrmMain::WindowMinimizeItemClick() { minimizeDeviceWindows(); }
+
+void TfrmMain::BitRateClick() {
+    if (!frmBitrate)
+        frmBitrate = new TfrmBitrate(*this);
+    frmBitrate->show();
+    frmBitrate->raise();
+}
+
+void TfrmMain::mnu3VPowerClick() { supplies_->click(SupplyItems::Supply3V3); }
+
+void TfrmMain::mnu5VPowerClick() { supplies_->click(SupplyItems::Supply5V); }
+
+bool TfrmMain::confirmPower() {
+    dlgWarning = new TdlgWarning(*this, this);
+    const int result = dialogs().exec(dlgWarning);
+    delete dlgWarning.data();
+    return result == QDialog::Accepted;
+}
+
+void TfrmMain::mnuIgnoreAckClick() {
+    mnuIgnoreAck->setChecked(!mnuIgnoreAck->isChecked());
+    if (sendFrame(link(), Frame::setIgnoreAck(mnuIgnoreAck->isChecked())))
+        link().BulkRead(1, CommandReply.data());
+    else
+        ErrorMessage(Status::HardwareNotDetected);
+}
+
+void TfrmMain::pnlStatusBarPanelDblClick(int panel) {
+    switch (panel) {
+    case 3:
+        mnu3VPowerClick();
+        break;
+    case 4:
+        mnu5VPowerClick();
+        break;
+    case 5:
+        BitRateClick();
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmMain::mnuPopUpOptionsPopup() {
+    Enable33VOutputPower1->setChecked(mnu3VPower->isChecked());
+    Enable5VOutputPower1->setChecked(mnu5VPower->isChecked());
+}
+
+QString TfrmMain::documentationPath(const QString& name) {
+    return QDir::currentPath() + QDir::separator() + QStringLiteral("Documentation") +
+           QDir::separator() + name;
+}
+
+void TfrmMain::openDocumentation(const char* name) {
+    // A missing file or a failing desktop shows nothing.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(documentationPath(QString::fromUtf8(name))));
+}
+
+void TfrmMain::mnuUsersGuideClick() { openDocumentation("Kelmora Software User's Manual.pdf"); }
+
+void TfrmMain::mnuOpenHardwareManualClick() {
+    openDocumentation("Kelmora Hardware User's Manual.pdf");
+}
+
+void TfrmMain::mnuQuickStartGuideClick() {
+    openDocumentation("Kelmora Caldrin - Getting Started.pdf");
+}
+
+void TfrmMain::mnuDLLUsersManualClick() {
+    openDocumentation("Kelmora Caldrin DLL User's Manual.pdf");
+}
+
+void TfrmMain::mnuUpdateClick() {
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    webUpdate_->run(this);
+}
+
+void TfrmMain::AboutItemClick() {
+    if (!AboutBox)
+        AboutBox = new TAboutBox(*this, this);
+    AboutBox->FormShow();
+    dialogs().exec(AboutBox);
+    delete AboutBox.data();
+}

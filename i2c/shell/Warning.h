@@ -1,0 +1,17 @@
+#pragma once
+// Kelmora's power warning: the shared warning with OK and Cancel.
+
+#include "PowerWarning.h"
+
+#include <QPointer>
+
+class TfrmMain;
+
+class TdlgWarning : public PowerWarningDialog {
+    Q_OBJECT
+public:
+    explicit TdlgWarning(TfrmMain& frame, QWidget* parent = nullptr);
+};
+
+// The warning while it is shown.
+extern QPointer<TdlgWarning> dlgWarning;
