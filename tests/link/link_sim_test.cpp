@@ -144,6 +144,23 @@ TEST_F(LinkSim, DuplicateArrival) {
     EXPECT_EQ(readRegister().first, 255);
 }
 
+// A second arrival of a handle the list holds must not add a second entry, or the entry left
+// after the detach names a gone adapter. Enable once the link ignores such an arrival.
+TEST_F(LinkSim, DISABLED_DuplicateArrivalKeepsOneEntry) {
+    const int a = kit.addAdapter(adapterA);
+    window.start();
+    settle();
+    kit.duplicateArrival(a);
+    settle();
+    EXPECT_EQ(link.deviceCount(), 1u);
+    EXPECT_EQ(window.items, Items{"SN A100"});
+    kit.unplug(a);
+    settle();
+    EXPECT_EQ(link.deviceCount(), 0u);
+    EXPECT_EQ(link.activeDevice(), 0u);
+    EXPECT_TRUE(host.messages.empty());
+}
+
 TEST_F(LinkSim, DetachOfAnUnknownHandleChangesNothing) {
     const int a = kit.addAdapter(adapterA);
     window.start();
