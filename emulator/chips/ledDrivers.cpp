@@ -1,0 +1,132 @@
+#include "ledDrivers.h"
+
+#include "I2cBus.h"
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+// Both chips share the register map.
+constexpr Pca963xType driverTable[] = {
+    {.name = "PCA9632"},
+    {.name = "PCA9633"},
+};
+
+constexpr std::uint8_t Mode1 = 0x00;
+constexpr std::uint8_t Mode2 = 0x01;
+constexpr std::uint8_t FirstAddressRegister = 0x09;
+
+// Bits a write changes: MODE1 keeps its auto-increment bits, the address registers bit 0.
+std::uint8_t writeMask(const Pca963xType& type, std::uint8_t index) {
+    if (index == Mode1)
+        return 0x1F;
+    if (index == Mode2)
+        return type.mode2Mask;
+    if (index >= FirstAddressRegister)
+        return 0xFE;
+    return 0xFF;
+}
+} // namespace
+
+std::span<const Pca963xType> pca963xTypes() { return driverTable; }
+
+const Pca963xType* findPca963xType(std::string_view name) {
+    for (const Pca963xType& type : driverTable)
+        if (type.name == name)
+            return &type;
+    return nullptr;
+}
+
+Pca963xChip::Pca963xChip(const Pca963xType& type) : type_(type) { powerOnReset(); }
+
+void Pca963xChip::powerOnReset() {
+    regs_ = PowerOn;
+    pointer_ = 0;
+    increment_ = 0;
+    expectPointer_ = false;
+}
+
+bool Pca963xChip::start(std::uint8_t, bool read) {
+    expectPointer_ = !read;
+    return true;
+}
+
+bool Pca963xChip::write(std::uint8_t byte) {
+    if (expectPointer_) {
+        expectPointer_ = false;
+        const std::uint8_t index = byte & 0x0F;
+        if (index >= RegisterCount)
+            return false;
+        pointer_ = index;
+        increment_ = byte & 0xE0;
+        regs_[Mode1] = static_cast<std::uint8_t>((regs_[Mode1] & 0x1F) | increment_);
+        return true;
+    }
+    const std::uint8_t mask = writeMask(type_, pointer_);
+    regs_[pointer_] = static_cast<std::uint8_t>((regs_[pointer_] & ~mask) | (byte & mask));
+    advance();
+    return true;
+}
+
+std::uint8_t Pca963xChip::read() {
+    const std::uint8_t value = regs_[pointer_];
+    advance();
+    return value;
+}
+
+void Pca963xChip::advance() {
+    std::uint8_t first = 0;
+    std::uint8_t last = RegisterCount - 1;
+    switch (increment_) {
+    case 0x80:
+        break;
+    case 0xA0:
+        first = 0x02, last = 0x05;
+        break;
+    case 0xC0:
+        first = 0x06, last = 0x07;
+        break;
+    case 0xE0:
+        first = 0x02, last = 0x07;
+        break;
+    default:
+        return;
+    }
+    pointer_ = pointer_ == last ? first : static_cast<std::uint8_t>((pointer_ + 1) % RegisterCount);
+}
+
+bool LedResetCall::start(std::uint8_t, bool read) {
+    received_ = 0;
+    void_ = read;
+    return !read;
+}
+
+bool LedResetCall::write(std::uint8_t byte) {
+    static constexpr std::uint8_t Sequence[] = {0xA5, 0x5A};
+    if (void_ || received_ >= 2 || byte != Sequence[received_]) {
+        void_ = true;
+        return false;
+    }
+    ++received_;
+    return true;
+}
+
+void LedResetCall::stop() {
+    if (!void_ && received_ == 2)
+        for (Pca963xChip* chip : chips_)
+            chip->powerOnReset();
+    received_ = 0;
+    void_ = false;
+}
+
+Pca963xChip& addPca963x(I2cBus& bus, std::uint8_t address, const Pca963xType& type) {
+    Pca963xChip& chip = bus.add(address, std::make_unique<Pca963xChip>(type));
+    I2cDevice* call = bus.deviceAt(LedResetCall::Address);
+    if (!call)
+        call = &bus.add(LedResetCall::Address, std::make_unique<LedResetCall>());
+    auto* resetCall = dynamic_cast<LedResetCall*>(call);
+    if (!resetCall)
+        throw std::invalid_argument("I2C address 0x03 is taken by a chip that is no reset call");
+    resetCall->serve(chip);
+    return chip;
+}

@@ -1,0 +1,22 @@
+#include "PCA9530.h"
+
+namespace PCA9530 {
+constexpr LedSelectorTable Chip{
+    .caption = "PCA9530 2-bit LED Dimmer",
+    .leds = 2,
+    .firstAddress = 0xC0,
+    .addressCount = 2,
+    .defaultItem = 1,
+    .ledSelect = {0xF0},
+    .designFrequency = "152.00 Hz",
+    .registersCaption = "Registers",
+    .readout = LedReadout::RowLabels,
+    .rows = {.normal = "#FFFFFF",
+             .highlight = "#00FF00",
+             .background = "#000000",
+             .shortFirstNames = true},
+};
+LedSelectorUnit Unit;
+} // namespace PCA9530
+
+QPointer<TfrmPCA9530> frmPCA9530;

@@ -1,0 +1,15 @@
+#include "PCA9531.h"
+
+namespace PCA9531 {
+constexpr LedSelectorTable Chip{
+    .caption = "PCA9531 8-bit LED Driver / Blinker",
+    .leds = 8,
+    .defaultItem = -1, // the launcher selects the address
+    .ledSelect = {0x00, 0x00},
+    .designFrequency = "152.000 Hz",
+    .ledSelectHint = "LED Mode Selection",
+};
+LedSelectorUnit Unit;
+} // namespace PCA9531
+
+QPointer<TfrmPCA9531> frmPCA9531;

@@ -1,0 +1,16 @@
+#include "PCA9532.h"
+
+namespace PCA9532 {
+constexpr LedSelectorTable Chip{
+    .caption = "PCA9532 16-bit LED Driver / Blinker",
+    .leds = 16,
+    .ledSelect = {0x00, 0x00, 0x00, 0x00},
+    .designFrequency = "152.000 Hz",
+    .labelPrefix = " ",
+    .autoWriteHint = "Enable/disable auto write feature",
+    .ledSelectHint = "Select the LED operation mode",
+};
+LedSelectorUnit Unit;
+} // namespace PCA9532
+
+QPointer<TfrmPCA9532> frmPCA9532;

@@ -1,0 +1,19 @@
+#pragma once
+// The window of the PCA9532 sixteen-LED dimmer.
+
+#include "LedSelector.h"
+
+#include <QPointer>
+
+namespace PCA9532 {
+extern const LedSelectorTable Chip;
+extern LedSelectorUnit Unit; // DeviceAddress and LEDSelect
+} // namespace PCA9532
+
+class TfrmPCA9532 : public LedSelectorWindow {
+    Q_OBJECT
+public:
+    explicit TfrmPCA9532(MainFrame* frame) : LedSelectorWindow(frame, PCA9532::Chip, PCA9532::Unit) {}
+};
+
+extern QPointer<TfrmPCA9532> frmPCA9532;

@@ -1,0 +1,18 @@
+#include "PCA9533.h"
+
+namespace PCA9533 {
+constexpr LedSelectorTable Chip{
+    .caption = "PCA9533 4-bit LED Dimmer",
+    .leds = 4,
+    .firstAddress = 0xC4,
+    .addressCount = 2,
+    .ledSelect = {0x00},
+    .designFrequency = "152.00 Hz",
+    .readout = LedReadout::RowLabels,
+    .rows = {.normal = "#000000", .highlight = "#0000FF"},
+    .sentinels = {.writeAll = Status::HardwareNotDetected},
+};
+LedSelectorUnit Unit;
+} // namespace PCA9533
+
+QPointer<TfrmPCA9533> frmPCA9533;

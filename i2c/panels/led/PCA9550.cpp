@@ -1,0 +1,24 @@
+#include "PCA9550.h"
+
+namespace PCA9550 {
+constexpr LedSelectorTable Chip{
+    .caption = "PCA9550 2-bit LED Driver / Blinker",
+    .leds = 2,
+    .blinker = true,
+    .timeBase = 40,
+    .inverseDuty = true,
+    .frequencyDecimals = {3, 5},
+    .addressCount = 2,
+    .ledSelect = {0xF5},
+    .designFrequency = "0.15625 Hz",
+    .registersCaption = "Registers",
+    .addressHint = "Select device address",
+    .autoWriteHint = "Enable/disable auto write feature",
+    .sentinels = {.writeByte = Status::HardwareNotDetected,
+                  .writeAll = Status::HardwareNotDetected,
+                  .readAll = Status::HardwareNotDetected},
+};
+LedSelectorUnit Unit;
+} // namespace PCA9550
+
+QPointer<TfrmPCA9550> frmPCA9550;

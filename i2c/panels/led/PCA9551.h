@@ -1,0 +1,19 @@
+#pragma once
+// The window of the PCA9551 eight-LED blinker.
+
+#include "LedSelector.h"
+
+#include <QPointer>
+
+namespace PCA9551 {
+extern const LedSelectorTable Chip;
+extern LedSelectorUnit Unit; // DeviceAddress and LEDSelect
+} // namespace PCA9551
+
+class TfrmPCA9551 : public LedSelectorWindow {
+    Q_OBJECT
+public:
+    explicit TfrmPCA9551(MainFrame* frame) : LedSelectorWindow(frame, PCA9551::Chip, PCA9551::Unit) {}
+};
+
+extern QPointer<TfrmPCA9551> frmPCA9551;
