@@ -39,7 +39,7 @@ struct RegisterChipType {
     // Auto-increment wraps inside aligned groups of this many registers (0: after the last).
     std::uint16_t wrap = 0;
     bool pointerless = false;
-    std::uint8_t reset = 0; // reset value of registers without a spec
+    std::uint8_t reset = 0; // reset value of the registers `specs` does not list
     std::span<const RegisterSpec> specs{};
     std::span<const PinSpec> pins{};
 };
