@@ -77,6 +77,15 @@ void AdapterLink::Stop() {
 }
 
 bool AdapterLink::deviceAttach(DeviceHandle device, const UsbDeviceInfo& info) {
+    {
+        // A kit may report one adapter twice; it stays one entry.
+        std::lock_guard lock(list_.ListMutex);
+        for (const auto& listed : list_.Entries)
+            if (listed->Handle == device) {
+                list_.AttachEvent.signal();
+                return true;
+            }
+    }
     std::unique_ptr<TAdapterEntry> entry(new (std::nothrow) TAdapterEntry);
     if (!entry) {
         host_.postLinkMessage("DeviceAttach: failed allocating memory");

@@ -9,8 +9,9 @@ TAdapterStatus I2CWriteByte(AdapterLink& link, std::uint8_t Address, std::uint8_
                             std::uint8_t DataByte) {
     const std::array<std::uint8_t, 7> frame{0x01, 0x00, 0x00, 0x02, writeAddress(Address),
                                             Subaddress, DataByte};
+    // Two bytes are asked for; the adapter answers a write with its status byte alone.
     std::vector<std::uint8_t> reply;
-    return transact(link, frame, 2, reply);
+    return transact(link, frame, 2, reply, Status::HardwareNotDetected, 1);
 }
 
 TAdapterStatus I2CReadByte(AdapterLink& link, std::uint8_t Address, std::uint8_t Subaddress,

@@ -52,8 +52,8 @@ TEST_F(LinkSimFrames, WriteByteAndReadByte) {
 }
 
 // The adapter answers a write with its status byte alone; the routine asks for two bytes and
-// must take the one that came. Enable once the link does.
-TEST_F(LinkSimFrames, DISABLED_WriteByteTakesTheOneByteStatusReply) {
+// must take the one that came.
+TEST_F(LinkSimFrames, WriteByteTakesTheOneByteStatusReply) {
     EXPECT_EQ(I2CWriteByte(link, 0x41, 0x05, 0xAB), 0);
     EXPECT_EQ(I2CWriteByte(link, 0x90, 0x05, 0xAB), 1);
 }

@@ -145,8 +145,8 @@ TEST_F(LinkSim, DuplicateArrival) {
 }
 
 // A second arrival of a handle the list holds must not add a second entry, or the entry left
-// after the detach names a gone adapter. Enable once the link ignores such an arrival.
-TEST_F(LinkSim, DISABLED_DuplicateArrivalKeepsOneEntry) {
+// after the detach names a gone adapter.
+TEST_F(LinkSim, DuplicateArrivalKeepsOneEntry) {
     const int a = kit.addAdapter(adapterA);
     window.start();
     settle();
