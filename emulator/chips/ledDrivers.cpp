@@ -3,7 +3,7 @@
 #include "I2cBus.h"
 
 #include <memory>
-#include <stdexcept>
+
 
 namespace {
 // Both chips share the register map.
@@ -113,20 +113,25 @@ bool LedResetCall::write(std::uint8_t byte) {
 
 void LedResetCall::stop() {
     if (!void_ && received_ == 2)
-        for (Pca963xChip* chip : chips_)
-            chip->powerOnReset();
+        for (unsigned address = 0; address < 128; ++address)
+            if (auto* chip = dynamic_cast<Pca963xChip*>(bus_.deviceAt(static_cast<std::uint8_t>(address))))
+                chip->powerOnReset();
     received_ = 0;
     void_ = false;
 }
 
+void addLedResetCall(I2cBus& bus) {
+    if (bus.deviceAt(LedResetCall::Address))
+        return;
+    for (unsigned address = 0; address < 128; ++address)
+        if (dynamic_cast<Pca963xChip*>(bus.deviceAt(static_cast<std::uint8_t>(address)))) {
+            bus.add(LedResetCall::Address, std::make_unique<LedResetCall>(bus));
+            return;
+        }
+}
+
 Pca963xChip& addPca963x(I2cBus& bus, std::uint8_t address, const Pca963xType& type) {
     Pca963xChip& chip = bus.add(address, std::make_unique<Pca963xChip>(type));
-    I2cDevice* call = bus.deviceAt(LedResetCall::Address);
-    if (!call)
-        call = &bus.add(LedResetCall::Address, std::make_unique<LedResetCall>());
-    auto* resetCall = dynamic_cast<LedResetCall*>(call);
-    if (!resetCall)
-        throw std::invalid_argument("I2C address 0x03 is taken by a chip that is no reset call");
-    resetCall->serve(chip);
+    addLedResetCall(bus);
     return chip;
 }

@@ -9,9 +9,10 @@
 //   anything else: no auto-increment.
 // In the last three modes the pointer jumps from the end of the range back to its start.
 //
-// The software reset call (LedResetCall, at 7-bit address 0x03) puts every driver it serves back
-// to its power-on values when it received exactly the bytes A5 5A before the STOP; any other
-// byte is not acknowledged and the call is void.
+// The software reset call (LedResetCall, at 7-bit address 0x03, found on the bus by
+// addLedResetCall()) puts every driver on the bus back to its power-on values when it received
+// exactly the bytes A5 5A before the STOP; any other byte is not acknowledged and the call is
+// void. It finds the drivers through the bus.
 
 #include "I2cDevice.h"
 
@@ -19,7 +20,6 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <vector>
 
 struct Pca963xType {
     std::string_view name;
@@ -59,12 +59,14 @@ private:
     bool expectPointer_ = false;
 };
 
-// The drivers' software reset call. The drivers it serves stay owned by the bus.
+class I2cBus;
+
+// The drivers' software reset call.
 class LedResetCall : public I2cDevice {
 public:
     static constexpr std::uint8_t Address = 0x03; // 0x06 as 8-bit write address
 
-    void serve(Pca963xChip& chip) { chips_.push_back(&chip); }
+    explicit LedResetCall(const I2cBus& bus) : bus_(bus) {}
 
     bool start(std::uint8_t address, bool read) override;
     bool write(std::uint8_t byte) override;
@@ -72,12 +74,12 @@ public:
     void stop() override;
 
 private:
-    std::vector<Pca963xChip*> chips_;
+    const I2cBus& bus_;
     unsigned received_ = 0; // bytes of A5 5A received in this call
     bool void_ = false;
 };
 
-class I2cBus;
-// Places a PCA9632/PCA9633 of `type` at the 7-bit `address` and lets the reset call at 0x03
-// (added when the bus has none) serve it. Returns the chip.
+// Puts the reset call on `bus` when a driver is there and the address is free.
+void addLedResetCall(I2cBus& bus);
+// Places a PCA9632/PCA9633 of `type` at the 7-bit `address` and the reset call with it.
 Pca963xChip& addPca963x(I2cBus& bus, std::uint8_t address, const Pca963xType& type);

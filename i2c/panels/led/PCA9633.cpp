@@ -5,6 +5,7 @@
 #include "HexText.h"
 #include "HtmlCheckBox.h"
 #include "LedReadouts.h"
+#include "MainFrame.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -101,8 +102,7 @@ T* named(T* widget, const QString& name) {
 
 TfrmPCA9633::TfrmPCA9633(MainFrame* frame)
     : DeviceWindow(frame, Options{.hexKeyFilter = true}),
-      io_(frame, [] { return std::optional<std::uint8_t>(DeviceAddress); }),
-      resetCall_(frame, [] { return std::optional<std::uint8_t>(ResetCallAddress); }) {
+      io_(frame, [] { return std::optional<std::uint8_t>(DeviceAddress); }) {
     setCaption(QStringLiteral("PCA9632 and PCA9633 Four-bit LED dimmer"));
     build();
     FormCreate();
@@ -365,6 +365,10 @@ void TfrmPCA9633::showAutoIncrement(std::uint8_t mode1) {
 
 // ---- Handlers -------------------------------------------------------------------------------
 
+TAdapterStatus TfrmPCA9633::writeRegister(int reg, std::uint8_t value) {
+    return frame()->I2CWriteByte(DeviceAddress, static_cast<std::uint8_t>(reg), value);
+}
+
 void TfrmPCA9633::modeBoxClick(int box) {
     const ModeBox& mode = modeTable[box];
     std::uint8_t& copy = copyOf(mode.reg);
@@ -372,19 +376,15 @@ void TfrmPCA9633::modeBoxClick(int box) {
     copy = static_cast<std::uint8_t>(checked ? copy | mode.mask : copy & ~mode.mask);
     showMode(box, checked, false);
     showGroupCaptions();
-    if (chbAutoWrite->isOn()) {
-        const std::uint8_t value[] = {copy};
-        io_.write(static_cast<std::uint8_t>(mode.reg), value, Status::HardwareNotDetected);
-    }
+    if (chbAutoWrite->isOn())
+        writeRegister(mode.reg, copy);
 }
 
 void TfrmPCA9633::cmbOUTNEChange(int index) {
     Mode2Register = static_cast<std::uint8_t>(index | (Mode2Register & 0xFC));
     showGroupCaptions();
-    if (chbAutoWrite->isOn()) {
-        const std::uint8_t value[] = {Mode2Register};
-        io_.write(Mode2, value, Status::HardwareNotDetected);
-    }
+    if (chbAutoWrite->isOn())
+        writeRegister(Mode2, Mode2Register);
 }
 
 void TfrmPCA9633::trackChange(int reg, int position) {
@@ -397,9 +397,7 @@ void TfrmPCA9633::trackChange(int reg, int position) {
         setReadOut(readOuts[index], fixedText(dutyCycle(p), 5, 2) + QStringLiteral(" %"));
     if (!chbAutoWrite->isOn())
         return;
-    const std::uint8_t value[] = {p};
-    const TAdapterStatus status =
-        io_.write(static_cast<std::uint8_t>(reg), value, Status::HardwareNotDetected);
+    const TAdapterStatus status = writeRegister(reg, p);
     // PWM3 and the group registers give up Auto Write after a failed write.
     if (status != Status::Success && reg >= FirstPwm + 3)
         chbAutoWrite->switchOff();
@@ -411,17 +409,13 @@ void TfrmPCA9633::cmbLEDChange() {
         LedOutRegister = static_cast<std::uint8_t>(LedOutRegister * 4 +
                                                    cmbLED[static_cast<std::size_t>(n)]->currentIndex());
     showGroupCaptions();
-    if (chbAutoWrite->isOn()) {
-        const std::uint8_t value[] = {LedOutRegister};
-        io_.write(LedOut, value, Status::HardwareNotDetected);
-    }
+    if (chbAutoWrite->isOn())
+        writeRegister(LedOut, LedOutRegister);
 }
 
 void TfrmPCA9633::edtSUBADRChange(int reg, std::uint32_t value) {
-    if (!chbAutoWrite->isOn())
-        return;
-    const std::uint8_t bytes[] = {static_cast<std::uint8_t>(value)};
-    io_.write(static_cast<std::uint8_t>(reg), bytes, Status::HardwareNotDetected);
+    if (chbAutoWrite->isOn())
+        writeRegister(reg, static_cast<std::uint8_t>(value));
 }
 
 bool TfrmPCA9633::eventFilter(QObject* watched, QEvent* event) {
@@ -499,7 +493,7 @@ void TfrmPCA9633::applyRegisters(const std::array<std::uint8_t, RegisterCount>& 
 
 void TfrmPCA9633::btnSoftwareResetClick() {
     const AutoWriteBox::Suspension quiet(*chbAutoWrite);
-    const std::uint8_t second[] = {0x5A};
-    if (resetCall_.write(0xA5, second, Status::HardwareNotDetected) == Status::Success)
+    // The chips' software reset call: A5 5A to the reset address.
+    if (frame()->I2CWriteByte(ResetCallAddress, 0xA5, 0x5A) == Status::Success)
         applyRegisters(PowerOn, false);
 }

@@ -80,9 +80,10 @@ private:
     void applyRegisters(const std::array<std::uint8_t, PCA9633::RegisterCount>& registers,
                         bool afterRead);
     std::uint8_t& copyOf(int reg);
+    TAdapterStatus writeRegister(int reg, std::uint8_t value);
 
+    // Write All and Read All; single registers go through the frame's I2CWriteByte.
     RegisterIo io_;
-    RegisterIo resetCall_;
     bool shownOnce_ = false;
 
     HexByteEdit* edtAddress = nullptr;

@@ -3,6 +3,7 @@
 
 #include "Firmware.h"
 #include "VirtualClock.h"
+#include "chips/ledChips.h"
 #include "chips/ledDrivers.h"
 #include "chips/ledSelectors.h"
 
@@ -195,5 +196,30 @@ TEST(LedDriverModels, SoftwareResetCall) {
     for (Pca963xChip* chip : {&first, &second})
         for (std::uint8_t reg = 0; reg < Pca963xChip::RegisterCount; ++reg)
             EXPECT_EQ(chip->reg(reg), Pca963xChip::PowerOn[reg]) << int(reg);
+}
+TEST(LedChipModels, EveryModelByName) {
+    VirtualClock clock;
+    const std::vector<std::string> names = ledChipNames();
+    EXPECT_EQ(names.size(), 10u);
+    for (const std::string& name : names) {
+        const auto chip = makeLedChip(name, clock);
+        ASSERT_NE(chip, nullptr) << name;
+        EXPECT_EQ(dynamic_cast<Pca963xChip*>(chip.get()) != nullptr, name.starts_with("PCA963"))
+            << name;
+    }
+    EXPECT_EQ(makeLedChip("PCA9555", clock), nullptr);
+
+    // The reset call joins a bus only where a driver is.
+    Bench bench;
+    I2cBus& bus = bench.firmware.i2c();
+    bus.add(0x60, makeLedChip("PCA9552", clock));
+    addLedResetCall(bus);
+    EXPECT_EQ(bus.deviceAt(LedResetCall::Address), nullptr);
+    auto& driver = dynamic_cast<Pca963xChip&>(bus.add(0x62, makeLedChip("PCA9632", clock)));
+    addLedResetCall(bus);
+    addLedResetCall(bus);
+    driver.setReg(2, 0x99);
+    EXPECT_EQ(bench.write(0x03, {0xA5, 0x5A}), Bytes{0x00});
+    EXPECT_EQ(driver.reg(2), 0x00);
 }
 } // namespace

@@ -1,0 +1,21 @@
+#include "ledChips.h"
+
+#include "ledDrivers.h"
+#include "ledSelectors.h"
+
+std::unique_ptr<I2cDevice> makeLedChip(std::string_view name, Clock& clock) {
+    if (const LedSelectorType* selector = findLedSelectorType(name))
+        return std::make_unique<LedSelectorChip>(*selector, clock);
+    if (const Pca963xType* driver = findPca963xType(name))
+        return std::make_unique<Pca963xChip>(*driver);
+    return nullptr;
+}
+
+std::vector<std::string> ledChipNames() {
+    std::vector<std::string> names;
+    for (const LedSelectorType& type : ledSelectorTypes())
+        names.emplace_back(type.name);
+    for (const Pca963xType& type : pca963xTypes())
+        names.emplace_back(type.name);
+    return names;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The LED chip models by name, for bench files: the LED selectors (ledSelectors.h) and the
+// four-channel drivers (ledDrivers.h). A bus with a driver also needs addLedResetCall().
+
+#include "Clock.h"
+#include "I2cDevice.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The LED chip of model `name`, timed by `clock`; nullptr for another name.
+std::unique_ptr<I2cDevice> makeLedChip(std::string_view name, Clock& clock);
+std::vector<std::string> ledChipNames();
