@@ -5,11 +5,16 @@
 #include <QLabel>
 #include <QStringList>
 
-BitBoxGroup::BitBoxGroup(const BitBoxSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
+BitBoxGroup::BitBoxGroup(const BitBoxSpec& spec, QWidget* parent)
+    : QWidget(parent), highestBit_(spec.highestBit) {
     const QStringList words =
         spec.legend ? QString::fromUtf8(spec.legend).split(QLatin1Char(' '), Qt::SkipEmptyParts)
                     : QStringList();
     const bool stateCaptions = spec.checkedCaption && spec.uncheckedCaption;
+    if (stateCaptions) {
+        checkedCaption_ = QString::fromUtf8(spec.checkedCaption);
+        uncheckedCaption_ = QString::fromUtf8(spec.uncheckedCaption);
+    }
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(8);
@@ -44,8 +49,8 @@ BitBoxGroup::BitBoxGroup(const BitBoxSpec& spec, QWidget* parent) : QWidget(pare
 }
 
 void BitBoxGroup::setCaption(QCheckBox* box, bool checked) {
-    if (spec_.checkedCaption && spec_.uncheckedCaption)
-        box->setText(QString::fromUtf8(checked ? spec_.checkedCaption : spec_.uncheckedCaption));
+    if (!checkedCaption_.isEmpty())
+        box->setText(checked ? checkedCaption_ : uncheckedCaption_);
 }
 
 void BitBoxGroup::setValue(std::uint32_t value) {
@@ -74,7 +79,7 @@ void BitBoxGroup::setUndefined(const QString& caption) {
 }
 
 QCheckBox* BitBoxGroup::box(int bit) const {
-    const int i = spec_.highestBit - bit;
+    const int i = highestBit_ - bit;
     return i >= 0 && i < static_cast<int>(boxes_.size()) ? boxes_[static_cast<std::size_t>(i)]
                                                          : nullptr;
 }

@@ -1,0 +1,43 @@
+#pragma once
+// The "Device ID" group of the expander windows: reads the three-byte Device ID of the
+// I2C-bus specification (reserved address F8h / F9h, the chip's own address written between,
+// repeated START, three bytes read) and shows it as bytes and decoded:
+// manufacturer = B0 x 16 + B1 div 16 (12 bits), part = (B1 AND 0F) x 32 + B2 div 8 (9 bits),
+// revision = B2 AND 07. A read whose status is not 0 changes nothing.
+
+#include "RegisterIo.h"
+
+#include <QGroupBox>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class QLabel;
+
+struct DeviceIdTexts {
+    QString manufacturer; // "Manufacturer ID : 00D"
+    QString part;         // "Part ID : 08B"
+    QString revision;     // "Revision : 7"
+};
+DeviceIdTexts decodeDeviceId(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2);
+
+class DeviceIdGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    // `address`: the 8-bit address of the chip to identify (nullopt: conversion error shown).
+    DeviceIdGroup(RegisterIo& io, std::function<std::optional<std::uint8_t>()> address,
+                  QWidget* parent);
+
+    std::array<QLabel*, 3> DeviceID{};
+    QLabel* lblManufacturer = nullptr;
+    QLabel* lblPartID = nullptr;
+    QLabel* lblRev = nullptr;
+
+public slots:
+    void btnReadDeviceIDClick();
+
+private:
+    RegisterIo& io_;
+    std::function<std::optional<std::uint8_t>()> address_;
+};

@@ -1,0 +1,15 @@
+#include "Pca9536.h"
+
+QPointer<TfrmPCA9536> frmPCA9536;
+
+namespace {
+constexpr FourRegisterWindow chip{
+    .caption = "PCA9536 / PCA9537 I/O Expanders",
+    .bits = 4,
+    .fixedAddress = "0x82",
+    .substitute = Status::HardwareNotDetected,
+    .writeAllStop = ChainStop::AtLinkFailure,
+};
+} // namespace
+
+TfrmPCA9536::TfrmPCA9536(MainFrame* frame) : FourRegisterPanel(frame, chip) {}
