@@ -1,0 +1,42 @@
+#pragma once
+// Send Continuously of the expert modes. The button's caption is the loop's state: a click on
+// "Send Continuously" runs passes over the sequence until a later click (which arrives while
+// the loop processes the pending window events, once after each whole pass) sets the caption
+// back, or until a pass fails.
+//
+// The window must not go while the loop runs on its stack: a close that arrives then asks the
+// loop to end and is carried out, with the window's usual questions, once it has.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QAbstractButton;
+
+class SendLoop : public QObject {
+    Q_OBJECT
+public:
+    static QString idleCaption();    // "Send Continuously"
+    static QString runningCaption(); // "Stop Sequencing"
+
+    // `button` shows the state; `closeWindow` closes the window (used for a deferred close).
+    SendLoop(QAbstractButton* button, std::function<void()> closeWindow);
+
+    // The button's click. Idle: sets the running caption and runs `pass` until stopped; a pass
+    // that returns false ends the loop at once. Running: sets the idle caption, so the loop
+    // ends after its current pass.
+    void click(const std::function<bool()>& pass);
+    bool running() const { return running_; }
+
+    // For the window's close: while the loop runs, asks it to end and closes the window once it
+    // has, and returns true (the close must wait). False when no loop runs.
+    bool deferClose();
+
+private:
+    QPointer<QAbstractButton> button_;
+    std::function<void()> closeWindow_;
+    bool running_ = false;
+    bool closeAfter_ = false;
+};

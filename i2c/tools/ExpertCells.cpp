@@ -1,0 +1,51 @@
+#include "ExpertCells.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStyle>
+#include <QTableWidget>
+
+QValidator::State CharFilterValidator::validate(QString& input, int&) const {
+    input = input.toUpper();
+    for (const QChar c : input)
+        if (!accept_(c))
+            return Invalid;
+    return Acceptable;
+}
+
+bool isExpertHexChar(QChar c) {
+    const QChar u = c.toUpper();
+    return (u >= QLatin1Char('0') && u <= QLatin1Char('9')) ||
+           (u >= QLatin1Char('A') && u <= QLatin1Char('F')) || u == QLatin1Char('S');
+}
+
+QWidget* FilteredCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                            const QModelIndex&) const {
+    auto* editor = new QLineEdit(parent);
+    editor->setFrame(false);
+    editor->setMaxLength(maxLength_);
+    editor->setValidator(new CharFilterValidator(accept_, editor));
+    auto* self = const_cast<FilteredCellDelegate*>(this);
+    connect(editor, &QLineEdit::textEdited, self, [self, editor] { emit self->commitData(editor); });
+    return editor;
+}
+
+QTableWidget* typedCellRow(QWidget* parent, const char* name, int cells, int columnWidth,
+                           int maxLength, std::function<bool(QChar)> accept) {
+    auto* grid = new QTableWidget(1, cells, parent);
+    grid->setObjectName(QString::fromLatin1(name));
+    QStringList headers;
+    for (int i = 1; i <= cells; ++i)
+        headers << QString::number(i);
+    grid->setHorizontalHeaderLabels(headers);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setDefaultSectionSize(columnWidth);
+    grid->setItemDelegate(new FilteredCellDelegate(maxLength, std::move(accept), grid));
+    grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    for (int i = 0; i < cells; ++i)
+        grid->setItem(0, i, new QTableWidgetItem);
+    grid->setFixedHeight(grid->horizontalHeader()->sizeHint().height() + grid->rowHeight(0) +
+                         2 * grid->frameWidth() +
+                         grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    return grid;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Expert page files: Windows-1252 text, lines ended by CR LF (LF alone is read as well).
+//
+//   Expert Mode Data File
+//   A0,Write,Yes,10,00,01,02,Comments: set the pointer
+//   A1,Read,No,0,FF,FF
+//   ,,,,,Comments: a row with notes alone
+//   Sequence:01,02
+//
+// A message line holds Address, R/W, Stop, Delay and Data (which runs on to the end of the line
+// or to ",Comments: "), then the notes. The reader also takes the headers "Ostrevan Data File"
+// and "TarveshNT Data File", passes over empty lines and lines that begin with "//", and takes
+// the "Sequence:" line wherever it stands.
+
+#include "ExpertPage.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace ExpertDataFile {
+
+// The page as the file holds it.
+struct Page {
+    std::vector<TGridRecord> rows;         // messages 1, 2, ... (at least one)
+    TMessageTable records;                 // rebuilt from the rows
+    std::optional<QString> sequence;       // the text of the "Sequence:" line, when there is one
+    std::vector<int> sequenceEntries;      // its message numbers
+};
+
+// One line per row in row order (a row without any text is left out), then the sequence.
+QByteArray write(const std::vector<TGridRecord>& rows, const QString& sequence);
+
+enum class Outcome {
+    Read,          // `page` holds the file
+    InvalidHeader, // the first line is none of the headers (status 72)
+    Refused,       // a field is no number or the page would not hold the file; `error` says why
+};
+
+struct ReadResult {
+    Outcome outcome = Outcome::Refused;
+    QString error;
+    Page page;
+};
+
+// Notes and the sequence text are read up to this many characters.
+constexpr int MaxTextLength = 255;
+
+ReadResult read(QByteArrayView bytes);
+
+} // namespace ExpertDataFile

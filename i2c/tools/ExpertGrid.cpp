@@ -1,0 +1,114 @@
+#include "ExpertGrid.h"
+
+#include <QApplication>
+#include <QPalette>
+
+namespace {
+const QStringList Headers{QStringLiteral("Msg #"), QStringLiteral("Start"),
+                          QStringLiteral("Address"), QStringLiteral("R/W"),
+                          QStringLiteral("Data"), QStringLiteral("Stop?"),
+                          QStringLiteral("Additional Delay"), QStringLiteral("Notes")};
+} // namespace
+
+ExpertGridModel::ExpertGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+QString ExpertGridModel::cell(int column, int row) const {
+    if (row == 0)
+        return Headers.value(column);
+    if (row < 1 || row >= RowCount() || column < 0 || column >= ColumnCount)
+        return {};
+    return rows_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column)];
+}
+
+void ExpertGridModel::setCell(int column, int row, const QString& text) {
+    if (row < 1 || row >= RowCount() || column < 0 || column >= ColumnCount)
+        return;
+    rows_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column)] = text;
+    const QModelIndex at = index(row - 1, column);
+    emit dataChanged(at, at);
+}
+
+TGridRecord ExpertGridModel::texts(int row) const {
+    return {cell(ColAddress, row), cell(ColRW, row),    cell(ColData, row),
+            cell(ColStop, row),    cell(ColDelay, row), cell(ColNotes, row)};
+}
+
+void ExpertGridModel::setTexts(int row, const TGridRecord& texts) {
+    setCell(ColAddress, row, texts.Address);
+    setCell(ColRW, row, texts.RW);
+    setCell(ColData, row, texts.DataString);
+    setCell(ColStop, row, texts.Stop);
+    setCell(ColDelay, row, texts.DelayTime);
+    setCell(ColNotes, row, texts.Comments);
+}
+
+ExpertGridModel::Row ExpertGridModel::emptyRow() { return Row{}; }
+
+void ExpertGridModel::renumber() {
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        rows_[i][ColNumber] = QString::number(i + 1);
+        rows_[i][ColStart] = QStringLiteral("ST");
+    }
+    if (!rows_.empty())
+        emit dataChanged(index(0, ColNumber), index(rowCount() - 1, ColStart));
+}
+
+void ExpertGridModel::reset(int count) {
+    beginResetModel();
+    rows_.assign(static_cast<std::size_t>(count), emptyRow());
+    endResetModel();
+    renumber();
+}
+
+void ExpertGridModel::setMessages(const std::vector<TGridRecord>& rows) {
+    reset(static_cast<int>(rows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        setTexts(static_cast<int>(i) + 1, rows[i]);
+}
+
+void ExpertGridModel::insertMessageRow(int row) {
+    beginInsertRows({}, row - 1, row - 1);
+    rows_.insert(rows_.begin() + (row - 1), emptyRow());
+    endInsertRows();
+    renumber();
+}
+
+void ExpertGridModel::removeMessageRow(int row) {
+    beginRemoveRows({}, row - 1, row - 1);
+    rows_.erase(rows_.begin() + (row - 1));
+    endRemoveRows();
+    renumber();
+}
+
+int ExpertGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int ExpertGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant ExpertGridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return cell(index.column(), index.row() + 1);
+    case Qt::TextAlignmentRole:
+        return index.column() == ColData || index.column() == ColNotes
+                   ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                   : QVariant(Qt::AlignCenter);
+    case Qt::BackgroundRole:
+        if (index.column() < FixedColumns)
+            return QApplication::palette().button();
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant ExpertGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return Headers.value(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}

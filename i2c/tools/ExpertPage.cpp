@@ -1,0 +1,70 @@
+#include "ExpertPage.h"
+
+#include "HexText.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+TAdapterFrame TI2CMessage::bytes(std::size_t length) const {
+    length = std::min(length, sizeof(TI2CMessage));
+    TAdapterFrame frame{PacketCount, Command, CountHigh, Count, SlaveAddress};
+    if (length > HeaderSize)
+        frame.insert(frame.end(), Data.begin(),
+                     Data.begin() + static_cast<std::ptrdiff_t>(length - HeaderSize));
+    frame.resize(length);
+    return frame;
+}
+
+namespace Expert {
+
+std::uint8_t messagePacketCount(bool read, int count) {
+    return read ? 1 : packetCount(static_cast<std::size_t>(count) + 5);
+}
+
+int dataCount(const QString& dataText) { return static_cast<int>((dataText.size() + 1) / 3); }
+
+QString dataText(std::span<const std::uint8_t> bytes) {
+    QStringList parts;
+    for (const std::uint8_t byte : bytes)
+        parts << hexByte(byte);
+    return parts.join(QLatin1Char(','));
+}
+
+std::optional<TI2CMessage> messageFromTexts(const TGridRecord& row, QString* error) {
+    const int count = dataCount(row.DataString);
+    if (count > MaxDataBytes) {
+        *error = QStringLiteral("A message holds at most %1 data bytes.").arg(MaxDataBytes);
+        return std::nullopt;
+    }
+    const bool read = row.RW == QLatin1String("Read");
+    TI2CMessage message;
+    message.Command = read ? Cmd::I2CRead : Cmd::I2CWrite;
+    if (row.Stop == QLatin1String("No"))
+        message.Command += 1;
+    message.Count = static_cast<std::uint8_t>(count);
+    message.PacketCount = messagePacketCount(read, count);
+    const auto address = parseHex(row.Address);
+    if (!address) {
+        *error = conversionErrorText(row.Address);
+        return std::nullopt;
+    }
+    if (*address > 0xFF) {
+        *error = QStringLiteral("'%1' is not an 8-bit address").arg(row.Address);
+        return std::nullopt;
+    }
+    message.SlaveAddress = static_cast<std::uint8_t>(read ? readAddress(std::uint8_t(*address))
+                                                          : *address);
+    for (int j = 1; j <= count; ++j) {
+        const QString digits = row.DataString.mid(3 * (j - 1), 2);
+        const auto value = parseHex(digits);
+        if (!value) {
+            *error = conversionErrorText(digits);
+            return std::nullopt;
+        }
+        message.Data[static_cast<std::size_t>(j - 1)] = static_cast<std::uint8_t>(*value);
+    }
+    return message;
+}
+
+} // namespace Expert
