@@ -1,3 +1,8 @@
 #include "Launchers.h"
 
-void installMemoryLaunchers(TfrmMain&) {}
+#include "Main.h"
+#include "MemoryLaunch.h"
+
+void installMemoryLaunchers(TfrmMain& frame) {
+    installMemoryMenus(frame, frame.mnuEEPROM, frame.mnuRAM);
+}

@@ -1,0 +1,3 @@
+#include "Eeprom.h"
+
+QPointer<TfrmEEPROM> frmEEPROM;

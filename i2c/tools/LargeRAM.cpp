@@ -1,0 +1,3 @@
+#include "LargeRAM.h"
+
+QPointer<TfrmLargeRAM> frmLargeRAM;

@@ -1,0 +1,51 @@
+#pragma once
+// The 22 memory launchers of the Device menu's "EEPROM" and "RAM / FRAM" sub-menus as a table:
+// one row per size, each opening a new window of its class on every click.
+
+#include <QString>
+
+#include <span>
+
+class MainFrame;
+class MemoryWindow;
+class QMenu;
+
+// When a launcher replaces a small window's address list, and whether it selects item 0.
+enum class AddressListTime : unsigned char { None, BeforeShow, AfterShow };
+
+struct AddressListChange {
+    AddressListTime when = AddressListTime::None;
+    const char* items = "";  // blank-separated
+    bool selectFirst = false; // else no item is selected and the typed text stays
+};
+
+struct MemoryLauncher {
+    const char* caption;        // the menu item: "16 x 8 (128 bit)"
+    const char* eepromHandler;  // "mnu16BClick"
+    const char* ramHandler;     // "mnuRAM_128_bitClick"
+    int size;                   // bytes
+    const char* sizeCaption;    // "16 Byte (128 bit)"
+    const char* fillFrom;       // nullptr: the window's own text stays
+    const char* fillTo;
+    const char* copyFrom;
+    const char* copyTo;
+    const char* copyTarget;
+    int fillFromLength;
+    int fillToLength;
+    int copyFromLength;
+    int copyToLength;
+    int targetLength;
+    AddressListChange eepromList;
+    AddressListChange ramList;
+};
+
+std::span<const MemoryLauncher> memoryLaunchers();
+const MemoryLauncher* findMemoryLauncher(int size);
+
+// Creates, fills and shows a new window of the row's size: TfrmSmallEE or TfrmEEPROM for
+// EEPROM, TfrmSmallRAM or TfrmLargeRAM for RAM / FRAM; its form variable names it.
+MemoryWindow* launchMemoryWindow(MainFrame& frame, const MemoryLauncher& launcher, bool eeprom);
+
+// Adds the 11 items of each size to the two sub-menus; each item's objectName is its handler's
+// name without "Click" (mnu16B, mnuRAM_128_bit, ...).
+void installMemoryMenus(MainFrame& frame, QMenu* eepromMenu, QMenu* ramMenu);

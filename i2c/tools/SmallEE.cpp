@@ -1,0 +1,3 @@
+#include "SmallEE.h"
+
+QPointer<TfrmSmallEE> frmSmallEE;

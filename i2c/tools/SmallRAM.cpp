@@ -1,0 +1,3 @@
+#include "SmallRAM.h"
+
+QPointer<TfrmSmallRAM> frmSmallRAM;

@@ -1,0 +1,88 @@
+#pragma once
+// A frame window on the simulated adapter with memories on its bus, virtual time and scripted
+// dialogs, for the memory window tests.
+
+#include "DialogSeam.h"
+#include "MainFrame.h"
+#include "MemoryLaunch.h"
+#include "MemoryWindow.h"
+#include "SerialMemory.h"
+#include "SimulatedKit.h"
+#include "StatusPanels.h"
+#include "VirtualClock.h"
+
+#include <QMdiArea>
+#include <QProgressBar>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct MemRig {
+    VirtualClock clock;
+    SimulatedKit kit{clock};
+    int id = kit.addAdapter({});
+    ScopedScriptedDialogs seam;
+    MainFrame frame{&kit, i2cStatusTable(), i2cPanels()};
+
+    MemRig() {
+        setProgramClock(&clock);
+        frame.resize(1200, 800);
+        frame.startLink();
+        frame.link().chooseActive(1);
+    }
+    ~MemRig() {
+        // Windows a test kept open go without their questions.
+        for (auto* window : frame.deviceWindows())
+            if (auto* memory = qobject_cast<MemoryWindow*>(window))
+                memory->MemoryModified = false;
+        frame.closeAllDeviceWindows();
+        // The frame's destructor closes a shown frame; its MDI area must not call back then.
+        frame.hide();
+        QObject::disconnect(frame.mdiArea(), nullptr, &frame, nullptr);
+        frame.stopLink();
+        setProgramClock(nullptr);
+    }
+
+    // A memory of `model` at the 7-bit address.
+    SerialMemory& add(std::uint8_t address, const char* model) {
+        return kit.adapter(id).i2c().add(
+            address, std::make_unique<SerialMemory>(*findMemoryType(model), clock));
+    }
+    MemoryWindow* open(int size, bool eeprom) {
+        return launchMemoryWindow(frame, *findMemoryLauncher(size), eeprom);
+    }
+    std::vector<Bytes> outFrames() { return kit.frameLog().outFrames(); }
+    void clearLog() { kit.frameLog().clear(); }
+    QString message() const { return frame.pnlStatusBar->panelText(0); }
+};
+
+inline QString statusText(const char* colour, const char* text) {
+    return QStringLiteral("<P align=\"center\"><FONT color=\"%1\">%2</FONT>")
+        .arg(QString::fromLatin1(colour), QString::fromUtf8(text));
+}
+
+inline Bytes pattern(std::size_t n, unsigned seed) {
+    Bytes bytes(n);
+    std::uint32_t x = seed * 2654435761u + 1;
+    for (auto& b : bytes) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<std::uint8_t>(x >> 16);
+    }
+    return bytes;
+}
+
+inline Bytes hexBytes(const char* text) {
+    Bytes bytes;
+    for (const char* p = text; *p;) {
+        if (*p == ' ') {
+            ++p;
+            continue;
+        }
+        bytes.push_back(static_cast<std::uint8_t>(std::stoul(std::string(p, 2), nullptr, 16)));
+        p += 2;
+    }
+    return bytes;
+}
