@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -121,6 +122,7 @@ MemoryGridView::MemoryGridView(MemoryGridModel* model, QWidget* parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
     const int rowHeight = fontMetrics().height() + 4;
     verticalHeader()->setMinimumSectionSize(8);
     verticalHeader()->setDefaultSectionSize(rowHeight);
@@ -138,9 +140,14 @@ MemoryEditor::MemoryEditor(const MemoryGridOptions& options, QWidget* parent)
     hexView_->setObjectName(QStringLiteral("stgMemory"));
     hexView_->setToolTip(QStringLiteral("Enter a single two digit Hex number into each cell"));
     hexView_->setItemDelegate(new HexCellDelegate(this));
-    hexView_->horizontalHeader()->setDefaultSectionSize(options.columnWidth);
+    // The widths asked for, or what the font needs so that no byte is cut short.
+    const QFontMetrics metrics = hexView_->fontMetrics();
+    options_.columnWidth = std::max(options.columnWidth, metrics.horizontalAdvance("DD") + 8);
+    options_.rowHeaderWidth =
+        std::max(options.rowHeaderWidth, metrics.horizontalAdvance("DDD") + 10);
+    hexView_->horizontalHeader()->setDefaultSectionSize(options_.columnWidth);
     hexView_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    hexView_->verticalHeader()->setFixedWidth(options.rowHeaderWidth);
+    hexView_->verticalHeader()->setFixedWidth(options_.rowHeaderWidth);
     hexView_->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
 
     splitter_ = new QSplitter(Qt::Horizontal, this);
@@ -186,7 +193,7 @@ MemoryEditor::MemoryEditor(const MemoryGridOptions& options, QWidget* parent)
                     selected(MemoryGridModel::addressOf(current), true);
             });
     // The hex grid keeps its natural width; the character grid takes the rest.
-    const int hexWidth = options.rowHeaderWidth + 16 * options.columnWidth +
+    const int hexWidth = options_.rowHeaderWidth + 16 * options_.columnWidth +
                          hexView_->verticalScrollBar()->sizeHint().width() +
                          2 * hexView_->frameWidth() + 2;
     hexView_->setMinimumWidth(hexWidth);
