@@ -1,9 +1,12 @@
 #include "BitBoxGroup.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QStringList>
+
+#include <algorithm>
 
 BitBoxGroup::BitBoxGroup(const BitBoxSpec& spec, QWidget* parent)
     : QWidget(parent), highestBit_(spec.highestBit) {
@@ -29,8 +32,15 @@ BitBoxGroup::BitBoxGroup(const BitBoxSpec& spec, QWidget* parent)
         const std::uint32_t tag = 1u << bit;
         box->setProperty("Tag", tag);
         mask_ |= tag;
-        if (!stateCaptions)
+        if (stateCaptions) {
+            // Wide enough for either caption, so the row keeps its place when states change.
+            const QFontMetrics metrics(box->font());
+            const int widest = std::max(metrics.horizontalAdvance(checkedCaption_),
+                                        metrics.horizontalAdvance(uncheckedCaption_));
+            box->setMinimumWidth(box->sizeHint().width() + widest + 4);
+        } else {
             box->setText(word);
+        }
         connect(box, &QCheckBox::clicked, this, [this, box, tag](bool checked) {
             setCaption(box, checked);
             emit bitClicked(tag, checked);

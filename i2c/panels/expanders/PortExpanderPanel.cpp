@@ -64,6 +64,7 @@ PortExpanderPanel::PortExpanderPanel(MainFrame* frame, int ports)
     chbAuto = new AutoWriteBox(addressGroup);
     chbAuto->setObjectName(QStringLiteral("chbAuto"));
     addressRow->addWidget(chbAuto);
+    addressRow->addStretch(1);
     left->addWidget(addressGroup);
 
     // Read group.
@@ -84,7 +85,8 @@ PortExpanderPanel::PortExpanderPanel(MainFrame* frame, int ports)
     }
     chbReadRegister = portItems("chbReadRegister", "chbReadP%1", ports, readPanel);
     readPanelGrid->addWidget(chbReadRegister, 1, 0, 1, ports);
-    readGrid->addWidget(readPanel, 0, 0, 3, 1);
+    readGrid->addWidget(readPanel, 0, 0, 3, 1, Qt::AlignLeft | Qt::AlignTop);
+    readGrid->setColumnStretch(2, 1);
     auto* readOne = button(wide ? QStringLiteral("btnReadPort0") : QStringLiteral("btnRead"),
                            wide ? QStringLiteral("Read Port 0") : QStringLiteral("Read"),
                            readGroup);
@@ -116,6 +118,7 @@ PortExpanderPanel::PortExpanderPanel(MainFrame* frame, int ports)
     chbWriteRegister->setValue(0xFFFF); // every write item checked at creation
     connect(chbWriteRegister, &BitBoxGroup::bitClicked, this, [this] { writeItemClicked(); });
     writeGrid->addWidget(chbWriteRegister, 1, 0, 3, ports);
+    writeGrid->setColumnStretch(ports + 1, 1);
     auto* writeOne = button(wide ? QStringLiteral("btnWritePort0") : QStringLiteral("btnWrite"),
                             wide ? QStringLiteral("Write Port 0") : QStringLiteral("Write"),
                             writeGroup);
