@@ -1,0 +1,15 @@
+#pragma once
+// The temperature sensor, clock and bus switch models by name: "LM75A", "LM75B", "PCF8563" and
+// the switches and multiplexers of busSwitchTypes().
+
+#include "Clock.h"
+#include "I2cDevice.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The chip of model `name`, timed by `clock`; nullptr for a name of another family.
+std::unique_ptr<I2cDevice> makeSensorChip(std::string_view name, Clock& clock);
+std::vector<std::string> sensorChipNames();

@@ -1,0 +1,137 @@
+#include "sensorLm75.h"
+
+#include <algorithm>
+
+namespace {
+constexpr std::uint8_t ConfShutdown = 0x01;
+constexpr std::uint8_t ConfInterruptMode = 0x02;
+constexpr std::uint8_t ConfPolarityHigh = 0x04;
+constexpr std::uint8_t ConfWritable = 0x1F; // bits 7-5 are reserved and read 0
+
+// A threshold register as eighths of a degree (its 9 significant bits count half degrees).
+int thresholdEighths(std::uint16_t word) {
+    return static_cast<std::int16_t>(word & 0xFF80) / 128 * 4;
+}
+} // namespace
+
+Lm75Chip::Lm75Chip(Clock& clock) : clock_(clock), lastConversionUs_(clock.nowUs()) {}
+
+bool Lm75Chip::start(std::uint8_t, bool read) {
+    catchUp();
+    expectPointer_ = !read;
+    byteIndex_ = 0;
+    return true;
+}
+
+bool Lm75Chip::write(std::uint8_t byte) {
+    if (expectPointer_) {
+        expectPointer_ = false;
+        pointer_ = byte & 0x03;
+        return true;
+    }
+    const unsigned index = byteIndex_++;
+    switch (pointer_) {
+    case 1: {
+        const bool wasShutdown = conf_ & ConfShutdown;
+        conf_ = byte & ConfWritable;
+        if ((conf_ & ConfShutdown) && !wasShutdown && (conf_ & ConfInterruptMode))
+            osActive_ = false;
+        break;
+    }
+    case 2:
+    case 3: {
+        std::uint16_t& reg = pointer_ == 2 ? thyst_ : tos_;
+        if (index % 2 == 0)
+            reg = static_cast<std::uint16_t>((reg & 0x00FF) | (byte << 8));
+        else
+            reg = static_cast<std::uint16_t>((reg & 0xFF00) | (byte & 0x80));
+        break;
+    }
+    default: // Temp is read-only: the byte is taken and dropped
+        break;
+    }
+    return true;
+}
+
+std::uint8_t Lm75Chip::registerByte(unsigned index) const {
+    switch (pointer_) {
+    case 0:
+        return index % 2 == 0 ? temp_ >> 8 : temp_ & 0xFF;
+    case 1:
+        return conf_;
+    case 2:
+        return index % 2 == 0 ? thyst_ >> 8 : thyst_ & 0xFF;
+    default:
+        return index % 2 == 0 ? tos_ >> 8 : tos_ & 0xFF;
+    }
+}
+
+std::uint8_t Lm75Chip::read() {
+    const std::uint8_t value = registerByte(byteIndex_++);
+    if (conf_ & ConfInterruptMode)
+        osActive_ = false; // reading any register ends an interrupt
+    return value;
+}
+
+std::optional<bool> Lm75Chip::pin(std::string_view name) const {
+    if (name != "OS")
+        return std::nullopt;
+    const bool activeHigh = conf_ & ConfPolarityHigh;
+    return osActive_ == activeHigh;
+}
+
+void Lm75Chip::setTemperatureEighths(int eighths) {
+    catchUp();
+    measured_ = std::clamp(eighths, -1024, 1023);
+    // The new temperature counts as converted now.
+    if (!(conf_ & ConfShutdown)) {
+        lastConversionUs_ = clock_.nowUs();
+        convert();
+    }
+}
+
+void Lm75Chip::setTempRegister(std::uint16_t word) {
+    catchUp();
+    temp_ = word;
+}
+
+void Lm75Chip::catchUp() {
+    const std::uint64_t now = clock_.nowUs();
+    if (now < lastConversionUs_ + ConversionUs)
+        return;
+    const std::uint64_t conversions = (now - lastConversionUs_) / ConversionUs;
+    lastConversionUs_ += conversions * ConversionUs;
+    if (conf_ & ConfShutdown)
+        return;
+    // With one temperature, every conversion past the longest fault queue repeats the last.
+    for (std::uint64_t i = 0; i < std::min<std::uint64_t>(conversions, 8); ++i)
+        convert();
+}
+
+int Lm75Chip::faultQueue() const {
+    static constexpr int queue[] = {1, 2, 4, 6};
+    return queue[(conf_ >> 3) & 0x03];
+}
+
+void Lm75Chip::convert() {
+    temp_ = static_cast<std::uint16_t>(measured_ * 32);
+    const bool above = measured_ > thresholdEighths(tos_);
+    const bool atOrBelow = measured_ <= thresholdEighths(thyst_);
+    bool event = false;
+    if (conf_ & ConfInterruptMode) {
+        // Alternates between watching for Tos and for Thyst; a read ends the active state.
+        event = watchingHigh_ ? above : atOrBelow;
+    } else {
+        event = osActive_ ? atOrBelow : above;
+    }
+    faultsInRow_ = event ? faultsInRow_ + 1 : 0;
+    if (faultsInRow_ < faultQueue())
+        return;
+    faultsInRow_ = 0;
+    if (conf_ & ConfInterruptMode) {
+        osActive_ = true;
+        watchingHigh_ = !watchingHigh_;
+    } else {
+        osActive_ = !osActive_;
+    }
+}

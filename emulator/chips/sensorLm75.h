@@ -1,0 +1,69 @@
+#pragma once
+// LM75A and LM75B digital temperature sensors with thermal watchdog.
+//
+// A pointer byte (low two bits; the other bits are ignored) selects Temp (0, 16 bits, read-only),
+// Conf (1, 8 bits), Thyst (2) or Tos (3) (16 bits, 9 significant bits, 0.5 degC a step). A
+// 16-bit register travels most significant byte first; the pointer never moves on by itself, so a
+// longer read repeats the register's bytes and a longer write starts it over. A read without a
+// pointer byte reads the register the last pointer named.
+//
+// The chip converts every 100 ms of the clock: Temp then takes the temperature a test set (11
+// bits, 0.125 degC a step, the five low bits 0) unless the chip is shut down, when it keeps the
+// last conversion. Each conversion also runs the overtemperature output OS: it goes active after
+// as many conversions in a row above Tos as the fault queue asks (1, 2, 4, 6), and goes inactive
+// again in comparator mode after as many at or below Thyst; in interrupt mode it stays active
+// until a register is read, and the next event is the temperature falling to Thyst or below.
+// OS is active low unless the polarity bit is set.
+
+#include "Clock.h"
+#include "I2cDevice.h"
+
+#include <cstdint>
+
+class Lm75Chip : public I2cDevice {
+public:
+    static constexpr std::uint64_t ConversionUs = 100000;
+
+    explicit Lm75Chip(Clock& clock);
+
+    bool start(std::uint8_t address, bool read) override;
+    bool write(std::uint8_t byte) override;
+    std::uint8_t read() override;
+    void stop() override {}
+    // "OS" is the only pin; it is an output.
+    std::optional<bool> pin(std::string_view name) const override;
+
+    // The temperature the chip measures, in steps of 0.125 degC (-1024 to 1023); Temp shows it
+    // from the next conversion on.
+    void setTemperatureEighths(int eighths);
+    // Puts `word` into Temp as it stands, low bits included (a test of the windows' masking); the
+    // next conversion replaces it.
+    void setTempRegister(std::uint16_t word);
+
+    std::uint16_t tempRegister() const { return temp_; }
+    std::uint8_t conf() const { return conf_; }
+    std::uint16_t thyst() const { return thyst_; }
+    std::uint16_t tos() const { return tos_; }
+    std::uint8_t pointer() const { return pointer_; }
+    bool osActive() const { return osActive_; }
+
+private:
+    void catchUp();
+    void convert();
+    int faultQueue() const;
+    std::uint8_t registerByte(unsigned index) const;
+
+    Clock& clock_;
+    std::uint64_t lastConversionUs_;
+    int measured_ = 0; // eighths of a degree
+    std::uint16_t temp_ = 0;
+    std::uint8_t conf_ = 0;
+    std::uint16_t thyst_ = 0x4B00; // 75 degC
+    std::uint16_t tos_ = 0x5000;   // 80 degC
+    std::uint8_t pointer_ = 0;
+    bool expectPointer_ = false;
+    unsigned byteIndex_ = 0;
+    bool osActive_ = false;
+    bool watchingHigh_ = true; // interrupt mode: the next event is a rise above Tos
+    int faultsInRow_ = 0;
+};

@@ -1,0 +1,146 @@
+#include "ControlByteGroup.h"
+
+#include "AddressSelector.h"
+#include "AutoWriteBox.h"
+#include "BitBoxGroup.h"
+#include "HexText.h"
+#include "RegisterIo.h"
+#include "SensorWidgets.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+// "0xE0", "0xE2", ... "0xEE".
+const std::array<const char*, 8> addressItems = {"0xE0", "0xE2", "0xE4", "0xE6",
+                                                 "0xE8", "0xEA", "0xEC", "0xEE"};
+} // namespace
+
+ControlByteGroup::ControlByteGroup(const ControlGroupSpec& spec, int number, MainFrame* frame,
+                                   QWidget* parent)
+    : QGroupBox(QString::fromUtf8(spec.caption), parent), number_(number),
+      fixedAddress_(spec.fixedAddress) {
+    setObjectName(QString::fromUtf8(spec.name));
+    io_ = std::make_unique<RegisterIo>(frame, [this] { return address(); });
+
+    auto* layout = new QGridLayout(this);
+
+    auto* control = new QGroupBox(QStringLiteral("Control Register"), this);
+    control->setObjectName(QString::fromUtf8(spec.control));
+    auto* controlLayout = new QHBoxLayout(control);
+    display_ = matrixDisplay(QString::fromUtf8(spec.display), control);
+    auto* buttons = new QVBoxLayout;
+    const auto makeButton = [this, control, buttons](const char* name, const char* caption,
+                                                     const char* hint) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), control);
+        b->setObjectName(QString::fromUtf8(name));
+        b->setToolTip(QString::fromUtf8(hint));
+        b->setProperty("Tag", number_);
+        buttons->addWidget(b);
+        return b;
+    };
+    QPushButton* write = makeButton(spec.write, "Write", spec.writeHint);
+    QPushButton* read = makeButton(spec.read, "Read", spec.readHint);
+    connect(write, &QPushButton::clicked, this, [this] { emit writeClicked(number_); });
+    connect(read, &QPushButton::clicked, this, [this] { emit readClicked(number_); });
+    controlLayout->addWidget(display_);
+    controlLayout->addLayout(buttons);
+
+    auto* addressLabel = new QLabel(QStringLiteral("Device Address"), this);
+    QWidget* addressField = nullptr;
+    if (spec.address) {
+        list_ = new AddressSelector(
+            this, std::span<const char* const>(addressItems.data(),
+                                               static_cast<std::size_t>(spec.addresses)));
+        list_->setObjectName(QString::fromUtf8(spec.address));
+        list_->setToolTip(QString::fromUtf8(spec.addressHint));
+        list_->select(0);
+        addressField = list_;
+    } else {
+        QLabel* text = readout(QStringLiteral("txtAddress"),
+                               QStringLiteral("0x") + hexByte(spec.fixedAddress), this);
+        text->setToolTip(QString::fromUtf8(spec.addressHint));
+        addressField = text;
+    }
+
+    autoWrite_ = new AutoWriteBox(this, true);
+    autoWrite_->setObjectName(QString::fromUtf8(spec.autoWrite));
+    autoWrite_->setToolTip(QStringLiteral("Send any changes immediately to device"));
+
+    channels_ = new QVBoxLayout;
+    layout->addWidget(addressLabel, 0, 0);
+    layout->addWidget(addressField, 1, 0);
+    layout->addWidget(autoWrite_, 2, 0);
+    layout->addWidget(control, 3, 0);
+    layout->addLayout(channels_, 0, 1, 5, 1);
+    layout->setRowStretch(4, 1);
+}
+
+ControlByteGroup::~ControlByteGroup() = default;
+
+bool ControlByteGroup::autoWrite() const {
+    return autoWrite_->isOn();
+}
+
+void ControlByteGroup::setDisplay(std::uint8_t value) {
+    display_->setText(hexByte(value));
+}
+
+std::optional<std::uint8_t> ControlByteGroup::display() const {
+    const auto value = parseHex(display_->text());
+    if (!value)
+        return std::nullopt;
+    return static_cast<std::uint8_t>(*value);
+}
+
+std::optional<std::uint8_t> ControlByteGroup::address() const {
+    if (!list_)
+        return fixedAddress_;
+    return list_->address();
+}
+
+TAdapterStatus ControlByteGroup::writeControl(std::uint8_t value) {
+    const std::uint8_t bytes[] = {value};
+    return io_->writeRaw(bytes, Status::NoHardwareConnected);
+}
+
+void ControlByteGroup::writeDisplayed() {
+    if (const auto value = display())
+        writeControl(*value);
+}
+
+std::optional<std::uint8_t> ControlByteGroup::readControl() {
+    std::vector<std::uint8_t> reply;
+    if (io_->readRaw(1, reply, Status::NoHardwareConnected) != Status::Success)
+        return std::nullopt;
+    return reply[1];
+}
+
+BitBoxGroup* ControlByteGroup::addChannelBoxes(const char* boxName, const char* caption,
+                                               const char* hint, const char* namePattern, int count,
+                                               bool readOnly) {
+    auto* box = new QGroupBox(QString::fromUtf8(caption), this);
+    box->setObjectName(QString::fromUtf8(boxName));
+    box->setToolTip(QString::fromUtf8(hint));
+    BitBoxSpec spec;
+    spec.namePattern = namePattern;
+    spec.highestBit = count - 1;
+    spec.count = count;
+    spec.checkedCaption = nullptr;
+    spec.uncheckedCaption = nullptr;
+    spec.readOnly = readOnly;
+    spec.columns = 1;
+    auto* boxes = new BitBoxGroup(spec, box);
+    for (int bit = 0; bit < count; ++bit)
+        boxes->box(bit)->setText(QStringLiteral("Channel %1").arg(bit));
+    (new QVBoxLayout(box))->addWidget(boxes);
+    channels_->addWidget(box);
+    return boxes;
+}
