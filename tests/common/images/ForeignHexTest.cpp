@@ -1,0 +1,174 @@
+// .hex files written by other tools (GNU objcopy, srec_cat) read to the same bytes: committed
+// fixtures, and files made by the tools at test time when they are installed.
+
+#include "ImageFile.h"
+#include "ImageTestUtil.h"
+#include "MemImage.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace MemImage;
+
+namespace {
+
+Bytes fileBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot open " << path.toStdString();
+        return {};
+    }
+    const QByteArray a = f.readAll();
+    return Bytes(a.begin(), a.end());
+}
+
+QString fixture(const char* name) {
+    return QStringLiteral(IMAGES_FIXTURE_DIR "/") + QString::fromLatin1(name);
+}
+
+// The image a window of n bytes shows after reading `hex`: .hex readers start from all FF.
+Bytes readHex(const Bytes& hex, std::size_t n, ReadResult* result = nullptr) {
+    Bytes grid(n, 0x5A);
+    const ReadResult r = HexImage::read(hex, grid);
+    EXPECT_TRUE(r.ok()) << describe(r);
+    if (result != nullptr) {
+        *result = r;
+    }
+    return grid;
+}
+
+Bytes placed(const Bytes& bin, std::size_t n, std::size_t at) {
+    Bytes image(n, 0xFF);
+    std::copy(bin.begin(), bin.end(), image.begin() + static_cast<std::ptrdiff_t>(at));
+    return image;
+}
+
+bool run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString()
+                      << " failed: " << p.readAllStandardError().toStdString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(ForeignHexFixtures, ObjcopyReadsToTheSameBytes) {
+    const Bytes bin = fileBytes(fixture("pattern1k.bin"));
+    ASSERT_EQ(bin.size(), 1024u);
+    EXPECT_TRUE(readHex(fileBytes(fixture("pattern1k_objcopy.hex")), 1024) == bin);
+}
+
+TEST(ForeignHexFixtures, SrecCatReadsToTheSameBytes) {
+    // srec_cat starts with an extended linear address record ":020000040000FA", whose payload a
+    // reader that ignores record types would store at addresses 0 and 1.
+    const Bytes bin = fileBytes(fixture("pattern1k.bin"));
+    EXPECT_TRUE(readHex(fileBytes(fixture("pattern1k_srec_cat.hex")), 1024) == bin);
+}
+
+TEST(ForeignHexFixtures, ObjcopyWithStartRecordAtOffset) {
+    // objcopy --change-addresses 0x100 adds ":0400000300000100F8" (start segment address).
+    const Bytes bin = fileBytes(fixture("pattern1k.bin"));
+    EXPECT_TRUE(readHex(fileBytes(fixture("pattern1k_at100_objcopy.hex")), 2048) ==
+                placed(bin, 2048, 0x100));
+}
+
+TEST(ForeignHexFixtures, SrecCatAtOffset) {
+    const Bytes bin = fileBytes(fixture("pattern1k.bin"));
+    EXPECT_TRUE(readHex(fileBytes(fixture("pattern1k_at200_srec_cat.hex")), 2048) ==
+                placed(bin, 2048, 0x200));
+}
+
+TEST(ForeignHexFixtures, TooSmallDeviceIsRefusedNotCorrupted) {
+    // The objcopy file at 0x100 holds data up to 0x4FF: a 1 KB window refuses it ("Invalid Hex
+    // File Address") and keeps its grid.
+    Bytes grid(1024, 0x5A);
+    const ReadResult r = HexImage::read(fileBytes(fixture("pattern1k_at100_objcopy.hex")), grid);
+    EXPECT_EQ(r.error, ReadError::InvalidHexAddress);
+    EXPECT_TRUE(grid == Bytes(1024, 0x5A));
+}
+
+TEST(ForeignHexFixtures, OurHexReadByUsIsTheSameAsTheirs) {
+    const Bytes bin = fileBytes(fixture("pattern1k.bin"));
+    const WriteResult ours = HexImage::write(bin);
+    ASSERT_TRUE(ours.ok());
+    EXPECT_TRUE(readHex(ours.bytes, 1024) ==
+                readHex(fileBytes(fixture("pattern1k_objcopy.hex")), 1024));
+}
+
+class ForeignHexTools : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QString makeBin(std::size_t n, unsigned seed) {
+        const QString p = path("image.bin");
+        image = ImageTest::randomImage(n, seed);
+        EXPECT_TRUE(saveFileBytes(p, image).ok);
+        return p;
+    }
+    QTemporaryDir dir;
+    Bytes image;
+};
+
+TEST_F(ForeignHexTools, Objcopy64Kb) {
+    const QString objcopy = QStandardPaths::findExecutable(QStringLiteral("objcopy"));
+    if (objcopy.isEmpty()) {
+        GTEST_SKIP() << "objcopy not installed";
+    }
+    const QString bin = makeBin(65536, 11);
+    ASSERT_TRUE(run(objcopy, {"-I", "binary", "-O", "ihex", bin, path("o.hex")}));
+    EXPECT_TRUE(readHex(fileBytes(path("o.hex")), 65536) == image);
+}
+
+TEST_F(ForeignHexTools, ObjcopyAtOffsetInLargerWindow) {
+    const QString objcopy = QStandardPaths::findExecutable(QStringLiteral("objcopy"));
+    if (objcopy.isEmpty()) {
+        GTEST_SKIP() << "objcopy not installed";
+    }
+    const QString bin = makeBin(4096, 12);
+    ASSERT_TRUE(run(objcopy, {"-I", "binary", "-O", "ihex", "--change-addresses", "0x3000", bin,
+                              path("o.hex")}));
+    EXPECT_TRUE(readHex(fileBytes(path("o.hex")), 32768) == placed(image, 32768, 0x3000));
+}
+
+TEST_F(ForeignHexTools, SrecCat64Kb) {
+    const QString srec = QStandardPaths::findExecutable(QStringLiteral("srec_cat"));
+    if (srec.isEmpty()) {
+        GTEST_SKIP() << "srec_cat not installed (apt-get install srecord)";
+    }
+    const QString bin = makeBin(65536, 13);
+    ASSERT_TRUE(run(srec, {bin, "-Binary", "-Output", path("s.hex"), "-Intel"}));
+    EXPECT_TRUE(readHex(fileBytes(path("s.hex")), 65536) == image);
+}
+
+TEST_F(ForeignHexTools, SrecCat255ByteRecordsAndCrLf) {
+    const QString srec = QStandardPaths::findExecutable(QStringLiteral("srec_cat"));
+    if (srec.isEmpty()) {
+        GTEST_SKIP() << "srec_cat not installed (apt-get install srecord)";
+    }
+    const QString bin = makeBin(8192, 14);
+    ASSERT_TRUE(run(srec, {bin, "-Binary", "-Output", path("s.hex"), "-Intel", "-Output_Block_Size",
+                           "255", "-Line_Termination", "CRLF"}));
+    EXPECT_TRUE(readHex(fileBytes(path("s.hex")), 8192) == image);
+}
+
+TEST_F(ForeignHexTools, SrecCatReadsOurHex) {
+    // The other direction: srec_cat converts our .hex (FF rows left out) back to the image.
+    const QString srec = QStandardPaths::findExecutable(QStringLiteral("srec_cat"));
+    if (srec.isEmpty()) {
+        GTEST_SKIP() << "srec_cat not installed (apt-get install srecord)";
+    }
+    image = ImageTest::randomImage(4096, 15);
+    const WriteResult w = HexImage::write(image);
+    ASSERT_TRUE(saveFileBytes(path("ours.hex"), w.bytes).ok);
+    ASSERT_TRUE(run(srec, {path("ours.hex"), "-Intel", "-fill", "0xFF", "0", "4096", "-Output",
+                           path("back.bin"), "-Binary"}));
+    EXPECT_TRUE(fileBytes(path("back.bin")) == image);
+}

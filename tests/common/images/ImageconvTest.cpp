@@ -1,0 +1,168 @@
+// The converter tool: conversions, exit codes and messages.
+
+#include "ImageFile.h"
+#include "ImageTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+using namespace MemImage;
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string err;
+};
+
+class Imageconv : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    ToolRun run(QStringList args) {
+        QProcess p;
+        p.start(QStringLiteral(IMAGECONV_PATH), args);
+        ToolRun r;
+        if (!p.waitForFinished(30000)) {
+            ADD_FAILURE() << "imageconv did not finish";
+            return r;
+        }
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.err = p.readAllStandardError().toStdString();
+        return r;
+    }
+    Bytes bytes(const char* name) {
+        QFile f(path(name));
+        if (!f.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        const QByteArray a = f.readAll();
+        return Bytes(a.begin(), a.end());
+    }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(Imageconv, ConvertsThroughEveryFormatAndBack) {
+    const Bytes image = ImageTest::randomImage(4096, 21);
+    ASSERT_TRUE(saveFileBytes(path("a.bin"), image).ok);
+    EXPECT_EQ(run({"--size", "4096", path("a.bin"), path("b.hex")}).exitCode, 0);
+    EXPECT_EQ(bytes("b.hex"), HexImage::write(image).bytes);
+    EXPECT_EQ(run({"--size", "4096", "--address", "A2", "--page-size", "32", "--write-time", "10",
+                   path("b.hex"), path("c.mem")})
+                  .exitCode,
+              0);
+    EXPECT_EQ(bytes("c.mem"), LargeMemImage::write(
+                                  image, {.deviceAddress = 0xA2, .pageSize = 32, .writeTimeMs = 10})
+                                  .bytes);
+    EXPECT_EQ(run({"--size", "0x1000", path("c.mem"), path("d.csv")}).exitCode, 0);
+    EXPECT_EQ(bytes("d.csv"), CsvImage::write(image).bytes);
+    EXPECT_EQ(run({"--size", "4096", path("d.csv"), path("e.bin")}).exitCode, 0);
+    EXPECT_EQ(bytes("e.bin"), image);
+}
+
+TEST_F(Imageconv, MemSettingsCarryOverAndSmallLayoutBySize) {
+    const Bytes image = ImageTest::randomImage(256, 22);
+    ASSERT_TRUE(saveFileBytes(path("a.mem"),
+                              SmallMemImage::write(
+                                  image, {.deviceAddress = 0xA6, .pageSize = 16, .writeTimeMs = 7})
+                                  .bytes)
+                    .ok);
+    EXPECT_EQ(run({"--size", "256", path("a.mem"), path("b.mem")}).exitCode, 0);
+    EXPECT_EQ(bytes("b.mem"), bytes("a.mem"));
+    EXPECT_EQ(run({"--size", "256", "--mem", "large", path("a.bin.mem")}).exitCode, 2);
+}
+
+TEST_F(Imageconv, PardunesLargeMemRulesAndFill) {
+    const Bytes image = ImageTest::randomImage(1024, 23);
+    ASSERT_TRUE(saveFileBytes(path("a.bin"), image).ok);
+    // Pardune's EEPROM window writes LargeMemImage from 1 KB on.
+    EXPECT_EQ(
+        run({"--size", "1024", "--program", "pardune", path("a.bin"), path("b.mem")}).exitCode, 0);
+    EXPECT_EQ(bytes("b.mem"),
+              LargeMemImage::write(image, {.deviceAddress = 0xA0, .pageSize = 0, .writeTimeMs = 0})
+                  .bytes);
+    // Pardune refuses a large .mem shorter than 26 + N; Kelmora loads it partly.
+    const ToolRun refused =
+        run({"--size", "2048", "--program", "pardune", path("b.mem"), path("c.bin")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("shorter than header and image"), std::string::npos) << refused.err;
+    EXPECT_FALSE(QFile::exists(path("c.bin")));
+    const ToolRun partly =
+        run({"--size", "2048", "--mem", "large", "--fill", "00", path("b.mem"), path("c.bin")});
+    EXPECT_EQ(partly.exitCode, 0);
+    EXPECT_NE(partly.err.find("warning"), std::string::npos);
+    Bytes expected = image;
+    expected.resize(2048, 0x00);
+    EXPECT_EQ(bytes("c.bin"), expected);
+}
+
+TEST_F(Imageconv, BadInputIsRefusedWithItsReasonAndWritesNothing) {
+    ASSERT_TRUE(saveFileBytes(
+                    path("bad.hex"),
+                    ImageTest::bytesOf(":10000000000102030405060708090A0B0C0D0E0F78\r\nhello\r\n"))
+                    .ok);
+    ASSERT_TRUE(saveFileBytes(path("out.bin"), Bytes(3, 9)).ok);
+    const ToolRun r = run({"--size", "256", path("bad.hex"), path("out.bin")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("Invalid Hex File"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
+    EXPECT_EQ(bytes("out.bin"), Bytes(3, 9)) << "the existing output is kept";
+
+    ASSERT_TRUE(saveFileBytes(path("bad.csv"), ImageTest::bytesOf("00,XY\r\n")).ok);
+    const ToolRun c = run({"--size", "16", path("bad.csv"), path("out.bin")});
+    EXPECT_EQ(c.exitCode, 1);
+    EXPECT_NE(c.err.find("\"XY\""), std::string::npos) << c.err;
+
+    const ToolRun missing = run({"--size", "16", path("missing.bin"), path("out.hex")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("cannot open"), std::string::npos) << missing.err;
+}
+
+TEST_F(Imageconv, ReadsAReadOnlySmallMem) {
+    // The windows' small .mem reader wants write access; the tool does not.
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root opens any file for writing";
+    }
+    const Bytes image = ImageTest::randomImage(128, 24);
+    ASSERT_TRUE(saveFileBytes(path("a.mem"), SmallMemImage::write(image, {}).bytes).ok);
+    ASSERT_TRUE(QFile::setPermissions(path("a.mem"), QFileDevice::ReadOwner));
+    EXPECT_EQ(run({"--size", "128", path("a.mem"), path("b.bin")}).exitCode, 0);
+    EXPECT_EQ(bytes("b.bin"), image);
+}
+
+TEST_F(Imageconv, StrictRefusesPartialInput) {
+    ASSERT_TRUE(saveFileBytes(path("a.bin"), Bytes(100, 1)).ok);
+    EXPECT_EQ(run({"--size", "256", "--strict", path("a.bin"), path("b.hex")}).exitCode, 1);
+    EXPECT_EQ(run({"--size", "256", "-q", path("a.bin"), path("b.hex")}).err, "");
+}
+
+TEST_F(Imageconv, OutputTheFormatCannotHold) {
+    ASSERT_TRUE(saveFileBytes(path("a.bin"), Bytes(131072, 1)).ok);
+    const ToolRun r = run({"--size", "131072", path("a.bin"), path("b.hex")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("cannot hold"), std::string::npos) << r.err;
+}
+
+TEST_F(Imageconv, UsageErrors) {
+    EXPECT_EQ(run({}).exitCode, 2);
+    EXPECT_EQ(run({"--help"}).exitCode, 0);
+    EXPECT_EQ(run({path("a.bin"), path("b.hex")}).exitCode, 2); // no size
+    EXPECT_EQ(run({"--size", "100", path("a.bin"), path("b.hex")}).exitCode,
+              2); // not a multiple of 16
+    EXPECT_EQ(run({"--size", "x", path("a.bin"), path("b.hex")}).exitCode, 2);
+    EXPECT_EQ(run({"--size", "256", path("a.txt"), path("b.hex")}).exitCode,
+              2);                                                 // no image extension
+    EXPECT_EQ(run({"--size", "256", path("a.bin")}).exitCode, 2); // one file
+    EXPECT_EQ(run({"--size", "256", "--bogus", path("a.bin"), path("b.hex")}).exitCode, 2);
+    EXPECT_EQ(run({"--size", "256", "--fill", "1FF", path("a.bin"), path("b.hex")}).exitCode, 2);
+    EXPECT_EQ(run({"--size", "256", "--program", "x", path("a.bin"), path("b.hex")}).exitCode, 2);
+    const ToolRun r = run({"--size", "256", path("a.txt"), path("b.hex")});
+    EXPECT_NE(r.err.find("has no image extension"), std::string::npos) << r.err;
+}
