@@ -6,8 +6,8 @@
 
 #include "AutoWriteBox.h"
 #include "HexByteEdit.h"
-#include "HtmlCheckBox.h"
-#include "PCA9633.h"
+#include "led/HtmlCheckBox.h"
+#include "led/PCA9633.h"
 #include "chips/ledDrivers.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // The read-outs of the LED windows: fixed-point texts and the register conversions behind them.
 
-#include "LedReadouts.h"
+#include "led/LedReadouts.h"
 
 #include <QLocale>
 

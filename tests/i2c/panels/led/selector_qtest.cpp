@@ -6,14 +6,14 @@
 
 #include "AddressSelector.h"
 #include "AutoWriteBox.h"
-#include "PCA9530.h"
-#include "PCA9531.h"
-#include "PCA9532.h"
-#include "PCA9533.h"
-#include "PCA9550.h"
-#include "PCA9551.h"
-#include "PCA9552.h"
-#include "PCA9553.h"
+#include "led/PCA9530.h"
+#include "led/PCA9531.h"
+#include "led/PCA9532.h"
+#include "led/PCA9533.h"
+#include "led/PCA9550.h"
+#include "led/PCA9551.h"
+#include "led/PCA9552.h"
+#include "led/PCA9553.h"
 #include "chips/ledSelectors.h"
 
 #include <QGroupBox>
