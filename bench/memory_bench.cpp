@@ -1,0 +1,122 @@
+// The memory editors' costs on the host:
+// - opening a 64 KB EEPROM window and Read All on the simulated adapter, against the time the
+//   timing model gives the same frames on the adapter and the bus (goal: host under 5 %);
+// - filling the grid model with 1 MB (65,536 rows; goal: under 100 ms) and the memory a shown
+//   window of that size holds (goal: under 64 MB).
+
+#include "DialogSeam.h"
+#include "MainFrame.h"
+#include "MemoryGrid.h"
+#include "MemoryLaunch.h"
+#include "MemoryWindow.h"
+#include "SerialMemory.h"
+#include "SimulatedKit.h"
+#include "StatusPanels.h"
+#include "VirtualClock.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMdiArea>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Resident memory of the process in bytes.
+double residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * 4096.0;
+}
+
+// Measured first, before other benchmarks leave freed memory for it to reuse.
+void BM_WindowMemory1M(benchmark::State& state) {
+    for (auto _ : state) {
+        const double before = residentBytes();
+        auto editor = std::make_unique<MemoryEditor>(MemoryGridOptions{});
+        editor->resize(900, 700);
+        editor->setDataRows(65536);
+        editor->show();
+        editor->moveTo(0x80000);
+        QApplication::processEvents();
+        state.counters["window_MB"] = (residentBytes() - before) / (1024.0 * 1024.0);
+    }
+}
+BENCHMARK(BM_WindowMemory1M)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_OpenAndReadAll64K(benchmark::State& state) {
+    VirtualClock clock;
+    setProgramClock(&clock);
+    SimulatedKit kit(clock);
+    const int id = kit.addAdapter({});
+    kit.adapter(id).i2c().add(
+        0x50, std::make_unique<SerialMemory>(*findMemoryType("24LC512"), clock));
+    kit.frameLog().setMemoryLimit(0);
+    ScopedScriptedDialogs seam;
+    MainFrame frame(&kit, i2cStatusTable(), i2cPanels());
+    frame.resize(1200, 800);
+    frame.show();
+    frame.startLink();
+    frame.link().chooseActive(1);
+    double hostUs = 0, modelledUs = 0;
+    for (auto _ : state) {
+        const std::uint64_t modelledBefore = kit.modelledUs();
+        const auto start = std::chrono::steady_clock::now();
+        MemoryWindow* window = launchMemoryWindow(frame, *findMemoryLauncher(65536), true);
+        window->btnReadClick();
+        QApplication::processEvents();
+        hostUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() -
+                                                            start)
+                      .count();
+        modelledUs += static_cast<double>(kit.modelledUs() - modelledBefore);
+        state.PauseTiming();
+        frame.closeAllDeviceWindows();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["host_ms"] = hostUs / n / 1000.0;
+    state.counters["modelled_ms"] = modelledUs / n / 1000.0;
+    state.counters["host_percent"] = 100.0 * hostUs / modelledUs;
+    frame.hide();
+    QObject::disconnect(frame.mdiArea(), nullptr, &frame, nullptr);
+    frame.stopLink();
+    setProgramClock(nullptr);
+}
+BENCHMARK(BM_OpenAndReadAll64K)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_FillGridModel1M(benchmark::State& state) {
+    MemoryGridOptions options;
+    options.rowHeaderWidth = 44;
+    MemoryEditor editor(options);
+    editor.resize(900, 700);
+    editor.show();
+    QApplication::processEvents();
+    std::vector<std::uint8_t> bytes(1 << 20);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 7);
+    for (auto _ : state) {
+        editor.setDataRows(65536);
+        editor.image()->assign(bytes);
+        editor.moveTo(0xFFFFF);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_FillGridModel1M)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
