@@ -1,6 +1,7 @@
 #include "BenchFile.h"
 
 #include "ChipModels.h"
+#include "chips/ledDrivers.h"
 
 #include <charconv>
 #include <fstream>
@@ -20,6 +21,14 @@ i2c = 0x20 PCA9555
 i2c = 0x21 registers256
 i2c = 0x60 registers16ai7
 i2c = 0x70 PCA9543
+i2c = 0x61 PCA9530
+i2c = 0x62 PCA9533
+i2c = 0x63 PCA9553
+i2c = 0x64 PCA9531
+i2c = 0x65 PCA9532
+i2c = 0x66 PCA9551
+i2c = 0x67 PCA9552
+i2c = 0x68 PCA9633
 )";
 
 std::string_view trim(std::string_view text) {
@@ -137,6 +146,7 @@ bool applyBench(const Bench& bench, SimulatedKit& kit, std::string& error) {
                 return false;
             }
         }
+        addLedResetCall(kit.adapter(id).i2c()); // the LED drivers' reset call
         if (entry.plugged)
             kit.plug(id);
     }

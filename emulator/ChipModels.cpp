@@ -2,8 +2,11 @@
 
 #include "RegisterChip.h"
 #include "SerialMemory.h"
+#include "chips/ledChips.h"
 
 std::unique_ptr<I2cDevice> makeChip(std::string_view name, Clock& clock) {
+    if (auto led = makeLedChip(name, clock))
+        return led;
     if (const MemoryType* memory = findMemoryType(name))
         return std::make_unique<SerialMemory>(*memory, clock);
     if (const RegisterChipType* chip = findRegisterChipType(name))
@@ -12,7 +15,7 @@ std::unique_ptr<I2cDevice> makeChip(std::string_view name, Clock& clock) {
 }
 
 std::vector<std::string> chipModelNames() {
-    std::vector<std::string> names;
+    std::vector<std::string> names = ledChipNames();
     for (const MemoryType& type : memoryTypes())
         names.emplace_back(type.name);
     for (const RegisterChipType& type : registerChipTypes())
