@@ -1,11 +1,27 @@
 // Fuzzes HexImage::read. First input byte: the device size; the rest: the file.
 // Checks: no crash or sanitizer report; a refusal leaves the image unchanged; a loaded image
-// written again and read back is the same image.
+// written again and read back is the same image; lower-case hex digits read like upper-case ones
+// (the file in upper case gives the same result and image); a start address record added as a
+// last line changes nothing (it is skipped wherever it points).
 
 #include "MemImage.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
+
+namespace {
+
+MemImage::ReadResult readInto(MemImage::ConstBytes file, MemImage::Bytes& image) {
+    std::fill(image.begin(), image.end(), 0xA5);
+    return HexImage::read(file, image);
+}
+
+bool sameOutcome(const MemImage::ReadResult& a, const MemImage::ReadResult& b) {
+    return a.error == b.error && a.line == b.line && a.truncated == b.truncated;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static constexpr std::size_t kSizes[] = {16, 32, 128, 256, 1024, 4096, 65536};
@@ -14,22 +30,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::size_t n = kSizes[data[0] % std::size(kSizes)];
     const MemImage::ConstBytes file(data + 1, size - 1);
-    MemImage::Bytes image(n, 0xA5);
-    const MemImage::ReadResult r = HexImage::read(file, image);
+    MemImage::Bytes image(n);
+    const MemImage::ReadResult r = readInto(file, image);
     (void)MemImage::describe(r);
     if (!r.ok()) {
         if (r.partial || r.truncated ||
             std::any_of(image.begin(), image.end(), [](std::uint8_t b) { return b != 0xA5; })) {
             __builtin_trap();
         }
-        return 0;
+    } else {
+        if (r.partial) {
+            __builtin_trap(); // the .hex reader always writes the whole buffer
+        }
+        const MemImage::WriteResult w = HexImage::write(image);
+        MemImage::Bytes again(n, 0x00);
+        if (!w.ok() || !HexImage::read(w.bytes, again).ok() || again != image) {
+            __builtin_trap();
+        }
     }
-    if (r.partial) {
-        __builtin_trap(); // the .hex reader always writes the whole buffer
+
+    MemImage::Bytes variant(file.begin(), file.end());
+    MemImage::Bytes other(n);
+    std::transform(variant.begin(), variant.end(), variant.begin(), [](std::uint8_t c) {
+        return static_cast<std::uint8_t>(c >= 'a' && c <= 'f' ? c - 'a' + 'A' : c);
+    });
+    if (!sameOutcome(readInto(variant, other), r) || other != image) {
+        __builtin_trap();
     }
-    const MemImage::WriteResult w = HexImage::write(image);
-    MemImage::Bytes again(n, 0x00);
-    if (!w.ok() || !HexImage::read(w.bytes, again).ok() || again != image) {
+
+    constexpr std::string_view kStart = "\n:0400000512345678E3";
+    variant.assign(file.begin(), file.end());
+    variant.insert(variant.end(), kStart.begin(), kStart.end());
+    if (!sameOutcome(readInto(variant, other), r) || other != image) {
         __builtin_trap();
     }
     return 0;

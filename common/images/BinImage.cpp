@@ -8,9 +8,8 @@ using namespace MemImage;
 
 WriteResult write(ConstBytes image) {
     WriteResult r;
-    if (image.empty() || image.size() % kRowBytes != 0) {
-        r.error = WriteError::BadImageSize;
-        return r;
+    if (!isImageSize(image.size())) {
+        return refusal(WriteError::BadImageSize);
     }
     r.bytes.assign(image.begin(), image.end());
     return r;
@@ -18,9 +17,8 @@ WriteResult write(ConstBytes image) {
 
 ReadResult read(ConstBytes file, ImageBytes image) {
     ReadResult r;
-    if (image.empty() || image.size() % kRowBytes != 0) {
-        r.error = ReadError::BadDeviceSize;
-        return r;
+    if (!isImageSize(image.size())) {
+        return refusal(ReadError::BadDeviceSize);
     }
     const std::size_t n = std::min(file.size(), image.size());
     std::copy_n(file.begin(), n, image.begin());

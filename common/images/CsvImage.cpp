@@ -11,9 +11,8 @@ using namespace MemImage;
 
 WriteResult write(ConstBytes image) {
     WriteResult r;
-    if (image.empty() || image.size() % kRowBytes != 0) {
-        r.error = WriteError::BadImageSize;
-        return r;
+    if (!isImageSize(image.size())) {
+        return refusal(WriteError::BadImageSize);
     }
     constexpr std::size_t kLine = 16 * 2 + 15 + 2; // 49 characters with CR LF
     const std::size_t rows = image.size() / kRowBytes;
@@ -54,9 +53,8 @@ std::string_view trim(std::string_view s, char delimiter) {
 ReadResult read(ConstBytes file, ImageBytes image) {
     ReadResult r;
     const std::size_t n = image.size();
-    if (n == 0 || n % kRowBytes != 0) {
-        r.error = ReadError::BadDeviceSize;
-        return r;
+    if (!isImageSize(n)) {
+        return refusal(ReadError::BadDeviceSize);
     }
     const std::size_t rows = n / kRowBytes;
     const char* const text = reinterpret_cast<const char*>(file.data());

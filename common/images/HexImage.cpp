@@ -3,7 +3,6 @@
 #include "ImageHex.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 
 namespace HexImage {
@@ -12,13 +11,11 @@ using namespace MemImage;
 
 WriteResult write(ConstBytes image) {
     WriteResult r;
-    if (image.empty() || image.size() % kRowBytes != 0) {
-        r.error = WriteError::BadImageSize;
-        return r;
+    if (!isImageSize(image.size())) {
+        return refusal(WriteError::BadImageSize);
     }
     if (image.size() > kMaxImageSize) {
-        r.error = WriteError::SizeNotInFormat;
-        return r;
+        return refusal(WriteError::SizeNotInFormat);
     }
     constexpr std::size_t kLine = 1 + 2 + 4 + 2 + 32 + 2 + 2; // 45 characters with CR LF
     const std::size_t rows = image.size() / kRowBytes;
@@ -52,24 +49,35 @@ WriteResult write(ConstBytes image) {
     return r;
 }
 
+namespace {
+
+// Offset of the first pair in `digits` that is no hex byte, or npos.
+std::size_t firstBadPair(std::string_view digits) {
+    for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
+        if (Hex::pair(&digits[i]) < 0) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
 ReadResult read(ConstBytes file, ImageBytes image) {
-    ReadResult r;
-    if (image.empty() || image.size() % kRowBytes != 0) {
-        r.error = ReadError::BadDeviceSize;
-        return r;
+    if (!isImageSize(image.size())) {
+        return refusal(ReadError::BadDeviceSize);
     }
     const std::size_t n = image.size();
     Bytes buffer(n, 0xFF);
+    ReadResult r;
     const char* const text = reinterpret_cast<const char*>(file.data());
     const std::size_t size = file.size();
     std::size_t pos = 0;
     std::size_t lineNo = 0;
-    std::uint64_t base = 0;
-    std::array<std::uint8_t, 255> data{};
+    std::uint64_t base = 0; // set by extended-address records
 
     auto refuse = [&](ReadError error, std::string_view what) {
-        ReadResult f;
-        f.error = error;
+        ReadResult f = refusal(error);
         f.line = lineNo;
         f.text = Hex::printable(what);
         return f;
@@ -95,72 +103,60 @@ ReadResult read(ConstBytes file, ImageBytes image) {
         if (line[0] != ':') {
             return refuse(ReadError::InvalidHexLine, line);
         }
-        if (line.size() < 11) {
+        if (line.size() < 3) {
             return refuse(ReadError::BadRecordLength, line);
         }
         const int count = Hex::pair(&line[1]);
         if (count < 0) {
             return refuse(ReadError::NotHexNumber, line.substr(1, 2));
         }
+        if (line.size() < 7) {
+            return refuse(ReadError::BadRecordLength, line);
+        }
         const int addressHigh = Hex::pair(&line[3]);
         const int addressLow = Hex::pair(&line[5]);
         if (addressHigh < 0 || addressLow < 0) {
             return refuse(ReadError::NotHexNumber, line.substr(3, 4));
         }
-        const int type = Hex::pair(&line[7]);
-        if (type < 0) {
-            return refuse(ReadError::NotHexNumber, line.substr(7, 2));
-        }
-        if (line.size() != 11 + 2 * static_cast<std::size_t>(count)) {
+        // The data must be there; the checksum and whatever follows the data are not read.
+        const std::size_t digitCount = 2 * static_cast<std::size_t>(count);
+        if (line.size() < 9 + digitCount) {
             return refuse(ReadError::BadRecordLength, line);
         }
-        unsigned sum = static_cast<unsigned>(count + addressHigh + addressLow + type);
-        for (int i = 0; i < count; ++i) {
-            const int b = Hex::pair(&line[9 + 2 * static_cast<std::size_t>(i)]);
-            if (b < 0) {
-                return refuse(ReadError::NotHexNumber,
-                              line.substr(9 + 2 * static_cast<std::size_t>(i), 2));
+        const std::string_view digits = line.substr(9, digitCount);
+        // A type that is no hex number reads as a data record, like every unknown type.
+        const int type = Hex::pair(&line[7]);
+        if (type >= 0x02 && type <= 0x05) {
+            if (const std::size_t bad = firstBadPair(digits); bad != std::string_view::npos) {
+                return refuse(ReadError::NotHexNumber, digits.substr(bad, 2));
             }
-            data[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(b);
-            sum += static_cast<unsigned>(b);
-        }
-        const int checksum = Hex::pair(&line[line.size() - 2]);
-        if (checksum < 0) {
-            return refuse(ReadError::NotHexNumber, line.substr(line.size() - 2));
-        }
-        if (((sum + static_cast<unsigned>(checksum)) & 0xFF) != 0) {
-            return refuse(ReadError::BadChecksum, line);
-        }
-        const auto address = static_cast<std::uint64_t>((addressHigh << 8) | addressLow);
-        switch (type) {
-        case 0x00: {
-            const std::uint64_t first = base + address;
-            if (first > n - 1) {
-                return refuse(ReadError::InvalidHexAddress, line.substr(3, 4));
+            if (type == 0x03 || type == 0x05) {
+                continue; // a start address: nothing for the image
             }
-            const std::size_t room = n - static_cast<std::size_t>(first);
-            const std::size_t stored = std::min(room, static_cast<std::size_t>(count));
-            std::copy_n(data.begin(), stored, buffer.begin() + static_cast<std::ptrdiff_t>(first));
-            if (stored < static_cast<std::size_t>(count)) {
-                r.truncated = true;
-            }
-            break;
-        }
-        case 0x01: // end of file: stores nothing; lines after it are read as well
-        case 0x03: // start segment address
-        case 0x05: // start linear address
-            break;
-        case 0x02:
-        case 0x04: {
             if (count != 2) {
-                return refuse(ReadError::BadRecordType, line);
+                return refuse(ReadError::BadExtendedAddress, line);
             }
-            const std::uint64_t value = (static_cast<std::uint64_t>(data[0]) << 8) | data[1];
+            const auto value =
+                static_cast<std::uint64_t>(Hex::pair(&digits[0]) << 8 | Hex::pair(&digits[2]));
             base = type == 0x02 ? value << 4 : value << 16;
-            break;
+            continue;
         }
-        default:
-            return refuse(ReadError::BadRecordType, line);
+        const std::uint64_t first =
+            base + static_cast<std::uint64_t>(addressHigh << 8 | addressLow);
+        if (first > n - 1) {
+            return refuse(ReadError::InvalidHexAddress, line.substr(3, 4));
+        }
+        const std::size_t room = n - static_cast<std::size_t>(first);
+        for (std::size_t i = 0; i < digits.size(); i += 2) {
+            const int b = Hex::pair(&digits[i]);
+            if (b < 0) {
+                return refuse(ReadError::NotHexNumber, digits.substr(i, 2));
+            }
+            if (i / 2 < room) {
+                buffer[static_cast<std::size_t>(first) + i / 2] = static_cast<std::uint8_t>(b);
+            } else {
+                r.truncated = true; // beyond N - 1: dropped
+            }
         }
     }
     std::copy(buffer.begin(), buffer.end(), image.begin());

@@ -85,9 +85,8 @@ OpenRule openRuleFor(Format format, MemVariant variant) {
 ReadResult loadImageFile(const QString& path, Format format, MemVariant variant, ImageBytes image,
                          std::optional<OpenRule> rule) {
     ReadResult r;
-    if (image.empty() || image.size() % kRowBytes != 0) {
-        r.error = ReadError::BadDeviceSize;
-        return r;
+    if (!isImageSize(image.size())) {
+        return refusal(ReadError::BadDeviceSize);
     }
     const std::size_t limit = readLimit(format, variant, image.size());
     FileBytes file = readFileBytes(path, limit, rule.value_or(openRuleFor(format, variant)));
@@ -98,8 +97,7 @@ ReadResult loadImageFile(const QString& path, Format format, MemVariant variant,
     }
     const bool textFormat = format == Format::Hex || format == Format::Csv;
     if (textFormat && file.beyondLimit) {
-        r.error = ReadError::FileTooLarge;
-        return r;
+        return refusal(ReadError::FileTooLarge);
     }
     r = read(format, variant, file.bytes, image);
     return r;

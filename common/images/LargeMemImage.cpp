@@ -18,13 +18,11 @@ void put16(Bytes& out, std::uint16_t v) {
 
 WriteResult write(ConstBytes image, const MemSettings& settings) {
     WriteResult r;
-    if (image.empty() || image.size() % kRowBytes != 0) {
-        r.error = WriteError::BadImageSize;
-        return r;
+    if (!isImageSize(image.size())) {
+        return refusal(WriteError::BadImageSize);
     }
     if (image.size() > kMaxImageSize) {
-        r.error = WriteError::SizeNotInFormat;
-        return r;
+        return refusal(WriteError::SizeNotInFormat);
     }
     r.bytes.reserve(kHeaderSize + image.size());
     r.bytes.assign(18, 0x00);
@@ -41,17 +39,14 @@ WriteResult write(ConstBytes image, const MemSettings& settings) {
 ReadResult read(ConstBytes file, ImageBytes image, Program program) {
     ReadResult r;
     const std::size_t n = image.size();
-    if (n == 0 || n % kRowBytes != 0) {
-        r.error = ReadError::BadDeviceSize;
-        return r;
+    if (!isImageSize(n)) {
+        return refusal(ReadError::BadDeviceSize);
     }
     if (file.size() < kHeaderSize) {
-        r.error = ReadError::ShortHeader;
-        return r;
+        return refusal(ReadError::ShortHeader);
     }
     if (program == Program::Pardune && file.size() < kHeaderSize + n) {
-        r.error = ReadError::ShortFile;
-        return r;
+        return refusal(ReadError::ShortFile);
     }
     MemHeader h;
     h.settings.deviceAddress = file[18];

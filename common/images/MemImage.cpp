@@ -78,9 +78,7 @@ ReadResult read(Format format, MemVariant variant, ConstBytes file, ImageBytes i
             return LargeMemImage::read(file, image, Program::Pardune);
         }
     }
-    ReadResult r;
-    r.error = ReadError::BadDeviceSize;
-    return r;
+    return refusal(ReadError::BadDeviceSize);
 }
 
 std::size_t readLimit(Format format, MemVariant variant, std::size_t n) {

@@ -51,10 +51,8 @@ const char* name(ReadError error) {
         return "InvalidHexAddress";
     case ReadError::BadRecordLength:
         return "BadRecordLength";
-    case ReadError::BadChecksum:
-        return "BadChecksum";
-    case ReadError::BadRecordType:
-        return "BadRecordType";
+    case ReadError::BadExtendedAddress:
+        return "BadExtendedAddress";
     case ReadError::NotHexNumber:
         return "NotHexNumber";
     }
@@ -63,7 +61,7 @@ const char* name(ReadError error) {
 
 bool isInvalidHexFile(ReadError error) {
     return error == ReadError::InvalidHexLine || error == ReadError::BadRecordLength ||
-           error == ReadError::BadChecksum || error == ReadError::BadRecordType;
+           error == ReadError::BadExtendedAddress;
 }
 
 static std::string where(const ReadResult& r) {
@@ -110,11 +108,9 @@ std::string describe(const ReadResult& r) {
     case ReadError::InvalidHexAddress:
         return "Invalid Hex File Address: a record lies beyond the device" + where(r);
     case ReadError::BadRecordLength:
-        return "Invalid Hex File: record length does not match its byte count" + where(r);
-    case ReadError::BadChecksum:
-        return "Invalid Hex File: checksum error" + where(r);
-    case ReadError::BadRecordType:
-        return "Invalid Hex File: unsupported record" + where(r);
+        return "Invalid Hex File: the line is shorter than its record" + where(r);
+    case ReadError::BadExtendedAddress:
+        return "Invalid Hex File: an extended-address record without 2 data bytes" + where(r);
     case ReadError::NotHexNumber:
         return "not a hex byte" + where(r);
     }

@@ -54,18 +54,18 @@ struct MemHeader {
 // Why a read was refused (the image is then unchanged). None: the file was loaded.
 enum class ReadError : std::uint8_t {
     None,
-    BadDeviceSize,     // the caller's image is empty or no multiple of 16 bytes
-    CannotOpen,        // the file could not be opened (as the reader's open rule asks)
-    ReadFailed,        // an I/O error while reading
-    FileTooLarge,      // a text file far larger than any image of N bytes
-    ShortHeader,       // a .mem file shorter than its header
-    ShortFile,         // Pardune's large .mem reader: file shorter than 26 + N bytes
-    InvalidHexLine,    // a .hex line that does not start with ':' ("Invalid Hex File")
-    InvalidHexAddress, // a data record's address above N - 1 ("Invalid Hex File Address")
-    BadRecordLength,   // a .hex record whose length does not match its count
-    BadChecksum,       // a .hex record whose checksum does not match
-    BadRecordType,     // a .hex record type other than 00-05, or a malformed 02/04 record
-    NotHexNumber,      // a field that is no hex number or no byte (the conversion error)
+    BadDeviceSize,      // the caller's image is empty or no multiple of 16 bytes
+    CannotOpen,         // the file could not be opened (as the reader's open rule asks)
+    ReadFailed,         // an I/O error while reading
+    FileTooLarge,       // a text file far larger than any image of N bytes
+    ShortHeader,        // a .mem file shorter than its header
+    ShortFile,          // Pardune's large .mem reader: file shorter than 26 + N bytes
+    InvalidHexLine,     // a .hex line that does not start with ':' ("Invalid Hex File")
+    InvalidHexAddress,  // a .hex record's address, with the extended address added, above N - 1
+                        // ("Invalid Hex File Address")
+    BadRecordLength,    // a .hex line shorter than its count and address fields or its data bytes
+    BadExtendedAddress, // a .hex extended-address record (type 02 or 04) without 2 data bytes
+    NotHexNumber,       // a field that is no hex number or no byte (the conversion error)
 };
 
 struct ReadResult {
@@ -96,6 +96,23 @@ struct WriteResult {
     Bytes bytes; // the exact file contents (empty on error)
     bool ok() const { return error == WriteError::None; }
 };
+
+// A positive multiple of 16 bytes: the image sizes the writers and readers take.
+constexpr bool isImageSize(std::size_t n) {
+    return n != 0 && n % kRowBytes == 0;
+}
+
+// A result that carries only its error.
+inline ReadResult refusal(ReadError error) {
+    ReadResult r;
+    r.error = error;
+    return r;
+}
+inline WriteResult refusal(WriteError error) {
+    WriteResult r;
+    r.error = error;
+    return r;
+}
 
 // One-line English descriptions, for the converter tool, logs and error boxes.
 std::string describe(const ReadResult& result);

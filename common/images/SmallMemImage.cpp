@@ -42,18 +42,15 @@ std::uint8_t addressByteFromText(std::string_view text) {
 
 WriteResult write(ConstBytes image, const MemSettings& settings) {
     WriteResult r;
-    if (image.empty() || image.size() % kRowBytes != 0) {
-        r.error = WriteError::BadImageSize;
-        return r;
+    if (!isImageSize(image.size())) {
+        return refusal(WriteError::BadImageSize);
     }
     const auto sig = signature(image.size());
     if (!sig) {
-        r.error = WriteError::SizeNotInFormat;
-        return r;
+        return refusal(WriteError::SizeNotInFormat);
     }
     if (settings.pageSize > 0xFF) {
-        r.error = WriteError::ValueOutOfRange;
-        return r;
+        return refusal(WriteError::ValueOutOfRange);
     }
     r.bytes.reserve(kHeaderSize + image.size());
     r.bytes.assign(sig->begin(), sig->end());
@@ -70,13 +67,11 @@ WriteResult write(ConstBytes image, const MemSettings& settings) {
 
 ReadResult read(ConstBytes file, ImageBytes image) {
     ReadResult r;
-    if (image.empty() || image.size() % kRowBytes != 0) {
-        r.error = ReadError::BadDeviceSize;
-        return r;
+    if (!isImageSize(image.size())) {
+        return refusal(ReadError::BadDeviceSize);
     }
     if (file.size() < kHeaderSize) {
-        r.error = ReadError::ShortHeader;
-        return r;
+        return refusal(ReadError::ShortHeader);
     }
     MemHeader h;
     h.settings.deviceAddress = file[18];

@@ -113,8 +113,10 @@ TEST(DialogTable, HexMessageTexts) {
     line.error = ReadError::InvalidHexLine;
     ReadResult address;
     address.error = ReadError::InvalidHexAddress;
-    ReadResult checksum;
-    checksum.error = ReadError::BadChecksum;
+    ReadResult shortLine;
+    shortLine.error = ReadError::BadRecordLength;
+    ReadResult extended;
+    extended.error = ReadError::BadExtendedAddress;
     const WindowFiles& ram = *findWindowFiles(Program::Kelmora, "TfrmSmallRAM");
     const WindowFiles& ee = *findWindowFiles(Program::Kelmora, "TfrmEEPROM");
     const WindowFiles& smallEe = *findWindowFiles(Program::Kelmora, "TfrmSmallEE");
@@ -125,7 +127,8 @@ TEST(DialogTable, HexMessageTexts) {
               "<P align=\"center\"><FONT color=\"clRed\">Invalid Hex File Address</FONT>");
     EXPECT_EQ(hexMessageText(ee, line),
               "<P align=\"center\"><FONT color=\"clRed\"> Invalid Hex File</FONT>");
-    EXPECT_EQ(hexMessageText(ee, checksum), hexMessageText(ee, line));
+    EXPECT_EQ(hexMessageText(ee, shortLine), hexMessageText(ee, line));
+    EXPECT_EQ(hexMessageText(ee, extended), hexMessageText(ee, line));
     EXPECT_EQ(hexMessageText(smallEe, line), "");
     EXPECT_EQ(hexMessageText(smallEe, address), "");
     EXPECT_EQ(hexMessageText(spiEe, line), "<P align=\"center\"><BODY bgcolor=\"clRed\"><FONT "

@@ -86,6 +86,14 @@ TEST(ForeignHexFixtures, SrecCatAtOffset) {
                 placed(bin, 2048, 0x200));
 }
 
+TEST(ForeignHexFixtures, StartAddressRecordsAtAddress0AreSkipped) {
+    // Both end with a start address record at address 0 (objcopy ":0400000300001234B3", srec_cat
+    // ":0400000512345678E3"); stored as data, it would overwrite the image's first 4 bytes.
+    const Bytes bin = fileBytes(fixture("pattern1k.bin"));
+    EXPECT_TRUE(readHex(fileBytes(fixture("pattern1k_start03_objcopy.hex")), 1024) == bin);
+    EXPECT_TRUE(readHex(fileBytes(fixture("pattern1k_start05_srec_cat.hex")), 1024) == bin);
+}
+
 TEST(ForeignHexFixtures, TooSmallDeviceIsRefusedNotCorrupted) {
     // The objcopy file at 0x100 holds data up to 0x4FF: a 1 KB window refuses it ("Invalid Hex
     // File Address") and keeps its grid.
@@ -157,6 +165,31 @@ TEST_F(ForeignHexTools, SrecCat255ByteRecordsAndCrLf) {
     ASSERT_TRUE(run(srec, {bin, "-Binary", "-Output", path("s.hex"), "-Intel", "-Output_Block_Size",
                            "255", "-Line_Termination", "CRLF"}));
     EXPECT_TRUE(readHex(fileBytes(path("s.hex")), 8192) == image);
+}
+
+TEST_F(ForeignHexTools, ObjcopyStartAddresses) {
+    const QString objcopy = QStandardPaths::findExecutable(QStringLiteral("objcopy"));
+    if (objcopy.isEmpty()) {
+        GTEST_SKIP() << "objcopy not installed";
+    }
+    const QString bin = makeBin(2048, 16);
+    // A start below 1 MB gives a type 03 record, a higher one a type 05 record.
+    for (const char* start : {"0x1234", "0x12345678"}) {
+        ASSERT_TRUE(
+            run(objcopy, {"-I", "binary", "-O", "ihex", "--set-start", start, bin, path("o.hex")}));
+        EXPECT_TRUE(readHex(fileBytes(path("o.hex")), 2048) == image) << start;
+    }
+}
+
+TEST_F(ForeignHexTools, SrecCatStartAddress) {
+    const QString srec = QStandardPaths::findExecutable(QStringLiteral("srec_cat"));
+    if (srec.isEmpty()) {
+        GTEST_SKIP() << "srec_cat not installed (apt-get install srecord)";
+    }
+    const QString bin = makeBin(2048, 17);
+    ASSERT_TRUE(run(srec, {bin, "-Binary", "-execution-start-address", "0x12345678", "-Output",
+                           path("s.hex"), "-Intel"}));
+    EXPECT_TRUE(readHex(fileBytes(path("s.hex")), 2048) == image);
 }
 
 TEST_F(ForeignHexTools, SrecCatReadsOurHex) {
