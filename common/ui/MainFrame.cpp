@@ -63,6 +63,8 @@ MainFrame::MainFrame(UsbKit* kit, const StatusTable& statusTable,
 }
 
 MainFrame::~MainFrame() {
+    // The MDI area outlives this part of the frame; it must not call back into it.
+    disconnect(mdiArea_, nullptr, this, nullptr);
     // Device windows go first, while the frame is still whole, closed ones waiting for their
     // deletion included; each one takes itself off windows_ as it goes, so the loop works on a
     // copy.

@@ -25,8 +25,11 @@ QPushButton { padding: 4px 14px; }
 }
 
 void applySlateClassico(QApplication& application) {
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
         application.setStyle(fusion);
+        // The style sheet wraps the style; the name of the one underneath stays readable.
+        application.setProperty("baseStyle", fusion->name());
+    }
     QPalette palette = application.style()->standardPalette();
     palette.setColor(QPalette::Window, QColor(0xE4, 0xE8, 0xED));
     palette.setColor(QPalette::Button, QColor(0xDD, 0xE2, 0xE8));

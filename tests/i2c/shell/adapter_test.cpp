@@ -1,0 +1,436 @@
+// The adapter side of Kelmora's frame window: the adapter items and their rebuild on attach and
+// detach, the status query, the supplies with the power warning, ignore-acknowledge and the About
+// box.
+
+#include "KelmoraBench.h"
+
+#include "About.h"
+#include "Frames.h"
+#include "SupplyItems.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+// Answers the power warning: OK or Cancel, with the check box as given.
+std::function<int(QDialog*)> answerWarning(bool ok, bool keepWarning = true) {
+    return [ok, keepWarning](QDialog* dialog) {
+        dialog->findChild<QCheckBox*>("chbShow")->setChecked(keepWarning);
+        dialog->findChild<QPushButton*>(ok ? "btnFill" : "AdvGlowButton1")->click();
+        return dialog->result();
+    };
+}
+
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+std::vector<FrameRecord> transfers(SimulatedKit& kit) {
+    std::vector<FrameRecord> result;
+    for (const FrameRecord& record : kit.frameLog().records())
+        if (record.direction != TransferDirection::Control)
+            result.push_back(record);
+    return result;
+}
+} // namespace
+
+class AdapterTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir settingsFolder;
+
+private slots:
+    void initTestCase() { isolateSettings(settingsFolder); }
+    void init() { clearKelmoraSettings(); }
+
+    void twoAdaptersListedInAttachOrder() {
+        KelmoraBench bench;
+        const int first = bench.addAdapter("QV2000123456", 0x2000);
+        const int second = bench.addAdapter("AB99XYZ", 0x2003);
+        TfrmMain& frame = bench.start();
+        QCOMPARE(bench.adapterCaptions(), (QStringList{"SN QV20", "SN AB99"}));
+        QVERIFY(frame.mnuDevice1.isNull()); // replaced by the first rebuild
+        QVERIFY(bench.adapterItem("SN QV20")->isChecked());
+        QVERIFY(!bench.adapterItem("SN AB99")->isChecked());
+        QCOMPARE(frame.SelectedDevice, QStringLiteral("SN QV20"));
+        QCOMPARE(frame.link().activeDevice(), bench.kit.handleOf(first));
+        QCOMPARE(bench.panel(2), html("clGreen", "Hardware Detected"));
+
+        // Choosing the second makes it active with the pipes of its product.
+        bench.adapterItem("SN AB99")->trigger();
+        QCOMPARE(frame.link().activeDevice(), bench.kit.handleOf(second));
+        QCOMPARE(frame.link().readPipe(), 0x83u);
+        QCOMPARE(frame.link().writePipe(), 0x03u);
+        QCOMPARE(frame.SelectedDevice, QStringLiteral("SN AB99"));
+        QVERIFY(bench.adapterItem("SN AB99")->isChecked());
+        QVERIFY(!bench.adapterItem("SN QV20")->isChecked());
+
+        // It stays active while the first is unplugged and plugged in again.
+        bench.unplug(first);
+        QCOMPARE(bench.adapterCaptions(), (QStringList{"SN AB99"}));
+        QCOMPARE(frame.link().activeDevice(), bench.kit.handleOf(second));
+        bench.plug(first);
+        QCOMPARE(bench.adapterCaptions(), (QStringList{"SN AB99", "SN QV20"}));
+        QCOMPARE(frame.link().activeDevice(), bench.kit.handleOf(second));
+        QVERIFY(bench.adapterItem("SN AB99")->isChecked());
+        QCOMPARE(frame.SelectedDevice, QStringLiteral("SN AB99"));
+        QCOMPARE(bench.panel(2), html("clGreen", "Hardware Detected"));
+    }
+
+    void chosenAdapterUnpluggedLeavesTheOtherActive() {
+        KelmoraBench bench;
+        const int first = bench.addAdapter("QV2000123456", 0x2000);
+        const int second = bench.addAdapter("AB99XYZ", 0x2003);
+        TfrmMain& frame = bench.start();
+        bench.adapterItem("SN AB99")->trigger();
+        bench.unplug(second);
+        QCOMPARE(bench.adapterCaptions(), (QStringList{"SN QV20"}));
+        QCOMPARE(frame.link().activeDevice(), bench.kit.handleOf(first));
+        QCOMPARE(frame.link().readPipe(), 0x82u);
+        QVERIFY(bench.adapterItem("SN QV20")->isChecked());
+        QCOMPARE(frame.SelectedDevice, QStringLiteral("SN QV20"));
+        QCOMPARE(bench.panel(2), html("clGreen", "Hardware Detected"));
+    }
+
+    void lastAdapterUnpluggedRestoresTheStartState() {
+        KelmoraBench bench;
+        const int id = bench.addAdapter("QV2000123456");
+        bench.kit.adapter(id).firmware().receive(Frame::supply3V3(true));
+        bench.kit.adapter(id).firmware().receive(Frame::setBitRate(10, 10));
+        TfrmMain& frame = bench.start();
+        frame.setMessage(html("clGreen", "Transmission successful"));
+        QCOMPARE(bench.panel(5), html("clBlue", "400 kHz"));
+        QVERIFY(frame.mnu3VPower->isChecked());
+        bench.unplug(id);
+        const QList<QAction*> options = frame.mnuOptions->actions();
+        QCOMPARE(options.size(), 7);
+        QVERIFY(options.last()->isSeparator());
+        QCOMPARE(frame.link().activeDevice(), DeviceHandle{0});
+        const QString start[] = {QString(), QString(), html("clRed", "Hardware Not Detected"),
+                                 html("clGray", "3.3V Off"), html("clGray", "5.0V Off"),
+                                 html("clGray", "100 kHz")};
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(bench.panel(i), start[i]);
+        QVERIFY(!frame.mnu3VPower->isChecked());
+        QVERIFY(!frame.mnu5VPower->isChecked());
+        QCOMPARE(frame.I2CFrequency, 100);
+        QCOMPARE(frame.I2SCLH, 40);
+        QCOMPARE(frame.I2SCLL, 40);
+    }
+
+    void statusQueryFrames() {
+        KelmoraBench bench;
+        const int id = bench.addAdapter("QV2000123456", 0x2000, 0x19);
+        TfrmMain& frame = bench.start();
+        bench.kit.frameLog().clear();
+        frame.ChooseActiveDevice(1);
+        const std::vector<FrameRecord> log = transfers(bench.kit);
+        const std::vector<std::pair<TransferDirection, Bytes>> expected{
+            {TransferDirection::Out, {0x01, 0xF7}},
+            {TransferDirection::In, {0x28, 0x28, 0x01, 0x01, 0x00}},
+            {TransferDirection::Out, {0x01, 0xF0}},
+            {TransferDirection::In, {0x19}},
+            {TransferDirection::Out, {0x01, 0x44}},
+            {TransferDirection::In, {0x00}},
+        };
+        QCOMPARE(log.size(), expected.size());
+        for (std::size_t i = 0; i < log.size(); ++i) {
+            QCOMPARE(log[i].direction, expected[i].first);
+            QCOMPARE(log[i].bytes, expected[i].second);
+            QCOMPARE(log[i].adapter, id);
+        }
+        QCOMPARE(bench.panel(0), QString()); // the query shows no status
+    }
+
+    void revisionDecidesIgnoreAcknowledge_data() {
+        QTest::addColumn<int>("revision");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("0x18") << 0x18 << false;
+        QTest::newRow("0x19") << 0x19 << true;
+        QTest::newRow("0x25") << 0x25 << true;
+    }
+    void revisionDecidesIgnoreAcknowledge() {
+        QFETCH(int, revision);
+        QFETCH(bool, offered);
+        KelmoraBench bench;
+        const int id = bench.addAdapter("QV2000123456", 0x2000, std::uint8_t(revision));
+        bench.kit.adapter(id).firmware().receive(Frame::setIgnoreAck(true));
+        TfrmMain& frame = bench.start();
+        QCOMPARE(frame.mnuIgnoreAck->isEnabled(), offered);
+        QCOMPARE(frame.mnuIgnoreAck->isChecked(), offered);
+        QCOMPARE(bench.sent({0x01, 0x44}), offered);
+        QCOMPARE(frame.CommandReply[0], std::uint8_t(offered ? 1 : revision));
+    }
+
+    void statusReplyFillsThePanels_data() {
+        QTest::addColumn<int>("high");
+        QTest::addColumn<int>("low");
+        QTest::addColumn<bool>("on3V3");
+        QTest::addColumn<bool>("on5V");
+        QTest::addColumn<QString>("clock");
+        QTest::newRow("40 40 0 1") << 40 << 40 << true << false << QStringLiteral("100 kHz");
+        QTest::newRow("64 64 1 0") << 64 << 64 << false << true << QStringLiteral("62 kHz");
+        QTest::newRow("10 10 0 0") << 10 << 10 << true << true << QStringLiteral("400 kHz");
+    }
+    void statusReplyFillsThePanels() {
+        QFETCH(int, high);
+        QFETCH(int, low);
+        QFETCH(bool, on3V3);
+        QFETCH(bool, on5V);
+        QFETCH(QString, clock);
+        KelmoraBench bench;
+        const int id = bench.addAdapter("QV2000123456");
+        Firmware& firmware = bench.kit.adapter(id).firmware();
+        firmware.receive(Frame::setBitRate(std::uint8_t(high), std::uint8_t(low)));
+        firmware.receive(Frame::supply3V3(on3V3));
+        firmware.receive(Frame::supply5V(on5V));
+        TfrmMain& frame = bench.start();
+        QCOMPARE(bench.panel(5), QString::fromStdString(panelHtml("clBlue", clock.toStdString())));
+        QCOMPARE(bench.panel(3), on3V3 ? html("clGreen", "3.3V On") : html("clRed", "3.3V Off"));
+        QCOMPARE(bench.panel(4), on5V ? html("clGreen", "5.0V On") : html("clRed", "5.0V Off"));
+        QCOMPARE(frame.mnu3VPower->isChecked(), on3V3);
+        QCOMPARE(frame.mnu5VPower->isChecked(), on5V);
+        QCOMPARE(frame.I2SCLH, std::uint8_t(high));
+        QCOMPARE(frame.I2SCLL, std::uint8_t(low));
+    }
+
+    void dividersAddingUpToZeroKeepThePreviousClock() {
+        KelmoraBench bench;
+        const int id = bench.addAdapter("QV2000123456");
+        Firmware& firmware = bench.kit.adapter(id).firmware();
+        firmware.receive(Frame::setBitRate(10, 10));
+        TfrmMain& frame = bench.start();
+        QCOMPARE(frame.I2CFrequency, 400);
+        firmware.receive(Frame::setBitRate(0, 0));
+        firmware.receive(Frame::supply5V(true));
+        frame.ChooseActiveDevice(1);
+        QCOMPARE(frame.I2CFrequency, 400);
+        QCOMPARE(frame.I2SCLH, std::uint8_t(10));
+        QCOMPARE(bench.panel(5), html("clBlue", "400 kHz"));
+        QCOMPARE(bench.panel(4), html("clGreen", "5.0V On")); // the rest of the reply counts
+    }
+
+    void unansweredStatusQueryLeavesThePanels() {
+        KelmoraBench bench;
+        const int id = bench.addAdapter("QV2000123456");
+        TfrmMain& frame = bench.start();
+        frame.supplies().showState(SupplyItems::Supply3V3, true);
+        bench.kit.injectFault(id, Fault::EmptyIn);
+        frame.ChooseActiveDevice(1);
+        QCOMPARE(bench.panel(2), html("clGreen", "Hardware Detected"));
+        QCOMPARE(bench.panel(3), html("clGreen", "3.3V On"));
+        QCOMPARE(bench.panel(5), html("clBlue", "100 kHz"));
+        QVERIFY(frame.mnu3VPower->isChecked());
+    }
+
+    void switchingASupplyOnWarnsFirst() {
+        KelmoraBench bench;
+        const int id = bench.addAdapter("QV2000123456");
+        TfrmMain& frame = bench.start();
+        Firmware& firmware = bench.kit.adapter(id).firmware();
+        bench.kit.frameLog().clear();
+
+        bench.dialogs.dialogHandlers.push_back(answerWarning(false));
+        frame.mnu3VPower->trigger();
+        QCOMPARE(bench.dialogs.dialogsShown, (std::vector<QString>{"dlgWarning"}));
+        QVERIFY(bench.outFrames().empty()); // Cancel sends nothing
+        QVERIFY(!frame.mnu3VPower->isChecked());
+
+        bench.dialogs.dialogHandlers.push_back(answerWarning(true));
+        frame.mnu3VPower->trigger();
+        QCOMPARE(bench.outFrames(), (std::vector<Bytes>{{0x01, 0x71}}));
+        QVERIFY(firmware.supply3V3On());
+        QVERIFY(frame.mnu3VPower->isChecked());
+        QCOMPARE(bench.panel(3), html("clGreen", "3.3V On"));
+
+        frame.mnu3VPower->trigger(); // switching off never warns
+        QCOMPARE(bench.dialogs.dialogsShown.size(), std::size_t{2});
+        QCOMPARE(bench.outFrames().back(), (Bytes{0x01, 0x70}));
+        QVERIFY(!frame.mnu3VPower->isChecked());
+        QCOMPARE(bench.panel(3), html("clRed", "3.3V Off"));
+        QVERIFY(frame.ShowWarning);
+    }
+
+    void clearingTheWarningsCheckBox() {
+        KelmoraBench bench;
+        bench.addAdapter("QV2000123456");
+        TfrmMain& frame = bench.start();
+        // Cleared and cancelled: nothing changes, the next switch-on warns again.
+        bench.dialogs.dialogHandlers.push_back(answerWarning(false, false));
+        frame.mnu5VPower->trigger();
+        QVERIFY(frame.ShowWarning);
+        QVERIFY(!frame.mnu5VPower->isChecked());
+        // Cleared and OK: switched on, later switch-ons are not warned.
+        bench.dialogs.dialogHandlers.push_back(answerWarning(true, false));
+        frame.mnu5VPower->trigger();
+        QVERIFY(!frame.ShowWarning);
+        QVERIFY(frame.mnu5VPower->isChecked());
+        QCOMPARE(bench.panel(4), html("clGreen", "5.0V On"));
+        frame.mnu5VPower->trigger();
+        frame.Enable5VOutputPower1->trigger(); // the context menu's item acts on the same
+        QCOMPARE(bench.dialogs.dialogsShown.size(), std::size_t{2});
+        QVERIFY(frame.mnu5VPower->isChecked());
+        QCOMPARE(bench.outFrames().back(), (Bytes{0x01, 0x75}));
+    }
+
+    void supplyWithoutAdapter() {
+        KelmoraBench bench;
+        TfrmMain& frame = bench.start();
+        frame.ShowWarning = false;
+        frame.mnu3VPower->trigger();
+        QCOMPARE(bench.dialogs.texts(), (QStringList{"No Hardware connected"}));
+        QVERIFY(!frame.mnu3VPower->isChecked());
+        QCOMPARE(bench.panel(3), html("clRed", "3.3V Off"));
+    }
+
+    void ignoreAcknowledgeItem() {
+        KelmoraBench bench;
+        const int id = bench.addAdapter("QV2000123456");
+        TfrmMain& frame = bench.start();
+        bench.kit.frameLog().clear();
+        frame.mnuIgnoreAck->trigger();
+        QVERIFY(frame.mnuIgnoreAck->isChecked());
+        QVERIFY(bench.kit.adapter(id).firmware().ignoreAck());
+        frame.mnuIgnoreAck->trigger();
+        QVERIFY(!frame.mnuIgnoreAck->isChecked());
+        QCOMPARE(bench.outFrames(), (std::vector<Bytes>{{0x01, 0x43, 0x01}, {0x01, 0x43, 0x00}}));
+
+        bench.unplug(id);
+        frame.mnuIgnoreAck->setEnabled(true);
+        frame.mnuIgnoreAck->trigger();
+        QVERIFY(frame.mnuIgnoreAck->isChecked()); // the item keeps its new check
+        QCOMPARE(bench.dialogs.lastText(), QStringLiteral("No Hardware connected"));
+        QCOMPARE(bench.panel(0), html("clRed", "Hardware Not Detected"));
+    }
+
+    void aboutBoxWithoutAdapter() {
+        KelmoraBench bench;
+        TfrmMain& frame = bench.start();
+        QString version, firmware;
+        bench.dialogs.dialogHandlers.push_back([&](QDialog* dialog) {
+            version = dialog->findChild<QLabel*>("Version")->text();
+            firmware = dialog->findChild<QLabel*>("lblFirmware")->text();
+            dialog->findChild<QPushButton*>("btnOK")->click();
+            return dialog->result();
+        });
+        frame.AboutItem->trigger();
+        QCOMPARE(bench.dialogs.dialogsShown, (std::vector<QString>{"AboutBox"}));
+        QCOMPARE(version, QStringLiteral("Software Version:  " PROJECT_VERSION_STRING));
+        QCOMPARE(firmware, QStringLiteral("Firmware Version:"));
+        QVERIFY(bench.outFrames().empty());
+        QVERIFY(AboutBox.isNull()); // freed, the next opening makes a fresh one
+
+        TAboutBox unversioned(frame, QString());
+        unversioned.FormShow();
+        QCOMPARE(unversioned.Version->text(), QStringLiteral("No version information found"));
+        QCOMPARE(unversioned.windowTitle(), QStringLiteral("About Kelmora Caldrin"));
+    }
+
+    void aboutBoxWithAdapter_data() {
+        QTest::addColumn<int>("revision");
+        QTest::addColumn<bool>("fault");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("0x19") << 0x19 << false << QStringLiteral("Firmware Revision: 1.9");
+        QTest::newRow("0x25") << 0x25 << false << QStringLiteral("Firmware Revision: 2.5");
+        QTest::newRow("0x4A") << 0x4A << false << QStringLiteral("Firmware Revision: 4.10");
+        QTest::newRow("not sent") << 0x19 << true << QStringLiteral("Firmware Version:");
+    }
+    void aboutBoxWithAdapter() {
+        QFETCH(int, revision);
+        QFETCH(bool, fault);
+        QFETCH(QString, shown);
+        KelmoraBench bench;
+        const int id = bench.addAdapter("QV2000123456", 0x2000, std::uint8_t(revision));
+        TfrmMain& frame = bench.start();
+        bench.kit.frameLog().clear();
+        if (fault)
+            bench.kit.injectFault(id, Fault::ShortOut);
+        QString firmware;
+        bench.dialogs.dialogHandlers.push_back([&](QDialog* dialog) {
+            firmware = dialog->findChild<QLabel*>("lblFirmware")->text();
+            return int(QDialog::Accepted);
+        });
+        frame.AboutItem->trigger();
+        QCOMPARE(firmware, shown);
+        const std::vector<FrameRecord> log = transfers(bench.kit);
+        QCOMPARE(log.size(), std::size_t{fault ? 1u : 2u}); // no reply is read after a short frame
+        QCOMPARE(log.front().direction, TransferDirection::Out);
+        if (!fault)
+            QCOMPARE(log.front().bytes, (Bytes{0x01, 0xF0}));
+    }
+
+    void aboutBoxLinksFollowTheSettings() {
+        KelmoraBench bench;
+        TfrmMain& frame = bench.start();
+        {
+            TAboutBox box(frame);
+            for (const char* name : {"lblOrder", "lblSales", "lblSupport", "lblUpdate",
+                                     "lblOrders", "lblEmail", "lblTechnical", "lblUpdates",
+                                     "lblFax"})
+                QVERIFY2(box.findChild<QLabel*>(name)->isHidden(), name);
+        }
+        QSettings settings(TfrmMain::Organisation, TfrmMain::Application);
+        settings.setValue("Maker/WebAddress", "https://maker.example/");
+        settings.setValue("Maker/SalesMail", "sales@maker.example");
+        settings.setValue("Maker/SupportMail", "support@maker.example");
+        settings.sync();
+        TAboutBox box(frame);
+        QCOMPARE(box.lblOrder->text(), QStringLiteral("https://maker.example/shop/"));
+        QVERIFY(!box.lblOrder->isHidden() && !box.lblOrders->isHidden());
+        QVERIFY(box.lblFax->isHidden()); // no telephone number set
+        UrlRecorder recorder;
+        QDesktopServices::setUrlHandler("https", &recorder, "open");
+        QDesktopServices::setUrlHandler("mailto", &recorder, "open");
+        for (QLabel* link : {box.lblOrder, box.lblSales, box.lblSupport, box.lblUpdate})
+            QTest::mouseClick(link, Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler("https");
+        QDesktopServices::unsetUrlHandler("mailto");
+        QCOMPARE(recorder.urls, (QList<QUrl>{QUrl("https://maker.example/shop/"),
+                                             QUrl("mailto:sales@maker.example"),
+                                             QUrl("mailto:support@maker.example"),
+                                             QUrl("https://maker.example/manuals-and-downloads/")}));
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(box.lblSales, &enter);
+        QVERIFY(box.lblSales->styleSheet().contains("#008000"));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(box.lblSales, &leave);
+        QVERIFY(box.lblSales->styleSheet().contains("#0000FF"));
+    }
+
+    void warningDialogText() {
+        KelmoraBench bench;
+        TfrmMain& frame = bench.start();
+        QStringList lines;
+        bool checked = false;
+        QString title;
+        bench.dialogs.dialogHandlers.push_back([&](QDialog* dialog) {
+            title = dialog->windowTitle();
+            lines = dialog->findChild<QPlainTextEdit*>("Memo1")->toPlainText().split('\n');
+            checked = dialog->findChild<QCheckBox*>("chbShow")->isChecked();
+            return int(QDialog::Rejected);
+        });
+        frame.mnu5VPower->trigger();
+        QCOMPARE(title, QStringLiteral("Warning !"));
+        QCOMPARE(lines, (QStringList{"Important note:", "",
+                                     "The total current used by the hardware and ",
+                                     "your target system cannot exceed 100mA.",
+                                     "The hardware uses approximately 60mA, ",
+                                     "therefore, you can use up to 40mA for your ",
+                                     "target application.",
+                                     "It is up to you to ensure that the current limits are ",
+                                     "not exceeded."}));
+        QVERIFY(checked);
+    }
+};
+
+QTEST_MAIN(AdapterTest)
+#include "adapter_test.moc"
