@@ -79,7 +79,8 @@ TEST(I2cRoutines, FramesOfTheFourRoutines) {
     std::iota(data.begin(), data.end(), std::uint8_t{0x10});
     EXPECT_EQ(I2CWriteArray(r.link, 0xA2, 0x00, 17, data), 22);
     Bytes expected{0x01, 0x00, 0x00, 0x11, 0xA2, 0x00};
-    expected.insert(expected.end(), data.begin(), data.end());
+    for (const std::uint8_t b : data)
+        expected.push_back(b);
     EXPECT_EQ(r.kit.sent[3], expected);
 
     const Bytes big(59, 0x33);
