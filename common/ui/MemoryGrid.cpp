@@ -184,8 +184,8 @@ MemoryEditor::MemoryEditor(const MemoryGridOptions& options, QWidget* parent)
                     if (current.isValid())
                         selected(MemoryGridModel::addressOf(current), false);
                 });
-        connect(qApp, &QApplication::focusChanged, this,
-                [this](QWidget*, QWidget* now) { focusChanged(now); });
+        focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
+                              [this](QWidget*, QWidget* now) { focusChanged(now); });
     }
     connect(hexView_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
@@ -201,6 +201,11 @@ MemoryEditor::MemoryEditor(const MemoryGridOptions& options, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter_);
+}
+
+MemoryEditor::~MemoryEditor() {
+    // The grids lose the focus while the widget goes; that is no news any more.
+    disconnect(focusWatch_);
 }
 
 void MemoryEditor::setDataRows(int dataRows) { image_->resetRows(dataRows, 0xFF); }

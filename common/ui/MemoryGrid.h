@@ -46,6 +46,7 @@ class MemoryEditor : public QWidget {
     Q_OBJECT
 public:
     explicit MemoryEditor(const MemoryGridOptions& options, QWidget* parent = nullptr);
+    ~MemoryEditor() override;
 
     MemoryImage* image() const { return image_; }
     HexGridModel* hexModel() const { return hexModel_; }
@@ -86,6 +87,7 @@ private:
     QList<QPointer<QLabel>> addressLabels_;
     bool syncing_ = false;
     bool textFocused_ = false;
+    QMetaObject::Connection focusWatch_;
 
     friend class HexCellDelegate;
 };

@@ -84,6 +84,13 @@ void MemoryWindow::mnuOpenClick() {
         }
     }
 
+    if (*format == MemImage::Format::Csv && result.truncated) {
+        // Rows or fields beyond the device would go nowhere: the file is not for this device.
+        dialogs().error(this, QStringLiteral("The file holds more rows or fields than this "
+                                             "device of %1 bytes; nothing was loaded.")
+                                  .arg(image()->size()));
+        return;
+    }
     if (*format == MemImage::Format::Mem && result.header) {
         const MemImage::MemSettings& stored = result.header->settings;
         switch (spec_.kind) {

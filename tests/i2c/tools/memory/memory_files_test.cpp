@@ -360,6 +360,24 @@ void MemoryFilesTest::openReaders() {
         w->mnuOpenClick();
         QCOMPARE(rig.seam.lastText(), QStringLiteral("'$XY' is not a valid integer value"));
         QCOMPARE(w->image()->byte(0), std::uint8_t(0xFF));
+        // More rows or more fields than the device: refused, nothing changes.
+        const QByteArray row = "00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00";
+        for (const QByteArray& text : {row + "\r\n" + row + "\r\n", row + ",00\r\n"}) {
+            writeFile(path, text);
+            rig.seam.files.push_back(chosen(path, 4));
+            rig.seam.messages.clear();
+            w->mnuOpenClick();
+            QCOMPARE(rig.seam.messages.size(), std::size_t(1));
+            QCOMPARE(rig.seam.lastText(), QStringLiteral("The file holds more rows or fields "
+                                                         "than this device of 16 bytes; nothing "
+                                                         "was loaded."));
+            QCOMPARE(w->image()->byte(0), std::uint8_t(0xFF));
+        }
+        writeFile(path, row + "\r\n");
+        rig.seam.files.push_back(chosen(path, 4));
+        w->mnuOpenClick();
+        QCOMPARE(w->image()->byte(15), std::uint8_t(0x00));
+        QCOMPARE(w->windowTitle(), path);
     }
 }
 
