@@ -58,7 +58,6 @@ struct ExpertBench {
     ~ExpertBench() {
         if (window)
             window->ExpertModified = false;
-        frame->hide(); // while it is whole: hiding the MDI area reports an activation
         frame.reset();
         setProgramClock(nullptr);
     }

@@ -160,7 +160,7 @@ void ExpertWindowTest::sendAllWaitsTheDelaysAndStopsOnFailure() {
     ExpertBench bench;
     TfrmMessage& w = *bench.window;
     bench.putRow(1, write("A0", "00,01", "Yes", "5"));
-    bench.putRow(2, write("A0", "02", "Yes", "0"));
+    bench.putRow(2, write("A0", "02", "Yes", "-3")); // no wait, and no hang either
     // Row 3 stays empty and is passed over.
     bench.putRow(4, write("A0", "03", "Yes", "250"));
     w.btnSendAll->click();
