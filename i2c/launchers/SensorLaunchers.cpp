@@ -1,3 +1,85 @@
+// The Device menu's items of the temperature sensors, the real-time clock and the bus switches
+// and multiplexers. Chips that share a window share its launcher, which opens the same window
+// whatever item was clicked: create the window while its form variable is empty (else bring it
+// to the front), show it, EnableMenus, then the launcher's own settings.
+
 #include "Launchers.h"
 
-void installSensorLaunchers(TfrmMain&) {}
+#include "Main.h"
+#include "sensors/ControlByteGroup.h"
+#include "sensors/LM75.h"
+#include "sensors/PCA9543.h"
+#include "sensors/PCF8563.h"
+#include "sensors/Pca9544.h"
+
+#include "AddressSelector.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+template <class Form> Form& showOnce(QPointer<Form>& variable, TfrmMain& frame) {
+    if (!variable)
+        variable = new Form(&frame);
+    variable->showInFrame();
+    frame.EnableMenus();
+    return *variable;
+}
+
+void mnuPCA9544Click(TfrmMain& frame) {
+    showOnce(frmPCA954x, frame);
+}
+
+void mnuPCA9543Click(TfrmMain& frame) {
+    TfrmPCA9543& window = showOnce(frmPCA9543, frame);
+    // Selecting from code runs no change handling; the groups read their lists at each frame.
+    window.group(0)->addressList()->select(1);
+    for (int group = 1; group < TfrmPCA9543::Groups; ++group)
+        window.group(group)->addressList()->select(0);
+}
+
+void mnuPCF8563Click(TfrmMain& frame) {
+    showOnce(frmPCF8563, frame);
+}
+
+void mnuLM75AClick(TfrmMain& frame) {
+    showOnce(frmLM75A, frame);
+}
+
+struct Item {
+    const char* name;
+    const char* caption;
+    void (*launcher)(TfrmMain&);
+};
+
+void addItems(TfrmMain& frame, QMenu* menu, std::initializer_list<Item> items) {
+    for (const Item& item : items) {
+        QAction* action = menu->addAction(QString::fromUtf8(item.caption));
+        action->setObjectName(QString::fromUtf8(item.name));
+        QObject::connect(action, &QAction::triggered, &frame,
+                         [&frame, launcher = item.launcher] { launcher(frame); });
+    }
+}
+} // namespace
+
+void installSensorLaunchers(TfrmMain& frame) {
+    addItems(
+        frame, frame.mnuMultiplexers,
+        {
+            {"mnuPCA9540", "PCA9540B  2-Channel Multiplexer", mnuPCA9544Click},
+            {"mnuPCA9542", "PCA9542A  2-Channel Multiplexer with Interrupt Logic", mnuPCA9544Click},
+            {"mnuPCA9543", "PCA9543A  2-Channel Switch with Interrupt Logic", mnuPCA9543Click},
+            {"mnuPCA9544", "PCA9544A  4-Channel Multiplexer with Interrupt Logic", mnuPCA9544Click},
+            {"mnuPCA9545", "PCA9545A  4-Channel Switch with Interrupt Logic", mnuPCA9543Click},
+            {"mnuPCA9546", "PCA9546A  4-Channel Switch", mnuPCA9543Click},
+            {"mnuPCA9547", "PCA9547 8-Channel Multiplexer", mnuPCA9544Click},
+            {"mnuPCA9548", "PCA9548A 8-Channel Switch", mnuPCA9543Click},
+            {"mnuPCA9549", "PCA9549 Octal Bus Switch", mnuPCA9543Click},
+        });
+    addItems(frame, frame.mnuRealTimeClocks, {{"mnuPCF8563", "PCF8563", mnuPCF8563Click}});
+    addItems(frame, frame.mnuThermalManagement,
+             {
+                 {"mnuLM75A", "LM75A  Digital Temperature Sensor", mnuLM75AClick},
+                 {"mnuLM75B", "LM75B  Digital Temperature Sensor", mnuLM75AClick},
+             });
+}

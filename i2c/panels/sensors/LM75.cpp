@@ -66,6 +66,7 @@ QLabel* caption(const char* text, QWidget* parent) {
 TfrmLM75A::TfrmLM75A(MainFrame* frame) : DeviceWindow(frame) {
     setObjectName(QStringLiteral("frmLM75A"));
     setWindowTitle(QString::fromUtf8(Caption));
+    openMaximized(this);
     io_ = new RegisterIo(frame, [this]() -> std::optional<std::uint8_t> { return DeviceAddress; });
     buildForm();
     FormCreate();

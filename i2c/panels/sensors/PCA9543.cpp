@@ -3,6 +3,7 @@
 #include "AddressSelector.h"
 #include "BitBoxGroup.h"
 #include "ControlByteGroup.h"
+#include "SensorWidgets.h"
 
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -60,6 +61,7 @@ const SwitchGroup switchGroups[TfrmPCA9543::Groups] = {
 TfrmPCA9543::TfrmPCA9543(MainFrame* frame) : DeviceWindow(frame) {
     setObjectName(QStringLiteral("frmPCA9543"));
     setWindowTitle(QString::fromUtf8(Caption));
+    openMaximized(this);
     auto* layout = new QGridLayout(this);
     for (int g = 0; g < Groups; ++g) {
         const SwitchGroup& spec = switchGroups[g];

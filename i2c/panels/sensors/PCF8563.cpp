@@ -113,6 +113,7 @@ void caption(QCheckBox* box, const char* on, const char* off) {
 TfrmPCF8563::TfrmPCF8563(MainFrame* frame) : DeviceWindow(frame) {
     setObjectName(QStringLiteral("frmPCF8563"));
     setWindowTitle(QString::fromUtf8(Caption));
+    openMaximized(this);
     // The timer edit takes hex digits only.
     setHexKeyFilter(true);
     io_ = new RegisterIo(frame, [] { return std::optional<std::uint8_t>(ChipAddress); });

@@ -73,6 +73,7 @@ const MuxGroup muxGroups[TfrmPCA954x::Groups] = {
 TfrmPCA954x::TfrmPCA954x(MainFrame* frame) : DeviceWindow(frame) {
     setObjectName(QStringLiteral("frmPCA954x"));
     setWindowTitle(QString::fromUtf8(Caption));
+    openMaximized(this);
     auto* layout = new QGridLayout(this);
     for (int g = 0; g < Groups; ++g) {
         const MuxGroup& spec = muxGroups[g];

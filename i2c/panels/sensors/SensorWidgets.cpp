@@ -2,9 +2,11 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEvent>
 #include <QFont>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -27,7 +29,29 @@ QFont displayFont(int pointSize) {
     font.setBold(true);
     return font;
 }
+// Watches a window for its first show, then maximizes its MDI frame and goes.
+class FirstShowMaximizer : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            auto* window = static_cast<QWidget*>(watched);
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+                sub->showMaximized();
+                watched->removeEventFilter(this);
+                deleteLater();
+            }
+        }
+        return false;
+    }
+};
 } // namespace
+
+void openMaximized(QWidget* window) {
+    window->installEventFilter(new FirstShowMaximizer(window));
+}
 
 UpDownButtons::UpDownButtons(const QString& name, QWidget* parent) : QWidget(parent) {
     setObjectName(name);
