@@ -29,6 +29,10 @@ i2c = 0x65 PCA9532
 i2c = 0x66 PCA9551
 i2c = 0x67 PCA9552
 i2c = 0x68 PCA9633
+i2c = 0x48 LM75B
+i2c = 0x71 PCA9543
+i2c = 0x72 PCA9544A
+i2c = 0x73 PCA9547
 )";
 
 std::string_view trim(std::string_view text) {

@@ -3,10 +3,13 @@
 #include "RegisterChip.h"
 #include "SerialMemory.h"
 #include "chips/ledChips.h"
+#include "chips/sensorChips.h"
 
 std::unique_ptr<I2cDevice> makeChip(std::string_view name, Clock& clock) {
     if (auto led = makeLedChip(name, clock))
         return led;
+    if (auto sensor = makeSensorChip(name, clock))
+        return sensor;
     if (const MemoryType* memory = findMemoryType(name))
         return std::make_unique<SerialMemory>(*memory, clock);
     if (const RegisterChipType* chip = findRegisterChipType(name))
@@ -16,6 +19,8 @@ std::unique_ptr<I2cDevice> makeChip(std::string_view name, Clock& clock) {
 
 std::vector<std::string> chipModelNames() {
     std::vector<std::string> names = ledChipNames();
+    for (std::string& name : sensorChipNames())
+        names.push_back(std::move(name));
     for (const MemoryType& type : memoryTypes())
         names.emplace_back(type.name);
     for (const RegisterChipType& type : registerChipTypes())

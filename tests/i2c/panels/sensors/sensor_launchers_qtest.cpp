@@ -2,6 +2,7 @@
 // (at most one per class, maximised), what the switch launcher selects on every click, and the
 // window items of the frame.
 
+#include "BenchFile.h"
 #include "Launchers.h"
 #include "Main.h"
 #include "SimulatedKit.h"
@@ -13,7 +14,9 @@
 #include "sensors/PCF8563.h"
 #include "sensors/Pca9544.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTest>
@@ -25,7 +28,13 @@ struct LauncherRig {
     ScopedScriptedDialogs dialogs;
     TfrmMain* frame = nullptr;
 
-    LauncherRig() {
+    explicit LauncherRig(bool defaultBench = false) {
+        std::string error;
+        if (defaultBench) {
+            const auto bench = parseBench(defaultBenchText(), error);
+            if (!bench || !applyBench(*bench, kit, error))
+                qFatal("bench: %s", error.c_str());
+        }
         frame = new TfrmMain(&kit);
         installSensorLaunchers(*frame);
         frame->show();
@@ -88,6 +97,7 @@ private slots:
     void itemsOpenTheirWindowOnce();
     void switchLauncherSelectsAddressesOnEveryClick();
     void formVariablesEmptyWhenClosed();
+    void defaultBenchAnswersTheWindows();
 };
 
 void SensorLaunchersTest::itemsOpenTheirWindowOnce() {
@@ -160,6 +170,35 @@ void SensorLaunchersTest::formVariablesEmptyWhenClosed() {
     rig.trigger("mnuLM75A");
     QVERIFY(frmLM75A);
     QCOMPARE(frmLM75A->DeviceAddress, 0x90);
+}
+
+void SensorLaunchersTest::defaultBenchAnswersTheWindows() {
+    LauncherRig rig(true);
+    const QString success = QString::fromStdString(i2cStatusTable().panelText(Status::Success));
+    const struct {
+        const char* item;
+        const char* list; // an address to pick first, or nullptr
+        int index;
+        const char* button;
+    } reads[] = {
+        {"mnuLM75B", nullptr, 0, "btnReadAll"},
+        {"mnuPCA9543", nullptr, 0, "btnPCA9543Read"}, // 0xE2
+        {"mnuPCA9548", nullptr, 0, "btnPCA9548Read"}, // 0xE0
+        {"mnuPCA9540", nullptr, 0, "btnPCA9540Read"}, // 0xE0
+        {"mnuPCA9544", "cmbPCA9544Address", 2, "btnPCA9544Read"},
+        {"mnuPCA9547", "cmbPCA9547ddress", 3, "btnPCA9548Read"},
+    };
+    for (const auto& r : reads) {
+        rig.trigger(r.item);
+        QWidget* window = rig.frame->activeDeviceWindow();
+        if (r.list) {
+            auto* list = window->findChild<QComboBox*>(QString::fromLatin1(r.list));
+            list->setCurrentIndex(r.index);
+            emit list->activated(r.index);
+        }
+        window->findChild<QAbstractButton*>(QString::fromLatin1(r.button))->click();
+        QVERIFY2(rig.frame->pnlStatusBar->panelText(0) == success, r.item);
+    }
 }
 
 QTEST_MAIN(SensorLaunchersTest)
