@@ -290,6 +290,7 @@ std::uint16_t MainFrame::I2CWriteArray(std::uint8_t address, std::uint8_t subadd
 void MainFrame::startLink() {
     if (!link_->Initialize())
         return;
+    linkRegistered();
     // Adapters plugged in before the start are in the list already.
     if (link_->deviceCount() > 0) {
         link_->activateHeadIfNone();

@@ -136,6 +136,9 @@ protected:
     virtual void UpdateControls();
     // Runs at the end of every ChooseActiveDevice that found a list (a program's extra query).
     virtual void activeDeviceChosen() {}
+    // Runs in startLink once the kit took the registration, before the first adapter is chosen
+    // (a program that waits for the adapters present at start waits here).
+    virtual void linkRegistered() {}
     void closeEvent(QCloseEvent* event) override;
 
 private slots:

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <algorithm>
 #include <string>
@@ -104,6 +105,15 @@ struct KelmoraBench {
 inline QString html(const char* colour, const char* text) {
     return QString::fromStdString(panelHtml(colour, text));
 }
+
+// Records the URLs handed to the desktop (QDesktopServices::setUrlHandler(scheme, &r, "open")).
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
 
 // A device window as a launcher opens it, with a record of its close and a refusal on demand.
 class TestWindow : public DeviceWindow {

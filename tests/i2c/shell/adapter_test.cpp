@@ -27,13 +27,6 @@ std::function<int(QDialog*)> answerWarning(bool ok, bool keepWarning = true) {
     };
 }
 
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 
 std::vector<FrameRecord> transfers(SimulatedKit& kit) {
     std::vector<FrameRecord> result;

@@ -33,14 +33,6 @@ QStringList captions(const QMenu* menu) {
     return result;
 }
 
-// Records the URLs handed to the desktop.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 } // namespace
 
 class FrameTest : public QObject {
