@@ -102,6 +102,8 @@ QLabel* weekdayLabel(const char* name, QWidget* parent) {
     label->setAlignment(Qt::AlignCenter);
     label->setMinimumWidth(44);
     paintLimeOnBlack(label);
+    label->setFont(displayFont(16));
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return label;
 }
 
@@ -132,7 +134,7 @@ TfrmPCF8563::~TfrmPCF8563() {
 }
 
 void TfrmPCF8563::buildForm() {
-    auto* layout = new QGridLayout(this);
+    auto* layout = new QHBoxLayout(this);
 
     // Register grid with its buttons.
     auto* gridColumn = new QVBoxLayout;
@@ -368,17 +370,19 @@ void TfrmPCF8563::buildForm() {
     timer_->setInterval(CyclicIntervalMs);
     connect(timer_, &QTimer::timeout, this, &TfrmPCF8563::TimerTimer);
 
-    layout->addLayout(gridColumn, 0, 0, 4, 1);
-    layout->addWidget(grbStatus1, 0, 1);
-    layout->addWidget(grbStatus2, 1, 1);
-    layout->addWidget(grbClkout, 2, 1);
-    layout->addWidget(grbTimer, 3, 1);
-    layout->addWidget(grbClock, 0, 2, 2, 1);
-    layout->addWidget(grbAlarm, 2, 2, 2, 1);
-    layout->addWidget(grbDate, 0, 3, 2, 1);
-    layout->addWidget(grbAlarmDate, 2, 3);
-    layout->setColumnStretch(4, 1);
-    layout->setRowStretch(4, 1);
+    // Four columns of groups, each as high as its groups need.
+    const auto column = [layout](std::initializer_list<QWidget*> groups) {
+        auto* boxes = new QVBoxLayout;
+        for (QWidget* group : groups)
+            boxes->addWidget(group);
+        boxes->addStretch(1);
+        layout->addLayout(boxes);
+    };
+    layout->addLayout(gridColumn);
+    column({grbStatus1, grbStatus2, grbClkout, grbTimer});
+    column({grbClock, grbAlarm});
+    column({grbDate, grbAlarmDate});
+    layout->addStretch(1);
 }
 
 void TfrmPCF8563::FormCreate() {

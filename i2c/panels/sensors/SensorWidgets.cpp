@@ -23,12 +23,6 @@ QToolButton* repeatingButton(const QString& name, Qt::ArrowType arrow, QWidget* 
     return button;
 }
 
-QFont displayFont(int pointSize) {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(pointSize);
-    font.setBold(true);
-    return font;
-}
 // Watches a window for its first show, then maximizes its MDI frame and goes.
 class FirstShowMaximizer : public QObject {
 public:
@@ -49,6 +43,13 @@ protected:
 };
 } // namespace
 
+QFont displayFont(int pointSize) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(pointSize);
+    font.setBold(true);
+    return font;
+}
+
 void openMaximized(QWidget* window) {
     window->installEventFilter(new FirstShowMaximizer(window));
 }
@@ -68,6 +69,8 @@ UpDownButtons::UpDownButtons(const QString& name, QWidget* parent) : QWidget(par
 
 void paintLimeOnBlack(QWidget* widget) {
     widget->setStyleSheet(QStringLiteral("color: lime; background-color: black;"));
+    // Displays keep their height when their group grows.
+    widget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 ClockDisplay::ClockDisplay(const QString& name, bool withSeconds, QWidget* parent)
@@ -114,6 +117,7 @@ DigitDisplay::DigitDisplay(const QString& name, int digits, bool leadingZeros, Q
     setFrameShadow(QFrame::Sunken);
     paintLimeOnBlack(this);
     setMinimumWidth(fontMetrics().horizontalAdvance(QString(digits_ + 1, QLatin1Char('8'))));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setValue(0);
 }
 
@@ -199,5 +203,6 @@ QLabel* matrixDisplay(const QString& name, QWidget* parent) {
     label->setFrameShadow(QFrame::Sunken);
     label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("888")));
     label->setStyleSheet(QStringLiteral("color: red; background-color: black;"));
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return label;
 }

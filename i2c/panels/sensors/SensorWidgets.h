@@ -112,6 +112,8 @@ QPushButton* namedButton(const char* name, const char* caption, const char* hint
 QComboBox* namedList(const char* name, std::initializer_list<const char*> items, const char* hint,
                      QWidget* parent);
 
+// The bold fixed-width font of the displays.
+QFont displayFont(int pointSize);
 // The lime-on-black colours of the displays and read-outs.
 void paintLimeOnBlack(QWidget* widget);
 QLabel* readout(const QString& name, const QString& text, QWidget* parent);
