@@ -413,6 +413,8 @@ void MemoryFilesTest::hexReaderRules() {
          {{0, 0xAB}, {1, 0xCD}}, ""},
         {"other record types keep their data as the lenient reader stored it", false,
          ":02000006ABCD80\r\n:00000001FF\r\n", {{0, 0xAB}, {1, 0xCD}}, ""},
+        {"characters after a record are not read", false,
+         ":02000000ABCD86  ; comment\r\n:00000001FF\r\n", {{0, 0xAB}, {1, 0xCD}}, ""},
         {"lines after the end record are read", false,
          ":00000001FF\r\n:02000000ABCD86\r\n", {{0, 0xAB}}, ""},
         {"a line shorter than its count is refused", false, ":10000000ABCD\r\n:00000001FF\r\n",
