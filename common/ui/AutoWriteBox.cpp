@@ -15,4 +15,6 @@ AutoWriteBox::Suspension::Suspension(AutoWriteBox& box) : box_(box), was_(box.is
     box_.setChecked(false);
 }
 
-AutoWriteBox::Suspension::~Suspension() { box_.setChecked(was_); }
+AutoWriteBox::Suspension::~Suspension() {
+    box_.setChecked(was_);
+}

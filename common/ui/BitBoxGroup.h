@@ -7,8 +7,8 @@
 // its legend word as caption, as in a check group ("P7" .. "P0").
 // Layout: `columns` 0 puts the boxes in one row; n > 0 fills n columns top to bottom, the first
 // box (highest bit) at the top of the first column.
-// Read-only groups (input registers) sit on a disabled panel and only display. The spec's texts
-// are copied; they need not outlive the group.
+// Read-only groups (input registers) sit on a disabled panel and only display. The texts of the
+// BitBoxSpec are copied; they need not outlive the group.
 //
 // A box set from code (setValue, setUndefined) runs no click handling. A user's click sets the
 // box's caption for its new state and fires `bitClicked`; the register's field does the rest.
@@ -56,7 +56,7 @@ private:
     void setCaption(QCheckBox* box, bool checked);
 
     int highestBit_;
-    QString checkedCaption_;   // empty with the unchecked one: the boxes keep their captions
+    QString checkedCaption_; // empty with the unchecked one: the boxes keep their captions
     QString uncheckedCaption_;
     std::vector<QCheckBox*> boxes_;
     std::uint32_t mask_ = 0;

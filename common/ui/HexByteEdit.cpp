@@ -25,7 +25,9 @@ HexByteEdit::HexByteEdit(QWidget* parent, int digits, Completion completion)
     connect(this, &QLineEdit::textChanged, this, &HexByteEdit::textWasChanged);
 }
 
-std::optional<std::uint32_t> HexByteEdit::value() { return parseHexOrComplain(text(), this); }
+std::optional<std::uint32_t> HexByteEdit::value() {
+    return parseHexOrComplain(text(), this);
+}
 
 void HexByteEdit::setValue(std::uint32_t value) {
     const QString text = hexByte(value, digits_);
@@ -33,14 +35,18 @@ void HexByteEdit::setValue(std::uint32_t value) {
         setText(text);
 }
 
-void HexByteEdit::setValueDetached(std::uint32_t value) { setTextDetached(hexByte(value, digits_)); }
+void HexByteEdit::setValueDetached(std::uint32_t value) {
+    setTextDetached(hexByte(value, digits_));
+}
 
 void HexByteEdit::setTextDetached(const QString& text) {
     const QSignalBlocker detach(this);
     setText(text);
 }
 
-void HexByteEdit::runChange() { textWasChanged(text()); }
+void HexByteEdit::runChange() {
+    textWasChanged(text());
+}
 
 void HexByteEdit::textWasChanged(const QString& text) {
     if (text.size() != digits_)

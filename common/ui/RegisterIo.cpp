@@ -14,8 +14,8 @@ TAdapterStatus RegisterIo::write(std::uint8_t reg, std::span<const std::uint8_t>
     return writeRaw(bytes, substitute, show);
 }
 
-TAdapterStatus RegisterIo::writeRaw(std::span<const std::uint8_t> data,
-                                    TAdapterStatus substitute, Show show) {
+TAdapterStatus RegisterIo::writeRaw(std::span<const std::uint8_t> data, TAdapterStatus substitute,
+                                    Show show) {
     const auto address = address_();
     if (!address)
         return substitute;
@@ -53,4 +53,6 @@ TAdapterStatus RegisterIo::transfer(std::span<const std::uint8_t> frame, std::si
     return status;
 }
 
-void RegisterIo::show(TAdapterStatus status) const { frame_->ErrorMessage(status); }
+void RegisterIo::show(TAdapterStatus status) const {
+    frame_->ErrorMessage(status);
+}

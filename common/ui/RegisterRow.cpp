@@ -42,7 +42,9 @@ RegisterRow::RegisterRow(int reg, Parts parts, AutoWriteBox* autoWrite, QObject*
         });
 }
 
-void RegisterRow::showRead(std::uint32_t value) { parts_.field->setValue(value); }
+void RegisterRow::showRead(std::uint32_t value) {
+    parts_.field->setValue(value);
+}
 
 void RegisterRow::showDetached(std::uint32_t value) {
     parts_.field->setValueDetached(value);

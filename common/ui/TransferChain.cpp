@@ -1,7 +1,6 @@
 #include "TransferChain.h"
 
-std::optional<TAdapterStatus> runChain(const ChainRule& rule,
-                                       std::span<const TransferStep> steps) {
+std::optional<TAdapterStatus> runChain(const ChainRule& rule, std::span<const TransferStep> steps) {
     TAdapterStatus status = Status::Success;
     for (const TransferStep& step : steps) {
         const std::optional<TAdapterStatus> result = step();

@@ -22,8 +22,7 @@ struct ChainRule {
     TAdapterStatus substitute = Status::HardwareNotDetected; // for AtLinkFailure
 
     bool stopsAfter(TAdapterStatus status) const {
-        return stop == ChainStop::AtFirstFailure ? status != Status::Success
-                                                 : status == substitute;
+        return stop == ChainStop::AtFirstFailure ? status != Status::Success : status == substitute;
     }
 };
 

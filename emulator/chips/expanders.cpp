@@ -70,8 +70,7 @@ std::optional<unsigned> portPin(std::string_view name, unsigned ports) {
     return index;
 }
 
-template <class Visit>
-void forEachTarget(const I2cBus& bus, Visit visit) {
+template <class Visit> void forEachTarget(const I2cBus& bus, Visit visit) {
     const I2cDevice* last = nullptr;
     for (unsigned a = 0; a < 128; ++a) {
         I2cDevice* chip = bus.deviceAt(static_cast<std::uint8_t>(a));
@@ -84,8 +83,12 @@ void forEachTarget(const I2cBus& bus, Visit visit) {
 }
 } // namespace
 
-std::span<const FourRegisterExpanderType> fourRegisterExpanderTypes() { return fourRegisterTypes; }
-std::span<const QuasiExpanderType> quasiExpanderTypes() { return quasiTypes; }
+std::span<const FourRegisterExpanderType> fourRegisterExpanderTypes() {
+    return fourRegisterTypes;
+}
+std::span<const QuasiExpanderType> quasiExpanderTypes() {
+    return quasiTypes;
+}
 
 std::unique_ptr<I2cDevice> makeExpander(std::string_view name) {
     for (const auto& type : fourRegisterTypes)
@@ -218,11 +221,14 @@ bool QuasiExpander::softwareReset() {
 
 // ---- the reserved addresses
 
-bool GeneralCallResponder::start(std::uint8_t, bool read) { return !read; }
+bool GeneralCallResponder::start(std::uint8_t, bool read) {
+    return !read;
+}
 
 bool GeneralCallResponder::write(std::uint8_t byte) {
     if (byte == SoftwareResetByte)
-        forEachTarget(bus_, [](std::uint8_t, ReservedAddressTarget& chip) { chip.softwareReset(); });
+        forEachTarget(bus_,
+                      [](std::uint8_t, ReservedAddressTarget& chip) { chip.softwareReset(); });
     return true;
 }
 

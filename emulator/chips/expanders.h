@@ -46,7 +46,7 @@ struct FourRegisterExpanderType {
 struct QuasiExpanderType {
     std::string_view name;
     std::uint8_t ports = 1;
-    bool softwareReset = false;                   // takes the general call's reset
+    bool softwareReset = false;                            // takes the general call's reset
     std::optional<std::array<std::uint8_t, 3>> deviceId{}; // answers the Device ID read
 };
 

@@ -26,8 +26,7 @@
 namespace {
 // A window kept in its form variable: created while the variable is empty, else brought to
 // the front.
-template <class Form>
-Form& once(QPointer<Form>& variable, TfrmMain& frame) {
+template <class Form> Form& once(QPointer<Form>& variable, TfrmMain& frame) {
     if (!variable)
         variable = new Form(&frame);
     return *variable;
@@ -112,7 +111,9 @@ void mnuPCA9554Click(TfrmMain& frame, const QString& sender) {
         }
 }
 
-void mnuPCA9556Click(TfrmMain& frame, const QString&) { show(once(frmPCA9556, frame), frame); }
+void mnuPCA9556Click(TfrmMain& frame, const QString&) {
+    show(once(frmPCA9556, frame), frame);
+}
 
 void mnuPCA9555Click(TfrmMain& frame, const QString& sender) {
     TfrmPCA9555& window = once(frmPCA9555, frame);
@@ -141,9 +142,11 @@ void addItem(TfrmMain& frame, QMenu* menu, const char* name, const char* caption
 template <class Form>
 void addPortItem(TfrmMain& frame, QMenu* menu, QPointer<Form>& variable, const PortChip& chip) {
     // The item's caption is the chip's name: the caption's first word.
-    const QByteArray name = QString::fromUtf8(chip.caption).section(QLatin1Char(' '), 0, 0).toUtf8();
-    addItem(frame, menu, chip.item, name.constData(),
-            [&frame, &variable, &chip](const QString&) { launchPortWindow(frame, variable, chip); });
+    const QByteArray name =
+        QString::fromUtf8(chip.caption).section(QLatin1Char(' '), 0, 0).toUtf8();
+    addItem(frame, menu, chip.item, name.constData(), [&frame, &variable, &chip](const QString&) {
+        launchPortWindow(frame, variable, chip);
+    });
 }
 } // namespace
 

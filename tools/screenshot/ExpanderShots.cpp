@@ -10,7 +10,8 @@
 #include <QPushButton>
 
 namespace {
-QWidget* openAndPress(TfrmMain& frame, const char* item, std::initializer_list<const char*> buttons) {
+QWidget* openAndPress(TfrmMain& frame, const char* item,
+                      std::initializer_list<const char*> buttons) {
     frame.findChild<QAction*>(QString::fromUtf8(item))->trigger();
     DeviceWindow* window = frame.deviceWindows().last();
     window->subWindow()->showMaximized();
@@ -33,8 +34,7 @@ const ShotRegistration shots[] = {
      [](TfrmMain& f) {
          return openAndPress(f, "mnuPCA9674A", {"btnRead", "btnReadDeviceID"});
      }},
-    {QStringLiteral("pcf8574"),
-     [](TfrmMain& f) { return openAndPress(f, "mnuPCF8574", {}); }},
+    {QStringLiteral("pcf8574"), [](TfrmMain& f) { return openAndPress(f, "mnuPCF8574", {}); }},
     {QStringLiteral("pca9671"),
      [](TfrmMain& f) {
          return openAndPress(f, "mnuPCA9671", {"btnReadPorts", "btnReadDeviceID"});

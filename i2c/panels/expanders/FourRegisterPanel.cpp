@@ -75,7 +75,8 @@ FourRegisterPanel::FourRegisterPanel(MainFrame* frame, const FourRegisterWindow&
             field->setReadOnly(true);
             field->setCompletion(HexByteEdit::Completion::None);
         } else {
-            write = button(QStringLiteral("btnReg%1Write").arg(reg), QStringLiteral("Write"), group);
+            write =
+                button(QStringLiteral("btnReg%1Write").arg(reg), QStringLiteral("Write"), group);
             row->addWidget(write, 1, 3);
         }
         field->setTextDetached(QString::fromUtf8(chip.start[static_cast<std::size_t>(reg)]));
@@ -118,11 +119,10 @@ FourRegisterPanel::FourRegisterPanel(MainFrame* frame, const FourRegisterWindow&
         cmbAddress->select(0);
         if (chip.createSelectsFirst && chip.deviceAddress)
             *chip.deviceAddress = addressFromText(cmbAddress->currentText()).value_or(0);
-        connect(cmbAddress, &AddressSelector::addressChosen, this,
-                [this](std::uint8_t value, int) {
-                    if (data_.deviceAddress)
-                        *data_.deviceAddress = value;
-                });
+        connect(cmbAddress, &AddressSelector::addressChosen, this, [this](std::uint8_t value, int) {
+            if (data_.deviceAddress)
+                *data_.deviceAddress = value;
+        });
         addressLayout->addWidget(cmbAddress);
     }
     bottom->addWidget(addressGroup);

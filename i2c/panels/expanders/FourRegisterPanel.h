@@ -40,7 +40,7 @@ class FourRegisterPanel : public DeviceWindow {
 public:
     FourRegisterPanel(MainFrame* frame, const FourRegisterWindow& chip);
 
-    QLabel* lblAddress = nullptr;         // windows with a fixed address
+    QLabel* lblAddress = nullptr;          // windows with a fixed address
     AddressSelector* cmbAddress = nullptr; // windows with a list
     AutoWriteBox* chbAuto = nullptr;
     HexByteEdit* edtRead = nullptr;

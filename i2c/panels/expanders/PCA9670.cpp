@@ -33,4 +33,6 @@ constexpr std::array<const char*, 8> PCF8574AAddresses{"0x70", "0x72", "0x74", "
 
 TfrmPCA9670::TfrmPCA9670(MainFrame* frame) : PortExpanderPanel(frame, 1) {}
 
-TfrmPCA9670::~TfrmPCA9670() { frmPCA9670 = nullptr; }
+TfrmPCA9670::~TfrmPCA9670() {
+    frmPCA9670 = nullptr;
+}

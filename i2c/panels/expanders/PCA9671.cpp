@@ -16,4 +16,6 @@ const std::array<const char*, 8> PCF8575Addresses = PCA9670::PCF8574Addresses;
 
 TfrmPCA9671::TfrmPCA9671(MainFrame* frame) : PortExpanderPanel(frame, 2) {}
 
-TfrmPCA9671::~TfrmPCA9671() { frmPCA9671 = nullptr; }
+TfrmPCA9671::~TfrmPCA9671() {
+    frmPCA9671 = nullptr;
+}

@@ -18,9 +18,8 @@ QPointer<TfrmPCA9555> frmPCA9555;
 
 namespace Pca9555 {
 std::uint8_t DeviceAddress = 0;
-constexpr std::array<const char*, 12> Addresses{"0x40", "0x42", "0x44", "0x46",
-                                                "0x48", "0x4A", "0x4C", "0x4E",
-                                                "0xE8", "0xEA", "0xEC", "0xEE"};
+constexpr std::array<const char*, 12> Addresses{"0x40", "0x42", "0x44", "0x46", "0x48", "0x4A",
+                                                "0x4C", "0x4E", "0xE8", "0xEA", "0xEC", "0xEE"};
 } // namespace Pca9555
 
 namespace {
@@ -38,12 +37,27 @@ struct PairLook {
     const char* start;
 };
 constexpr PairLook pairs[3] = {
-    {"Registers 3 and 2", "Output", {"edtRegister2", "edtRegister3"}, {"chbReg2%1", "chbReg3%1"},
-     "High", "Low", "FF"},
-    {"Registers 5 and 4", "Polarity", {"edtPolarity0", "edtPolarity1"}, {"chb4%1", "chb5%1"},
-     "Inverted", "Not Inverted", "00"},
-    {"Registers 7 and 6", "Configuration", {"edtConfig0", "edtConfig1"}, {"chb6%1", "chb7%1"},
-     "Input", "Output", "FF"},
+    {"Registers 3 and 2",
+     "Output",
+     {"edtRegister2", "edtRegister3"},
+     {"chbReg2%1", "chbReg3%1"},
+     "High",
+     "Low",
+     "FF"},
+    {"Registers 5 and 4",
+     "Polarity",
+     {"edtPolarity0", "edtPolarity1"},
+     {"chb4%1", "chb5%1"},
+     "Inverted",
+     "Not Inverted",
+     "00"},
+    {"Registers 7 and 6",
+     "Configuration",
+     {"edtConfig0", "edtConfig1"},
+     {"chb6%1", "chb7%1"},
+     "Input",
+     "Output",
+     "FF"},
 };
 
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
@@ -109,7 +123,8 @@ TfrmPCA9555::TfrmPCA9555(MainFrame* frame)
                                            .legend = legend.constData()},
                                           group);
             boxes->setObjectName(QStringLiteral("pnlReg%1").arg(reg));
-            auto* read = button(QStringLiteral("btnRead%1").arg(reg), QStringLiteral("Read"), group);
+            auto* read =
+                button(QStringLiteral("btnRead%1").arg(reg), QStringLiteral("Read"), group);
             auto* write =
                 button(QStringLiteral("btnWrite%1").arg(reg), QStringLiteral("Write"), group);
             field->setTextDetached(QString::fromUtf8(look.start));
@@ -118,7 +133,8 @@ TfrmPCA9555::TfrmPCA9555(MainFrame* frame)
             grid->addWidget(boxes, line, 1, 2, 1);
             grid->addWidget(read, line, 3);
             grid->addWidget(write, line + 1, 3);
-            auto* registerRow = new RegisterRow(reg, {field, boxes, read, write}, chbAutoWrite, this);
+            auto* registerRow =
+                new RegisterRow(reg, {field, boxes, read, write}, chbAutoWrite, this);
             registerRow->setReader([this](RegisterRow& r) {
                 const TAdapterStatus status = ReadByte(static_cast<std::uint8_t>(r.reg()));
                 if (status == Status::Success)
@@ -198,7 +214,9 @@ void TfrmPCA9555::readPair(int even) {
     io_.show(status);
 }
 
-void TfrmPCA9555::btnReadInputClick() { readPair(0); }
+void TfrmPCA9555::btnReadInputClick() {
+    readPair(0);
+}
 
 std::optional<std::array<std::uint8_t, 2>> TfrmPCA9555::pairValues(int even) {
     const auto low = row(even)->field()->value();

@@ -87,14 +87,14 @@ PortExpanderPanel::PortExpanderPanel(MainFrame* frame, int ports)
     readPanelGrid->addWidget(chbReadRegister, 1, 0, 1, ports);
     readGrid->addWidget(readPanel, 0, 0, 3, 1, Qt::AlignLeft | Qt::AlignTop);
     readGrid->setColumnStretch(2, 1);
-    auto* readOne = button(wide ? QStringLiteral("btnReadPort0") : QStringLiteral("btnRead"),
-                           wide ? QStringLiteral("Read Port 0") : QStringLiteral("Read"),
-                           readGroup);
+    auto* readOne =
+        button(wide ? QStringLiteral("btnReadPort0") : QStringLiteral("btnRead"),
+               wide ? QStringLiteral("Read Port 0") : QStringLiteral("Read"), readGroup);
     connect(readOne, &QPushButton::clicked, this, [this] { readPorts(1); });
     readGrid->addWidget(readOne, 0, 1);
     if (wide) {
-        auto* readBoth = button(QStringLiteral("btnReadPorts"),
-                                QStringLiteral("Read Ports 0 and 1"), readGroup);
+        auto* readBoth =
+            button(QStringLiteral("btnReadPorts"), QStringLiteral("Read Ports 0 and 1"), readGroup);
         connect(readBoth, &QPushButton::clicked, this, [this] { readPorts(2); });
         readGrid->addWidget(readBoth, 1, 1);
     }
@@ -119,9 +119,9 @@ PortExpanderPanel::PortExpanderPanel(MainFrame* frame, int ports)
     connect(chbWriteRegister, &BitBoxGroup::bitClicked, this, [this] { writeItemClicked(); });
     writeGrid->addWidget(chbWriteRegister, 1, 0, 3, ports);
     writeGrid->setColumnStretch(ports + 1, 1);
-    auto* writeOne = button(wide ? QStringLiteral("btnWritePort0") : QStringLiteral("btnWrite"),
-                            wide ? QStringLiteral("Write Port 0") : QStringLiteral("Write"),
-                            writeGroup);
+    auto* writeOne =
+        button(wide ? QStringLiteral("btnWritePort0") : QStringLiteral("btnWrite"),
+               wide ? QStringLiteral("Write Port 0") : QStringLiteral("Write"), writeGroup);
     connect(writeOne, &QPushButton::clicked, this, [this] {
         if (const auto value = writeFields_[0]->value())
             WriteByte(static_cast<std::uint8_t>(*value));
@@ -152,14 +152,17 @@ PortExpanderPanel::PortExpanderPanel(MainFrame* frame, int ports)
     connect(reset, &QPushButton::clicked, this, &PortExpanderPanel::btnResetClick);
     resetColumn->addWidget(reset, 0, Qt::AlignLeft);
     right->addWidget(grbSoftwareReset);
-    grbDeviceID = new DeviceIdGroup(io_, [this] { return address(); }, this);
+    grbDeviceID = new DeviceIdGroup(
+        io_, [this] { return address(); }, this);
     right->addWidget(grbDeviceID);
     right->addStretch(1);
     grbSoftwareReset->setFixedWidth(260);
     grbDeviceID->setFixedWidth(260);
 }
 
-std::optional<std::uint8_t> PortExpanderPanel::address() { return cmbAddress->address(); }
+std::optional<std::uint8_t> PortExpanderPanel::address() {
+    return cmbAddress->address();
+}
 
 TAdapterStatus PortExpanderPanel::WriteByte(std::uint8_t DataByte) {
     const std::uint8_t bytes[] = {DataByte};
@@ -218,6 +221,7 @@ void PortExpanderPanel::writeFieldChanged(int port) {
 void PortExpanderPanel::writeItemClicked() {
     const std::uint32_t items = chbWriteRegister->value();
     for (int port = 0; port < ports_; ++port)
-        writeFields_[static_cast<std::size_t>(port)]->setValueDetached((items >> (8 * port)) & 0xFF);
+        writeFields_[static_cast<std::size_t>(port)]->setValueDetached((items >> (8 * port)) &
+                                                                       0xFF);
     writeFields_[static_cast<std::size_t>(ports_ - 1)]->runChange();
 }

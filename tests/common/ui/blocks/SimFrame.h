@@ -40,8 +40,7 @@ struct SimFrame {
     }
 
     I2cBus& bus() { return kit.adapter(id).i2c(); }
-    template <class Chip = I2cDevice>
-    Chip& add(std::uint8_t address7, std::string_view model) {
+    template <class Chip = I2cDevice> Chip& add(std::uint8_t address7, std::string_view model) {
         return dynamic_cast<Chip&>(bus().add(address7, makeChip(model, clock)));
     }
     // The OUT frames since the last call.

@@ -79,13 +79,18 @@ void BlocksTest::hexFieldCompletion_data() {
     QTest::addColumn<int>("changes");
     QTest::addColumn<QString>("error");
     using C = HexByteEdit::Completion;
-    QTest::newRow("pad one digit") << int(C::PadTwo) << 2 << "7" << "07" << 1 << "";
-    QTest::newRow("pad empty") << int(C::PadTwo) << 2 << "" << "00" << 1 << "";
-    QTest::newRow("pad word field to two") << int(C::PadTwo) << 4 << "5" << "05" << 0 << "";
-    QTest::newRow("no completion") << int(C::None) << 2 << "5" << "5" << 0 << "";
-    QTest::newRow("reformat digit") << int(C::Reformat) << 2 << "7" << "07" << 1 << "";
-    QTest::newRow("reformat empty is an error")
-        << int(C::Reformat) << 2 << "" << "" << 0 << "'$' is not a valid integer value";
+    QTest::newRow("pad one digit") << int(C::PadTwo) << 2 << "7"
+                                   << "07" << 1 << "";
+    QTest::newRow("pad empty") << int(C::PadTwo) << 2 << ""
+                               << "00" << 1 << "";
+    QTest::newRow("pad word field to two") << int(C::PadTwo) << 4 << "5"
+                                           << "05" << 0 << "";
+    QTest::newRow("no completion") << int(C::None) << 2 << "5"
+                                   << "5" << 0 << "";
+    QTest::newRow("reformat digit") << int(C::Reformat) << 2 << "7"
+                                    << "07" << 1 << "";
+    QTest::newRow("reformat empty is an error") << int(C::Reformat) << 2 << ""
+                                                << "" << 0 << "'$' is not a valid integer value";
 }
 
 void BlocksTest::hexFieldCompletion() {
@@ -173,9 +178,7 @@ void BlocksTest::autoWriteCaptionsAndSuspension() {
     QCOMPARE(box.text(), QStringLiteral("Auto Write On"));
     box.switchOff();
     QCOMPARE(box.text(), QStringLiteral("Auto Write Off"));
-    {
-        AutoWriteBox::Suspension suspended(box);
-    }
+    { AutoWriteBox::Suspension suspended(box); }
     QVERIFY(!box.isOn());
 }
 

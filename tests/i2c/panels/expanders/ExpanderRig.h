@@ -32,15 +32,16 @@ inline QStringList hex(const std::vector<Bytes>& frames) {
     return out;
 }
 
-template <class T = QWidget>
-T* control(QWidget* window, const char* name) {
+template <class T = QWidget> T* control(QWidget* window, const char* name) {
     T* found = window->findChild<T*>(QString::fromUtf8(name));
     if (!found)
         qFatal("no control %s", name);
     return found;
 }
 
-inline void click(QWidget* window, const char* name) { control<QAbstractButton>(window, name)->click(); }
+inline void click(QWidget* window, const char* name) {
+    control<QAbstractButton>(window, name)->click();
+}
 
 // Typing `text` over whatever the field holds.
 inline void type(QWidget* window, const char* name, const char* text) {
@@ -77,8 +78,7 @@ struct ExpanderRig : SimFrame {
         frames();
     }
 
-    template <class Form>
-    Form* open() {
+    template <class Form> Form* open() {
         auto* window = new Form(frame.get());
         window->showInFrame();
         return window;
@@ -100,8 +100,7 @@ struct ExpanderRig : SimFrame {
         Pca9555::DeviceAddress = address;
         return window;
     }
-    template <class Form>
-    Form* portWindow(std::span<const char* const> addresses, int index = 0) {
+    template <class Form> Form* portWindow(std::span<const char* const> addresses, int index = 0) {
         auto* window = open<Form>();
         window->cmbAddress->setAddresses(addresses);
         window->cmbAddress->select(index);

@@ -17,8 +17,7 @@ using Bytes = std::vector<std::uint8_t>;
 struct Bus : ::testing::Test {
     VirtualClock clock;
     I2cBus bus;
-    template <class Chip>
-    Chip& add(std::uint8_t address, const char* model) {
+    template <class Chip> Chip& add(std::uint8_t address, const char* model) {
         return dynamic_cast<Chip&>(bus.add(address, makeChip(model, clock)));
     }
     // START, address, bytes; false at the first byte not acknowledged. STOP unless told.
@@ -49,13 +48,13 @@ TEST_F(Bus, FourRegisterInputIsPinsXorPolarityAndOutputsDrivePins) {
     chip.setPin("IO7", false);
     ASSERT_TRUE(write(0x20, {0x00}, false));
     EXPECT_EQ(read(0x20, 2), (Bytes{0x7F, 0x7F})); // the pointer stays on an 8-bit part
-    ASSERT_TRUE(write(0x20, {0x02, 0x81}));          // polarity
+    ASSERT_TRUE(write(0x20, {0x02, 0x81}));        // polarity
     ASSERT_TRUE(write(0x20, {0x00}, false));
     EXPECT_EQ(read(0x20, 1), (Bytes{0xFE}));
     ASSERT_TRUE(write(0x20, {0x01, 0x00})); // outputs low ...
     ASSERT_TRUE(write(0x20, {0x03, 0xF0})); // ... on pins 3-0
     EXPECT_EQ(chip.pin("IO0"), false);
-    EXPECT_EQ(chip.reg(0), 0xF1); // pins 70 inverted by 81
+    EXPECT_EQ(chip.reg(0), 0xF1);      // pins 70 inverted by 81
     EXPECT_FALSE(write(0x20, {0x04})); // no register 4
     EXPECT_FALSE(chip.setPin("IO8", true));
 }
@@ -101,7 +100,7 @@ TEST_F(Bus, DeviceIdAndSoftwareReset) {
     // F8, the chip's own address, repeated START, F9, three bytes and round again.
     ASSERT_TRUE(write(0x7C, {0x20}, false));
     EXPECT_EQ(read(0x7C, 4), (Bytes{0x00, 0x08, 0x00, 0x00}));
-    EXPECT_FALSE(write(0x7C, {0x4E})); // no ID at the PCF8574
+    EXPECT_FALSE(write(0x7C, {0x4E}));      // no ID at the PCF8574
     EXPECT_EQ(read(0x7C, 1), std::nullopt); // nor without naming a chip
     ASSERT_TRUE(write(0x10, {0x00}));
     ASSERT_TRUE(write(0x27, {0x00}));

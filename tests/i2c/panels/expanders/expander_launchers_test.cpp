@@ -71,8 +71,10 @@ QStringList items(QComboBox* list) {
 QStringList range(int first, int last) {
     QStringList out;
     for (int a = first; a <= last; a += 2)
-        out << QStringLiteral("0x%1").arg(a, 2, 16, QLatin1Char('0')).toUpper().replace(
-                   QLatin1String("0X"), QLatin1String("0x"));
+        out << QStringLiteral("0x%1")
+                   .arg(a, 2, 16, QLatin1Char('0'))
+                   .toUpper()
+                   .replace(QLatin1String("0X"), QLatin1String("0x"));
     return out;
 }
 
@@ -113,30 +115,74 @@ const std::vector<Item>& table() {
     const char* c56 = "PCA9556 / PCA9557 I/O Expanders";
     const char* c36 = "PCA9536 / PCA9537 I/O Expanders";
     static const std::vector<Item> rows{
-        {four, "mnuPCA9536", "PCA9536", "TfrmPCA9536", false, c36, {}, -1, "0x82", false, nullptr, 0},
-        {four, "mnuPCA9537", "PCA9537", "TfrmPCA9536", false, c36, {}, -1, "0x92", false, nullptr, 0},
-        {eight, "mnuPCA8574", "PCA8574", "TfrmPCA9670", true, "PCA8574 8-bit IO Expander", pcf8574, 0, nullptr, true, nullptr, 0},
-        {eight, "mnuPCA8574A", "PCA8574A", "TfrmPCA9670", true, "PCA8574A 8-bit IO Expander", pcf8574a, 0, nullptr, true, nullptr, 0},
-        {eight, "mnuPCA9534", "PCA9534", "TfrmPCA9554", false, c54, pca9554, 8, nullptr, false, a54, 0x70},
-        {eight, "mnuPCA9538", "PCA9538", "TfrmPCA9554", false, c54, pca9554, 16, nullptr, false, a54, 0xE0},
-        {eight, "mnuPCA9554", "PCA9554", "TfrmPCA9554", false, c54, pca9554, 0, nullptr, false, a54, 0x40},
-        {eight, "mnuPCA9554A", "PCA9554A", "TfrmPCA9554", false, c54, pca9554, 8, nullptr, false, a54, 0x70},
-        {eight, "mnuPCA9556", "PCA9556", "TfrmPCA9556", false, c56, range(0x30, 0x3E), 0, nullptr, false, &Pca9556::DeviceAddress, 0x30},
-        {eight, "mnuPCA9557", "PCA9557", "TfrmPCA9556", false, c56, range(0x30, 0x3E), 0, nullptr, false, &Pca9556::DeviceAddress, 0x30},
-        {eight, "mnuPCA9670", "PCA9670", "TfrmPCA9670", true, "PCA9670 8-bit IO Expander", pca9670, 0, nullptr, false, nullptr, 0},
-        {eight, "mnuPCA9672", "PCA9672", "TfrmPCA9670", true, "PCA9672 8-bit I/O Expander", pca9672, 0, nullptr, false, nullptr, 0},
-        {eight, "mnuPCA9674", "PCA9674", "TfrmPCA9670", true, "PCA9674 8-bit I/O Expander", pca9670, 0, nullptr, false, nullptr, 0},
-        {eight, "mnuPCA9674A", "PCA9674A", "TfrmPCA9670", true, "PCA9674A 8-bit I/O Expander", pca9674a, 0, nullptr, false, nullptr, 0},
-        {eight, "mnuPCF8574", "PCF8574", "TfrmPCA9670", true, "PCF8574 8-bit I/O Expander", pcf8574, 0, nullptr, true, nullptr, 0},
-        {eight, "mnuPCF8574A", "PCF8574A", "TfrmPCA9670", true, "PCF8574A 8-bit I/O Expander", pcf8574a, 0, nullptr, true, nullptr, 0},
-        {sixteen, "mnuPCA8575", "PCA8575", "TfrmPCA9671", true, "PCA8575 16-bit I/O Expander", pcf8574, 0, nullptr, true, nullptr, 0},
-        {sixteen, "mnuPCA9535", "PCA9535", "TfrmPCA9555", false, c55, pca9555, 0, nullptr, false, a55, 0x40},
-        {sixteen, "mnuPCA9539", "PCA9539", "TfrmPCA9555", false, c55, pca9555, 8, nullptr, false, a55, 0xE8},
-        {sixteen, "mnuPCA9555", "PCA9555", "TfrmPCA9555", false, c55, pca9555, 0, nullptr, false, a55, 0x40},
-        {sixteen, "mnuPCA9671", "PCA9671", "TfrmPCA9671", true, "PCA9671 16-bit I/O Expander", pca9670, 0, nullptr, false, nullptr, 0},
-        {sixteen, "mnuPCA9673", "PCA9673", "TfrmPCA9671", true, "PCA9673 16-bit I/O Expander", pca9673, 0, nullptr, false, nullptr, 0},
-        {sixteen, "mnuPCA9675", "PCA9675", "TfrmPCA9671", true, "PCA9675 16-bit I/O Expander", pca9670, 0, nullptr, false, nullptr, 0},
-        {sixteen, "mnuPCF8575", "PCF8575", "TfrmPCA9671", true, "PCF8575 16-bit I/O Expander", pcf8574, 0, nullptr, true, nullptr, 0},
+        {four,
+         "mnuPCA9536",
+         "PCA9536",
+         "TfrmPCA9536",
+         false,
+         c36,
+         {},
+         -1,
+         "0x82",
+         false,
+         nullptr,
+         0},
+        {four,
+         "mnuPCA9537",
+         "PCA9537",
+         "TfrmPCA9536",
+         false,
+         c36,
+         {},
+         -1,
+         "0x92",
+         false,
+         nullptr,
+         0},
+        {eight, "mnuPCA8574", "PCA8574", "TfrmPCA9670", true, "PCA8574 8-bit IO Expander", pcf8574,
+         0, nullptr, true, nullptr, 0},
+        {eight, "mnuPCA8574A", "PCA8574A", "TfrmPCA9670", true, "PCA8574A 8-bit IO Expander",
+         pcf8574a, 0, nullptr, true, nullptr, 0},
+        {eight, "mnuPCA9534", "PCA9534", "TfrmPCA9554", false, c54, pca9554, 8, nullptr, false, a54,
+         0x70},
+        {eight, "mnuPCA9538", "PCA9538", "TfrmPCA9554", false, c54, pca9554, 16, nullptr, false,
+         a54, 0xE0},
+        {eight, "mnuPCA9554", "PCA9554", "TfrmPCA9554", false, c54, pca9554, 0, nullptr, false, a54,
+         0x40},
+        {eight, "mnuPCA9554A", "PCA9554A", "TfrmPCA9554", false, c54, pca9554, 8, nullptr, false,
+         a54, 0x70},
+        {eight, "mnuPCA9556", "PCA9556", "TfrmPCA9556", false, c56, range(0x30, 0x3E), 0, nullptr,
+         false, &Pca9556::DeviceAddress, 0x30},
+        {eight, "mnuPCA9557", "PCA9557", "TfrmPCA9556", false, c56, range(0x30, 0x3E), 0, nullptr,
+         false, &Pca9556::DeviceAddress, 0x30},
+        {eight, "mnuPCA9670", "PCA9670", "TfrmPCA9670", true, "PCA9670 8-bit IO Expander", pca9670,
+         0, nullptr, false, nullptr, 0},
+        {eight, "mnuPCA9672", "PCA9672", "TfrmPCA9670", true, "PCA9672 8-bit I/O Expander", pca9672,
+         0, nullptr, false, nullptr, 0},
+        {eight, "mnuPCA9674", "PCA9674", "TfrmPCA9670", true, "PCA9674 8-bit I/O Expander", pca9670,
+         0, nullptr, false, nullptr, 0},
+        {eight, "mnuPCA9674A", "PCA9674A", "TfrmPCA9670", true, "PCA9674A 8-bit I/O Expander",
+         pca9674a, 0, nullptr, false, nullptr, 0},
+        {eight, "mnuPCF8574", "PCF8574", "TfrmPCA9670", true, "PCF8574 8-bit I/O Expander", pcf8574,
+         0, nullptr, true, nullptr, 0},
+        {eight, "mnuPCF8574A", "PCF8574A", "TfrmPCA9670", true, "PCF8574A 8-bit I/O Expander",
+         pcf8574a, 0, nullptr, true, nullptr, 0},
+        {sixteen, "mnuPCA8575", "PCA8575", "TfrmPCA9671", true, "PCA8575 16-bit I/O Expander",
+         pcf8574, 0, nullptr, true, nullptr, 0},
+        {sixteen, "mnuPCA9535", "PCA9535", "TfrmPCA9555", false, c55, pca9555, 0, nullptr, false,
+         a55, 0x40},
+        {sixteen, "mnuPCA9539", "PCA9539", "TfrmPCA9555", false, c55, pca9555, 8, nullptr, false,
+         a55, 0xE8},
+        {sixteen, "mnuPCA9555", "PCA9555", "TfrmPCA9555", false, c55, pca9555, 0, nullptr, false,
+         a55, 0x40},
+        {sixteen, "mnuPCA9671", "PCA9671", "TfrmPCA9671", true, "PCA9671 16-bit I/O Expander",
+         pca9670, 0, nullptr, false, nullptr, 0},
+        {sixteen, "mnuPCA9673", "PCA9673", "TfrmPCA9671", true, "PCA9673 16-bit I/O Expander",
+         pca9673, 0, nullptr, false, nullptr, 0},
+        {sixteen, "mnuPCA9675", "PCA9675", "TfrmPCA9671", true, "PCA9675 16-bit I/O Expander",
+         pca9670, 0, nullptr, false, nullptr, 0},
+        {sixteen, "mnuPCF8575", "PCF8575", "TfrmPCA9671", true, "PCF8575 16-bit I/O Expander",
+         pcf8574, 0, nullptr, true, nullptr, 0},
     };
     return rows;
 }
@@ -163,7 +209,8 @@ void ExpanderLaunchersTest::launchers() {
     QFETCH(int, index);
     const Item& item = table()[static_cast<std::size_t>(index)];
     LauncherRig rig;
-    QMenu* menu = rig.frame->deviceMenu({QStringLiteral("I/O Expanders"), QString::fromUtf8(item.menu)});
+    QMenu* menu =
+        rig.frame->deviceMenu({QStringLiteral("I/O Expanders"), QString::fromUtf8(item.menu)});
     QVERIFY(menu);
     auto* action = menu->findChild<QAction*>(QString::fromUtf8(item.name));
     QVERIFY(action && menu->actions().contains(action));
@@ -252,15 +299,24 @@ void ExpanderLaunchersTest::windowsPerClickKeepTheirOwnChips() {
 void ExpanderLaunchersTest::defaultBenchServesEveryWindow_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("button");
-    QTest::newRow("PCA9536") << "mnuPCA9536" << "btnReadAll";
-    QTest::newRow("PCA9537") << "mnuPCA9537" << "btnReadAll";
-    QTest::newRow("PCA9554A") << "mnuPCA9554A" << "btnReadAll";
-    QTest::newRow("PCA9556") << "mnuPCA9556" << "btnReadAll";
-    QTest::newRow("PCA9555") << "mnuPCA9555" << "btnReadAll";
-    QTest::newRow("PCA9539") << "mnuPCA9539" << "btnReadAll";
-    QTest::newRow("PCA9674A") << "mnuPCA9674A" << "btnReadDeviceID";
-    QTest::newRow("PCA9671") << "mnuPCA9671" << "btnReadDeviceID";
-    QTest::newRow("PCA9673") << "mnuPCA9673" << "btnReadPorts";
+    QTest::newRow("PCA9536") << "mnuPCA9536"
+                             << "btnReadAll";
+    QTest::newRow("PCA9537") << "mnuPCA9537"
+                             << "btnReadAll";
+    QTest::newRow("PCA9554A") << "mnuPCA9554A"
+                              << "btnReadAll";
+    QTest::newRow("PCA9556") << "mnuPCA9556"
+                             << "btnReadAll";
+    QTest::newRow("PCA9555") << "mnuPCA9555"
+                             << "btnReadAll";
+    QTest::newRow("PCA9539") << "mnuPCA9539"
+                             << "btnReadAll";
+    QTest::newRow("PCA9674A") << "mnuPCA9674A"
+                              << "btnReadDeviceID";
+    QTest::newRow("PCA9671") << "mnuPCA9671"
+                             << "btnReadDeviceID";
+    QTest::newRow("PCA9673") << "mnuPCA9673"
+                             << "btnReadPorts";
 }
 
 void ExpanderLaunchersTest::defaultBenchServesEveryWindow() {

@@ -65,7 +65,9 @@ const std::vector<FrameCase>& frameCases() {
          },
          {"01 40 00 01 00 02 E8 E9 00", "01 40 00 01 00 01 E8 E9 05"}},
         {"PCF8574A Read",
-         [](ExpanderRig& r) { click(r.portWindow<TfrmPCA9670>(PCA9670::PCF8574AAddresses), "btnRead"); },
+         [](ExpanderRig& r) {
+             click(r.portWindow<TfrmPCA9670>(PCA9670::PCF8574AAddresses), "btnRead");
+         },
          {"01 20 00 01 71"}},
         {"PCA9670 A then 5 typed under Auto Write",
          [](ExpanderRig& r) {
@@ -204,7 +206,8 @@ void ExpanderWindowsTest::readWritesBackWhereItShould() {
     }
     click(w, "btnReg1Read");
     QCOMPARE(w->edtOutput->text(), QStringLiteral("3C"));
-    QCOMPARE(hex(rig.frames()), (QStringList{"01 40 00 01 00 01 40 41 01", "01 00 00 02 40 01 3C"}));
+    QCOMPARE(hex(rig.frames()),
+             (QStringList{"01 40 00 01 00 01 40 41 01", "01 00 00 02 40 01 3C"}));
     click(w, "btnReg1Read");
     QCOMPARE(hex(rig.frames()), QStringList{"01 40 00 01 00 01 40 41 01"});
     click(w, "btnReg0Read"); // the input register is never written
@@ -219,7 +222,8 @@ void ExpanderWindowsTest::readWritesBackWhereItShould() {
     type(wide, "edtRegister2", "00"); // not written: the chip keeps FF
     wide->chbAutoWrite->click();
     click(wide, "btnRead23");
-    QCOMPARE(hex(rig.frames()), (QStringList{"01 40 00 01 00 02 E8 E9 02", "01 00 00 02 E8 02 FF"}));
+    QCOMPARE(hex(rig.frames()),
+             (QStringList{"01 40 00 01 00 02 E8 E9 02", "01 00 00 02 E8 02 FF"}));
 }
 
 void ExpanderWindowsTest::readAllNeverWritesAndRestoresAutoWrite() {
@@ -398,10 +402,18 @@ void ExpanderWindowsTest::deviceIdDecode_data() {
     QTest::addColumn<QString>("manufacturer");
     QTest::addColumn<QString>("part");
     QTest::addColumn<QString>("revision");
-    QTest::newRow("00 D0 01") << 0x00 << 0xD0 << 0x01 << "00D" << "000" << "1";
-    QTest::newRow("12 34 5F") << 0x12 << 0x34 << 0x5F << "123" << "08B" << "7";
-    QTest::newRow("FF FF FF") << 0xFF << 0xFF << 0xFF << "FFF" << "1FF" << "7";
-    QTest::newRow("PCA9670") << 0x00 << 0x08 << 0x00 << "000" << "100" << "0";
+    QTest::newRow("00 D0 01") << 0x00 << 0xD0 << 0x01 << "00D"
+                              << "000"
+                              << "1";
+    QTest::newRow("12 34 5F") << 0x12 << 0x34 << 0x5F << "123"
+                              << "08B"
+                              << "7";
+    QTest::newRow("FF FF FF") << 0xFF << 0xFF << 0xFF << "FFF"
+                              << "1FF"
+                              << "7";
+    QTest::newRow("PCA9670") << 0x00 << 0x08 << 0x00 << "000"
+                             << "100"
+                             << "0";
 }
 
 void ExpanderWindowsTest::deviceIdDecode() {
@@ -411,7 +423,8 @@ void ExpanderWindowsTest::deviceIdDecode() {
     QFETCH(QString, manufacturer);
     QFETCH(QString, part);
     QFETCH(QString, revision);
-    const DeviceIdTexts texts = decodeDeviceId(std::uint8_t(b0), std::uint8_t(b1), std::uint8_t(b2));
+    const DeviceIdTexts texts =
+        decodeDeviceId(std::uint8_t(b0), std::uint8_t(b1), std::uint8_t(b2));
     QCOMPARE(texts.manufacturer, QStringLiteral("Manufacturer ID : ") + manufacturer);
     QCOMPARE(texts.part, QStringLiteral("Part ID : ") + part);
     QCOMPARE(texts.revision, QStringLiteral("Revision : ") + revision);
