@@ -1,5 +1,7 @@
 #include "BenchFile.h"
 
+#include "chips/expanders.h"
+
 #include "ChipModels.h"
 #include "chips/ledDrivers.h"
 
@@ -33,6 +35,15 @@ i2c = 0x48 LM75B
 i2c = 0x71 PCA9543
 i2c = 0x72 PCA9544A
 i2c = 0x73 PCA9547
+i2c = 0x41 PCA9536
+i2c = 0x49 PCA9537
+i2c = 0x38 PCA9554A
+i2c = 0x18 PCA9557
+i2c = 0x74 PCA9539
+i2c = 0x10 PCA9671
+i2c = 0x01 PCA9674A
+i2c = 0x26 PCF8575
+i2c = 0x27 PCF8574
 )";
 
 std::string_view trim(std::string_view text) {
@@ -150,6 +161,8 @@ bool applyBench(const Bench& bench, SimulatedKit& kit, std::string& error) {
                 return false;
             }
         }
+        // The general call and the Device ID address answer for the chips that take them.
+        addReservedAddressResponders(kit.adapter(id).i2c());
         addLedResetCall(kit.adapter(id).i2c()); // the LED drivers' reset call
         if (entry.plugged)
             kit.plug(id);

@@ -4,12 +4,15 @@
 #include "SerialMemory.h"
 #include "chips/ledChips.h"
 #include "chips/sensorChips.h"
+#include "chips/expanders.h"
 
 std::unique_ptr<I2cDevice> makeChip(std::string_view name, Clock& clock) {
     if (auto led = makeLedChip(name, clock))
         return led;
     if (auto sensor = makeSensorChip(name, clock))
         return sensor;
+    if (auto expander = makeExpander(name))
+        return expander;
     if (const MemoryType* memory = findMemoryType(name))
         return std::make_unique<SerialMemory>(*memory, clock);
     if (const RegisterChipType* chip = findRegisterChipType(name))
@@ -21,6 +24,10 @@ std::vector<std::string> chipModelNames() {
     std::vector<std::string> names = ledChipNames();
     for (std::string& name : sensorChipNames())
         names.push_back(std::move(name));
+    for (const auto& type : fourRegisterExpanderTypes())
+        names.emplace_back(type.name);
+    for (const auto& type : quasiExpanderTypes())
+        names.emplace_back(type.name);
     for (const MemoryType& type : memoryTypes())
         names.emplace_back(type.name);
     for (const RegisterChipType& type : registerChipTypes())
