@@ -69,6 +69,7 @@ FourRegisterPanel::FourRegisterPanel(MainFrame* frame, const FourRegisterWindow&
         row->addWidget(new QLabel(QString::fromUtf8(look.label), group), 0, 0);
         row->addWidget(field, 1, 0);
         row->addWidget(boxes, 0, 1, 2, 1);
+        row->setColumnMinimumWidth(0, 100); // the bits line up from group to group
         row->setColumnStretch(2, 1);
         row->addWidget(read, 0, 3);
         if (reg == 0) {
