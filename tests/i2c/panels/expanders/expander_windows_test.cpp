@@ -155,6 +155,8 @@ void ExpanderWindowsTest::oneDigitThenLeaving() {
     ExpanderRig rig;
     auto* w = rig.pca9554Window(0, 0x40);
     type(w, "edtOutput", "7");
+    QTest::keyClicks(w->edtOutput, QStringLiteral("G")); // the window lets only hex keys through
+    QCOMPARE(w->edtOutput->text(), QStringLiteral("7"));
     QVERIFY(rig.frames().empty());
     leave(w->edtOutput);
     QCOMPARE(w->edtOutput->text(), QStringLiteral("07"));
