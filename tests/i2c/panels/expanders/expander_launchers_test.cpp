@@ -4,9 +4,9 @@
 // bench serving every window.
 
 #include "BenchFile.h"
+#include "KelmoraBench.h"
 #include "Launchers.h"
 #include "Main.h"
-#include "VirtualClock.h"
 
 #include "AddressSelector.h"
 #include "PCA9670.h"
@@ -26,30 +26,15 @@
 #include <QTest>
 
 namespace {
-struct LauncherRig {
-    VirtualClock clock;
-    SimulatedKit kit{clock};
-    ScopedScriptedDialogs dialogs;
-    TfrmMain* frame = nullptr;
-
+// Kelmora's frame window on the default bench, with the launchers installed.
+struct LauncherRig : KelmoraBench {
     LauncherRig() {
         std::string error;
         const auto bench = parseBench(defaultBenchText(), error);
         if (!bench || !applyBench(*bench, kit, error))
             qFatal("bench: %s", error.c_str());
-        frame = new TfrmMain(&kit);
+        start();
         installLaunchers(*frame);
-        frame->show();
-        settle();
-    }
-    ~LauncherRig() {
-        delete frame;
-        kit.sync();
-    }
-    void settle() {
-        kit.sync();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
     }
     void trigger(const char* item) {
         auto* action = frame->findChild<QAction*>(QString::fromUtf8(item));
@@ -191,12 +176,16 @@ const std::vector<Item>& table() {
 class ExpanderLaunchersTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { isolateSettings(settings_); }
     void launchers_data();
     void launchers();
     void secondItemOfAnOpenWindow();
     void windowsPerClickKeepTheirOwnChips();
     void defaultBenchServesEveryWindow_data();
     void defaultBenchServesEveryWindow();
+
+private:
+    QTemporaryDir settings_;
 };
 
 void ExpanderLaunchersTest::launchers_data() {
