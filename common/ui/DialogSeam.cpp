@@ -48,8 +48,12 @@ public:
                                         const QString& title, const QString& text,
                                         QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton defaultButton) override {
+        // Texts may break their lines with CR LF or a lone CR; Qt breaks on LF.
+        QString shown = text;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         QMessageBox box(icon, title.isEmpty() ? QApplication::applicationDisplayName() : title,
-                        text, buttons, parent);
+                        shown, buttons, parent);
         box.setDefaultButton(defaultButton);
         return static_cast<QMessageBox::StandardButton>(box.exec());
     }

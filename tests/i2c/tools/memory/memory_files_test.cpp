@@ -420,16 +420,7 @@ void MemoryFilesTest::hexReaderRules() {
         {"a line shorter than its count is refused", false, ":10000000ABCD\r\n:00000001FF\r\n",
          {{0, 0xFF}}, nullptr},
     };
-    // Rules of this list that the image library does not meet yet.
-    const QStringList unmet = qEnvironmentVariableIsSet("MEMORY_ALL_HEX_RULES")
-                                  ? QStringList()
-                                  : QStringList{QStringLiteral("checksums are not examined"),
-                                                QStringLiteral("other record types keep their "
-                                                               "data as the lenient reader "
-                                                               "stored it")};
     for (const auto& c : cases) {
-        if (unmet.contains(QString::fromLatin1(c.rule)))
-            continue;
         MemRig rig;
         MemoryWindow* w = rig.open(c.large ? 4096 : 256, false);
         const QString path = dir.filePath("in.hex");
@@ -447,8 +438,6 @@ void MemoryFilesTest::hexReaderRules() {
         else
             QVERIFY2(rig.seam.messages.size() == 1, c.rule); // refused with a message
     }
-    if (!unmet.isEmpty())
-        QSKIP(qPrintable("the image library does not meet yet: " + unmet.join("; ")));
 }
 
 void MemoryFilesTest::unsavedChanges() {
