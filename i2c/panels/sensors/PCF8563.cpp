@@ -387,6 +387,7 @@ void TfrmPCF8563::buildForm() {
 
 void TfrmPCF8563::FormCreate() {
     CyclicReading = false;
+    showCyclicState();
     ControlStatus1 = 0;
     ControlStatus2 = 0;
     ActiveRegister = 0;

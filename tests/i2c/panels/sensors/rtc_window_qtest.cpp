@@ -66,6 +66,7 @@ private slots:
     void readsApplyWithTheirLimits();
     void failedReadsChangeNothing();
     void cyclicReadRunsAndStops();
+    void cyclicReadsNeverNest();
     void simulatedCalendarThroughTheWindow();
 };
 
@@ -403,6 +404,35 @@ void RtcWindowTest::cyclicReadRunsAndStops() {
     QVERIFY(!timer->isActive());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!window);
+}
+
+void RtcWindowTest::cyclicReadsNeverNest() {
+    // A tick that arrives while the link shows its message (no adapter) starts no second read.
+    struct Reentrant : ScriptedDialogs {
+        std::function<void()> during;
+        QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon,
+                                            const QString& title, const QString& text,
+                                            QMessageBox::StandardButtons buttons,
+                                            QMessageBox::StandardButton defaultButton) override {
+            if (during)
+                during();
+            return ScriptedDialogs::message(parent, icon, title, text, buttons, defaultButton);
+        }
+    } seam;
+    RtcRig rig;
+    setDialogSeam(&seam);
+    click(rig.w, "btnCyclic");
+    QCOMPARE(rig.w->findChild<QAbstractButton*>(QStringLiteral("btnCyclic"))->styleSheet(),
+             QStringLiteral("color: #FF0000;"));
+    rig.frame->link().clearActiveDevice();
+    seam.during = [&rig] { rig.w->TimerTimer(); };
+    rig.w->TimerTimer();
+    setDialogSeam(&rig.dialogs);
+    QCOMPARE(seam.texts(), QStringList({QStringLiteral("No Hardware connected")}));
+    QCOMPARE(rig.status(), statusText(Status::HardwareNotDetected));
+    QVERIFY(!rig.w->CyclicReading);
+    QCOMPARE(rig.w->findChild<QAbstractButton*>(QStringLiteral("btnCyclic"))->styleSheet(),
+             QStringLiteral("color: #000080;"));
 }
 
 void RtcWindowTest::simulatedCalendarThroughTheWindow() {
