@@ -35,13 +35,13 @@ TEST(BenchFile, DefaultBench) {
     ASSERT_TRUE(eeprom);
     EXPECT_EQ(eeprom->type().size, 32768u);
     EXPECT_EQ(eeprom->type().pageSize, 64);
-    ASSERT_TRUE(memoryAt(adapter, 0x51));
-    EXPECT_EQ(memoryAt(adapter, 0x51)->type().size, 256u);
-    EXPECT_EQ(memoryAt(adapter, 0x51)->type().pageSize, 8);
+    ASSERT_TRUE(memoryAt(adapter, 0x53));
+    EXPECT_EQ(memoryAt(adapter, 0x53)->type().size, 256u);
+    EXPECT_EQ(memoryAt(adapter, 0x53)->type().pageSize, 8);
     ASSERT_TRUE(memoryAt(adapter, 0x52));
     EXPECT_EQ(memoryAt(adapter, 0x52)->type().size, 32768u);
     EXPECT_EQ(memoryAt(adapter, 0x52)->type().pageSize, 0);
-    for (const std::uint8_t address : {0x20, 0x21, 0x60, 0x70})
+    for (const std::uint8_t address : {0x20, 0x21, 0x51, 0x60, 0x6F, 0x70})
         EXPECT_TRUE(adapter.i2c().deviceAt(address)) << int{address};
 }
 

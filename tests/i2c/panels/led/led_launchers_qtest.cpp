@@ -77,7 +77,7 @@ const Entry entries[] = {
     {"mnuPCA9530", "2-bit Devices", "PCA9530 LED Dimmer with 8-bit PWM",
      [] { return frmPCA9530.data(); }, "PCA9530 2-bit LED Dimmer", 0xC2},
     {"mnuPCA9550", "2-bit Devices", "PCA9550 LED Blinker with 8-bit PWM",
-     [] { return frmPCA9550.data(); }, "PCA9550 2-bit LED Driver / Blinker", 0},
+     [] { return frmPCA9550.data(); }, "PCA9550 2-bit LED Driver / Blinker", 0xC0},
     {"mnuPCA9533", "4-bit Devices", "PCA9533 LED Dimmer with 8-bit PWM",
      [] { return frmPCA9533.data(); }, "PCA9533 4-bit LED Dimmer", 0xC4},
     {"mnuPCA9553", "4-bit Devices", "PCA9553 LED Blinker with 8-bit PWM",

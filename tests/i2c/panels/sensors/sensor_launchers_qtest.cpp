@@ -182,6 +182,7 @@ void SensorLaunchersTest::defaultBenchAnswersTheWindows() {
         const char* button;
     } reads[] = {
         {"mnuLM75B", nullptr, 0, "btnReadAll"},
+        {"mnuPCF8563", nullptr, 0, "btnReadAll"},
         {"mnuPCA9543", nullptr, 0, "btnPCA9543Read"}, // 0xE2
         {"mnuPCA9548", nullptr, 0, "btnPCA9548Read"}, // 0xE0
         {"mnuPCA9540", nullptr, 0, "btnPCA9540Read"}, // 0xE0
