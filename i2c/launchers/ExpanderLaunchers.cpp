@@ -3,6 +3,7 @@
 // showing it (caption, hidden groups), show it, EnableMenus, then the other settings (the
 // address list and its item, the unit's DeviceAddress, the fixed address).
 
+#include "LauncherKit.h"
 #include "Launchers.h"
 
 #include "Main.h"
@@ -16,7 +17,6 @@
 
 #include "AddressSelector.h"
 
-#include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -24,18 +24,9 @@
 #include <span>
 
 namespace {
-// A window kept in its form variable: created while the variable is empty, else brought to
-// the front.
-template <class Form> Form& once(QPointer<Form>& variable, TfrmMain& frame) {
-    if (!variable)
-        variable = new Form(&frame);
-    return *variable;
-}
-
-void show(DeviceWindow& window, TfrmMain& frame) {
-    window.showInFrame();
-    frame.EnableMenus();
-}
+using launchers::addItem;
+using launchers::once;
+using launchers::show;
 
 // The register-less windows: one launcher per chip, a new window on every click.
 struct PortChip {
@@ -121,22 +112,6 @@ void mnuPCA9555Click(TfrmMain& frame, const QString& sender) {
     const bool pca9539 = sender == QLatin1String("mnuPCA9539");
     window.cmbAddress->select(pca9539 ? 8 : 0);
     Pca9555::DeviceAddress = pca9539 ? 0xE8 : 0x40;
-}
-
-using Launcher = void (*)(TfrmMain&, const QString&);
-
-void addItem(TfrmMain& frame, QMenu* menu, const char* name, const char* caption,
-             std::function<void(const QString&)> launch) {
-    auto* item = menu->addAction(QString::fromUtf8(caption));
-    item->setObjectName(QString::fromUtf8(name));
-    QObject::connect(item, &QAction::triggered, &frame,
-                     [item, launch = std::move(launch)] { launch(item->objectName()); });
-}
-
-void addItem(TfrmMain& frame, QMenu* menu, const char* name, const char* caption,
-             Launcher launcher) {
-    addItem(frame, menu, name, caption,
-            [&frame, launcher](const QString& sender) { launcher(frame, sender); });
 }
 
 template <class Form>

@@ -5,6 +5,7 @@
 // PCA9632/PCA9633 launcher sets that unit's address. The two drivers share one launcher, which
 // opens the same window whichever item was clicked.
 
+#include "LauncherKit.h"
 #include "Launchers.h"
 
 #include "Main.h"
@@ -20,20 +21,11 @@
 
 #include "AddressSelector.h"
 
-#include <QAction>
 #include <QMenu>
 
-#include <initializer_list>
-
 namespace {
-template <class Form>
-Form& showOnce(QPointer<Form>& variable, TfrmMain& frame) {
-    if (!variable)
-        variable = new Form(&frame);
-    variable->showInFrame();
-    frame.EnableMenus();
-    return *variable;
-}
+using launchers::addItems;
+using launchers::showOnce;
 
 template <class Form, QPointer<Form>* variable>
 void launch(TfrmMain& frame) {
@@ -51,20 +43,6 @@ void mnuPCA9633Click(TfrmMain& frame) {
     PCA9633::DeviceAddress = 0xC0;
 }
 
-struct Item {
-    const char* name;
-    const char* caption;
-    void (*launcher)(TfrmMain&);
-};
-
-void addItems(TfrmMain& frame, QMenu* menu, std::initializer_list<Item> items) {
-    for (const Item& item : items) {
-        QAction* action = menu->addAction(QString::fromUtf8(item.caption));
-        action->setObjectName(QString::fromUtf8(item.name));
-        QObject::connect(action, &QAction::triggered, &frame,
-                         [&frame, launcher = item.launcher] { launcher(frame); });
-    }
-}
 } // namespace
 
 void installLedLaunchers(TfrmMain& frame) {

@@ -3,6 +3,7 @@
 // whatever item was clicked: create the window while its form variable is empty (else bring it
 // to the front), show it, EnableMenus, then the launcher's own settings.
 
+#include "LauncherKit.h"
 #include "Launchers.h"
 
 #include "Main.h"
@@ -14,17 +15,11 @@
 
 #include "AddressSelector.h"
 
-#include <QAction>
 #include <QMenu>
 
 namespace {
-template <class Form> Form& showOnce(QPointer<Form>& variable, TfrmMain& frame) {
-    if (!variable)
-        variable = new Form(&frame);
-    variable->showInFrame();
-    frame.EnableMenus();
-    return *variable;
-}
+using launchers::addItems;
+using launchers::showOnce;
 
 void mnuPCA9544Click(TfrmMain& frame) {
     showOnce(frmPCA954x, frame);
@@ -46,20 +41,6 @@ void mnuLM75AClick(TfrmMain& frame) {
     showOnce(frmLM75A, frame);
 }
 
-struct Item {
-    const char* name;
-    const char* caption;
-    void (*launcher)(TfrmMain&);
-};
-
-void addItems(TfrmMain& frame, QMenu* menu, std::initializer_list<Item> items) {
-    for (const Item& item : items) {
-        QAction* action = menu->addAction(QString::fromUtf8(item.caption));
-        action->setObjectName(QString::fromUtf8(item.name));
-        QObject::connect(action, &QAction::triggered, &frame,
-                         [&frame, launcher = item.launcher] { launcher(frame); });
-    }
-}
 } // namespace
 
 void installSensorLaunchers(TfrmMain& frame) {
