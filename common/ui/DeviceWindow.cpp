@@ -38,6 +38,12 @@ void DeviceWindow::showInFrame() {
     show();
 }
 
+void DeviceWindow::showMaximizedInFrame() {
+    showInFrame();
+    if (QMdiSubWindow* sub = subWindow())
+        sub->showMaximized();
+}
+
 void DeviceWindow::addMergedMenu(int group, QMenu* menu) { menus_.emplace_back(group, menu); }
 
 void DeviceWindow::setCaption(const QString& caption) {
@@ -59,6 +65,16 @@ void DeviceWindow::closeEvent(QCloseEvent* event) {
     }
     closing_ = true;
     event->accept();
+}
+
+void DeviceWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (options_.openMaximized && !maximizedOnce_) {
+        if (QMdiSubWindow* sub = subWindow()) {
+            maximizedOnce_ = true;
+            sub->showMaximized();
+        }
+    }
 }
 
 void DeviceWindow::childEvent(QChildEvent* event) {

@@ -20,6 +20,7 @@ public:
         bool resetOnActivate = true; // FormActivate clears panel 0
         bool hexKeyFilter = false;   // FormKeyPress lets only hex keys through
         bool disableMenusWhenLast = true;
+        bool openMaximized = false; // the MDI frame is maximised the first time it is shown
     };
 
     explicit DeviceWindow(MainFrame* frame, Options options);
@@ -32,6 +33,8 @@ public:
     QMdiSubWindow* subWindow() const;
     // Shows the window in the frame's MDI area (adds it there first).
     void showInFrame();
+    // showInFrame(), then maximises the window's MDI frame.
+    void showMaximizedInFrame();
     // Menus merged into the frame's menu bar by group while this window is active.
     void addMergedMenu(int group, QMenu* menu);
     const std::vector<std::pair<int, QMenu*>>& mergedMenus() const { return menus_; }
@@ -48,6 +51,7 @@ protected:
     virtual void FormActivate() {}
 
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void childEvent(QChildEvent* event) override;
 
@@ -59,5 +63,6 @@ private:
     QPointer<MainFrame> frame_; // empties itself should the frame go first
     Options options_;
     bool closing_ = false;
+    bool maximizedOnce_ = false;
     std::vector<std::pair<int, QMenu*>> menus_;
 };

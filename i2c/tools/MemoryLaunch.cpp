@@ -68,12 +68,6 @@ void changeAddressList(MemoryWindow& window, const AddressListChange& change) {
     }
 }
 
-void showWindow(MemoryWindow& window) {
-    window.showInFrame();
-    if (QMdiSubWindow* sub = window.subWindow())
-        sub->showMaximized();
-}
-
 } // namespace
 
 std::span<const MemoryLauncher> memoryLaunchers() { return launchers; }
@@ -98,7 +92,7 @@ MemoryWindow* launchMemoryWindow(MainFrame& frame, const MemoryLauncher& launche
         window = frmSmallRAM = new TfrmSmallRAM(&frame);
     const bool showFirst = eeprom && launcher.size == 65536;
     if (showFirst)
-        showWindow(*window);
+        window->showMaximizedInFrame();
 
     window->setRowCount(launcher.size / 16 + 1);
     window->setCaption(QStringLiteral("%1 %2").arg(QString::fromLatin1(launcher.sizeCaption),
@@ -120,7 +114,7 @@ MemoryWindow* launchMemoryWindow(MainFrame& frame, const MemoryLauncher& launche
     if (list.when == AddressListTime::BeforeShow)
         changeAddressList(*window, list);
     if (!showFirst)
-        showWindow(*window);
+        window->showMaximizedInFrame();
     if (list.when == AddressListTime::AfterShow)
         changeAddressList(*window, list);
     frame.EnableMenus();

@@ -710,8 +710,7 @@ void TfrmMessage::mnuExitClick() { mainFrame_->close(); }
 TfrmMessage* showExpertMode(MainFrame& frame) {
     if (!frmMessage) {
         frmMessage = new TfrmMessage(&frame);
-        frmMessage->showInFrame();
-        frmMessage->subWindow()->showMaximized();
+        frmMessage->showMaximizedInFrame();
     } else {
         frmMessage->showInFrame();
     }

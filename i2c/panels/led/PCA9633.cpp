@@ -101,7 +101,7 @@ T* named(T* widget, const QString& name) {
 } // namespace
 
 TfrmPCA9633::TfrmPCA9633(MainFrame* frame)
-    : DeviceWindow(frame, Options{.hexKeyFilter = true}),
+    : DeviceWindow(frame, Options{.hexKeyFilter = true, .openMaximized = true}),
       io_(frame, [] { return std::optional<std::uint8_t>(DeviceAddress); }) {
     setCaption(QStringLiteral("PCA9632 and PCA9633 Four-bit LED dimmer"));
     build();
@@ -113,14 +113,6 @@ void TfrmPCA9633::FormCreate() {
     Mode2Register = 0x05;
     LedOutRegister = 0x00;
     cmbOUTNE->setCurrentIndex(1);
-}
-
-void TfrmPCA9633::showEvent(QShowEvent* event) {
-    DeviceWindow::showEvent(event);
-    if (!shownOnce_ && subWindow()) {
-        shownOnce_ = true;
-        subWindow()->showMaximized();
-    }
 }
 
 // ---- Layout ---------------------------------------------------------------------------------

@@ -56,7 +56,6 @@ public slots:
     void btnSoftwareResetClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -84,7 +83,6 @@ private:
 
     // Write All and Read All; single registers go through the frame's I2CWriteByte.
     RegisterIo io_;
-    bool shownOnce_ = false;
 
     HexByteEdit* edtAddress = nullptr;
     AutoWriteBox* chbAutoWrite = nullptr;

@@ -63,10 +63,10 @@ QLabel* caption(const char* text, QWidget* parent) {
 }
 } // namespace
 
-TfrmLM75A::TfrmLM75A(MainFrame* frame) : DeviceWindow(frame) {
+TfrmLM75A::TfrmLM75A(MainFrame* frame)
+    : DeviceWindow(frame, Options{.openMaximized = true}) {
     setObjectName(QStringLiteral("frmLM75A"));
     setWindowTitle(QString::fromUtf8(Caption));
-    openMaximized(this);
     io_ = new RegisterIo(frame, [this]() -> std::optional<std::uint8_t> { return DeviceAddress; });
     buildForm();
     FormCreate();

@@ -58,10 +58,10 @@ const SwitchGroup switchGroups[TfrmPCA9543::Groups] = {
 
 } // namespace
 
-TfrmPCA9543::TfrmPCA9543(MainFrame* frame) : DeviceWindow(frame) {
+TfrmPCA9543::TfrmPCA9543(MainFrame* frame)
+    : DeviceWindow(frame, Options{.openMaximized = true}) {
     setObjectName(QStringLiteral("frmPCA9543"));
     setWindowTitle(QString::fromUtf8(Caption));
-    openMaximized(this);
     auto* layout = new QGridLayout(this);
     for (int g = 0; g < Groups; ++g) {
         const SwitchGroup& spec = switchGroups[g];

@@ -112,10 +112,10 @@ void caption(QCheckBox* box, const char* on, const char* off) {
 }
 } // namespace
 
-TfrmPCF8563::TfrmPCF8563(MainFrame* frame) : DeviceWindow(frame) {
+TfrmPCF8563::TfrmPCF8563(MainFrame* frame)
+    : DeviceWindow(frame, Options{.openMaximized = true}) {
     setObjectName(QStringLiteral("frmPCF8563"));
     setWindowTitle(QString::fromUtf8(Caption));
-    openMaximized(this);
     // The timer edit takes hex digits only.
     setHexKeyFilter(true);
     io_ = new RegisterIo(frame, [] { return std::optional<std::uint8_t>(ChipAddress); });

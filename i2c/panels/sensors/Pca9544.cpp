@@ -70,10 +70,10 @@ const MuxGroup muxGroups[TfrmPCA954x::Groups] = {
 };
 } // namespace
 
-TfrmPCA954x::TfrmPCA954x(MainFrame* frame) : DeviceWindow(frame) {
+TfrmPCA954x::TfrmPCA954x(MainFrame* frame)
+    : DeviceWindow(frame, Options{.openMaximized = true}) {
     setObjectName(QStringLiteral("frmPCA954x"));
     setWindowTitle(QString::fromUtf8(Caption));
-    openMaximized(this);
     auto* layout = new QGridLayout(this);
     for (int g = 0; g < Groups; ++g) {
         const MuxGroup& spec = muxGroups[g];

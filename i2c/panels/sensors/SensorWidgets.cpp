@@ -22,25 +22,6 @@ QToolButton* repeatingButton(const QString& name, Qt::ArrowType arrow, QWidget* 
     button->setAutoRepeatInterval(UpDownButtons::RepeatPauseMs);
     return button;
 }
-
-// Watches a window for its first show, then maximizes its MDI frame and goes.
-class FirstShowMaximizer : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            auto* window = static_cast<QWidget*>(watched);
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
-                sub->showMaximized();
-                watched->removeEventFilter(this);
-                deleteLater();
-            }
-        }
-        return false;
-    }
-};
 } // namespace
 
 QFont displayFont(int pointSize) {
@@ -48,10 +29,6 @@ QFont displayFont(int pointSize) {
     font.setPointSize(pointSize);
     font.setBold(true);
     return font;
-}
-
-void openMaximized(QWidget* window) {
-    window->installEventFilter(new FirstShowMaximizer(window));
 }
 
 UpDownButtons::UpDownButtons(const QString& name, QWidget* parent) : QWidget(parent) {

@@ -101,10 +101,6 @@ private:
     QButtonGroup* buttons_;
 };
 
-// Maximizes the window's MDI frame the first time the window is shown (the windows that open
-// maximized).
-void openMaximized(QWidget* window);
-
 // Controls with their objectName, caption and hint (a null hint gives none). A list starts
 // with no item selected.
 QGroupBox* namedGroup(const char* name, const char* caption, QWidget* parent);
