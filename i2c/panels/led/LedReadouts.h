@@ -1,15 +1,10 @@
 #pragma once
-// The read-outs of the LED controller windows: fixed-point texts in the user's locale and the
-// conversions of prescaler, PWM and group registers into seconds, hertz and percent.
+// The read-outs of the LED controller windows: the conversions of prescaler, PWM and group
+// registers into seconds, hertz and percent, shown with fixedText().
 
-#include <QString>
+#include "Readouts.h"
 
 #include <cstdint>
-
-// `value` rounded to `precision` significant digits, or to `decimals` decimals where that is
-// coarser, halves away from zero, and shown with exactly `decimals` decimals and the locale's
-// decimal separator.
-QString fixedText(double value, int precision, int decimals);
 
 // Blink channels of the LED selector chips: a prescaler value p gives a period of (p + 1) / K
 // seconds and a frequency of K / (p + 1) hertz, K being the chip's time base.

@@ -4,10 +4,10 @@
 #include "AutoWriteBox.h"
 #include "HexText.h"
 #include "MainFrame.h"
+#include "Readouts.h"
 #include "RegisterIo.h"
 #include "SensorWidgets.h"
 #include "TransferChain.h"
-#include "led/LedReadouts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
