@@ -21,12 +21,23 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-BUILD_DIR=${BUILD_DIR:-build}
+mode=${1:-build}
 jobs=$(nproc)
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} ${CMAKE_ARGS:-}
+if [ "$mode" = test ]; then
+    # Tests build lighter: -O1, no debug information, no benchmarks.
+    BUILD_DIR=${BUILD_DIR:-build-test}
+    flags=${TEST_FLAGS:--O1 -DNDEBUG}
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} \
+        -DCMAKE_CXX_FLAGS_RELEASE="$flags" -DCMAKE_CXX_FLAGS_DEBUG="$flags" \
+        -DBUILD_BENCH=OFF ${CMAKE_ARGS:-}
+else
+    BUILD_DIR=${BUILD_DIR:-build}
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \
+        ${CMAKE_ARGS:-}
+fi
 cmake --build "$BUILD_DIR" -j "$jobs"
 
-case "${1:-build}" in
+case "$mode" in
 run)
     # Use the simulated adapter unless one of the three adapters is plugged in.
     if ! lsusb 2>/dev/null | grep -qiE '04cc:f297|18e4:2000|18e4:2003'; then

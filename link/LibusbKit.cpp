@@ -176,13 +176,13 @@ void LibusbKit::dropQueue() {
 }
 
 void LibusbKit::eventLoop() {
-    using Clock = std::chrono::steady_clock;
-    auto nextPoll = Clock::now() + options_.pollInterval;
+    using SteadyClock = std::chrono::steady_clock;
+    auto nextPoll = SteadyClock::now() + options_.pollInterval;
     while (!stop_) {
         processQueue();
-        if (polling_ && Clock::now() >= nextPoll) {
+        if (polling_ && SteadyClock::now() >= nextPoll) {
             poll();
-            nextPoll = Clock::now() + options_.pollInterval;
+            nextPoll = SteadyClock::now() + options_.pollInterval;
             continue;
         }
         // Returns early on events (hotplug callbacks among them) and when uninit interrupts.
