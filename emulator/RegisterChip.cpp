@@ -58,10 +58,10 @@ RegisterChip::RegisterChip(const RegisterChipType& type) : type_(type) {
     access_.fill(ReadWrite);
     writeMask_.fill(0xFF);
     increment_ = type.increment == AutoIncrement::Always;
-    for (const RegisterSpec& spec : type.specs) {
-        regs_[spec.index] = spec.reset;
-        access_[spec.index] = spec.access;
-        writeMask_[spec.index] = spec.writeMask;
+    for (const RegisterSpec& entry : type.specs) {
+        regs_[entry.index] = entry.reset;
+        access_[entry.index] = entry.access;
+        writeMask_[entry.index] = entry.writeMask;
     }
 }
 
@@ -111,25 +111,25 @@ void RegisterChip::advance() {
 }
 
 const PinSpec* RegisterChip::findPin(std::string_view name) const {
-    for (const PinSpec& spec : type_.pins)
-        if (spec.name == name)
-            return &spec;
+    for (const PinSpec& wiring : type_.pins)
+        if (wiring.name == name)
+            return &wiring;
     return nullptr;
 }
 
 bool RegisterChip::setPin(std::string_view name, bool level) {
-    const PinSpec* spec = findPin(name);
-    if (!spec)
+    const PinSpec* wiring = findPin(name);
+    if (!wiring)
         return false;
-    const auto bit = static_cast<std::uint8_t>(1u << spec->bit);
-    regs_[spec->reg] = static_cast<std::uint8_t>(level ? regs_[spec->reg] | bit
-                                                       : regs_[spec->reg] & ~bit);
+    const auto bit = static_cast<std::uint8_t>(1u << wiring->bit);
+    regs_[wiring->reg] = static_cast<std::uint8_t>(level ? regs_[wiring->reg] | bit
+                                                       : regs_[wiring->reg] & ~bit);
     return true;
 }
 
 std::optional<bool> RegisterChip::pin(std::string_view name) const {
-    const PinSpec* spec = findPin(name);
-    if (!spec)
+    const PinSpec* wiring = findPin(name);
+    if (!wiring)
         return std::nullopt;
-    return (regs_[spec->reg] >> spec->bit) & 1;
+    return (regs_[wiring->reg] >> wiring->bit) & 1;
 }

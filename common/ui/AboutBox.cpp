@@ -43,10 +43,10 @@ QPixmap logo() {
 }
 } // namespace
 
-AboutBoxBase::AboutBoxBase(MainFrame& frame, const AboutBoxSpec& spec, QWidget* parent)
-    : QDialog(parent), frame_(frame), spec_(spec) {
+AboutBoxBase::AboutBoxBase(MainFrame& frame, const AboutBoxSpec& setup, QWidget* parent)
+    : QDialog(parent), frame_(frame), setup_(setup) {
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(spec.caption);
+    setWindowTitle(setup.caption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::CustomizeWindowHint);
 
@@ -83,7 +83,7 @@ AboutBoxBase::AboutBoxBase(MainFrame& frame, const AboutBoxSpec& spec, QWidget* 
     lblUpdate = addLink(lblUpdates, "lblUpdate", downloadsUrl());
 
     btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QLatin1String(spec.okName));
+    btnOK->setObjectName(QLatin1String(setup.okName));
     btnOK->setDefault(true);
     connect(btnOK, &QPushButton::clicked, this, &AboutBoxBase::btnOKClick);
 
@@ -143,10 +143,10 @@ QString AboutBoxBase::supportUrl() const {
 }
 
 void AboutBoxBase::FormShow() {
-    if (spec_.version.isEmpty())
+    if (setup_.version.isEmpty())
         Version->setText(QStringLiteral("No version information found"));
     else
-        Version->setText(QStringLiteral("Software Version:  ") + spec_.version);
+        Version->setText(QStringLiteral("Software Version:  ") + setup_.version);
 
     AdapterLink& link = frame_.link();
     if (link.deviceCount() == 0)

@@ -25,7 +25,7 @@ struct AboutBoxSpec {
 class AboutBoxBase : public QDialog {
     Q_OBJECT
 public:
-    AboutBoxBase(MainFrame& frame, const AboutBoxSpec& spec, QWidget* parent = nullptr);
+    AboutBoxBase(MainFrame& frame, const AboutBoxSpec& setup, QWidget* parent = nullptr);
 
     QLabel* Version = nullptr;
     QLabel* lblFirmware = nullptr;
@@ -66,6 +66,6 @@ private:
     QLabel* addLink(QLabel* caption, const char* name, const QString& text);
 
     MainFrame& frame_;
-    AboutBoxSpec spec_;
+    AboutBoxSpec setup_;
     QString web_, sales_, support_;
 };

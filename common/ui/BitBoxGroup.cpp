@@ -8,27 +8,27 @@
 
 #include <algorithm>
 
-BitBoxGroup::BitBoxGroup(const BitBoxSpec& spec, QWidget* parent)
-    : QWidget(parent), highestBit_(spec.highestBit) {
+BitBoxGroup::BitBoxGroup(const BitBoxSpec& setup, QWidget* parent)
+    : QWidget(parent), highestBit_(setup.highestBit) {
     const QStringList words =
-        spec.legend ? QString::fromUtf8(spec.legend).split(QLatin1Char(' '), Qt::SkipEmptyParts)
+        setup.legend ? QString::fromUtf8(setup.legend).split(QLatin1Char(' '), Qt::SkipEmptyParts)
                     : QStringList();
-    const bool stateCaptions = spec.checkedCaption && spec.uncheckedCaption;
+    const bool stateCaptions = setup.checkedCaption && setup.uncheckedCaption;
     if (stateCaptions) {
-        checkedCaption_ = QString::fromUtf8(spec.checkedCaption);
-        uncheckedCaption_ = QString::fromUtf8(spec.uncheckedCaption);
+        checkedCaption_ = QString::fromUtf8(setup.checkedCaption);
+        uncheckedCaption_ = QString::fromUtf8(setup.uncheckedCaption);
     }
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(2);
-    const int rows = spec.columns > 0 ? (spec.count + spec.columns - 1) / spec.columns : 1;
-    for (int i = 0; i < spec.count; ++i) {
-        const int bit = spec.highestBit - i;
+    const int rows = setup.columns > 0 ? (setup.count + setup.columns - 1) / setup.columns : 1;
+    for (int i = 0; i < setup.count; ++i) {
+        const int bit = setup.highestBit - i;
         const QString word = i < words.size() ? words[i] : QString();
         auto* box = new QCheckBox(this);
-        if (spec.namePattern)
-            box->setObjectName(QString::fromUtf8(spec.namePattern).arg(bit));
+        if (setup.namePattern)
+            box->setObjectName(QString::fromUtf8(setup.namePattern).arg(bit));
         const std::uint32_t tag = 1u << bit;
         box->setProperty("Tag", tag);
         mask_ |= tag;
@@ -46,7 +46,7 @@ BitBoxGroup::BitBoxGroup(const BitBoxSpec& spec, QWidget* parent)
             emit bitClicked(tag, checked);
         });
         boxes_.push_back(box);
-        if (spec.columns > 0) {
+        if (setup.columns > 0) {
             grid->addWidget(box, i % rows, i / rows);
         } else {
             if (stateCaptions && !word.isEmpty())
@@ -54,7 +54,7 @@ BitBoxGroup::BitBoxGroup(const BitBoxSpec& spec, QWidget* parent)
             grid->addWidget(box, 1, i);
         }
     }
-    if (spec.readOnly)
+    if (setup.readOnly)
         setEnabled(false);
 }
 

@@ -34,7 +34,7 @@ struct BitBoxSpec {
 class BitBoxGroup : public QWidget {
     Q_OBJECT
 public:
-    BitBoxGroup(const BitBoxSpec& spec, QWidget* parent = nullptr);
+    BitBoxGroup(const BitBoxSpec& setup, QWidget* parent = nullptr);
 
     // Each box from its bit of `value`: checked with the checked caption for a 1, unchecked
     // with the unchecked caption for a 0.

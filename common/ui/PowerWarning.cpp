@@ -24,7 +24,7 @@ const QStringList& powerWarningLines() {
     return lines;
 }
 
-PowerWarningDialog::PowerWarningDialog(MainFrame& frame, const PowerWarningSpec& spec,
+PowerWarningDialog::PowerWarningDialog(MainFrame& frame, const PowerWarningSpec& setup,
                                        QWidget* parent)
     : QDialog(parent), frame_(frame) {
     setObjectName(QStringLiteral("dlgWarning"));
@@ -48,16 +48,16 @@ PowerWarningDialog::PowerWarningDialog(MainFrame& frame, const PowerWarningSpec&
     chbShow->setChecked(true);
 
     okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setObjectName(QLatin1String(spec.okName));
+    okButton->setObjectName(QLatin1String(setup.okName));
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &PowerWarningDialog::OKBtnClick);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(okButton);
-    if (spec.cancelName) {
+    if (setup.cancelName) {
         cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-        cancelButton->setObjectName(QLatin1String(spec.cancelName));
+        cancelButton->setObjectName(QLatin1String(setup.cancelName));
         connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
         buttons->addWidget(cancelButton);
     }

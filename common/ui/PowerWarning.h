@@ -22,7 +22,7 @@ const QStringList& powerWarningLines();
 class PowerWarningDialog : public QDialog {
     Q_OBJECT
 public:
-    PowerWarningDialog(MainFrame& frame, const PowerWarningSpec& spec, QWidget* parent = nullptr);
+    PowerWarningDialog(MainFrame& frame, const PowerWarningSpec& setup, QWidget* parent = nullptr);
 
     QPlainTextEdit* Memo1 = nullptr;
     QCheckBox* chbShow = nullptr;

@@ -28,13 +28,13 @@ bool isLoopback(const QUrl& url) {
 }
 } // namespace
 
-WebUpdate::WebUpdate(WebUpdateSpec spec, QObject* parent)
-    : QObject(parent), spec_(std::move(spec)) {}
+WebUpdate::WebUpdate(WebUpdateSpec setup, QObject* parent)
+    : QObject(parent), setup_(std::move(setup)) {}
 
 QString WebUpdate::downloadFolder() const {
     if (!downloadFolder_.isEmpty())
         return downloadFolder_;
-    return QDir::temp().filePath(spec_.application + QStringLiteral("-update"));
+    return QDir::temp().filePath(setup_.application + QStringLiteral("-update"));
 }
 
 bool WebUpdate::isAllowedUrl(const QUrl& url) {
@@ -134,26 +134,26 @@ bool WebUpdate::fetch(const QUrl& url, QIODevice& sink, qint64 limit, QCryptogra
 WebUpdate::Result WebUpdate::run(QWidget* parent) {
     downloadedFile_.clear();
     DialogSeam& seam = dialogs();
-    QSettings settings(spec_.organisation, spec_.application);
+    QSettings settings(setup_.organisation, setup_.application);
     QString base = settings.value(baseAddressKey()).toString().trimmed();
     if (base.isEmpty()) {
         seam.inform(parent, tr("No update server is set up for %1.\n\nTo look for updates, set "
                                "%2 in %3 to the address of the update server.")
-                                .arg(spec_.program, baseAddressKey(), settings.fileName()));
+                                .arg(setup_.program, baseAddressKey(), settings.fileName()));
         return Result::NotConfigured;
     }
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
-    const QUrl descriptionUrl(base + spec_.descriptionPath);
+    const QUrl descriptionUrl(base + setup_.descriptionPath);
     if (!isAllowedUrl(descriptionUrl)) {
         seam.error(parent, tr("The update server address %1 is not a secure (HTTPS) address; "
                               "%2 does not connect to it.")
-                               .arg(base, spec_.program));
+                               .arg(base, setup_.program));
         return Result::UnsafeAddress;
     }
     if (seam.ask(parent,
                  tr("%1 will connect to %2 to look for a new version.\n\nConnect now?")
-                     .arg(spec_.program, descriptionUrl.host()),
+                     .arg(setup_.program, descriptionUrl.host()),
                  QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return Result::Declined;
 
@@ -170,13 +170,13 @@ WebUpdate::Result WebUpdate::run(QWidget* parent) {
         return Result::Failed;
     }
     const QVersionNumber offered = QVersionNumber::fromString(description.version);
-    if (offered <= QVersionNumber::fromString(spec_.currentVersion)) {
+    if (offered <= QVersionNumber::fromString(setup_.currentVersion)) {
         seam.inform(parent, tr("%1 is up to date (version %2).")
-                                .arg(spec_.program, spec_.currentVersion));
+                                .arg(setup_.program, setup_.currentVersion));
         return Result::UpToDate;
     }
     QString offer = tr("Version %1 of %2 is available (this is version %3).")
-                        .arg(description.version, spec_.program, spec_.currentVersion);
+                        .arg(description.version, setup_.program, setup_.currentVersion);
     if (!description.notes.isEmpty())
         offer += QStringLiteral("\n\n") + description.notes;
     offer += tr("\n\nDownload it now?");
@@ -187,7 +187,7 @@ WebUpdate::Result WebUpdate::run(QWidget* parent) {
     QString fileName = QFileInfo(fileUrl.path()).fileName();
     if (!isAllowedUrl(fileUrl) || fileName.isEmpty() || fileName.startsWith(QLatin1Char('.'))) {
         seam.error(parent, tr("The update information names a download that %1 does not fetch.")
-                               .arg(spec_.program));
+                               .arg(setup_.program));
         return Result::Failed;
     }
     const QDir folder(downloadFolder());
@@ -221,6 +221,6 @@ WebUpdate::Result WebUpdate::run(QWidget* parent) {
     seam.inform(parent, tr("Version %1 was downloaded and its SHA-256 checksum verified:\n%2\n\n"
                            "To install it, close %3 and run the installer from there.")
                             .arg(description.version, QDir::toNativeSeparators(target),
-                                 spec_.program));
+                                 setup_.program));
     return Result::Downloaded;
 }

@@ -54,7 +54,7 @@ public:
     static constexpr qint64 MaxDescriptionBytes = 64 * 1024;
     static constexpr qint64 MaxDownloadBytes = 1024LL * 1024 * 1024;
 
-    explicit WebUpdate(WebUpdateSpec spec, QObject* parent = nullptr);
+    explicit WebUpdate(WebUpdateSpec setup, QObject* parent = nullptr);
 
     // The folder downloads go to; by default <temporary folder>/<application>-update.
     void setDownloadFolder(const QString& folder) { downloadFolder_ = folder; }
@@ -74,7 +74,7 @@ private:
     bool fetch(const QUrl& url, QIODevice& sink, qint64 limit, QCryptographicHash* hash,
                QString& error);
 
-    WebUpdateSpec spec_;
+    WebUpdateSpec setup_;
     QString downloadFolder_;
     QString downloadedFile_;
 };

@@ -171,9 +171,9 @@ const MemoryWindowSpec& memoryWindowSpec(MemoryKind kind) {
 
 MemoryWindow::MemoryWindow(MainFrame* frame, MemoryKind kind)
     : DeviceWindow(frame, Options{.resetOnActivate = true, .hexKeyFilter = true}),
-      spec_(memoryWindowSpec(kind)) {
-    setObjectName(QString::fromLatin1(spec_.className).mid(1));
-    const auto* files = MemImage::findWindowFiles(MemImage::Program::Kelmora, spec_.className);
+      config_(memoryWindowSpec(kind)) {
+    setObjectName(QString::fromLatin1(config_.className).mid(1));
+    const auto* files = MemImage::findWindowFiles(MemImage::Program::Kelmora, config_.className);
     openDefaultExt_ = QString::fromLatin1(files->openDefaultExt.data(),
                                           static_cast<qsizetype>(files->openDefaultExt.size()));
     saveDefaultExt_ = QString::fromLatin1(files->saveDefaultExt.data(),
@@ -182,15 +182,15 @@ MemoryWindow::MemoryWindow(MainFrame* frame, MemoryKind kind)
     buildMenus();
     // FormCreate.
     MemoryModified = false;
-    cmbAddress->setCurrentIndex(spec_.startAddressItem);
-    if (spec_.large && spec_.eeprom)
+    cmbAddress->setCurrentIndex(config_.startAddressItem);
+    if (config_.large && config_.eeprom)
         cmbPageSize->setCurrentIndex(2);
 }
 
 void MemoryWindow::buildControls() {
     MemoryGridOptions options;
-    options.addressDigits = spec_.addressDigits;
-    options.hexSelectsText = spec_.kind != MemoryKind::LargeEE;
+    options.addressDigits = config_.addressDigits;
+    options.hexSelectsText = config_.kind != MemoryKind::LargeEE;
     editor_ = new MemoryEditor(options, this);
     connect(editor_, &MemoryEditor::hexTextEdited, this, [this] { MemoryModified = true; });
     // Any character may be typed into the character grid.
@@ -220,13 +220,13 @@ void MemoryWindow::buildControls() {
     cmbAddress->addItems(addressItems);
     cmbAddress->setToolTip(QStringLiteral("I²C Address Selection"));
     setup->addWidget(cmbAddress, row++, 1);
-    if (spec_.upcaseAddressOnExit) {
+    if (config_.upcaseAddressOnExit) {
         new ExitWatcher(cmbAddress->lineEdit(), [this] {
             cmbAddress->setEditText(cmbAddress->currentText().toUpper());
         });
     }
 
-    if (spec_.eeprom) {
+    if (config_.eeprom) {
         setup->addWidget(new QLabel(QStringLiteral("Page Size"), panel), row, 0);
         cmbPageSize = new QComboBox(panel);
         cmbPageSize->setObjectName(QStringLiteral("cmbPageSize"));
@@ -240,7 +240,7 @@ void MemoryWindow::buildControls() {
         setup->addWidget(spnWriteCycle, row++, 1);
     }
     column->addLayout(setup);
-    if (spec_.kind == MemoryKind::LargeEE) {
+    if (config_.kind == MemoryKind::LargeEE) {
         chbSplit = new QCheckBox(QStringLiteral("2 x 256 kbits\n(24LC515)"), panel);
         chbSplit->setObjectName(QStringLiteral("chbSplit"));
         chbSplit->setProperty("htmlCaption", QStringLiteral("2 x 256 kbits<BR>(24LC515)"));
@@ -259,10 +259,10 @@ void MemoryWindow::buildControls() {
     editor_->addAddressLabel(lblWordAddress);
 
     btnReadOne = button("btnReadOne", "Read &Byte", "Read the byte defined by Byte Address", panel);
-    btnRead = button("btnRead", "&Read All", spec_.readAllHint, panel);
+    btnRead = button("btnRead", "&Read All", config_.readAllHint, panel);
     btnWriteOne = button("btnWriteOne", "Write B&yte", "Write byte defined by Byte Address", panel);
-    btnWrite = button("btnWrite", "&Write All", spec_.writeAllHint, panel);
-    btnVerify = button("btnVerify", "Verify", spec_.verifyHint, panel);
+    btnWrite = button("btnWrite", "&Write All", config_.writeAllHint, panel);
+    btnVerify = button("btnVerify", "Verify", config_.verifyHint, panel);
     for (QPushButton* b : {btnReadOne, btnRead, btnWriteOne, btnWrite, btnVerify})
         column->addWidget(b);
     connectButton(btnReadOne, &MemoryWindow::btnReadOneClick);
@@ -273,12 +273,12 @@ void MemoryWindow::buildControls() {
 
     auto* fillBox = new QGroupBox(panel);
     auto* fillForm = new QFormLayout(fillBox);
-    fillFrom = upperEdit(spec_.fillFromName, fillBox);
-    fillTo = upperEdit(spec_.fillToName, fillBox);
-    fillWith = upperEdit(spec_.fillWithName, fillBox);
+    fillFrom = upperEdit(config_.fillFromName, fillBox);
+    fillTo = upperEdit(config_.fillToName, fillBox);
+    fillWith = upperEdit(config_.fillWithName, fillBox);
     fillWith->setMaxLength(2);
     fillWith->setText(QStringLiteral("FF"));
-    if (spec_.large)
+    if (config_.large)
         fillFrom->setText(QStringLiteral("0000"));
     fillForm->addRow(QStringLiteral(" Fill from"), fillFrom);
     fillForm->addRow(QStringLiteral(" Fill to"), fillTo);
@@ -296,7 +296,7 @@ void MemoryWindow::buildControls() {
     edtCopyStart = upperEdit("edtCopyStart", copyBox);
     edtCopyEnd = upperEdit("edtCopyEnd", copyBox);
     edtTargetStart = upperEdit("edtTargetStart", copyBox);
-    if (spec_.large) {
+    if (config_.large) {
         edtCopyStart->setToolTip(QStringLiteral("Starting address of data to copy"));
         edtCopyEnd->setToolTip(QStringLiteral("Ending address of data to copy"));
         edtTargetStart->setToolTip(QStringLiteral("Starting address of destination"));
@@ -311,7 +311,7 @@ void MemoryWindow::buildControls() {
     for (QLineEdit* edit : {edtCopyStart, edtCopyEnd, edtTargetStart}) {
         new ExitWatcher(edit, [this, edit] {
             if (const auto text =
-                    MemoryCommands::normalisedAddressText(edit->text(), spec_.copyDigits, this))
+                    MemoryCommands::normalisedAddressText(edit->text(), config_.copyDigits, this))
                 edit->setText(*text);
         });
     }
@@ -338,7 +338,7 @@ void MemoryWindow::buildMenus() {
     };
     item(fileMenu, "mnuOpen", "Open", &MemoryWindow::mnuOpenClick);
     QAction* save = fileMenu->addAction(QStringLiteral("Save As..."));
-    save->setObjectName(QString::fromLatin1(spec_.saveAsName));
+    save->setObjectName(QString::fromLatin1(config_.saveAsName));
     connect(save, &QAction::triggered, this, [this] { saveAs(); });
     item(fileMenu, "mnuClose", "Close", &MemoryWindow::mnuCloseClick);
     item(fileMenu, "mnuCloseAll", "Close All", &MemoryWindow::mnuCloseAllClick);
@@ -346,10 +346,10 @@ void MemoryWindow::buildMenus() {
 
     editMenu = new QMenu(QStringLiteral("&Edit"), this);
     editMenu->setObjectName(QStringLiteral("mnuEdit"));
-    if (spec_.large)
+    if (config_.large)
         mnuGoto = item(editMenu, "mnuGoto", "Go To Byte ...", &MemoryWindow::mnuGotoClick);
-    item(editMenu, spec_.checkerName, spec_.checkerCaption, &MemoryWindow::checkerboardClick);
-    item(editMenu, spec_.invCheckerName, spec_.invCheckerCaption,
+    item(editMenu, config_.checkerName, config_.checkerCaption, &MemoryWindow::checkerboardClick);
+    item(editMenu, config_.invCheckerName, config_.invCheckerCaption,
          &MemoryWindow::invCheckerboardClick);
     addMergedMenu(0, fileMenu);
     addMergedMenu(3, editMenu);
@@ -365,7 +365,7 @@ void MemoryWindow::connectButton(QPushButton* b, void (MemoryWindow::*slot)()) {
 void MemoryWindow::setRowCount(int rows) { editor_->setDataRows(std::max(rows - 1, 0)); }
 
 void MemoryWindow::Disable() {
-    if (spec_.large) {
+    if (config_.large) {
         detached_ = {btnRead, btnWrite};
         stgMemory()->setEnabled(false);
     } else {
@@ -375,7 +375,7 @@ void MemoryWindow::Disable() {
 
 void MemoryWindow::Enable() {
     detached_.clear();
-    if (spec_.large)
+    if (config_.large)
         stgMemory()->setEnabled(true);
 }
 
@@ -386,7 +386,7 @@ std::size_t MemoryWindow::deviceSize() const {
 }
 
 std::size_t MemoryWindow::blockSize() const {
-    return spec_.large ? LargeBlock : std::min<std::size_t>(deviceSize(), LargeBlock);
+    return config_.large ? LargeBlock : std::min<std::size_t>(deviceSize(), LargeBlock);
 }
 
 std::optional<std::uint8_t> MemoryWindow::baseAddress() {
@@ -401,7 +401,7 @@ std::optional<std::uint8_t> MemoryWindow::baseAddress() {
 }
 
 std::optional<std::uint8_t> MemoryWindow::blockAddress(std::uint8_t base, std::size_t block) {
-    const std::size_t device = base + (spec_.large ? block * SplitOffset : 2 * block);
+    const std::size_t device = base + (config_.large ? block * SplitOffset : 2 * block);
     if (device > 0xFE) {
         dialogs().error(this, QStringLiteral("The device address 0x%1 is too high for this "
                                              "device: block %2 would need the address 0x%3.")
@@ -435,7 +435,7 @@ TAdapterStatus MemoryWindow::writeReplyStatus(std::size_t length) {
 
 std::vector<std::uint8_t> MemoryWindow::blockReadFrame(std::uint8_t device,
                                                        std::size_t block) const {
-    if (spec_.large)
+    if (config_.large)
         return {0x01, 0x40, 0x00, 0x02, 0x01, 0x00, device, static_cast<std::uint8_t>(device + 1),
                 static_cast<std::uint8_t>(block), 0x00};
     const std::size_t size = blockSize();
@@ -455,7 +455,7 @@ void MemoryWindow::btnReadOneClick() {
         return;
     Disable();
     std::vector<std::uint8_t> frameBytes;
-    if (spec_.large) {
+    if (config_.large) {
         QCoreApplication::processEvents();
         std::uint8_t device = *base;
         std::uint8_t high = static_cast<std::uint8_t>(*a >> 8);
@@ -497,7 +497,7 @@ void MemoryWindow::btnWriteOneClick() {
         return;
     const std::uint8_t value = image()->byte(*a);
     std::vector<std::uint8_t> frameBytes;
-    if (spec_.large) {
+    if (config_.large) {
         std::uint8_t device = *base;
         std::uint8_t high = static_cast<std::uint8_t>(*a >> 8);
         if (splitActive() && *a >= SplitAddress) {
@@ -515,13 +515,13 @@ void MemoryWindow::btnWriteOneClick() {
         frameBytes = {0x01, 0x00, 0x00, 0x02, *device, static_cast<std::uint8_t>(*a), value};
     }
     // The small EEPROM window writes outside the busy state.
-    const bool busy = spec_.kind != MemoryKind::SmallEE;
+    const bool busy = config_.kind != MemoryKind::SmallEE;
     if (busy)
         Disable();
     TAdapterStatus status = Status::HardwareNotDetected;
     if (sendFrame(frame()->link(), frameBytes))
         status = writeReplyStatus(2);
-    if (spec_.large) {
+    if (config_.large) {
         frame()->ErrorMessage(status);
         Enable();
     } else {
@@ -537,8 +537,8 @@ void MemoryWindow::btnReadClick() {
     if (!base)
         return;
     Disable();
-    const TAdapterStatus status = spec_.large ? readAllLarge(*base) : readAllSmall(*base);
-    if (spec_.large) {
+    const TAdapterStatus status = config_.large ? readAllLarge(*base) : readAllSmall(*base);
+    if (config_.large) {
         frame()->ErrorMessage(status);
         Enable();
     } else {
@@ -552,7 +552,7 @@ TAdapterStatus MemoryWindow::readAllSmall(std::uint8_t base) {
     const std::size_t blocks = deviceSize() / size;
     if (!blockAddress(base, blocks - 1))
         return Status::HardwareNotDetected;
-    const bool progress = spec_.kind == MemoryKind::SmallRAM;
+    const bool progress = config_.kind == MemoryKind::SmallRAM;
     if (progress)
         frame()->beginProgress(250);
     TAdapterStatus status = Status::Success;
@@ -574,7 +574,7 @@ TAdapterStatus MemoryWindow::readAllSmall(std::uint8_t base) {
 
 TAdapterStatus MemoryWindow::readAllLarge(std::uint8_t base) {
     const std::size_t blocks = deviceSize() / LargeBlock;
-    const bool eeprom = spec_.eeprom;
+    const bool eeprom = config_.eeprom;
     const bool split = splitActive();
     std::uint8_t upper = base;
     if (split) {
@@ -617,7 +617,7 @@ void MemoryWindow::btnWriteClick() {
     Disable();
     frame()->beginProgress(250);
     TAdapterStatus status;
-    switch (spec_.kind) {
+    switch (config_.kind) {
     case MemoryKind::LargeEE:
         status = writeAllLargeEE(*base);
         break;
@@ -628,7 +628,7 @@ void MemoryWindow::btnWriteClick() {
         status = writeAllSmall(*base);
         break;
     }
-    if (spec_.kind == MemoryKind::LargeRAM) {
+    if (config_.kind == MemoryKind::LargeRAM) {
         Enable();
         frame()->ErrorMessage(status);
         frame()->endProgress(250);
@@ -645,7 +645,7 @@ TAdapterStatus MemoryWindow::writeAllSmall(std::uint8_t base) {
     if (!blockAddress(base, blocks - 1))
         return Status::HardwareNotDetected;
     const std::vector<std::uint8_t> buffer(image()->bytes().begin(), image()->bytes().end());
-    const bool eeprom = spec_.eeprom;
+    const bool eeprom = config_.eeprom;
     const int writeTime = eeprom ? spnWriteCycle->value() : 0;
     // A page larger than the chip (16 bytes with a page size of 32 or 64) is written as one.
     const std::size_t page =
@@ -746,16 +746,16 @@ TAdapterStatus MemoryWindow::Verify() {
     const std::size_t size = blockSize();
     const std::size_t blocks = deviceSize() / size;
     const bool split = splitActive();
-    if (!blockAddress(*base, spec_.large ? (split ? 1 : 0) : blocks - 1))
+    if (!blockAddress(*base, config_.large ? (split ? 1 : 0) : blocks - 1))
         return Status::HardwareNotDetected;
     stgMemory()->setEnabled(false);
-    frame()->setMessage(QString::fromLatin1(spec_.verifyText));
-    if (spec_.large)
+    frame()->setMessage(QString::fromLatin1(config_.verifyText));
+    if (config_.large)
         Disable();
     TAdapterStatus result = Status::Success;
     std::vector<std::uint8_t> reply;
     for (std::size_t k = 0; k < blocks; ++k) {
-        std::uint8_t device = static_cast<std::uint8_t>(spec_.large ? *base : *base + 2 * k);
+        std::uint8_t device = static_cast<std::uint8_t>(config_.large ? *base : *base + 2 * k);
         std::size_t blockNumber = k;
         if (split && k >= 128) {
             device = static_cast<std::uint8_t>(*base + SplitOffset);
@@ -769,7 +769,7 @@ TAdapterStatus MemoryWindow::Verify() {
         if (result != Status::Success)
             break;
     }
-    if (spec_.large)
+    if (config_.large)
         Enable();
     stgMemory()->setEnabled(true);
     return result;

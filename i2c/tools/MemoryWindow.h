@@ -63,7 +63,7 @@ class MemoryWindow : public DeviceWindow {
 public:
     MemoryWindow(MainFrame* frame, MemoryKind kind);
 
-    const MemoryWindowSpec& spec() const { return spec_; }
+    const MemoryWindowSpec& config() const { return config_; }
     MemoryEditor* editor() const { return editor_; }
     MemoryImage* image() const { return editor_->image(); }
     MemoryGridView* stgMemory() const { return editor_->stgMemory(); }
@@ -160,7 +160,7 @@ private:
     // Reads the status byte of a write's reply (`length` bytes asked); 255 when none came.
     TAdapterStatus writeReplyStatus(std::size_t length);
 
-    const MemoryWindowSpec& spec_;
+    const MemoryWindowSpec& config_;
     MemoryEditor* editor_ = nullptr;
     std::set<QPushButton*> detached_;
     // The file dialogs' state between their runs.

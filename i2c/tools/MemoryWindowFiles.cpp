@@ -19,12 +19,12 @@ QString text(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-const MemImage::WindowFiles& filesOf(const MemoryWindowSpec& spec) {
-    return *MemImage::findWindowFiles(MemImage::Program::Kelmora, spec.className);
+const MemImage::WindowFiles& filesOf(const MemoryWindowSpec& config) {
+    return *MemImage::findWindowFiles(MemImage::Program::Kelmora, config.className);
 }
 
-MemImage::MemVariant variantOf(const MemoryWindowSpec& spec) {
-    return spec.large ? MemImage::MemVariant::LargeKelmora : MemImage::MemVariant::Small;
+MemImage::MemVariant variantOf(const MemoryWindowSpec& config) {
+    return config.large ? MemImage::MemVariant::LargeKelmora : MemImage::MemVariant::Small;
 }
 
 void selectItem(QComboBox* combo, std::optional<int> item) {
@@ -35,8 +35,8 @@ void selectItem(QComboBox* combo, std::optional<int> item) {
 } // namespace
 
 void MemoryWindow::mnuOpenClick() {
-    const MemImage::WindowFiles& files = filesOf(spec_);
-    if (spec_.kind != MemoryKind::SmallEE)
+    const MemImage::WindowFiles& files = filesOf(config_);
+    if (config_.kind != MemoryKind::SmallEE)
         frame()->ResetWarning();
     FileDialogSpec dialog;
     dialog.title = text(files.openTitle);
@@ -58,7 +58,7 @@ void MemoryWindow::mnuOpenClick() {
     if (*format == MemImage::Format::Hex)
         saveFileName_ = chosen.fileName; // the next Save As proposes the opened file
     const MemImage::ReadResult result =
-        MemImage::loadImageFile(chosen.fileName, *format, variantOf(spec_), bytes);
+        MemImage::loadImageFile(chosen.fileName, *format, variantOf(config_), bytes);
 
     if (!result.ok()) {
         switch (result.error) {
@@ -93,7 +93,7 @@ void MemoryWindow::mnuOpenClick() {
     }
     if (*format == MemImage::Format::Mem && result.header) {
         const MemImage::MemSettings& stored = result.header->settings;
-        switch (spec_.kind) {
+        switch (config_.kind) {
         case MemoryKind::SmallEE:
             selectItem(cmbAddress, MemImage::addressItem(stored.deviceAddress));
             selectItem(cmbPageSize, MemImage::i2cPageSizeItem(
@@ -112,7 +112,7 @@ void MemoryWindow::mnuOpenClick() {
             selectItem(cmbAddress, MemImage::addressItem(stored.deviceAddress));
             break;
         }
-        if (result.truncated && spec_.large)
+        if (result.truncated && config_.large)
             dialogs().inform(this, text(files.memBiggerText));
     }
     image()->assign(bytes);
@@ -120,8 +120,8 @@ void MemoryWindow::mnuOpenClick() {
 }
 
 bool MemoryWindow::saveAs() {
-    const MemImage::WindowFiles& files = filesOf(spec_);
-    if (spec_.kind != MemoryKind::SmallEE)
+    const MemImage::WindowFiles& files = filesOf(config_);
+    if (config_.kind != MemoryKind::SmallEE)
         frame()->ResetWarning();
     FileDialogSpec dialog;
     dialog.title = text(MemImage::kSaveTitle);
@@ -141,7 +141,7 @@ bool MemoryWindow::saveAs() {
     saveDefaultExt_ = text(MemImage::extension(*format));
 
     MemImage::MemSettings settings;
-    if (spec_.large) {
+    if (config_.large) {
         const auto address = parseHexOrComplain(cmbAddress->currentText(), this);
         if (!address)
             return false;
@@ -150,12 +150,12 @@ bool MemoryWindow::saveAs() {
         settings.deviceAddress =
             SmallMemImage::addressByteFromText(cmbAddress->currentText().toStdString());
     }
-    if (spec_.eeprom) {
+    if (config_.eeprom) {
         settings.pageSize = static_cast<std::uint16_t>(cmbPageSize->currentText().toUInt());
         settings.writeTimeMs = static_cast<std::uint16_t>(spnWriteCycle->value());
     }
     const MemImage::SaveResult saved = MemImage::saveImageFile(
-        chosen.fileName, *format, variantOf(spec_), image()->bytes(), settings);
+        chosen.fileName, *format, variantOf(config_), image()->bytes(), settings);
     if (!saved.ok) {
         // The file that was there is unchanged, and so is the window's unsaved state.
         dialogs().error(this, saved.message);

@@ -595,11 +595,11 @@ void TfrmMessage::btnNewClick() {
 }
 
 bool TfrmMessage::savePage() {
-    FileDialogSpec spec;
-    spec.filter = PageFilterSave;
-    spec.defaultExt = QStringLiteral("txt");
-    spec.overwritePrompt = true;
-    const FileDialogResult file = dialogs().saveFile(this, spec);
+    FileDialogSpec request;
+    request.filter = PageFilterSave;
+    request.defaultExt = QStringLiteral("txt");
+    request.overwritePrompt = true;
+    const FileDialogResult file = dialogs().saveFile(this, request);
     if (!file.accepted())
         return false;
     std::vector<TGridRecord> rows;
@@ -629,12 +629,12 @@ void TfrmMessage::mnuOpenClick() {
         if (answer == QMessageBox::Yes && !savePage())
             return; // the page was not saved: keep it
     }
-    FileDialogSpec spec;
-    spec.title = QStringLiteral("Open data file");
-    spec.filter = PageFilterOpen;
-    spec.defaultExt = QStringLiteral("txt");
-    spec.fileMustExist = true;
-    const FileDialogResult file = dialogs().openFile(this, spec);
+    FileDialogSpec request;
+    request.title = QStringLiteral("Open data file");
+    request.filter = PageFilterOpen;
+    request.defaultExt = QStringLiteral("txt");
+    request.fileMustExist = true;
+    const FileDialogResult file = dialogs().openFile(this, request);
     if (!file.accepted())
         return;
     const QString name = QFileInfo(file.fileName).fileName();

@@ -23,19 +23,19 @@ const std::array<const char*, 8> addressItems = {"0xE0", "0xE2", "0xE4", "0xE6",
                                                  "0xE8", "0xEA", "0xEC", "0xEE"};
 } // namespace
 
-ControlByteGroup::ControlByteGroup(const ControlGroupSpec& spec, int number, MainFrame* frame,
+ControlByteGroup::ControlByteGroup(const ControlGroupSpec& setup, int number, MainFrame* frame,
                                    QWidget* parent)
-    : QGroupBox(QString::fromUtf8(spec.caption), parent), number_(number),
-      fixedAddress_(spec.fixedAddress) {
-    setObjectName(QString::fromUtf8(spec.name));
+    : QGroupBox(QString::fromUtf8(setup.caption), parent), number_(number),
+      fixedAddress_(setup.fixedAddress) {
+    setObjectName(QString::fromUtf8(setup.name));
     io_ = std::make_unique<RegisterIo>(frame, [this] { return address(); });
 
     auto* layout = new QGridLayout(this);
 
     auto* control = new QGroupBox(QStringLiteral("Control Register"), this);
-    control->setObjectName(QString::fromUtf8(spec.control));
+    control->setObjectName(QString::fromUtf8(setup.control));
     auto* controlLayout = new QHBoxLayout(control);
-    display_ = matrixDisplay(QString::fromUtf8(spec.display), control);
+    display_ = matrixDisplay(QString::fromUtf8(setup.display), control);
     auto* buttons = new QVBoxLayout;
     const auto makeButton = [this, control, buttons](const char* name, const char* caption,
                                                      const char* hint) {
@@ -46,8 +46,8 @@ ControlByteGroup::ControlByteGroup(const ControlGroupSpec& spec, int number, Mai
         buttons->addWidget(b);
         return b;
     };
-    QPushButton* write = makeButton(spec.write, "Write", spec.writeHint);
-    QPushButton* read = makeButton(spec.read, "Read", spec.readHint);
+    QPushButton* write = makeButton(setup.write, "Write", setup.writeHint);
+    QPushButton* read = makeButton(setup.read, "Read", setup.readHint);
     connect(write, &QPushButton::clicked, this, [this] { emit writeClicked(number_); });
     connect(read, &QPushButton::clicked, this, [this] { emit readClicked(number_); });
     controlLayout->addWidget(display_);
@@ -55,23 +55,23 @@ ControlByteGroup::ControlByteGroup(const ControlGroupSpec& spec, int number, Mai
 
     auto* addressLabel = new QLabel(QStringLiteral("Device Address"), this);
     QWidget* addressField = nullptr;
-    if (spec.address) {
+    if (setup.address) {
         list_ = new AddressSelector(
             this, std::span<const char* const>(addressItems.data(),
-                                               static_cast<std::size_t>(spec.addresses)));
-        list_->setObjectName(QString::fromUtf8(spec.address));
-        list_->setToolTip(QString::fromUtf8(spec.addressHint));
+                                               static_cast<std::size_t>(setup.addresses)));
+        list_->setObjectName(QString::fromUtf8(setup.address));
+        list_->setToolTip(QString::fromUtf8(setup.addressHint));
         list_->select(0);
         addressField = list_;
     } else {
         QLabel* text = readout(QStringLiteral("txtAddress"),
-                               QStringLiteral("0x") + hexByte(spec.fixedAddress), this);
-        text->setToolTip(QString::fromUtf8(spec.addressHint));
+                               QStringLiteral("0x") + hexByte(setup.fixedAddress), this);
+        text->setToolTip(QString::fromUtf8(setup.addressHint));
         addressField = text;
     }
 
     autoWrite_ = new AutoWriteBox(this, true);
-    autoWrite_->setObjectName(QString::fromUtf8(spec.autoWrite));
+    autoWrite_->setObjectName(QString::fromUtf8(setup.autoWrite));
     autoWrite_->setToolTip(QStringLiteral("Send any changes immediately to device"));
 
     channels_ = new QVBoxLayout;
@@ -129,15 +129,15 @@ BitBoxGroup* ControlByteGroup::addChannelBoxes(const char* boxName, const char* 
     auto* box = new QGroupBox(QString::fromUtf8(caption), this);
     box->setObjectName(QString::fromUtf8(boxName));
     box->setToolTip(QString::fromUtf8(hint));
-    BitBoxSpec spec;
-    spec.namePattern = namePattern;
-    spec.highestBit = count - 1;
-    spec.count = count;
-    spec.checkedCaption = nullptr;
-    spec.uncheckedCaption = nullptr;
-    spec.readOnly = readOnly;
-    spec.columns = 1;
-    auto* boxes = new BitBoxGroup(spec, box);
+    BitBoxSpec boxSetup;
+    boxSetup.namePattern = namePattern;
+    boxSetup.highestBit = count - 1;
+    boxSetup.count = count;
+    boxSetup.checkedCaption = nullptr;
+    boxSetup.uncheckedCaption = nullptr;
+    boxSetup.readOnly = readOnly;
+    boxSetup.columns = 1;
+    auto* boxes = new BitBoxGroup(boxSetup, box);
     for (int bit = 0; bit < count; ++bit)
         boxes->box(bit)->setText(QStringLiteral("Channel %1").arg(bit));
     (new QVBoxLayout(box))->addWidget(boxes);

@@ -47,7 +47,7 @@ class ControlByteGroup : public QGroupBox {
 public:
     static constexpr std::uint8_t FirstAddress = 0xE0;
 
-    ControlByteGroup(const ControlGroupSpec& spec, int number, MainFrame* frame, QWidget* parent);
+    ControlByteGroup(const ControlGroupSpec& setup, int number, MainFrame* frame, QWidget* parent);
     ~ControlByteGroup() override;
 
     int number() const { return number_; }

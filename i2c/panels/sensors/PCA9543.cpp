@@ -64,19 +64,19 @@ TfrmPCA9543::TfrmPCA9543(MainFrame* frame)
     setWindowTitle(QString::fromUtf8(Caption));
     auto* layout = new QGridLayout(this);
     for (int g = 0; g < Groups; ++g) {
-        const SwitchGroup& spec = switchGroups[g];
-        auto* group = new ControlByteGroup(spec.control, g, frame, this);
+        const SwitchGroup& config = switchGroups[g];
+        auto* group = new ControlByteGroup(config.control, g, frame, this);
         groups_[static_cast<std::size_t>(g)] = group;
         BitBoxGroup* channels =
-            group->addChannelBoxes(spec.channelBox, "Channel Select", "Checked = channel active",
-                                   spec.channelName, spec.channels, false);
+            group->addChannelBoxes(config.channelBox, "Channel Select", "Checked = channel active",
+                                   config.channelName, config.channels, false);
         channels_[static_cast<std::size_t>(g)] = channels;
         connect(channels, &BitBoxGroup::bitClicked, this,
                 [this, g](std::uint32_t mask, bool checked) { channelClicked(g, mask, checked); });
-        if (spec.interruptBox) {
+        if (config.interruptBox) {
             interrupts_[static_cast<std::size_t>(g)] = group->addChannelBoxes(
-                spec.interruptBox, "Interrupts", " Interrupt flags are read only",
-                spec.interruptName, spec.channels, true);
+                config.interruptBox, "Interrupts", " Interrupt flags are read only",
+                config.interruptName, config.channels, true);
         }
         group->channelArea()->addStretch(1);
         connect(group, &ControlByteGroup::writeClicked, this, &TfrmPCA9543::btnPCA9543WriteClick);

@@ -190,9 +190,9 @@ void TfrmPCF8563::buildForm() {
          "Reset all the registers to 0x00 (no write to PCF8563). No I2C data is transmitted.",
          &TfrmPCF8563::btnResetClick},
     };
-    for (const auto& spec : gridButtons) {
-        QPushButton* b = namedButton(spec.name, spec.caption, spec.hint, this);
-        connect(b, &QPushButton::clicked, this, spec.handler);
+    for (const auto& entry : gridButtons) {
+        QPushButton* b = namedButton(entry.name, entry.caption, entry.hint, this);
+        connect(b, &QPushButton::clicked, this, entry.handler);
         gridColumn->addWidget(b);
     }
     gridColumn->addStretch(1);
@@ -209,11 +209,11 @@ void TfrmPCF8563::buildForm() {
                                     void (TfrmPCF8563::*handler)()) {
         QGroupBox* box = namedGroup(name, caption, this);
         auto* boxLayout = new QVBoxLayout(box);
-        for (const StatusBox& spec : boxes) {
-            *spec.member = checkBox(spec.name, spec.caption, false, box);
-            (*spec.member)->setProperty("Tag", spec.tag);
-            connect(*spec.member, &QCheckBox::clicked, this, handler);
-            boxLayout->addWidget(*spec.member);
+        for (const StatusBox& entry : boxes) {
+            *entry.member = checkBox(entry.name, entry.caption, false, box);
+            (*entry.member)->setProperty("Tag", entry.tag);
+            connect(*entry.member, &QCheckBox::clicked, this, handler);
+            boxLayout->addWidget(*entry.member);
         }
         return box;
     };

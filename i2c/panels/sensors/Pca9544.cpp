@@ -76,13 +76,13 @@ TfrmPCA954x::TfrmPCA954x(MainFrame* frame)
     setWindowTitle(QString::fromUtf8(Caption));
     auto* layout = new QGridLayout(this);
     for (int g = 0; g < Groups; ++g) {
-        const MuxGroup& spec = muxGroups[g];
-        auto* group = new ControlByteGroup(spec.control, g, frame, this);
+        const MuxGroup& config = muxGroups[g];
+        auto* group = new ControlByteGroup(config.control, g, frame, this);
         groups_[static_cast<std::size_t>(g)] = group;
         QStringList items{QStringLiteral("No channel")};
-        for (int channel = 0; channel < spec.channels; ++channel)
+        for (int channel = 0; channel < config.channels; ++channel)
             items << QStringLiteral("Channel %1").arg(channel);
-        auto* radio = new RadioGroup(QString::fromUtf8(spec.radio),
+        auto* radio = new RadioGroup(QString::fromUtf8(config.radio),
                                      QStringLiteral("Channel Select"), items, group);
         radio->setToolTip(QStringLiteral(" Select the desired channel"));
         radio->setItemIndex(0);
@@ -94,10 +94,10 @@ TfrmPCA954x::TfrmPCA954x(MainFrame* frame)
         } else {
             connect(radio, &RadioGroup::itemClicked, this, &TfrmPCA954x::rdgPCA9547Click);
         }
-        if (spec.interruptBox)
+        if (config.interruptBox)
             interrupts_[static_cast<std::size_t>(g)] = group->addChannelBoxes(
-                spec.interruptBox, "Interrupts", " Interrupt flags are read only",
-                spec.interruptName, spec.channels, true);
+                config.interruptBox, "Interrupts", " Interrupt flags are read only",
+                config.interruptName, config.channels, true);
         group->channelArea()->addStretch(1);
         connect(group, &ControlByteGroup::writeClicked, this, &TfrmPCA954x::btnWriteClick);
         connect(group, &ControlByteGroup::readClicked, this, &TfrmPCA954x::btnPCA954xReadClick);

@@ -251,10 +251,10 @@ void MemoryFilesTest::savedBytes() {
         QVERIFY2(readFile(path) == c.expected(), c.name);
         QCOMPARE(w->windowTitle(), path);
         QVERIFY(!w->MemoryModified);
-        const FileDialogSpec& spec = rig.seam.fileDialogs.back();
-        QCOMPARE(spec.title, QStringLiteral("Save EEPROM Data As"));
-        QVERIFY(spec.overwritePrompt);
-        QCOMPARE(spec.filter, QStringLiteral("bin files (*.bin)|*.bin|hex files (*.hex)|*.hex|"
+        const FileDialogSpec& request = rig.seam.fileDialogs.back();
+        QCOMPARE(request.title, QStringLiteral("Save EEPROM Data As"));
+        QVERIFY(request.overwritePrompt);
+        QCOMPARE(request.filter, QStringLiteral("bin files (*.bin)|*.bin|hex files (*.hex)|*.hex|"
                                              "mem files (*.mem)|*.mem|csv files (*.csv)|*.csv"));
     }
     // A save that fails keeps the window unsaved and its caption.

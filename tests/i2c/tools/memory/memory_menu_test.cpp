@@ -64,7 +64,7 @@ void MemoryMenuTest::defaultBench() {
                 QVERIFY(window->windowTitle().endsWith(
                     std::string_view(menuName) == "EEPROM" ? "EEPROM" : "RAM / FRAM"));
                 // The large RAM window starts at "A0", the EEPROM; the bench's FRAM is at "A4".
-                if (window->spec().kind == MemoryKind::LargeRAM)
+                if (window->config().kind == MemoryKind::LargeRAM)
                     window->cmbAddress->setCurrentIndex(2);
                 window->btnReadClick();
                 const QString read = frame.pnlStatusBar->panelText(0);
