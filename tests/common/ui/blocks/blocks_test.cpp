@@ -16,19 +16,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-namespace {
-QStringList hex(const std::vector<Bytes>& frames) {
-    QStringList out;
-    for (const Bytes& frame : frames) {
-        QStringList bytes;
-        for (std::uint8_t b : frame)
-            bytes << QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
-        out << bytes.join(QLatin1Char(' '));
-    }
-    return out;
-}
-} // namespace
-
 class BlocksTest : public QObject {
     Q_OBJECT
 private slots:
@@ -239,20 +226,20 @@ void BlocksTest::registerRowWritesUnderAutoWrite() {
     QTest::keyClicks(rig.field, "1");
     QVERIFY(rig.sim.frames().empty());
     QTest::keyClicks(rig.field, "2");
-    QCOMPARE(hex(rig.sim.frames()), QStringList{"01 00 00 02 A0 03 12"});
+    QCOMPARE(hexFrames(rig.sim.frames()), QStringList{"01 00 00 02 A0 03 12"});
     QCOMPARE(rig.chip.reg(3), 0x12);
     QVERIFY(rig.boxes->box(4)->isChecked() && rig.boxes->box(1)->isChecked());
     QCOMPARE(rig.sim.status(), statusText(0));
     rig.boxes->box(5)->click();
     QCOMPARE(rig.field->text(), QStringLiteral("32"));
     QCOMPARE(rig.boxes->box(5)->text(), QStringLiteral("High"));
-    QCOMPARE(hex(rig.sim.frames()), QStringList{"01 00 00 02 A0 03 32"});
+    QCOMPARE(hexFrames(rig.sim.frames()), QStringList{"01 00 00 02 A0 03 32"});
     rig.autoWrite->click();
     rig.boxes->box(0)->click();
     QCOMPARE(rig.field->text(), QStringLiteral("33"));
     QVERIFY(rig.sim.frames().empty());
     rig.write->click();
-    QCOMPARE(hex(rig.sim.frames()), QStringList{"01 00 00 02 A0 03 33"});
+    QCOMPARE(hexFrames(rig.sim.frames()), QStringList{"01 00 00 02 A0 03 33"});
 }
 
 void BlocksTest::registerRowReadWritesBackOnlyWhenChanged() {
@@ -260,10 +247,10 @@ void BlocksTest::registerRowReadWritesBackOnlyWhenChanged() {
     rig.chip.setReg(3, 0x3C);
     rig.read->click();
     QCOMPARE(rig.field->text(), QStringLiteral("3C"));
-    QCOMPARE(hex(rig.sim.frames()),
+    QCOMPARE(hexFrames(rig.sim.frames()),
              (QStringList{"01 40 00 01 00 01 A0 A1 03", "01 00 00 02 A0 03 3C"}));
     rig.read->click(); // same text: no write
-    QCOMPARE(hex(rig.sim.frames()), QStringList{"01 40 00 01 00 01 A0 A1 03"});
+    QCOMPARE(hexFrames(rig.sim.frames()), QStringList{"01 40 00 01 00 01 A0 A1 03"});
     // A failed read changes nothing.
     rig.chip.setReg(3, 0x55);
     rig.sim.fault(Fault::ShortIn);
@@ -279,7 +266,7 @@ void BlocksTest::registerRowDetachedReadNeverWrites() {
     rig.read->click();
     QCOMPARE(rig.field->text(), QStringLiteral("81"));
     QVERIFY(rig.boxes->box(7)->isChecked() && !rig.boxes->box(6)->isChecked());
-    QCOMPARE(hex(rig.sim.frames()), QStringList{"01 40 00 01 00 01 A0 A1 03"});
+    QCOMPARE(hexFrames(rig.sim.frames()), QStringList{"01 40 00 01 00 01 A0 A1 03"});
 }
 
 void BlocksTest::registerRowConversionErrorSendsNothing() {

@@ -3,9 +3,7 @@
 // open window; windows of one class created per click keeping their own chips; and the default
 // bench serving every window.
 
-#include "BenchFile.h"
-#include "KelmoraBench.h"
-#include "Launchers.h"
+#include "LauncherRig.h"
 #include "Main.h"
 
 #include "AddressSelector.h"
@@ -26,26 +24,6 @@
 #include <QTest>
 
 namespace {
-// Kelmora's frame window on the default bench, with the launchers installed.
-struct LauncherRig : KelmoraBench {
-    LauncherRig() {
-        std::string error;
-        const auto bench = parseBench(defaultBenchText(), error);
-        if (!bench || !applyBench(*bench, kit, error))
-            qFatal("bench: %s", error.c_str());
-        start();
-        installLaunchers(*frame);
-    }
-    void trigger(const char* item) {
-        auto* action = frame->findChild<QAction*>(QString::fromUtf8(item));
-        if (!action)
-            qFatal("no item %s", item);
-        action->trigger();
-    }
-    DeviceWindow* newest() const { return frame->deviceWindows().last(); }
-    QString status() const { return frame->pnlStatusBar->panelText(0); }
-};
-
 QStringList items(QComboBox* list) {
     QStringList out;
     for (int i = 0; i < list->count(); ++i)

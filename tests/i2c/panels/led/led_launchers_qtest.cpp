@@ -2,10 +2,8 @@
 // the launcher sets, a second click on an open window, and the default bench answering every
 // window at an address of its list.
 
-#include "BenchFile.h"
-#include "Launchers.h"
+#include "LauncherRig.h"
 #include "Main.h"
-#include "VirtualClock.h"
 
 #include "AddressSelector.h"
 #include "HexByteEdit.h"
@@ -28,39 +26,6 @@
 #include <functional>
 
 namespace {
-struct LauncherRig {
-    VirtualClock clock;
-    SimulatedKit kit{clock};
-    ScopedScriptedDialogs dialogs;
-    TfrmMain* frame = nullptr;
-
-    LauncherRig() {
-        std::string error;
-        const auto bench = parseBench(defaultBenchText(), error);
-        if (!bench || !applyBench(*bench, kit, error))
-            qFatal("bench: %s", error.c_str());
-        frame = new TfrmMain(&kit);
-        installLaunchers(*frame);
-        frame->show();
-        kit.sync();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    ~LauncherRig() {
-        frame->closeAllDeviceWindows();
-        QCoreApplication::processEvents();
-        delete frame;
-        kit.sync();
-    }
-    QAction* item(const char* name) const {
-        auto* action = frame->findChild<QAction*>(QString::fromUtf8(name));
-        if (!action)
-            qFatal("no item %s", name);
-        return action;
-    }
-    QString status() const { return frame->pnlStatusBar->panelText(0); }
-};
-
 // The window a launcher opened, through its form variable.
 using FormOf = std::function<DeviceWindow*()>;
 

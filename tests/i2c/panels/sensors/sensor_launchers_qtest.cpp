@@ -2,11 +2,8 @@
 // (at most one per class, maximised), what the switch launcher selects on every click, and the
 // window items of the frame.
 
-#include "BenchFile.h"
-#include "Launchers.h"
+#include "LauncherRig.h"
 #include "Main.h"
-#include "SimulatedKit.h"
-#include "VirtualClock.h"
 
 #include "AddressSelector.h"
 #include "sensors/LM75.h"
@@ -22,44 +19,6 @@
 #include <QTest>
 
 namespace {
-struct LauncherRig {
-    VirtualClock clock;
-    SimulatedKit kit{clock};
-    ScopedScriptedDialogs dialogs;
-    TfrmMain* frame = nullptr;
-
-    explicit LauncherRig(bool defaultBench = false) {
-        std::string error;
-        if (defaultBench) {
-            const auto bench = parseBench(defaultBenchText(), error);
-            if (!bench || !applyBench(*bench, kit, error))
-                qFatal("bench: %s", error.c_str());
-        }
-        frame = new TfrmMain(&kit);
-        installSensorLaunchers(*frame);
-        frame->show();
-        kit.sync();
-        QCoreApplication::processEvents();
-    }
-    ~LauncherRig() {
-        // The frame's own destructor does not survive maximised windows still open in it.
-        closeAll();
-        delete frame;
-        kit.sync();
-    }
-    void trigger(const char* item) {
-        auto* action = frame->findChild<QAction*>(QString::fromUtf8(item));
-        if (!action)
-            qFatal("no item %s", item);
-        action->trigger();
-        QCoreApplication::processEvents();
-    }
-    void closeAll() {
-        frame->closeAllDeviceWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-};
-
 struct Item {
     const char* submenu;
     const char* name;
@@ -101,7 +60,7 @@ private slots:
 };
 
 void SensorLaunchersTest::itemsOpenTheirWindowOnce() {
-    LauncherRig rig;
+    LauncherRig rig(false);
     for (const Item& item : items) {
         QMenu* menu = rig.frame->deviceMenu({QString::fromUtf8(item.submenu)});
         QVERIFY2(menu, item.submenu);
@@ -129,7 +88,7 @@ void SensorLaunchersTest::itemsOpenTheirWindowOnce() {
 }
 
 void SensorLaunchersTest::switchLauncherSelectsAddressesOnEveryClick() {
-    LauncherRig rig;
+    LauncherRig rig(false);
     rig.trigger("mnuPCA9546");
     QWidget* window = frmPCA9543;
     QVERIFY(window);
@@ -158,7 +117,7 @@ void SensorLaunchersTest::switchLauncherSelectsAddressesOnEveryClick() {
 }
 
 void SensorLaunchersTest::formVariablesEmptyWhenClosed() {
-    LauncherRig rig;
+    LauncherRig rig(false);
     rig.trigger("mnuLM75B");
     rig.trigger("mnuPCF8563");
     rig.trigger("mnuPCA9545");
@@ -173,7 +132,7 @@ void SensorLaunchersTest::formVariablesEmptyWhenClosed() {
 }
 
 void SensorLaunchersTest::defaultBenchAnswersTheWindows() {
-    LauncherRig rig(true);
+    LauncherRig rig;
     const QString success = QString::fromStdString(i2cStatusTable().panelText(Status::Success));
     const struct {
         const char* item;

@@ -2,14 +2,12 @@
 // A frame window on the simulated adapter with memories on its bus, virtual time and scripted
 // dialogs, for the memory window tests.
 
-#include "DialogSeam.h"
 #include "MainFrame.h"
 #include "MemoryLaunch.h"
 #include "MemoryWindow.h"
 #include "SerialMemory.h"
-#include "SimulatedKit.h"
+#include "SimFrame.h"
 #include "StatusPanels.h"
-#include "VirtualClock.h"
 
 #include <QMdiArea>
 #include <QProgressBar>
@@ -18,13 +16,7 @@
 #include <memory>
 #include <vector>
 
-using Bytes = std::vector<std::uint8_t>;
-
-struct MemRig {
-    VirtualClock clock;
-    SimulatedKit kit{clock};
-    int id = kit.addAdapter({});
-    ScopedScriptedDialogs seam;
+struct MemRig : OneAdapter {
     MainFrame frame{&kit, i2cStatusTable(), i2cPanels()};
 
     MemRig() {
@@ -48,7 +40,7 @@ struct MemRig {
 
     // A memory of `model` at the 7-bit address.
     SerialMemory& add(std::uint8_t address, const char* model) {
-        return kit.adapter(id).i2c().add(
+        return bus().add(
             address, std::make_unique<SerialMemory>(*findMemoryType(model), clock));
     }
     MemoryWindow* open(int size, bool eeprom) {
@@ -70,19 +62,6 @@ inline Bytes pattern(std::size_t n, unsigned seed) {
     for (auto& b : bytes) {
         x = x * 1103515245u + 12345u;
         b = static_cast<std::uint8_t>(x >> 16);
-    }
-    return bytes;
-}
-
-inline Bytes hexBytes(const char* text) {
-    Bytes bytes;
-    for (const char* p = text; *p;) {
-        if (*p == ' ') {
-            ++p;
-            continue;
-        }
-        bytes.push_back(static_cast<std::uint8_t>(std::stoul(std::string(p, 2), nullptr, 16)));
-        p += 2;
     }
     return bytes;
 }

@@ -246,12 +246,12 @@ void MemoryFilesTest::savedBytes() {
         const QString path = dir.filePath(QString::fromLatin1(c.name) + ".out");
         writeFile(path, QByteArray(100000, 'x')); // replaced whole
         w->MemoryModified = true;
-        rig.seam.files.push_back(chosen(path, c.filterIndex));
+        rig.dialogs.files.push_back(chosen(path, c.filterIndex));
         QVERIFY2(w->saveAs(), c.name);
         QVERIFY2(readFile(path) == c.expected(), c.name);
         QCOMPARE(w->windowTitle(), path);
         QVERIFY(!w->MemoryModified);
-        const FileDialogSpec& request = rig.seam.fileDialogs.back();
+        const FileDialogSpec& request = rig.dialogs.fileDialogs.back();
         QCOMPARE(request.title, QStringLiteral("Save EEPROM Data As"));
         QVERIFY(request.overwritePrompt);
         QCOMPARE(request.filter, QStringLiteral("bin files (*.bin)|*.bin|hex files (*.hex)|*.hex|"
@@ -262,11 +262,11 @@ void MemoryFilesTest::savedBytes() {
     MemoryWindow* w = rig.open(256, true);
     w->MemoryModified = true;
     const QString caption = w->windowTitle();
-    rig.seam.files.push_back(chosen(dir.filePath("missing/folder/x.bin"), 1));
+    rig.dialogs.files.push_back(chosen(dir.filePath("missing/folder/x.bin"), 1));
     QVERIFY(!w->saveAs());
     QVERIFY(w->MemoryModified);
     QCOMPARE(w->windowTitle(), caption);
-    QCOMPARE(rig.seam.messages.size(), std::size_t(1));
+    QCOMPARE(rig.dialogs.messages.size(), std::size_t(1));
 }
 
 void MemoryFilesTest::openReaders() {
@@ -285,9 +285,9 @@ void MemoryFilesTest::openReaders() {
         MemRig rig;
         MemoryWindow* w = rig.open(d.size, d.eeprom);
         w->mnuOpenClick(); // cancelled
-        QCOMPARE(rig.seam.fileDialogs.back().title, QString::fromLatin1(d.title));
-        QCOMPARE(rig.seam.fileDialogs.back().defaultExt, QString::fromLatin1(d.ext));
-        QVERIFY(rig.seam.fileDialogs.back().fileMustExist);
+        QCOMPARE(rig.dialogs.fileDialogs.back().title, QString::fromLatin1(d.title));
+        QCOMPARE(rig.dialogs.fileDialogs.back().defaultExt, QString::fromLatin1(d.ext));
+        QVERIFY(rig.dialogs.fileDialogs.back().fileMustExist);
     }
 
     // .bin of 100 bytes into a 256-byte window: 0-99 change, the rest keep their cells.
@@ -298,13 +298,13 @@ void MemoryFilesTest::openReaders() {
         const QString path = dir.filePath("short.bin");
         writeFile(path, QByteArray(100, '\x01'));
         w->MemoryModified = true;
-        rig.seam.files.push_back(chosen(path, 1));
+        rig.dialogs.files.push_back(chosen(path, 1));
         w->mnuOpenClick();
         QCOMPARE(w->image()->byte(99), std::uint8_t(1));
         QCOMPARE(w->image()->byte(100), std::uint8_t(0x33));
         QVERIFY(!w->MemoryModified);
         QCOMPARE(w->windowTitle(), path);
-        QVERIFY(rig.seam.messages.empty()); // Open never asks
+        QVERIFY(rig.dialogs.messages.empty()); // Open never asks
     }
     // Large .mem of a 64 KB window in a 32 KB window: the box, then the first 32 KB; the header
     // sets the address, write time and page size.
@@ -316,13 +316,13 @@ void MemoryFilesTest::openReaders() {
         big->spnWriteCycle->setValue(7);
         big->cmbPageSize->setCurrentIndex(4);
         const QString path = dir.filePath("big.mem");
-        rig.seam.files.push_back(chosen(path, 3));
+        rig.dialogs.files.push_back(chosen(path, 3));
         QVERIFY(big->saveAs());
         MemoryWindow* w = rig.open(32768, true);
-        rig.seam.files.push_back(chosen(path, 3));
+        rig.dialogs.files.push_back(chosen(path, 3));
         w->mnuOpenClick();
-        QCOMPARE(rig.seam.lastText(), QStringLiteral("Data file bigger than device."));
-        QCOMPARE(rig.seam.messages.back().icon, QMessageBox::Information);
+        QCOMPARE(rig.dialogs.lastText(), QStringLiteral("Data file bigger than device."));
+        QCOMPARE(rig.dialogs.messages.back().icon, QMessageBox::Information);
         QVERIFY(std::equal(w->image()->bytes().begin(), w->image()->bytes().end(),
                            big->image()->bytes().begin()));
         QCOMPARE(w->cmbAddress->currentText(), QStringLiteral("A6"));
@@ -336,15 +336,15 @@ void MemoryFilesTest::openReaders() {
         MemoryWindow* w = rig.open(256, false);
         const QString path = dir.filePath("short.mem");
         writeFile(path, QByteArray("OstrevanSmallEE256"));
-        rig.seam.files.push_back(chosen(path, 3));
+        rig.dialogs.files.push_back(chosen(path, 3));
         w->mnuOpenClick();
-        QCOMPARE(rig.seam.messages.size(), std::size_t(1));
+        QCOMPARE(rig.dialogs.messages.size(), std::size_t(1));
         QCOMPARE(w->image()->byte(0), std::uint8_t(0xFF));
         QVERIFY(w->windowTitle() != path);
         QByteArray file("OstrevanSmallEE256\xB3\x00\x00\x00\x80\x00", 24);
         file += QByteArray(256, '\x05');
         writeFile(path, file);
-        rig.seam.files.push_back(chosen(path, 3));
+        rig.dialogs.files.push_back(chosen(path, 3));
         w->mnuOpenClick();
         QCOMPARE(w->cmbAddress->currentText(), QStringLiteral("B3"));
         QCOMPARE(w->image()->byte(0x7F), std::uint8_t(0x05));
@@ -356,25 +356,25 @@ void MemoryFilesTest::openReaders() {
         MemoryWindow* w = rig.open(16, true);
         const QString path = dir.filePath("bad.csv");
         writeFile(path, "00,XY,00,00,00,00,00,00,00,00,00,00,00,00,00,00\r\n");
-        rig.seam.files.push_back(chosen(path, 4));
+        rig.dialogs.files.push_back(chosen(path, 4));
         w->mnuOpenClick();
-        QCOMPARE(rig.seam.lastText(), QStringLiteral("'$XY' is not a valid integer value"));
+        QCOMPARE(rig.dialogs.lastText(), QStringLiteral("'$XY' is not a valid integer value"));
         QCOMPARE(w->image()->byte(0), std::uint8_t(0xFF));
         // More rows or more fields than the device: refused, nothing changes.
         const QByteArray row = "00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00";
         for (const QByteArray& text : {row + "\r\n" + row + "\r\n", row + ",00\r\n"}) {
             writeFile(path, text);
-            rig.seam.files.push_back(chosen(path, 4));
-            rig.seam.messages.clear();
+            rig.dialogs.files.push_back(chosen(path, 4));
+            rig.dialogs.messages.clear();
             w->mnuOpenClick();
-            QCOMPARE(rig.seam.messages.size(), std::size_t(1));
-            QCOMPARE(rig.seam.lastText(), QStringLiteral("The file holds more rows or fields "
+            QCOMPARE(rig.dialogs.messages.size(), std::size_t(1));
+            QCOMPARE(rig.dialogs.lastText(), QStringLiteral("The file holds more rows or fields "
                                                          "than this device of 16 bytes; nothing "
                                                          "was loaded."));
             QCOMPARE(w->image()->byte(0), std::uint8_t(0xFF));
         }
         writeFile(path, row + "\r\n");
-        rig.seam.files.push_back(chosen(path, 4));
+        rig.dialogs.files.push_back(chosen(path, 4));
         w->mnuOpenClick();
         QCOMPARE(w->image()->byte(15), std::uint8_t(0x00));
         QCOMPARE(w->windowTitle(), path);
@@ -425,7 +425,7 @@ void MemoryFilesTest::hexReaderRules() {
         MemoryWindow* w = rig.open(c.large ? 4096 : 256, false);
         const QString path = dir.filePath("in.hex");
         writeFile(path, c.text);
-        rig.seam.files.push_back(chosen(path, 2));
+        rig.dialogs.files.push_back(chosen(path, 2));
         w->mnuOpenClick();
         for (const auto& [address, value] : c.bytes)
             QVERIFY2(w->image()->byte(address) == value,
@@ -436,7 +436,7 @@ void MemoryFilesTest::hexReaderRules() {
         if (c.message)
             QVERIFY2(rig.message() == QString::fromLatin1(c.message), c.rule);
         else
-            QVERIFY2(rig.seam.messages.size() == 1, c.rule); // refused with a message
+            QVERIFY2(rig.dialogs.messages.size() == 1, c.rule); // refused with a message
     }
 }
 
@@ -465,19 +465,19 @@ void MemoryFilesTest::unsavedChanges() {
         w->MemoryModified = c.modified;
         QPointer<MemoryWindow> alive = w;
         if (c.answer != QMessageBox::NoButton)
-            rig.seam.answers.push_back(c.answer);
+            rig.dialogs.answers.push_back(c.answer);
         const QString path = dir.filePath(QStringLiteral("close%1.bin").arg(++n));
         if (c.save == Save::Saved)
-            rig.seam.files.push_back(chosen(path, 1));
+            rig.dialogs.files.push_back(chosen(path, 1));
         if (c.save == Save::Failed)
-            rig.seam.files.push_back(chosen(dir.filePath("no/such/dir.bin"), 1));
+            rig.dialogs.files.push_back(chosen(dir.filePath("no/such/dir.bin"), 1));
         w->mnuCloseClick();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(alive.isNull(), c.closes);
-        QCOMPARE(!rig.seam.messages.empty() && rig.seam.messages[0].text == "Save changes?",
+        QCOMPARE(!rig.dialogs.messages.empty() && rig.dialogs.messages[0].text == "Save changes?",
                  c.asked);
         if (c.asked)
-            QCOMPARE(rig.seam.messages[0].buttons,
+            QCOMPARE(rig.dialogs.messages[0].buttons,
                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (!c.closes) {
             QCOMPARE(alive->image()->byte(0), std::uint8_t(0x42));
@@ -518,10 +518,10 @@ void MemoryFilesTest::modifiedFlagPerWindow() {
     QVERIFY(!second->MemoryModified);
     // Closing the second asks nothing; the first still asks.
     second->mnuCloseClick();
-    QVERIFY(rig.seam.messages.empty());
-    rig.seam.answers.push_back(QMessageBox::Cancel);
+    QVERIFY(rig.dialogs.messages.empty());
+    rig.dialogs.answers.push_back(QMessageBox::Cancel);
     first->mnuCloseClick();
-    QCOMPARE(rig.seam.lastText(), QStringLiteral("Save changes?"));
+    QCOMPARE(rig.dialogs.lastText(), QStringLiteral("Save changes?"));
 }
 
 void MemoryFilesTest::gotoFromWindow() {

@@ -176,7 +176,7 @@ void MemoryWindowTest::writeAllThenVerify() {
             w->btnVerifyClick();
             QVERIFY2(rig.message() == statusText("clGreen", "Verification Successful"),
                      qPrintable(where + rig.message()));
-            QVERIFY2(rig.seam.messages.empty(), qPrintable(where));
+            QVERIFY2(rig.dialogs.messages.empty(), qPrintable(where));
             // Read All into a cleared grid gives the same image.
             w->image()->fill(0, data.size() - 1, 0xFF);
             w->btnReadClick();
@@ -200,9 +200,9 @@ void MemoryWindowTest::verifyFailsAtTheAddress() {
         rig.clock.sleepMs(10);
         w->btnVerifyClick();
         QCOMPARE(rig.message(), statusText("clRed", "Verification Error"));
-        QCOMPARE(rig.seam.messages.size(), std::size_t(1));
-        QCOMPARE(rig.seam.messages[0].icon, QMessageBox::Critical);
-        QCOMPARE(rig.seam.lastText(),
+        QCOMPARE(rig.dialogs.messages.size(), std::size_t(1));
+        QCOMPARE(rig.dialogs.messages[0].icon, QMessageBox::Critical);
+        QCOMPARE(rig.dialogs.lastText(),
                  QStringLiteral("Device failed Verify at Address 0x00\rRead value=0x%1\r"
                                 "Correct value=0x%2")
                      .arg(hexByte(data[16]), hexByte(data[0])));
@@ -222,8 +222,8 @@ void MemoryWindowTest::verifyFailsAtTheAddress() {
         rig.clock.sleepMs(10);
         w->btnVerifyClick();
         QCOMPARE(rig.message(), statusText("clRed", "Verification Error"));
-        QVERIFY(rig.seam.lastText().startsWith("Device failed Verify at Address 0x40\r"));
-        QVERIFY(rig.seam.lastText().endsWith("Read value=0xFF\rCorrect value=0x00"));
+        QVERIFY(rig.dialogs.lastText().startsWith("Device failed Verify at Address 0x40\r"));
+        QVERIFY(rig.dialogs.lastText().endsWith("Read value=0xFF\rCorrect value=0x00"));
     }
     // A byte that differs at 0x123 in a small window.
     {
@@ -232,7 +232,7 @@ void MemoryWindowTest::verifyFailsAtTheAddress() {
         MemoryWindow* w = rig.open(512, true);
         chip.contents()[0x123] = 0x12;
         w->btnVerifyClick();
-        QCOMPARE(rig.seam.lastText(), QStringLiteral("Device failed Verify at Address 0x123\r"
+        QCOMPARE(rig.dialogs.lastText(), QStringLiteral("Device failed Verify at Address 0x123\r"
                                                      "Read value=0x12\rCorrect value=0xFF"));
         QCOMPARE(rig.message(), statusText("clRed", "Verification Error"));
         QCOMPARE(rig.outFrames().size(), std::size_t(2));
@@ -459,12 +459,12 @@ void MemoryWindowTest::refusedAddresses() {
         setAddress(w, c.address);
         for (auto action : {&MemoryWindow::btnReadClick, &MemoryWindow::btnWriteClick,
                             &MemoryWindow::btnVerifyClick}) {
-            rig.seam.messages.clear();
+            rig.dialogs.messages.clear();
             rig.clearLog();
             (w->*action)();
             QVERIFY(rig.outFrames().empty());
-            QCOMPARE(rig.seam.messages.size(), std::size_t(1));
-            QVERIFY(rig.seam.lastText().startsWith("The device address 0x"));
+            QCOMPARE(rig.dialogs.messages.size(), std::size_t(1));
+            QVERIFY(rig.dialogs.lastText().startsWith("The device address 0x"));
             QVERIFY(!w->isDetached(w->btnRead));
         }
     }
@@ -473,7 +473,7 @@ void MemoryWindowTest::refusedAddresses() {
     MemoryWindow* w = rig.open(256, true);
     setAddress(w, "");
     w->btnReadClick();
-    QCOMPARE(rig.seam.lastText(), QStringLiteral("'$' is not a valid integer value"));
+    QCOMPARE(rig.dialogs.lastText(), QStringLiteral("'$' is not a valid integer value"));
     QVERIFY(rig.outFrames().empty());
 }
 

@@ -4,6 +4,7 @@
 
 #include "ChipModels.h"
 #include "DialogSeam.h"
+#include "FrameHex.h"
 #include "MainFrame.h"
 #include "SimulatedKit.h"
 #include "VirtualClock.h"
@@ -16,13 +17,17 @@
 #include <string_view>
 #include <vector>
 
-using Bytes = std::vector<std::uint8_t>;
-
-struct SimFrame {
+// One plugged simulated adapter on virtual time, with every dialog answered by script.
+struct OneAdapter {
     VirtualClock clock;
     SimulatedKit kit{clock};
     int id = kit.addAdapter({});
     ScopedScriptedDialogs dialogs;
+
+    I2cBus& bus() { return kit.adapter(id).i2c(); }
+};
+
+struct SimFrame : OneAdapter {
     std::unique_ptr<MainFrame> frame;
 
     SimFrame() {
@@ -39,7 +44,6 @@ struct SimFrame {
         kit.sync();
     }
 
-    I2cBus& bus() { return kit.adapter(id).i2c(); }
     template <class Chip = I2cDevice> Chip& add(std::uint8_t address7, std::string_view model) {
         return dynamic_cast<Chip&>(bus().add(address7, makeChip(model, clock)));
     }
