@@ -192,13 +192,7 @@ bool AdapterLink::deviceInfoOk() {
     return true;
 }
 
-std::uint32_t AdapterLink::bulk(bool read, std::uint32_t length, std::uint8_t* buffer) {
-    lastError_ = LinkError::None;
-    if (!deviceInfoOk())
-        return 0;
-    std::uint32_t moved = 0;
-    const KitStatus status = kit_.transferBulk(activeDevice_, read ? readPipe_ : writePipe_, read,
-                                               buffer, length, moved, TransferTimeoutMs);
+std::uint32_t AdapterLink::transferDone(KitStatus status, std::uint32_t moved) {
     if (status != KitSuccess) {
         lastError_ = LinkError::Transfer;
         host_.linkMessage(formatMessage("WDU_Transfer() failed: error 0x%x (%s)", status,
@@ -206,6 +200,16 @@ std::uint32_t AdapterLink::bulk(bool read, std::uint32_t length, std::uint8_t* b
     }
     kit_.putDeviceInfo(activeDevice_);
     return moved;
+}
+
+std::uint32_t AdapterLink::bulk(bool read, std::uint32_t length, std::uint8_t* buffer) {
+    lastError_ = LinkError::None;
+    if (!deviceInfoOk())
+        return 0;
+    std::uint32_t moved = 0;
+    const KitStatus status = kit_.transferBulk(activeDevice_, read ? readPipe_ : writePipe_, read,
+                                               buffer, length, moved, TransferTimeoutMs);
+    return transferDone(status, moved);
 }
 
 std::uint32_t AdapterLink::BulkWrite(std::uint32_t length, const std::uint8_t* buffer) {
@@ -224,11 +228,5 @@ std::uint32_t AdapterLink::ReadSerialDescriptor(std::uint8_t* buffer) {
     std::uint32_t moved = 0;
     const KitStatus status = kit_.transferDefaultPipe(activeDevice_, true, buffer, 10, moved,
                                                       SerialSetup, SerialTimeoutMs);
-    if (status != KitSuccess) {
-        lastError_ = LinkError::Transfer;
-        host_.linkMessage(formatMessage("WDU_Transfer() failed: error 0x%x (%s)", status,
-                                        kit_.statusText(status).c_str()));
-    }
-    kit_.putDeviceInfo(activeDevice_);
-    return moved;
+    return transferDone(status, moved);
 }

@@ -105,6 +105,8 @@ private:
     void deviceDetach(DeviceHandle device);
     std::uint32_t bulk(bool read, std::uint32_t length, std::uint8_t* buffer);
     bool deviceInfoOk();
+    // Reports a failed transfer and gives the device information back; returns `moved`.
+    std::uint32_t transferDone(KitStatus status, std::uint32_t moved);
 
     UsbKit& kit_;
     LinkHost& host_;
