@@ -1,6 +1,6 @@
 #pragma once
 // The "Device ID" group of the expander windows: reads the three-byte Device ID of the
-// I2C-bus specification (reserved address F8h / F9h, the chip's own address written between,
+// I2C-bus standard (reserved address F8h / F9h, the chip's own address written between,
 // repeated START, three bytes read) and shows it as bytes and decoded:
 // manufacturer = B0 x 16 + B1 div 16 (12 bits), part = (B1 AND 0F) x 32 + B2 div 8 (9 bits),
 // revision = B2 AND 07. A read whose status is not 0 changes nothing.
