@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Set-up on a fresh Debian 12 machine: installs what is missing, configures and builds.
-#   ./setup.sh run    builds and starts Kelmora (on the simulated adapter when no adapter is attached)
-#   ./setup.sh test   builds and runs every test
-#   ./setup.sh build  only builds (BUILD_DIR and CMAKE_ARGS may be set)
+#   ./setup.sh run [kelmora|pardune]  builds the program alone and starts it (on the simulated
+#                                     adapter when no adapter is attached); Kelmora by default
+#   ./setup.sh test                   builds everything and runs every test
+#   ./setup.sh build                  only builds (BUILD_DIR and CMAKE_ARGS may be set)
+# JOBS=N sets the number of parallel build jobs (default: the number of processors).
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libusb-1.0-0-dev
-          libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev xvfb
+          libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev clang-format-14 xvfb
           fonts-dejavu-core binutils srecord usbutils)
 missing=()
 for p in "${packages[@]}"; do
@@ -22,7 +24,9 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 mode=${1:-build}
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
+program=Kelmora
+if [ "$mode" = run ] && [ "${2:-}" = pardune ]; then program=Pardune; fi
 if [ "$mode" = test ]; then
     # Tests build lighter: -O1, no debug information, no benchmarks.
     BUILD_DIR=${BUILD_DIR:-build-test}
@@ -35,7 +39,11 @@ else
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \
         ${CMAKE_ARGS:-}
 fi
-cmake --build "$BUILD_DIR" -j "$jobs"
+if [ "$mode" = run ]; then
+    cmake --build "$BUILD_DIR" -j "$jobs" --target "$program"
+else
+    cmake --build "$BUILD_DIR" -j "$jobs"
+fi
 
 case "$mode" in
 run)
@@ -44,7 +52,7 @@ run)
         echo "No adapter attached: starting on the simulated adapter (ADAPTER_BACKEND=simulator)."
         export ADAPTER_BACKEND=simulator
     fi
-    exec "$BUILD_DIR/apps/Kelmora"
+    exec "$BUILD_DIR/apps/$program"
     ;;
 test)
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$jobs" \
@@ -52,7 +60,7 @@ test)
     ;;
 build) ;;
 *)
-    echo "usage: $0 [run|test|build]" >&2
+    echo "usage: $0 [run [kelmora|pardune]|test|build]" >&2
     exit 2
     ;;
 esac

@@ -1,10 +1,12 @@
 // Kelmora: the I2C program.
 
-#include "KitFromEnvironment.h"
-#include "Launchers.h"
-#include "Main.h"
+#include "emulator/KitFromEnvironment.h"
+#include "launchers/Launchers.h"
+#include "shell/Main.h"
 
 #include <QApplication>
+
+using namespace kelmora;
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);

@@ -1,8 +1,8 @@
 // Writing and reading every memory image format for a 64 KB image (the largest I2C window),
 // in memory and through the file helpers (QSaveFile on the temporary folder).
 
-#include "ImageFile.h"
-#include "MemImage.h"
+#include "images/ImageFile.h"
+#include "images/MemImage.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // Round trips through the link on the simulated adapter: one BulkWrite of a 9-byte
 // write-then-read frame and one BulkRead of its 2-byte reply (a register read), single-threaded.
 
-#include "AdapterLink.h"
-#include "RegisterChip.h"
-#include "SimulatedKit.h"
-#include "VirtualClock.h"
+#include "emulator/RegisterChip.h"
+#include "emulator/SimulatedKit.h"
+#include "emulator/VirtualClock.h"
+#include "link/AdapterLink.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,8 +50,12 @@ void roundTrips(benchmark::State& state, bool keepLog) {
         static_cast<double>(kit.modelledUs()) / static_cast<double>(state.iterations());
 }
 
-void BM_LinkRoundTrip(benchmark::State& state) { roundTrips(state, true); }
-void BM_LinkRoundTripNoMemoryLog(benchmark::State& state) { roundTrips(state, false); }
+void BM_LinkRoundTrip(benchmark::State& state) {
+    roundTrips(state, true);
+}
+void BM_LinkRoundTripNoMemoryLog(benchmark::State& state) {
+    roundTrips(state, false);
+}
 
 BENCHMARK(BM_LinkRoundTrip);
 BENCHMARK(BM_LinkRoundTripNoMemoryLog);

@@ -4,15 +4,15 @@
 // - filling the grid model with 1 MB (65,536 rows; goal: under 100 ms) and the memory a shown
 //   window of that size holds (goal: under 64 MB).
 
-#include "DialogSeam.h"
-#include "MainFrame.h"
-#include "MemoryGrid.h"
-#include "MemoryLaunch.h"
-#include "MemoryWindow.h"
-#include "SerialMemory.h"
-#include "SimulatedKit.h"
-#include "StatusPanels.h"
-#include "VirtualClock.h"
+#include "emulator/SerialMemory.h"
+#include "emulator/SimulatedKit.h"
+#include "emulator/VirtualClock.h"
+#include "tools/MemoryLaunch.h"
+#include "tools/MemoryWindow.h"
+#include "ui/frame/DialogSeam.h"
+#include "ui/frame/MainFrame.h"
+#include "ui/frame/StatusPanels.h"
+#include "ui/memory/MemoryGrid.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +23,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+
+using namespace kelmora;
 
 namespace {
 
@@ -54,8 +56,8 @@ void BM_OpenAndReadAll64K(benchmark::State& state) {
     setProgramClock(&clock);
     SimulatedKit kit(clock);
     const int id = kit.addAdapter({});
-    kit.adapter(id).i2c().add(
-        0x50, std::make_unique<SerialMemory>(*findMemoryType("24LC512"), clock));
+    kit.adapter(id).i2c().add(0x50,
+                              std::make_unique<SerialMemory>(*findMemoryType("24LC512"), clock));
     kit.frameLog().setMemoryLimit(0);
     ScopedScriptedDialogs seam;
     MainFrame frame(&kit, i2cStatusTable(), i2cPanels());
@@ -70,9 +72,9 @@ void BM_OpenAndReadAll64K(benchmark::State& state) {
         MemoryWindow* window = launchMemoryWindow(frame, *findMemoryLauncher(65536), true);
         window->btnReadClick();
         QApplication::processEvents();
-        hostUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() -
-                                                            start)
-                      .count();
+        hostUs +=
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count();
         modelledUs += static_cast<double>(kit.modelledUs() - modelledBefore);
         state.PauseTiming();
         frame.closeAllDeviceWindows();

@@ -1,9 +1,9 @@
-#include "BenchFile.h"
+#include "emulator/BenchFile.h"
 
-#include "chips/expanders.h"
+#include "emulator/chips/expanders.h"
 
-#include "ChipModels.h"
-#include "chips/ledDrivers.h"
+#include "emulator/ChipModels.h"
+#include "emulator/chips/ledDrivers.h"
 
 #include <charconv>
 #include <fstream>
@@ -72,7 +72,9 @@ std::optional<unsigned> number(std::string_view text) {
 }
 } // namespace
 
-std::string_view defaultBenchText() { return defaultText; }
+std::string_view defaultBenchText() {
+    return defaultText;
+}
 
 std::optional<Bench> parseBench(std::string_view text, std::string& error) {
     Bench bench;

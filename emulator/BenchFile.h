@@ -12,7 +12,7 @@
 //
 // Numbers are decimal or hexadecimal with "0x".
 
-#include "SimulatedKit.h"
+#include "emulator/SimulatedKit.h"
 
 #include <optional>
 #include <string>

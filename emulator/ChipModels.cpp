@@ -1,10 +1,10 @@
-#include "ChipModels.h"
+#include "emulator/ChipModels.h"
 
-#include "RegisterChip.h"
-#include "SerialMemory.h"
-#include "chips/ledChips.h"
-#include "chips/sensorChips.h"
-#include "chips/expanders.h"
+#include "emulator/RegisterChip.h"
+#include "emulator/SerialMemory.h"
+#include "emulator/chips/expanders.h"
+#include "emulator/chips/ledChips.h"
+#include "emulator/chips/sensorChips.h"
 
 std::unique_ptr<I2cDevice> makeChip(std::string_view name, Clock& clock) {
     if (auto led = makeLedChip(name, clock))

@@ -2,8 +2,8 @@
 // Chip models by name, for bench files and tests: every memory type (SerialMemory) and every
 // register-chip type (RegisterChip). A new family registers its table here.
 
-#include "Clock.h"
-#include "I2cDevice.h"
+#include "emulator/I2cDevice.h"
+#include "link/Clock.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
-#include "Firmware.h"
+#include "emulator/Firmware.h"
 
-#include "Frames.h"
-#include "StatusTexts.h"
+#include "link/Frames.h"
+#include "link/StatusTexts.h"
 
 namespace {
 std::size_t count16(std::span<const std::uint8_t> frame, std::size_t at) {
@@ -116,8 +116,7 @@ bool Firmware::writePhase(std::uint8_t address, std::span<const std::uint8_t> by
     return true;
 }
 
-void Firmware::readPhase(std::uint8_t address, std::size_t count, bool stop,
-                         std::uint8_t status) {
+void Firmware::readPhase(std::uint8_t address, std::size_t count, bool stop, std::uint8_t status) {
     if (!bus_.start(address) && !nack(Status::AddressNack, status)) {
         answer({status});
         return;

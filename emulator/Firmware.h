@@ -14,7 +14,7 @@
 //   with a STOP); 11: a byte was not acknowledged while ignore-acknowledge is on, and the
 //   transaction went on (reads then take what the bus gives, 0xFF where nobody drives it).
 
-#include "I2cBus.h"
+#include "emulator/I2cBus.h"
 
 #include <cstdint>
 #include <span>

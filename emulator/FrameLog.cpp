@@ -1,4 +1,4 @@
-#include "FrameLog.h"
+#include "emulator/FrameLog.h"
 
 FrameLog::~FrameLog() {
     if (file_)
@@ -20,9 +20,8 @@ void FrameLog::setMemoryLimit(std::size_t records) {
         records_.pop_front();
 }
 
-void FrameLog::record(int adapter, TransferDirection direction,
-                      std::span<const std::uint8_t> bytes, KitStatus status,
-                      const std::string& statusText) {
+void FrameLog::record(int adapter, TransferDirection direction, std::span<const std::uint8_t> bytes,
+                      KitStatus status, const std::string& statusText) {
     std::lock_guard lock(mutex_);
     if (limit_ == 0 && !file_)
         return;

@@ -6,7 +6,7 @@
 // A transfer the kit failed ends its line with the kit's status text in brackets:
 //   IN 0 [time-out]
 
-#include "UsbKit.h"
+#include "link/UsbKit.h"
 
 #include <cstdint>
 #include <cstdio>

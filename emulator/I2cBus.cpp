@@ -1,4 +1,4 @@
-#include "I2cBus.h"
+#include "emulator/I2cBus.h"
 
 #include <algorithm>
 #include <stdexcept>

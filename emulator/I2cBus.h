@@ -3,7 +3,7 @@
 // drives (START with the address byte, byte writes and reads, STOP). It counts the bit times it
 // spends so the firmware can model the bus time at the current clock.
 
-#include "I2cDevice.h"
+#include "emulator/I2cDevice.h"
 
 #include <array>
 #include <cstdint>
@@ -16,8 +16,7 @@ public:
     // address its block bits reach. Throws std::invalid_argument when an address is taken or out
     // of range. Returns the device.
     I2cDevice& add(std::uint8_t address, std::unique_ptr<I2cDevice> device);
-    template <class T>
-    T& add(std::uint8_t address, std::unique_ptr<T> device) {
+    template <class T> T& add(std::uint8_t address, std::unique_ptr<T> device) {
         T& chip = *device;
         add(address, std::unique_ptr<I2cDevice>(std::move(device)));
         return chip;
@@ -25,7 +24,9 @@ public:
     // Takes the chip at `address` (any address it answers) off the bus.
     void remove(std::uint8_t address);
     // The chip answering the 7-bit `address`, nullptr when none does.
-    I2cDevice* deviceAt(std::uint8_t address) const { return address < 128 ? map_[address] : nullptr; }
+    I2cDevice* deviceAt(std::uint8_t address) const {
+        return address < 128 ? map_[address] : nullptr;
+    }
 
     // START (or repeated START while a transaction is open) with the 8-bit address byte: the
     // 7-bit address and the R/W bit. True when a chip acknowledged it.

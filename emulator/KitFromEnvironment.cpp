@@ -1,19 +1,13 @@
-#include "KitFromEnvironment.h"
+#include "emulator/KitFromEnvironment.h"
 
-#include "BenchFile.h"
-#include "Clock.h"
-#include "SimulatedKit.h"
+#include "emulator/BenchFile.h"
+#include "emulator/SimulatedKit.h"
+#include "link/Clock.h"
+#include "link/LibusbKit.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-// The build defines KP_HAVE_LIBUSB_KIT when the link library carries the libusb kit.
-#if defined(KP_HAVE_LIBUSB_KIT) && __has_include("LibusbKit.h")
-#include "LibusbKit.h"
-#else
-#undef KP_HAVE_LIBUSB_KIT
-#endif
 
 namespace {
 std::unique_ptr<UsbKit> simulatedKit() {
@@ -23,8 +17,8 @@ std::unique_ptr<UsbKit> simulatedKit() {
             std::fprintf(stderr, "simulator: cannot open the frame log %s\n", log);
     std::string error;
     const char* path = std::getenv("ADAPTER_BENCH");
-    std::optional<Bench> bench = path && *path ? loadBench(path, error)
-                                               : parseBench(defaultBenchText(), error);
+    std::optional<Bench> bench =
+        path && *path ? loadBench(path, error) : parseBench(defaultBenchText(), error);
     if (!bench || !applyBench(*bench, *kit, error))
         std::fprintf(stderr, "simulator: %s\n", error.c_str());
     return kit;
@@ -35,9 +29,5 @@ std::unique_ptr<UsbKit> kitFromEnvironment() {
     if (const char* backend = std::getenv("ADAPTER_BACKEND");
         backend && std::string(backend) == "simulator")
         return simulatedKit();
-#ifdef KP_HAVE_LIBUSB_KIT
     return std::make_unique<LibusbKit>();
-#else
-    return nullptr;
-#endif
 }

@@ -4,7 +4,7 @@
 // programClock()); otherwise the libusb kit. Problems with the bench or the log file are written
 // to stderr; a bench that cannot be read leaves the simulator without adapters.
 
-#include "UsbKit.h"
+#include "link/UsbKit.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "RegisterChip.h"
+#include "emulator/RegisterChip.h"
 
 namespace {
 using enum RegisterAccess;
@@ -6,9 +6,8 @@ using enum RegisterAccess;
 // 16-bit I/O expander of the PCA9555 kind: input, output, polarity and configuration register
 // pairs; the pointer steps between the two registers of a pair.
 constexpr RegisterSpec expander16Regs[] = {
-    {.index = 0, .access = ReadOnly}, {.index = 1, .access = ReadOnly},
-    {.index = 2, .reset = 0xFF},      {.index = 3, .reset = 0xFF},
-    {.index = 6, .reset = 0xFF},      {.index = 7, .reset = 0xFF},
+    {.index = 0, .access = ReadOnly}, {.index = 1, .access = ReadOnly}, {.index = 2, .reset = 0xFF},
+    {.index = 3, .reset = 0xFF},      {.index = 6, .reset = 0xFF},      {.index = 7, .reset = 0xFF},
 };
 constexpr PinSpec expander16Pins[] = {
     {"IO0_0", 0, 0}, {"IO0_1", 0, 1}, {"IO0_2", 0, 2}, {"IO0_3", 0, 3},
@@ -25,11 +24,7 @@ constexpr PinSpec switchPins[] = {{"INT0", 0, 4}, {"INT1", 0, 5}};
 constexpr RegisterChipType chipTable[] = {
     // 256 plain registers, the pointer always moving on.
     {.name = "registers256"},
-    {.name = "PCA9555",
-     .registers = 8,
-     .wrap = 2,
-     .specs = expander16Regs,
-     .pins = expander16Pins},
+    {.name = "PCA9555", .registers = 8, .wrap = 2, .specs = expander16Regs, .pins = expander16Pins},
     // 16 registers; bit 7 of the pointer byte asks for auto-increment (LED controller style).
     {.name = "registers16ai7",
      .registers = 16,
@@ -44,7 +39,9 @@ constexpr RegisterChipType chipTable[] = {
 };
 } // namespace
 
-std::span<const RegisterChipType> registerChipTypes() { return chipTable; }
+std::span<const RegisterChipType> registerChipTypes() {
+    return chipTable;
+}
 
 const RegisterChipType* findRegisterChipType(std::string_view name) {
     for (const RegisterChipType& type : chipTable)
@@ -122,8 +119,8 @@ bool RegisterChip::setPin(std::string_view name, bool level) {
     if (!wiring)
         return false;
     const auto bit = static_cast<std::uint8_t>(1u << wiring->bit);
-    regs_[wiring->reg] = static_cast<std::uint8_t>(level ? regs_[wiring->reg] | bit
-                                                       : regs_[wiring->reg] & ~bit);
+    regs_[wiring->reg] =
+        static_cast<std::uint8_t>(level ? regs_[wiring->reg] | bit : regs_[wiring->reg] & ~bit);
     return true;
 }
 

@@ -6,7 +6,7 @@
 // Register-less types (ports, bus switches) take no pointer: every transaction starts at
 // register 0.
 
-#include "I2cDevice.h"
+#include "emulator/I2cDevice.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "SerialMemory.h"
+#include "emulator/SerialMemory.h"
 
 #include <algorithm>
 #include <array>
@@ -46,7 +46,9 @@ constexpr std::array memoryTable{
 };
 } // namespace
 
-std::span<const MemoryType> memoryTypes() { return memoryTable; }
+std::span<const MemoryType> memoryTypes() {
+    return memoryTable;
+}
 
 const MemoryType* findMemoryType(std::string_view name) {
     for (const MemoryType& type : memoryTable)
@@ -86,7 +88,9 @@ std::uint32_t SerialMemory::regionBase(std::uint8_t address) const {
     return static_cast<std::uint32_t>(address & blockBits()) * 256;
 }
 
-bool SerialMemory::busy() const { return clock_.nowUs() < busyUntilUs_; }
+bool SerialMemory::busy() const {
+    return clock_.nowUs() < busyUntilUs_;
+}
 
 bool SerialMemory::start(std::uint8_t address, bool read) {
     if (busy())

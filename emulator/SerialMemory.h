@@ -8,8 +8,8 @@
 // 24LC515) is two halves of size / 2 with two address bytes each, the half chosen by block-select
 // bit B0 = bit 2 of the device address (0x50 and 0x54 for a chip at 0x50).
 
-#include "Clock.h"
-#include "I2cDevice.h"
+#include "emulator/I2cDevice.h"
+#include "link/Clock.h"
 
 #include <cstdint>
 #include <span>
@@ -18,8 +18,8 @@
 
 struct MemoryType {
     std::string_view name;
-    std::uint32_t size = 256;      // bytes, a power of two from 16 to 65536
-    std::uint16_t pageSize = 0;    // bytes a page write reaches before it wraps; 0: no page (RAM)
+    std::uint32_t size = 256;       // bytes, a power of two from 16 to 65536
+    std::uint16_t pageSize = 0;     // bytes a page write reaches before it wraps; 0: no page (RAM)
     std::uint32_t writeCycleUs = 0; // busy time after a write; 0: never busy
     bool splitHalves = false;       // two halves chosen by bit 2 of the device address
 };
@@ -63,8 +63,8 @@ private:
     Clock& clock_;
     std::vector<std::uint8_t> data_;
     std::uint32_t pointer_ = 0;
-    std::uint32_t base_ = 0;      // start of the block or half the last address selected
-    unsigned addressLeft_ = 0;    // address bytes still expected in this write
+    std::uint32_t base_ = 0;   // start of the block or half the last address selected
+    unsigned addressLeft_ = 0; // address bytes still expected in this write
     std::uint32_t newPointer_ = 0;
     bool writing_ = false;
     bool writeProtect_ = false;

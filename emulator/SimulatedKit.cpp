@@ -1,6 +1,6 @@
-#include "SimulatedKit.h"
+#include "emulator/SimulatedKit.h"
 
-#include "AdapterLink.h"
+#include "link/AdapterLink.h"
 
 #include <algorithm>
 #include <cstring>
@@ -36,7 +36,9 @@ SimAdapter::SimAdapter(int id, AdapterConfig config)
 
 SimulatedKit::SimulatedKit(Clock& clock) : clock_(clock) {}
 
-SimulatedKit::~SimulatedKit() { uninit(); }
+SimulatedKit::~SimulatedKit() {
+    uninit();
+}
 
 int SimulatedKit::addAdapter(AdapterConfig config, bool plugged) {
     int id = 0;
@@ -313,8 +315,8 @@ KitStatus SimulatedKit::bulkIn(std::unique_lock<std::mutex>& lock, SimAdapter& a
     }
     // A reply longer than asked is cut (the rest of its packet is lost), a shorter one ends
     // the transfer early.
-    std::uint32_t count = std::min<std::uint32_t>(
-        length, static_cast<std::uint32_t>(firmware.reply().size()));
+    std::uint32_t count =
+        std::min<std::uint32_t>(length, static_cast<std::uint32_t>(firmware.reply().size()));
     if (takeFault(adapter, Fault::EmptyIn))
         count = 0;
     else if (takeFault(adapter, Fault::ShortIn) && count > 0)
@@ -323,8 +325,8 @@ KitStatus SimulatedKit::bulkIn(std::unique_lock<std::mutex>& lock, SimAdapter& a
         std::memcpy(buffer, firmware.reply().data(), count);
     firmware.dropReply();
     moved = count;
-    const std::uint64_t fetch = std::max(adapter.modelledNs_.load(),
-                                         adapter.outFrameNs_ + UsbFrameNs);
+    const std::uint64_t fetch =
+        std::max(adapter.modelledNs_.load(), adapter.outFrameNs_ + UsbFrameNs);
     adapter.modelledNs_.store(fetch + usbNs(count));
     lock.unlock();
     log(id, TransferDirection::In, buffer, count, KitSuccess);
@@ -348,19 +350,40 @@ KitStatus SimulatedKit::transferDefaultPipe(DeviceHandle device, bool read, std:
     const AdapterConfig& config = adapter->config_;
     const bool getDescriptor = read && setup[0] == 0x80 && setup[1] == 0x06;
     if (getDescriptor && setup[3] == 1) {
-        descriptor = {18,   1,    0x00, 0x02, 0, 0, 0, 64,
+        descriptor = {18,
+                      1,
+                      0x00,
+                      0x02,
+                      0,
+                      0,
+                      0,
+                      64,
                       static_cast<std::uint8_t>(config.vendorId),
                       static_cast<std::uint8_t>(config.vendorId >> 8),
                       static_cast<std::uint8_t>(config.productId),
                       static_cast<std::uint8_t>(config.productId >> 8),
-                      config.revision, 0, ManufacturerIndex, ProductIndex, SerialIndex, 1};
+                      config.revision,
+                      0,
+                      ManufacturerIndex,
+                      ProductIndex,
+                      SerialIndex,
+                      1};
     } else if (getDescriptor && setup[3] == 3) {
         switch (setup[2]) {
-        case 0: descriptor = {4, 3, 0x09, 0x04}; break;
-        case ManufacturerIndex: descriptor = stringDescriptor("Quorvel"); break;
-        case ProductIndex: descriptor = stringDescriptor("USB I2C/SPI Host Adapter"); break;
-        case SerialIndex: descriptor = stringDescriptor(config.serial); break;
-        default: break;
+        case 0:
+            descriptor = {4, 3, 0x09, 0x04};
+            break;
+        case ManufacturerIndex:
+            descriptor = stringDescriptor("Quorvel");
+            break;
+        case ProductIndex:
+            descriptor = stringDescriptor("USB I2C/SPI Host Adapter");
+            break;
+        case SerialIndex:
+            descriptor = stringDescriptor(config.serial);
+            break;
+        default:
+            break;
         }
     }
     const int id = adapter->id_;
@@ -381,12 +404,19 @@ KitStatus SimulatedKit::transferDefaultPipe(DeviceHandle device, bool read, std:
 
 std::string SimulatedKit::statusText(KitStatus status) const {
     switch (status) {
-    case KitSuccess: return "Success";
-    case StatusTimeout: return "Time-out";
-    case StatusNoDevice: return "Device not attached";
-    case StatusStall: return "Request not supported";
-    case StatusWrongPipe: return "No such pipe";
-    case StatusRegistered: return "Already registered";
-    default: return "Unknown status";
+    case KitSuccess:
+        return "Success";
+    case StatusTimeout:
+        return "Time-out";
+    case StatusNoDevice:
+        return "Device not attached";
+    case StatusStall:
+        return "Request not supported";
+    case StatusWrongPipe:
+        return "No such pipe";
+    case StatusRegistered:
+        return "Already registered";
+    default:
+        return "Unknown status";
     }
 }

@@ -18,10 +18,10 @@
 // runs on another thread. Callbacks never run with the kit's lock held; sync() and uninit() must
 // not be called from a callback.
 
-#include "Clock.h"
-#include "FrameLog.h"
-#include "Firmware.h"
-#include "UsbKit.h"
+#include "emulator/Firmware.h"
+#include "emulator/FrameLog.h"
+#include "link/Clock.h"
+#include "link/UsbKit.h"
 
 #include <array>
 #include <atomic>
@@ -127,8 +127,8 @@ public:
     void uninit() override;
     KitStatus getDeviceInfo(DeviceHandle device, UsbDeviceInfo& info) override;
     void putDeviceInfo(DeviceHandle device) override;
-    KitStatus transferBulk(DeviceHandle device, std::uint32_t pipe, bool read,
-                           std::uint8_t* buffer, std::uint32_t length, std::uint32_t& moved,
+    KitStatus transferBulk(DeviceHandle device, std::uint32_t pipe, bool read, std::uint8_t* buffer,
+                           std::uint32_t length, std::uint32_t& moved,
                            std::uint32_t timeoutMs) override;
     KitStatus transferDefaultPipe(DeviceHandle device, bool read, std::uint8_t* buffer,
                                   std::uint32_t length, std::uint32_t& moved,
@@ -152,9 +152,8 @@ private:
     void unplugLocked(SimAdapter& adapter);
     KitStatus bulkOut(std::unique_lock<std::mutex>& lock, SimAdapter& adapter,
                       const std::uint8_t* buffer, std::uint32_t length, std::uint32_t& moved);
-    KitStatus bulkIn(std::unique_lock<std::mutex>& lock, SimAdapter& adapter,
-                     std::uint8_t* buffer, std::uint32_t length, std::uint32_t& moved,
-                     std::uint32_t timeoutMs);
+    KitStatus bulkIn(std::unique_lock<std::mutex>& lock, SimAdapter& adapter, std::uint8_t* buffer,
+                     std::uint32_t length, std::uint32_t& moved, std::uint32_t timeoutMs);
     void log(int adapter, TransferDirection direction, const std::uint8_t* bytes,
              std::uint32_t count, KitStatus status);
 

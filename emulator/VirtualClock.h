@@ -2,7 +2,7 @@
 // Virtual time for tests and the simulated adapter: nothing ever sleeps, sleepUs only moves the
 // clock on. Safe to use from several threads.
 
-#include "Clock.h"
+#include "link/Clock.h"
 
 #include <atomic>
 #include <cstdint>

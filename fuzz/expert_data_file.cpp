@@ -1,10 +1,12 @@
 // The expert page reader on arbitrary bytes: it must never store beyond the page, and whatever
 // it reads must read back the same after the writer wrote it.
 
-#include "ExpertDataFile.h"
+#include "tools/ExpertDataFile.h"
 
 #include <cstdint>
 #include <cstdlib>
+
+using namespace kelmora;
 
 namespace {
 void check(bool condition) {

@@ -1,7 +1,7 @@
 // Fuzzes BinImage::read. First input byte: the device size; the rest: the file.
 // Checks: no crash or sanitizer report; the image takes the file's first bytes and keeps the rest.
 
-#include "MemImage.h"
+#include "images/MemImage.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // Checks: no crash or sanitizer report; a refusal leaves the image unchanged; a loaded image
 // written again and read back is the same image.
 
-#include "MemImage.h"
+#include "images/MemImage.h"
 
 #include <algorithm>
 #include <cstdint>

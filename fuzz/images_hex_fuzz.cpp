@@ -4,7 +4,7 @@
 // (the file in upper case gives the same result and image); a start address record added as a
 // last line changes nothing (it is skipped wherever it points).
 
-#include "MemImage.h"
+#include "images/MemImage.h"
 
 #include <algorithm>
 #include <cstdint>

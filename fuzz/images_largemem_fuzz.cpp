@@ -4,7 +4,7 @@
 // the readers' own reasons (short header, short file); loaded bytes come from offset 26; a load
 // written again reads back the same.
 
-#include "MemImage.h"
+#include "images/MemImage.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // unchanged; loaded rows are whole rows from offset 24, the others keep their bytes; a full
 // load written again gives the same image and settings.
 
-#include "MemImage.h"
+#include "images/MemImage.h"
 
 #include <algorithm>
 #include <cstdint>

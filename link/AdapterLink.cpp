@@ -1,4 +1,4 @@
-#include "AdapterLink.h"
+#include "link/AdapterLink.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -45,7 +45,9 @@ bool AdapterLink::pipesFor(std::uint32_t productId, std::uint32_t& readPipe,
 
 AdapterLink::AdapterLink(UsbKit& kit, LinkHost& host) : kit_(kit), host_(host) {}
 
-AdapterLink::~AdapterLink() { Stop(); }
+AdapterLink::~AdapterLink() {
+    Stop();
+}
 
 bool AdapterLink::Initialize() {
     {
@@ -185,8 +187,8 @@ bool AdapterLink::deviceInfoOk() {
     if (status != KitSuccess) {
         lastError_ = LinkError::DeviceInfo;
         host_.linkMessage(
-            formatMessage("ReadWritePipesMenu: WDU_GetDeviceInfo() failed: error 0x%x (%s)",
-                          status, kit_.statusText(status).c_str()));
+            formatMessage("ReadWritePipesMenu: WDU_GetDeviceInfo() failed: error 0x%x (%s)", status,
+                          kit_.statusText(status).c_str()));
         return false;
     }
     return true;

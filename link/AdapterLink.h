@@ -2,7 +2,7 @@
 // The adapter link: registration with the USB kit, the list of attached adapters, the active
 // adapter with its pipes, and the transfers every bus transaction goes through.
 
-#include "UsbKit.h"
+#include "link/UsbKit.h"
 
 #include <array>
 #include <cstdint>
@@ -28,10 +28,10 @@ public:
 // Why the last transfer of the link failed, for callers and tests that need more than a count.
 enum class LinkError {
     None,
-    NoAdapter,     // no active adapter
-    DeviceInfo,    // the kit did not know the active adapter
-    Transfer,      // the kit reported a failed transfer
-    FrameRefused,  // a routine refused its arguments before sending anything
+    NoAdapter,    // no active adapter
+    DeviceInfo,   // the kit did not know the active adapter
+    Transfer,     // the kit reported a failed transfer
+    FrameRefused, // a routine refused its arguments before sending anything
 };
 
 struct TAdapterEntry {

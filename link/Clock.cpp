@@ -1,4 +1,4 @@
-#include "Clock.h"
+#include "link/Clock.h"
 
 #include <chrono>
 #include <thread>
@@ -25,6 +25,10 @@ RealClock realClock;
 Clock* currentClock = &realClock;
 } // namespace
 
-Clock& programClock() { return *currentClock; }
+Clock& programClock() {
+    return *currentClock;
+}
 
-void setProgramClock(Clock* clock) { currentClock = clock ? clock : &realClock; }
+void setProgramClock(Clock* clock) {
+    currentClock = clock ? clock : &realClock;
+}

@@ -1,11 +1,13 @@
-#include "Frames.h"
+#include "link/Frames.h"
 
 namespace {
 void putCount(TAdapterFrame& frame, std::size_t count) {
     frame.push_back(static_cast<std::uint8_t>(count >> 8));
     frame.push_back(static_cast<std::uint8_t>(count));
 }
-void setPacketCount(TAdapterFrame& frame) { frame[0] = packetCount(frame.size()); }
+void setPacketCount(TAdapterFrame& frame) {
+    frame[0] = packetCount(frame.size());
+}
 } // namespace
 
 namespace Frame {
@@ -39,10 +41,18 @@ TAdapterFrame i2cWriteRead(std::uint8_t writeAddr, std::uint8_t readAddr,
     return frame;
 }
 
-TAdapterFrame command(std::uint8_t cmd) { return {1, cmd}; }
-TAdapterFrame setIgnoreAck(bool on) { return {1, Cmd::SetIgnoreAck, std::uint8_t(on ? 1 : 0)}; }
-TAdapterFrame supply3V3(bool on) { return command(on ? Cmd::Supply3V3On : Cmd::Supply3V3Off); }
-TAdapterFrame supply5V(bool on) { return command(on ? Cmd::Supply5VOn : Cmd::Supply5VOff); }
+TAdapterFrame command(std::uint8_t cmd) {
+    return {1, cmd};
+}
+TAdapterFrame setIgnoreAck(bool on) {
+    return {1, Cmd::SetIgnoreAck, std::uint8_t(on ? 1 : 0)};
+}
+TAdapterFrame supply3V3(bool on) {
+    return command(on ? Cmd::Supply3V3On : Cmd::Supply3V3Off);
+}
+TAdapterFrame supply5V(bool on) {
+    return command(on ? Cmd::Supply5VOn : Cmd::Supply5VOff);
+}
 TAdapterFrame triggerOutput(bool high) {
     return command(high ? Cmd::TriggerOutputHigh : Cmd::TriggerOutputLow);
 }

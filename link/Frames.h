@@ -36,13 +36,16 @@ constexpr std::uint8_t packetCount(std::size_t frameLength) {
     return static_cast<std::uint8_t>((frameLength + UsbPacketSize - 1) / UsbPacketSize);
 }
 
-constexpr std::uint8_t writeAddress(std::uint8_t address) { return address & 0xFE; }
-constexpr std::uint8_t readAddress(std::uint8_t address) { return address | 0x01; }
+constexpr std::uint8_t writeAddress(std::uint8_t address) {
+    return address & 0xFE;
+}
+constexpr std::uint8_t readAddress(std::uint8_t address) {
+    return address | 0x01;
+}
 
 namespace Frame {
 // 0x00 / 0x01: write `bytes` (sub-address bytes and data) to `address` as given.
-TAdapterFrame i2cWrite(std::uint8_t address, std::span<const std::uint8_t> bytes,
-                       bool stop = true);
+TAdapterFrame i2cWrite(std::uint8_t address, std::span<const std::uint8_t> bytes, bool stop = true);
 // 0x20 / 0x21: read `count` bytes from `address` as given (the read address).
 TAdapterFrame i2cRead(std::uint8_t address, std::uint16_t count, bool stop = true);
 // 0x40: write the sub-address bytes, repeated START, read `readCount` bytes.

@@ -1,13 +1,13 @@
-#include "I2cRoutines.h"
+#include "link/I2cRoutines.h"
 
-#include "Frames.h"
-#include "Transaction.h"
+#include "link/Frames.h"
+#include "link/Transaction.h"
 
 #include <array>
 
 TAdapterStatus I2CWriteByte(AdapterLink& link, std::uint8_t Address, std::uint8_t Subaddress,
                             std::uint8_t DataByte) {
-    const std::array<std::uint8_t, 7> frame{0x01, 0x00, 0x00, 0x02, writeAddress(Address),
+    const std::array<std::uint8_t, 7> frame{0x01,       0x00,    0x00, 0x02, writeAddress(Address),
                                             Subaddress, DataByte};
     // Two bytes are asked for; the adapter answers a write with its status byte alone.
     std::vector<std::uint8_t> reply;
@@ -44,10 +44,10 @@ std::uint16_t I2CWriteArray(AdapterLink& link, std::uint8_t address, std::uint8_
                             std::uint16_t NumBytes, std::span<const std::uint8_t> Data) {
     if (NumBytes == 0 || NumBytes > MaxWriteArrayCount || Data.size() < NumBytes - 1u) {
         link.setLastError(LinkError::FrameRefused);
-        link.host().linkMessage(formatMessage(
-            "I2CWriteArray: a count of %u with %zu data bytes does not fit one frame "
-            "(count 1 to 496, data bytes one less than the count)",
-            static_cast<unsigned>(NumBytes), Data.size()));
+        link.host().linkMessage(
+            formatMessage("I2CWriteArray: a count of %u with %zu data bytes does not fit one frame "
+                          "(count 1 to 496, data bytes one less than the count)",
+                          static_cast<unsigned>(NumBytes), Data.size()));
         return 0;
     }
     std::vector<std::uint8_t> bytes;

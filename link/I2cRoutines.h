@@ -2,8 +2,8 @@
 // The four I2C frame routines every device window uses (the frame window wraps them with its
 // status display).
 
-#include "AdapterLink.h"
-#include "StatusTexts.h"
+#include "link/AdapterLink.h"
+#include "link/StatusTexts.h"
 
 #include <cstdint>
 #include <span>

@@ -3,7 +3,7 @@
 // the bookkeeping of its arrivals and departures, the match-table check, the sizing of IN
 // buffers, the decoding of setup packets and the mapping of libusb error codes to kit statuses.
 
-#include "UsbKit.h"
+#include "link/UsbKit.h"
 
 #include <libusb.h>
 

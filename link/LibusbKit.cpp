@@ -1,4 +1,4 @@
-#include "LibusbKit.h"
+#include "link/LibusbKit.h"
 
 #include <climits>
 #include <sys/time.h>

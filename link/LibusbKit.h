@@ -4,8 +4,8 @@
 // enumeration every poll interval) only queue work for it. Each accepted adapter keeps the
 // interface of its first active alternate setting claimed until it leaves or the kit stops.
 
-#include "LibusbDetail.h"
-#include "UsbKit.h"
+#include "link/LibusbDetail.h"
+#include "link/UsbKit.h"
 
 #include <atomic>
 #include <chrono>

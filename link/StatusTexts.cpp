@@ -1,4 +1,4 @@
-#include "StatusTexts.h"
+#include "link/StatusTexts.h"
 
 #include <array>
 
@@ -49,7 +49,9 @@ std::string StatusTable::panelText(TAdapterStatus code) const {
     return panelHtml(entry.colour, entry.text);
 }
 
-const StatusTable& i2cStatusTable() { return i2cTable; }
+const StatusTable& i2cStatusTable() {
+    return i2cTable;
+}
 
 std::string panelHtml(std::string_view colour, std::string_view text) {
     std::string html = "<P align=\"center\"><FONT color=\"";

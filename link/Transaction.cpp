@@ -1,4 +1,4 @@
-#include "Transaction.h"
+#include "link/Transaction.h"
 
 bool sendFrame(AdapterLink& link, std::span<const std::uint8_t> frame) {
     const auto length = static_cast<std::uint32_t>(frame.size());
@@ -22,8 +22,8 @@ TAdapterStatus transact(AdapterLink& link, std::span<const std::uint8_t> frame,
     return status;
 }
 
-std::uint32_t query(AdapterLink& link, std::span<const std::uint8_t> frame,
-                    std::size_t replyLength, std::vector<std::uint8_t>& reply) {
+std::uint32_t query(AdapterLink& link, std::span<const std::uint8_t> frame, std::size_t replyLength,
+                    std::vector<std::uint8_t>& reply) {
     reply.assign(replyLength, 0);
     if (!sendFrame(link, frame))
         return 0;

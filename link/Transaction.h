@@ -1,9 +1,9 @@
 #pragma once
 // Sending a frame and reading its reply, with the rules every window applies to the result.
 
-#include "AdapterLink.h"
-#include "Frames.h"
-#include "StatusTexts.h"
+#include "link/AdapterLink.h"
+#include "link/Frames.h"
+#include "link/StatusTexts.h"
 
 #include <cstdint>
 #include <span>
@@ -28,5 +28,5 @@ TAdapterStatus transact(AdapterLink& link, std::span<const std::uint8_t> frame,
 
 // Sends `frame` and reads up to `replyLength` raw bytes (adapter commands whose reply is no
 // status). Returns the bytes received; 0 when the frame was not sent whole.
-std::uint32_t query(AdapterLink& link, std::span<const std::uint8_t> frame,
-                    std::size_t replyLength, std::vector<std::uint8_t>& reply);
+std::uint32_t query(AdapterLink& link, std::span<const std::uint8_t> frame, std::size_t replyLength,
+                    std::vector<std::uint8_t>& reply);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-using KitStatus = std::uint32_t; // 0 = success; other values are the kit's own codes
+using KitStatus = std::uint32_t;     // 0 = success; other values are the kit's own codes
 using DeviceHandle = std::uintptr_t; // 0 = no device
 
 constexpr KitStatus KitSuccess = 0;
@@ -58,8 +58,8 @@ public:
 
     // One bulk transfer on `pipe` (endpoint address); `moved` receives the bytes transferred.
     virtual KitStatus transferBulk(DeviceHandle device, std::uint32_t pipe, bool read,
-                                   std::uint8_t* buffer, std::uint32_t length,
-                                   std::uint32_t& moved, std::uint32_t timeoutMs) = 0;
+                                   std::uint8_t* buffer, std::uint32_t length, std::uint32_t& moved,
+                                   std::uint32_t timeoutMs) = 0;
     // One control transfer on the default pipe with the given setup packet.
     virtual KitStatus transferDefaultPipe(DeviceHandle device, bool read, std::uint8_t* buffer,
                                           std::uint32_t length, std::uint32_t& moved,

@@ -1,4 +1,4 @@
-#include "BinImage.h"
+#include "images/BinImage.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // BinImage (.bin): the N bytes in address order, nothing else.
 // Kelmora's memory windows and Pardune's SPI windows use the same writer and reader.
 
-#include "MemImageTypes.h"
+#include "images/MemImageTypes.h"
 
 namespace BinImage {
 

@@ -1,6 +1,6 @@
-#include "CsvImage.h"
+#include "images/CsvImage.h"
 
-#include "ImageHex.h"
+#include "images/ImageHex.h"
 
 #include <algorithm>
 #include <string>

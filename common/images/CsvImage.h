@@ -3,7 +3,7 @@
 // Kelmora save and open them; Pardune's SPI windows use the same writer and reader.
 // Any N that is a multiple of 16 (the SPI three-byte-address window goes to 1 MB).
 
-#include "MemImageTypes.h"
+#include "images/MemImageTypes.h"
 
 #include <string_view>
 

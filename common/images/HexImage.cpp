@@ -1,6 +1,6 @@
-#include "HexImage.h"
+#include "images/HexImage.h"
 
-#include "ImageHex.h"
+#include "images/ImageHex.h"
 
 #include <algorithm>
 #include <string_view>

@@ -2,7 +2,7 @@
 // HexImage (.hex): the Intel HEX subset the memory windows write and read; Kelmora's I2C windows
 // and Pardune's SPI EEPROM window use the same writer and reader.
 
-#include "MemImageTypes.h"
+#include "images/MemImageTypes.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "ImageDialogs.h"
+#include "images/ImageDialogs.h"
 
 namespace MemImage {
 

@@ -4,7 +4,7 @@
 // their row and take from it the dialog names and titles, the filter, the format of each filter
 // index, the default extensions, the .mem variant and the texts they show after a read.
 
-#include "MemImageTypes.h"
+#include "images/MemImageTypes.h"
 
 #include <array>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "ImageFile.h"
+#include "images/ImageFile.h"
 
-#include "ImageDialogs.h"
+#include "images/ImageDialogs.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -3,7 +3,7 @@
 // within one call; saving goes through QSaveFile, so a failed save leaves the file that was
 // there as it was, and the result says truthfully whether the new contents are on disk.
 
-#include "MemImage.h"
+#include "images/MemImage.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "LargeMemImage.h"
+#include "images/LargeMemImage.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 // | 24     | 2    | page size in bytes, little-endian (RAM windows: 0)              |
 // | 26     | N    | the image                                                       |
 
-#include "MemImageTypes.h"
+#include "images/MemImageTypes.h"
 
 namespace LargeMemImage {
 

@@ -1,4 +1,4 @@
-#include "MemImage.h"
+#include "images/MemImage.h"
 
 #include <cctype>
 

@@ -9,12 +9,12 @@
 // The windows' file dialogs (titles, filters, default extensions, message texts) are in
 // ImageDialogs.h; reading and saving files on disk is in ImageFile.h.
 
-#include "BinImage.h"
-#include "CsvImage.h"
-#include "HexImage.h"
-#include "LargeMemImage.h"
-#include "MemImageTypes.h"
-#include "SmallMemImage.h"
+#include "images/BinImage.h"
+#include "images/CsvImage.h"
+#include "images/HexImage.h"
+#include "images/LargeMemImage.h"
+#include "images/MemImageTypes.h"
+#include "images/SmallMemImage.h"
 
 #include <optional>
 #include <string_view>

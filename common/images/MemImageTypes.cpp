@@ -1,6 +1,6 @@
-#include "MemImageTypes.h"
+#include "images/MemImageTypes.h"
 
-#include "ImageHex.h"
+#include "images/ImageHex.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "SmallMemImage.h"
+#include "images/SmallMemImage.h"
 
 #include <algorithm>
 #include <array>

@@ -10,7 +10,7 @@
 // | 22     | 2    | N, little-endian                                             |
 // | 24     | N    | the image                                                    |
 
-#include "MemImageTypes.h"
+#include "images/MemImageTypes.h"
 
 #include <optional>
 #include <string_view>

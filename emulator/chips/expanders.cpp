@@ -1,4 +1,4 @@
-#include "expanders.h"
+#include "emulator/chips/expanders.h"
 
 #include <charconv>
 #include <string>

@@ -24,8 +24,8 @@
 // The reserved addresses are answered for the whole bus by two responders that
 // addReservedAddressResponders() puts on a bus; they find the chips through the bus.
 
-#include "I2cBus.h"
-#include "I2cDevice.h"
+#include "emulator/I2cBus.h"
+#include "emulator/I2cDevice.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "ledChips.h"
+#include "emulator/chips/ledChips.h"
 
-#include "ledDrivers.h"
-#include "ledSelectors.h"
+#include "emulator/chips/ledDrivers.h"
+#include "emulator/chips/ledSelectors.h"
 
 std::unique_ptr<I2cDevice> makeLedChip(std::string_view name, Clock& clock) {
     if (const LedSelectorType* selector = findLedSelectorType(name))

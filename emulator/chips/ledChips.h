@@ -2,8 +2,8 @@
 // The LED chip models by name, for bench files: the LED selectors (ledSelectors.h) and the
 // four-channel drivers (ledDrivers.h). A bus with a driver also needs addLedResetCall().
 
-#include "Clock.h"
-#include "I2cDevice.h"
+#include "emulator/I2cDevice.h"
+#include "link/Clock.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,8 @@
-#include "ledDrivers.h"
+#include "emulator/chips/ledDrivers.h"
 
-#include "I2cBus.h"
+#include "emulator/I2cBus.h"
 
 #include <memory>
-
 
 namespace {
 // Both chips share the register map.
@@ -28,7 +27,9 @@ std::uint8_t writeMask(const Pca963xType& type, std::uint8_t index) {
 }
 } // namespace
 
-std::span<const Pca963xType> pca963xTypes() { return driverTable; }
+std::span<const Pca963xType> pca963xTypes() {
+    return driverTable;
+}
 
 const Pca963xType* findPca963xType(std::string_view name) {
     for (const Pca963xType& type : driverTable)
@@ -37,7 +38,9 @@ const Pca963xType* findPca963xType(std::string_view name) {
     return nullptr;
 }
 
-Pca963xChip::Pca963xChip(const Pca963xType& type) : type_(type) { powerOnReset(); }
+Pca963xChip::Pca963xChip(const Pca963xType& type) : type_(type) {
+    powerOnReset();
+}
 
 void Pca963xChip::powerOnReset() {
     regs_ = PowerOn;
@@ -114,7 +117,8 @@ bool LedResetCall::write(std::uint8_t byte) {
 void LedResetCall::stop() {
     if (!void_ && received_ == 2)
         for (unsigned address = 0; address < 128; ++address)
-            if (auto* chip = dynamic_cast<Pca963xChip*>(bus_.deviceAt(static_cast<std::uint8_t>(address))))
+            if (auto* chip =
+                    dynamic_cast<Pca963xChip*>(bus_.deviceAt(static_cast<std::uint8_t>(address))))
                 chip->powerOnReset();
     received_ = 0;
     void_ = false;

@@ -14,7 +14,7 @@
 // exactly the bytes A5 5A before the STOP; any other byte is not acknowledged and the call is
 // void. It finds the drivers through the bus.
 
-#include "I2cDevice.h"
+#include "emulator/I2cDevice.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "ledSelectors.h"
+#include "emulator/chips/ledSelectors.h"
 
 #include <string>
 
@@ -20,11 +20,10 @@ constexpr RegisterSpec dimmer8Regs[] = {
     {.index = 6, .reset = 0x00},
 };
 constexpr RegisterSpec dimmer16Regs[] = {
-    {.index = 0, .access = ReadOnly}, {.index = 1, .access = ReadOnly},
-    {.index = 2, .reset = 0x00},      {.index = 3, .reset = 0x80},
-    {.index = 4, .reset = 0x00},      {.index = 5, .reset = 0x80},
-    {.index = 6, .reset = 0x00},      {.index = 7, .reset = 0x00},
-    {.index = 8, .reset = 0x00},      {.index = 9, .reset = 0x00},
+    {.index = 0, .access = ReadOnly}, {.index = 1, .access = ReadOnly}, {.index = 2, .reset = 0x00},
+    {.index = 3, .reset = 0x80},      {.index = 4, .reset = 0x00},      {.index = 5, .reset = 0x80},
+    {.index = 6, .reset = 0x00},      {.index = 7, .reset = 0x00},      {.index = 8, .reset = 0x00},
+    {.index = 9, .reset = 0x00},
 };
 constexpr RegisterSpec blinker2Regs[] = {
     {.index = 0, .access = ReadOnly}, {.index = 1, .reset = 0xFF}, {.index = 2, .reset = 0x80},
@@ -40,11 +39,10 @@ constexpr RegisterSpec blinker8Regs[] = {
     {.index = 6, .reset = 0x55},
 };
 constexpr RegisterSpec blinker16Regs[] = {
-    {.index = 0, .access = ReadOnly}, {.index = 1, .access = ReadOnly},
-    {.index = 2, .reset = 0xFF},      {.index = 3, .reset = 0x80},
-    {.index = 4, .reset = 0xFF},      {.index = 5, .reset = 0x80},
-    {.index = 6, .reset = 0x55},      {.index = 7, .reset = 0x55},
-    {.index = 8, .reset = 0x55},      {.index = 9, .reset = 0x55},
+    {.index = 0, .access = ReadOnly}, {.index = 1, .access = ReadOnly}, {.index = 2, .reset = 0xFF},
+    {.index = 3, .reset = 0x80},      {.index = 4, .reset = 0xFF},      {.index = 5, .reset = 0x80},
+    {.index = 6, .reset = 0x55},      {.index = 7, .reset = 0x55},      {.index = 8, .reset = 0x55},
+    {.index = 9, .reset = 0x55},
 };
 
 // The control byte: register in bits 3-0, auto-increment in bit 4, wrapping after the last.
@@ -89,7 +87,9 @@ constexpr LedSelectorType ledTable[] = {
 };
 } // namespace
 
-std::span<const LedSelectorType> ledSelectorTypes() { return ledTable; }
+std::span<const LedSelectorType> ledSelectorTypes() {
+    return ledTable;
+}
 
 const LedSelectorType* findLedSelectorType(std::string_view name) {
     for (const LedSelectorType& type : ledTable)
@@ -104,7 +104,8 @@ LedSelectorChip::LedSelectorChip(const LedSelectorType& type, Clock& clock)
 }
 
 bool LedSelectorChip::ledLit(unsigned led) const {
-    const unsigned code = (reg(static_cast<std::uint8_t>(lsRegister(led / 4))) >> (2 * (led % 4))) & 3;
+    const unsigned code =
+        (reg(static_cast<std::uint8_t>(lsRegister(led / 4))) >> (2 * (led % 4))) & 3;
     if (code < 2)
         return (code == 0) == ledType_.blinker;
     const unsigned channel = code - 2;

@@ -15,8 +15,8 @@
 // reads high unless a test pulls it low ("LED0" ... "LED15"); the input registers show the pin
 // levels, bits without a pin read 0.
 
-#include "Clock.h"
-#include "RegisterChip.h"
+#include "emulator/RegisterChip.h"
+#include "link/Clock.h"
 
 #include <array>
 #include <cstdint>

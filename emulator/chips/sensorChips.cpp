@@ -1,8 +1,8 @@
-#include "sensorChips.h"
+#include "emulator/chips/sensorChips.h"
 
-#include "sensorLm75.h"
-#include "sensorRtc.h"
-#include "sensorSwitches.h"
+#include "emulator/chips/sensorLm75.h"
+#include "emulator/chips/sensorRtc.h"
+#include "emulator/chips/sensorSwitches.h"
 
 std::unique_ptr<I2cDevice> makeSensorChip(std::string_view name, Clock& clock) {
     if (name == "LM75A" || name == "LM75B")

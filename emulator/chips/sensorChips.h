@@ -2,8 +2,8 @@
 // The temperature sensor, clock and bus switch models by name: "LM75A", "LM75B", "PCF8563" and
 // the switches and multiplexers of busSwitchTypes().
 
-#include "Clock.h"
-#include "I2cDevice.h"
+#include "emulator/I2cDevice.h"
+#include "link/Clock.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "sensorLm75.h"
+#include "emulator/chips/sensorLm75.h"
 
 #include <algorithm>
 

@@ -15,8 +15,8 @@
 // until a register is read, and the next event is the temperature falling to Thyst or below.
 // OS is active low unless the polarity bit is set.
 
-#include "Clock.h"
-#include "I2cDevice.h"
+#include "emulator/I2cDevice.h"
+#include "link/Clock.h"
 
 #include <cstdint>
 

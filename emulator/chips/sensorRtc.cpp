@@ -1,4 +1,4 @@
-#include "sensorRtc.h"
+#include "emulator/chips/sensorRtc.h"
 
 namespace {
 constexpr std::uint64_t SecondUs = 1000000;

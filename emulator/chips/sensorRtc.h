@@ -26,8 +26,8 @@
 // At power-on: TESTC set, VL set, alarms disabled, CLKOUT on at 32.768 kHz, timer off at 1/60 Hz,
 // time 00:00:00 on Saturday (6) 1 January 2000.
 
-#include "Clock.h"
-#include "I2cDevice.h"
+#include "emulator/I2cDevice.h"
+#include "link/Clock.h"
 
 #include <array>
 #include <cstdint>

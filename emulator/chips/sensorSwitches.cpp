@@ -1,4 +1,4 @@
-#include "sensorSwitches.h"
+#include "emulator/chips/sensorSwitches.h"
 
 namespace {
 constexpr PinSpec twoInterrupts[] = {{"INT0", 0, 4}, {"INT1", 0, 5}};

@@ -8,7 +8,7 @@
 // interrupt logic show their interrupt inputs in bits 4 and up, read-only; a test asserts one
 // with setPin("INT0", true) (the line pulled low) and releases it with false.
 
-#include "RegisterChip.h"
+#include "emulator/RegisterChip.h"
 
 #include <span>
 #include <string_view>

@@ -3,25 +3,27 @@
 // showing it (caption, hidden groups), show it, EnableMenus, then the other settings (the
 // address list and its item, the unit's DeviceAddress, the fixed address).
 
-#include "LauncherKit.h"
-#include "Launchers.h"
+#include "launchers/LauncherKit.h"
+#include "launchers/Launchers.h"
 
-#include "Main.h"
-#include "expanders/DeviceIdGroup.h"
-#include "expanders/PCA9670.h"
-#include "expanders/PCA9671.h"
-#include "expanders/Pca9536.h"
-#include "expanders/Pca9554.h"
-#include "expanders/Pca9555.h"
-#include "expanders/Pca9556.h"
+#include "panels/expanders/DeviceIdGroup.h"
+#include "panels/expanders/PCA9670.h"
+#include "panels/expanders/PCA9671.h"
+#include "panels/expanders/Pca9536.h"
+#include "panels/expanders/Pca9554.h"
+#include "panels/expanders/Pca9555.h"
+#include "panels/expanders/Pca9556.h"
+#include "shell/Main.h"
 
-#include "AddressSelector.h"
+#include "ui/blocks/AddressSelector.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 
 #include <span>
+
+namespace kelmora {
 
 namespace {
 using launchers::addItem;
@@ -149,3 +151,5 @@ void installExpanderLaunchers(TfrmMain& frame) {
     for (std::size_t i = 1; i < std::size(portChips16); ++i)
         addPortItem(frame, sixteen, frmPCA9671, portChips16[i]);
 }
+
+} // namespace kelmora

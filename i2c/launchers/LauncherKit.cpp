@@ -1,9 +1,11 @@
-#include "LauncherKit.h"
+#include "launchers/LauncherKit.h"
 
 #include <QAction>
 #include <QMenu>
 
 #include <utility>
+
+namespace kelmora {
 
 namespace launchers {
 
@@ -34,3 +36,5 @@ void addItems(TfrmMain& frame, QMenu* menu, std::initializer_list<Item> items) {
 }
 
 } // namespace launchers
+
+} // namespace kelmora

@@ -3,8 +3,8 @@
 // create it there), show it in the frame and call EnableMenus, and add the menu item that runs
 // the launcher with the item's objectName.
 
-#include "DeviceWindow.h"
-#include "Main.h"
+#include "shell/Main.h"
+#include "ui/frame/DeviceWindow.h"
 
 #include <QPointer>
 #include <QString>
@@ -14,6 +14,8 @@
 
 class QAction;
 class QMenu;
+
+namespace kelmora {
 
 namespace launchers {
 
@@ -53,3 +55,5 @@ struct Item {
 void addItems(TfrmMain& frame, QMenu* menu, std::initializer_list<Item> items);
 
 } // namespace launchers
+
+} // namespace kelmora

@@ -1,4 +1,6 @@
-#include "Launchers.h"
+#include "launchers/Launchers.h"
+
+namespace kelmora {
 
 void installLaunchers(TfrmMain& frame) {
     installMemoryLaunchers(frame);
@@ -7,3 +9,5 @@ void installLaunchers(TfrmMain& frame) {
     installLedLaunchers(frame);
     installSensorLaunchers(frame);
 }
+
+} // namespace kelmora

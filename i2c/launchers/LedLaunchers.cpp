@@ -5,30 +5,31 @@
 // PCA9632/PCA9633 launcher sets that unit's address. The two drivers share one launcher, which
 // opens the same window whichever item was clicked.
 
-#include "LauncherKit.h"
-#include "Launchers.h"
+#include "launchers/LauncherKit.h"
+#include "launchers/Launchers.h"
 
-#include "Main.h"
-#include "led/PCA9530.h"
-#include "led/PCA9531.h"
-#include "led/PCA9532.h"
-#include "led/PCA9533.h"
-#include "led/PCA9550.h"
-#include "led/PCA9551.h"
-#include "led/PCA9552.h"
-#include "led/PCA9553.h"
-#include "led/PCA9633.h"
+#include "panels/led/PCA9530.h"
+#include "panels/led/PCA9531.h"
+#include "panels/led/PCA9532.h"
+#include "panels/led/PCA9533.h"
+#include "panels/led/PCA9550.h"
+#include "panels/led/PCA9551.h"
+#include "panels/led/PCA9552.h"
+#include "panels/led/PCA9553.h"
+#include "panels/led/PCA9633.h"
+#include "shell/Main.h"
 
-#include "AddressSelector.h"
+#include "ui/blocks/AddressSelector.h"
 
 #include <QMenu>
+
+namespace kelmora {
 
 namespace {
 using launchers::addItems;
 using launchers::showOnce;
 
-template <class Form, QPointer<Form>* variable>
-void launch(TfrmMain& frame) {
+template <class Form, QPointer<Form>* variable> void launch(TfrmMain& frame) {
     showOnce(*variable, frame);
 }
 
@@ -46,22 +47,20 @@ void mnuPCA9633Click(TfrmMain& frame) {
 } // namespace
 
 void installLedLaunchers(TfrmMain& frame) {
-    addItems(frame, frame.mnu2bitDevices,
-             {
-                 {"mnuPCA9530", "PCA9530 LED Dimmer with 8-bit PWM",
-                  launch<TfrmPCA9530, &frmPCA9530>},
-                 {"mnuPCA9550", "PCA9550 LED Blinker with 8-bit PWM",
-                  launch<TfrmPCA9550, &frmPCA9550>},
-             });
-    addItems(frame, frame.mnu4bitDevices,
-             {
-                 {"mnuPCA9533", "PCA9533 LED Dimmer with 8-bit PWM",
-                  launch<TfrmPCA9533, &frmPCA9533>},
-                 {"mnuPCA9553", "PCA9553 LED Blinker with 8-bit PWM",
-                  launch<TfrmPCA9553, &frmPCA9553>},
-                 {"mnuPCA9632", "PCA9632 Low-power LED Driver with 8-bit PWM", mnuPCA9633Click},
-                 {"mnuPCA9633", "PCA9633  LED Driver with 8-bit PWM", mnuPCA9633Click},
-             });
+    addItems(
+        frame, frame.mnu2bitDevices,
+        {
+            {"mnuPCA9530", "PCA9530 LED Dimmer with 8-bit PWM", launch<TfrmPCA9530, &frmPCA9530>},
+            {"mnuPCA9550", "PCA9550 LED Blinker with 8-bit PWM", launch<TfrmPCA9550, &frmPCA9550>},
+        });
+    addItems(
+        frame, frame.mnu4bitDevices,
+        {
+            {"mnuPCA9533", "PCA9533 LED Dimmer with 8-bit PWM", launch<TfrmPCA9533, &frmPCA9533>},
+            {"mnuPCA9553", "PCA9553 LED Blinker with 8-bit PWM", launch<TfrmPCA9553, &frmPCA9553>},
+            {"mnuPCA9632", "PCA9632 Low-power LED Driver with 8-bit PWM", mnuPCA9633Click},
+            {"mnuPCA9633", "PCA9633  LED Driver with 8-bit PWM", mnuPCA9633Click},
+        });
     addItems(frame, frame.mnu8bitDevices,
              {
                  {"mnuPCA9531", "PCA9531 8-bit LED Dimmer with 8-bit PWM", mnuPCA9531Click},
@@ -76,3 +75,5 @@ void installLedLaunchers(TfrmMain& frame) {
                   launch<TfrmPCA9552, &frmPCA9552>},
              });
 }
+
+} // namespace kelmora

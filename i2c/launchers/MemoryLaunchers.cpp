@@ -1,8 +1,12 @@
-#include "Launchers.h"
+#include "launchers/Launchers.h"
 
-#include "Main.h"
-#include "MemoryLaunch.h"
+#include "shell/Main.h"
+#include "tools/MemoryLaunch.h"
+
+namespace kelmora {
 
 void installMemoryLaunchers(TfrmMain& frame) {
     installMemoryMenus(frame, frame.mnuEEPROM, frame.mnuRAM);
 }
+
+} // namespace kelmora

@@ -3,19 +3,21 @@
 // whatever item was clicked: create the window while its form variable is empty (else bring it
 // to the front), show it, EnableMenus, then the launcher's own settings.
 
-#include "LauncherKit.h"
-#include "Launchers.h"
+#include "launchers/LauncherKit.h"
+#include "launchers/Launchers.h"
 
-#include "Main.h"
-#include "sensors/ControlByteGroup.h"
-#include "sensors/LM75.h"
-#include "sensors/PCA9543.h"
-#include "sensors/PCF8563.h"
-#include "sensors/Pca9544.h"
+#include "panels/sensors/ControlByteGroup.h"
+#include "panels/sensors/LM75.h"
+#include "panels/sensors/PCA9543.h"
+#include "panels/sensors/PCF8563.h"
+#include "panels/sensors/Pca9544.h"
+#include "shell/Main.h"
 
-#include "AddressSelector.h"
+#include "ui/blocks/AddressSelector.h"
 
 #include <QMenu>
+
+namespace kelmora {
 
 namespace {
 using launchers::addItems;
@@ -64,3 +66,5 @@ void installSensorLaunchers(TfrmMain& frame) {
                  {"mnuLM75B", "LM75B  Digital Temperature Sensor", mnuLM75AClick},
              });
 }
+
+} // namespace kelmora

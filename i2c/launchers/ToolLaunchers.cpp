@@ -1,8 +1,10 @@
-#include "LauncherKit.h"
-#include "Launchers.h"
+#include "launchers/LauncherKit.h"
+#include "launchers/Launchers.h"
 
-#include "Main.h"
-#include "Universal_III.h"
+#include "shell/Main.h"
+#include "tools/Universal_III.h"
+
+namespace kelmora {
 
 // Device > "Universal Modes": the generic tools, each a single window that a later click
 // brings to the front.
@@ -10,3 +12,5 @@ void installToolLaunchers(TfrmMain& frame) {
     launchers::addItem(frame, frame.mnuUniversalModes, "mnuExpert", "Expert Mode",
                        [&frame](const QString&) { showExpertMode(frame); });
 }
+
+} // namespace kelmora

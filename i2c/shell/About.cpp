@@ -1,6 +1,8 @@
-#include "About.h"
+#include "shell/About.h"
 
-#include "Main.h"
+#include "shell/Main.h"
+
+namespace kelmora {
 
 QPointer<TAboutBox> AboutBox;
 
@@ -9,3 +11,5 @@ TAboutBox::TAboutBox(TfrmMain& frame, QWidget* parent)
 
 TAboutBox::TAboutBox(TfrmMain& frame, const QString& version, QWidget* parent)
     : AboutBoxBase(frame, {QStringLiteral("About Kelmora Caldrin"), "btnOK", version}, parent) {}
+
+} // namespace kelmora

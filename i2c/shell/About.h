@@ -1,9 +1,11 @@
 #pragma once
 // Kelmora's About box: "About Kelmora Caldrin" on the shared About box.
 
-#include "AboutBox.h"
+#include "ui/frame/AboutBox.h"
 
 #include <QPointer>
+
+namespace kelmora {
 
 class TfrmMain;
 
@@ -17,3 +19,5 @@ public:
 
 // The About box while it is open.
 extern QPointer<TAboutBox> AboutBox;
+
+} // namespace kelmora

@@ -1,8 +1,8 @@
-#include "Bitrate.h"
+#include "shell/Bitrate.h"
 
-#include "Frames.h"
-#include "Main.h"
-#include "Transaction.h"
+#include "link/Frames.h"
+#include "link/Transaction.h"
+#include "shell/Main.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+namespace kelmora {
 
 QPointer<TfrmBitrate> frmBitrate;
 
@@ -116,14 +118,24 @@ void detach(QMetaObject::Connection& connection) {
 }
 } // namespace
 
-void TfrmBitrate::spnSCLhEnter() { attach(sclhChange_, spnSCLh, this, &TfrmBitrate::spnSCLChange); }
-void TfrmBitrate::spnSCLhExit() { detach(sclhChange_); }
-void TfrmBitrate::spnSCLlEnter() { attach(scllChange_, spnSCLl, this, &TfrmBitrate::spnSCLChange); }
-void TfrmBitrate::spnSCLlExit() { detach(scllChange_); }
+void TfrmBitrate::spnSCLhEnter() {
+    attach(sclhChange_, spnSCLh, this, &TfrmBitrate::spnSCLChange);
+}
+void TfrmBitrate::spnSCLhExit() {
+    detach(sclhChange_);
+}
+void TfrmBitrate::spnSCLlEnter() {
+    attach(scllChange_, spnSCLl, this, &TfrmBitrate::spnSCLChange);
+}
+void TfrmBitrate::spnSCLlExit() {
+    detach(scllChange_);
+}
 void TfrmBitrate::edtFrequencyEnter() {
     attach(frequencyChange_, edtFrequency, this, &TfrmBitrate::edtFrequencyChange);
 }
-void TfrmBitrate::edtFrequencyExit() { detach(frequencyChange_); }
+void TfrmBitrate::edtFrequencyExit() {
+    detach(frequencyChange_);
+}
 
 void TfrmBitrate::spnSCLChange() {
     frame_.I2SCLH = static_cast<std::uint8_t>(spnSCLh->value());
@@ -149,3 +161,5 @@ void TfrmBitrate::btnOKClick() {
     frame_.showClock();
     close();
 }
+
+} // namespace kelmora

@@ -11,6 +11,9 @@
 class QLabel;
 class QPushButton;
 class QSpinBox;
+
+namespace kelmora {
+
 class TfrmMain;
 
 // numerator / denominator rounded to the nearest integer, halves to the even neighbour
@@ -56,3 +59,5 @@ private:
 
 // The dialog while it is open.
 extern QPointer<TfrmBitrate> frmBitrate;
+
+} // namespace kelmora

@@ -1,14 +1,14 @@
-#include "Main.h"
+#include "shell/Main.h"
 
-#include "About.h"
-#include "Bitrate.h"
-#include "Frames.h"
-#include "MenuItems.h"
-#include "SlateClassico.h"
-#include "SupplyItems.h"
-#include "Transaction.h"
-#include "Warning.h"
-#include "WebUpdate.h"
+#include "link/Frames.h"
+#include "link/Transaction.h"
+#include "shell/About.h"
+#include "shell/Bitrate.h"
+#include "shell/Warning.h"
+#include "ui/frame/MenuItems.h"
+#include "ui/frame/SlateClassico.h"
+#include "ui/frame/SupplyItems.h"
+#include "ui/frame/WebUpdate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +19,8 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QUrl>
+
+namespace kelmora {
 
 QPointer<TfrmMain> frmMain;
 
@@ -54,8 +56,8 @@ TfrmMain::TfrmMain(UsbKit* kit, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     frmMain = this;
     webUpdate_ = new WebUpdate({QStringLiteral("Kelmora"), QLatin1String(UpdateDescriptionPath),
-                                QStringLiteral(PROJECT_VERSION_STRING),
-                                QLatin1String(Organisation), QLatin1String(Application)},
+                                QStringLiteral(PROJECT_VERSION_STRING), QLatin1String(Organisation),
+                                QLatin1String(Application)},
                                this);
     supplies_ = new SupplyItems(*this, [this] { return confirmPower(); });
     buildMenus();
@@ -83,9 +85,10 @@ void TfrmMain::FormCreate() {
     I2CFrequency = 100;
     I2SCLH = 40;
     I2SCLL = 40;
-    pnlStatusBar->setToolTip(QStringLiteral("Double-click 3.3V to turn on/off 3.3V power\r\n"
-                                            "Double-click 5V to turn on/off 5V power\r\n"
-                                            "Double-click the frequency panel to change frequency"));
+    pnlStatusBar->setToolTip(
+        QStringLiteral("Double-click 3.3V to turn on/off 3.3V power\r\n"
+                       "Double-click 5V to turn on/off 5V power\r\n"
+                       "Double-click the frequency panel to change frequency"));
 }
 
 void TfrmMain::buildMenus() {
@@ -251,10 +254,13 @@ void TfrmMain::showEvent(QShowEvent* event) {
     FormShow();
 }
 
-void TfrmMain::FormShow() { startLink(); }
+void TfrmMain::FormShow() {
+    startLink();
+}
 
 void TfrmMain::showClock() {
-    pnlStatusBar->setPanelText(ClockPanel, html("clBlue", QStringLiteral("%1 kHz").arg(I2CFrequency)));
+    pnlStatusBar->setPanelText(ClockPanel,
+                               html("clBlue", QStringLiteral("%1 kHz").arg(I2CFrequency)));
 }
 
 void TfrmMain::DeviceAttachMessage(bool Attached) {
@@ -325,11 +331,17 @@ void TfrmMain::ExitClick() {
         close();
 }
 
-void TfrmMain::WindowCascadeItemClick() { cascadeDeviceWindows(); }
+void TfrmMain::WindowCascadeItemClick() {
+    cascadeDeviceWindows();
+}
 
-void TfrmMain::WindowTileItemClick() { tileDeviceWindows(); }
+void TfrmMain::WindowTileItemClick() {
+    tileDeviceWindows();
+}
 
-void TfrmMain::WindowMinimizeItemClick() { minimizeDeviceWindows(); }
+void TfrmMain::WindowMinimizeItemClick() {
+    minimizeDeviceWindows();
+}
 
 void TfrmMain::BitRateClick() {
     if (!frmBitrate)
@@ -338,9 +350,13 @@ void TfrmMain::BitRateClick() {
     frmBitrate->raise();
 }
 
-void TfrmMain::mnu3VPowerClick() { supplies_->click(SupplyItems::Supply3V3); }
+void TfrmMain::mnu3VPowerClick() {
+    supplies_->click(SupplyItems::Supply3V3);
+}
 
-void TfrmMain::mnu5VPowerClick() { supplies_->click(SupplyItems::Supply5V); }
+void TfrmMain::mnu5VPowerClick() {
+    supplies_->click(SupplyItems::Supply5V);
+}
 
 bool TfrmMain::confirmPower() {
     dlgWarning = new TdlgWarning(*this, this);
@@ -388,7 +404,9 @@ void TfrmMain::openDocumentation(const char* name) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(documentationPath(QString::fromUtf8(name))));
 }
 
-void TfrmMain::mnuUsersGuideClick() { openDocumentation("Kelmora Software User's Manual.pdf"); }
+void TfrmMain::mnuUsersGuideClick() {
+    openDocumentation("Kelmora Software User's Manual.pdf");
+}
 
 void TfrmMain::mnuOpenHardwareManualClick() {
     openDocumentation("Kelmora Hardware User's Manual.pdf");
@@ -414,3 +432,5 @@ void TfrmMain::AboutItemClick() {
     dialogs().exec(AboutBox);
     delete AboutBox.data();
 }
+
+} // namespace kelmora

@@ -25,8 +25,8 @@
 // A launcher adds its item there, shows its window with DeviceWindow::showInFrame() and then
 // calls EnableMenus().
 
-#include "DialogSeam.h"
-#include "MainFrame.h"
+#include "ui/frame/DialogSeam.h"
+#include "ui/frame/MainFrame.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -39,6 +39,10 @@ class QMenu;
 class SupplyItems;
 class UsbKit;
 class WebUpdate;
+
+class QApplication;
+
+namespace kelmora {
 
 class TfrmMain : public MainFrame {
     Q_OBJECT
@@ -170,5 +174,6 @@ extern QPointer<TfrmMain> frmMain;
 
 // Program entry steps before the frame window: the style "Slate Classico" and the application
 // title "Kelmora Caldrin".
-class QApplication;
 void prepareKelmoraApplication(QApplication& application);
+
+} // namespace kelmora

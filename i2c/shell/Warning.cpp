@@ -1,6 +1,8 @@
-#include "Warning.h"
+#include "shell/Warning.h"
 
-#include "Main.h"
+#include "shell/Main.h"
+
+namespace kelmora {
 
 QPointer<TdlgWarning> dlgWarning;
 
@@ -10,3 +12,5 @@ constexpr PowerWarningSpec kelmoraWarning{"btnFill", "AdvGlowButton1"};
 
 TdlgWarning::TdlgWarning(TfrmMain& frame, QWidget* parent)
     : PowerWarningDialog(frame, kelmoraWarning, parent) {}
+
+} // namespace kelmora

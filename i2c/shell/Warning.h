@@ -1,9 +1,11 @@
 #pragma once
 // Kelmora's power warning: the shared warning with OK and Cancel.
 
-#include "PowerWarning.h"
+#include "ui/frame/PowerWarning.h"
 
 #include <QPointer>
+
+namespace kelmora {
 
 class TfrmMain;
 
@@ -15,3 +17,5 @@ public:
 
 // The warning while it is shown.
 extern QPointer<TdlgWarning> dlgWarning;
+
+} // namespace kelmora

@@ -1,3 +1,7 @@
-#include "Eeprom.h"
+#include "tools/Eeprom.h"
+
+namespace kelmora {
 
 QPointer<TfrmEEPROM> frmEEPROM;
+
+} // namespace kelmora

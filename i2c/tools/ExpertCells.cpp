@@ -1,9 +1,11 @@
-#include "ExpertCells.h"
+#include "tools/ExpertCells.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStyle>
 #include <QTableWidget>
+
+namespace kelmora {
 
 QValidator::State CharFilterValidator::validate(QString& input, int&) const {
     input = input.toUpper();
@@ -26,7 +28,8 @@ QWidget* FilteredCellDelegate::createEditor(QWidget* parent, const QStyleOptionV
     editor->setMaxLength(maxLength_);
     editor->setValidator(new CharFilterValidator(accept_, editor));
     auto* self = const_cast<FilteredCellDelegate*>(this);
-    connect(editor, &QLineEdit::textEdited, self, [self, editor] { emit self->commitData(editor); });
+    connect(editor, &QLineEdit::textEdited, self,
+            [self, editor] { emit self->commitData(editor); });
     return editor;
 }
 
@@ -49,3 +52,5 @@ QTableWidget* typedCellRow(QWidget* parent, const char* name, int cells, int col
                          grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     return grid;
 }
+
+} // namespace kelmora

@@ -8,6 +8,10 @@
 
 #include <functional>
 
+class QTableWidget;
+
+namespace kelmora {
+
 class CharFilterValidator : public QValidator {
 public:
     CharFilterValidator(std::function<bool(QChar)> accept, QObject* parent)
@@ -20,8 +24,6 @@ private:
 
 // Hex digits and the letter S (address and byte cells of the message editor).
 bool isExpertHexChar(QChar c);
-
-class QTableWidget;
 
 class FilteredCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -40,3 +42,5 @@ private:
 // edited in place; as high as its header, its row and a scroll bar.
 QTableWidget* typedCellRow(QWidget* parent, const char* name, int cells, int columnWidth,
                            int maxLength, std::function<bool(QChar)> accept);
+
+} // namespace kelmora

@@ -1,9 +1,11 @@
-#include "ExpertDataFile.h"
+#include "tools/ExpertDataFile.h"
 
-#include "SequenceText.h"
-#include "Windows1252.h"
+#include "ui/core/SequenceText.h"
+#include "ui/core/Windows1252.h"
 
 #include <array>
+
+namespace kelmora {
 
 namespace ExpertDataFile {
 
@@ -41,8 +43,9 @@ QString lineRefused(int lineNumber, const QString& why) {
 QByteArray write(const std::vector<TGridRecord>& rows, const QString& sequence) {
     QString text = Headers[0] + QStringLiteral("\r\n");
     for (const TGridRecord& row : rows) {
-        QString line = QStringList{row.Address, row.RW, row.Stop, row.DelayTime, row.DataString}
-                           .join(QLatin1Char(','));
+        QString line =
+            QStringList{row.Address, row.RW, row.Stop, row.DelayTime, row.DataString}.join(
+                QLatin1Char(','));
         if (!row.Comments.isEmpty())
             line += NotesMark + row.Comments;
         if (line == QLatin1String(",,,,"))
@@ -62,7 +65,8 @@ ReadResult read(QByteArrayView bytes) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
 
-    if (lines.isEmpty() || std::find(Headers.begin(), Headers.end(), lines.front()) == Headers.end()) {
+    if (lines.isEmpty() ||
+        std::find(Headers.begin(), Headers.end(), lines.front()) == Headers.end()) {
         result.outcome = Outcome::InvalidHeader;
         return result;
     }
@@ -127,3 +131,5 @@ ReadResult read(QByteArrayView bytes) {
 }
 
 } // namespace ExpertDataFile
+
+} // namespace kelmora

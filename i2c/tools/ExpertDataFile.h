@@ -12,7 +12,7 @@
 // and "TarveshNT Data File", passes over empty lines and lines that begin with "//", and takes
 // the "Sequence:" line wherever it stands.
 
-#include "ExpertPage.h"
+#include "tools/ExpertPage.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -21,14 +21,16 @@
 #include <optional>
 #include <vector>
 
+namespace kelmora {
+
 namespace ExpertDataFile {
 
 // The page as the file holds it.
 struct Page {
-    std::vector<TGridRecord> rows;         // messages 1, 2, ... (at least one)
-    TMessageTable records;                 // rebuilt from the rows
-    std::optional<QString> sequence;       // the text of the "Sequence:" line, when there is one
-    std::vector<int> sequenceEntries;      // its message numbers
+    std::vector<TGridRecord> rows;    // messages 1, 2, ... (at least one)
+    TMessageTable records;            // rebuilt from the rows
+    std::optional<QString> sequence;  // the text of the "Sequence:" line, when there is one
+    std::vector<int> sequenceEntries; // its message numbers
 };
 
 // One line per row in row order (a row without any text is left out), then the sequence.
@@ -52,3 +54,5 @@ constexpr int MaxTextLength = 255;
 ReadResult read(QByteArrayView bytes);
 
 } // namespace ExpertDataFile
+
+} // namespace kelmora

@@ -1,13 +1,19 @@
-#include "ExpertGrid.h"
+#include "tools/ExpertGrid.h"
 
 #include <QApplication>
 #include <QPalette>
 
+namespace kelmora {
+
 namespace {
-const QStringList Headers{QStringLiteral("Msg #"), QStringLiteral("Start"),
-                          QStringLiteral("Address"), QStringLiteral("R/W"),
-                          QStringLiteral("Data"), QStringLiteral("Stop?"),
-                          QStringLiteral("Additional Delay"), QStringLiteral("Notes")};
+const QStringList Headers{QStringLiteral("Msg #"),
+                          QStringLiteral("Start"),
+                          QStringLiteral("Address"),
+                          QStringLiteral("R/W"),
+                          QStringLiteral("Data"),
+                          QStringLiteral("Stop?"),
+                          QStringLiteral("Additional Delay"),
+                          QStringLiteral("Notes")};
 } // namespace
 
 ExpertGridModel::ExpertGridModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -42,7 +48,9 @@ void ExpertGridModel::setTexts(int row, const TGridRecord& texts) {
     setCell(ColNotes, row, texts.Comments);
 }
 
-ExpertGridModel::Row ExpertGridModel::emptyRow() { return Row{}; }
+ExpertGridModel::Row ExpertGridModel::emptyRow() {
+    return Row{};
+}
 
 void ExpertGridModel::renumber() {
     for (std::size_t i = 0; i < rows_.size(); ++i) {
@@ -112,3 +120,5 @@ QVariant ExpertGridModel::headerData(int section, Qt::Orientation orientation, i
         return Headers.value(section);
     return QAbstractTableModel::headerData(section, orientation, role);
 }
+
+} // namespace kelmora

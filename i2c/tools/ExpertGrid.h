@@ -3,13 +3,15 @@
 // their number, "ST", and the texts of the row (address, R/W, data, stop, delay, notes). Not
 // edited in place; columns 0 to 3 look fixed.
 
-#include "ExpertPage.h"
+#include "tools/ExpertPage.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
 
 #include <array>
 #include <vector>
+
+namespace kelmora {
 
 class ExpertGridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -46,3 +48,5 @@ private:
 
     std::vector<Row> rows_;
 };
+
+} // namespace kelmora

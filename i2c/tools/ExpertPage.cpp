@@ -1,10 +1,12 @@
-#include "ExpertPage.h"
+#include "tools/ExpertPage.h"
 
-#include "HexText.h"
+#include "ui/core/HexText.h"
 
 #include <QStringList>
 
 #include <algorithm>
+
+namespace kelmora {
 
 TAdapterFrame TI2CMessage::bytes(std::size_t length) const {
     length = std::min(length, sizeof(TI2CMessage));
@@ -22,7 +24,9 @@ std::uint8_t messagePacketCount(bool read, int count) {
     return read ? 1 : packetCount(static_cast<std::size_t>(count) + 5);
 }
 
-int dataCount(const QString& dataText) { return static_cast<int>((dataText.size() + 1) / 3); }
+int dataCount(const QString& dataText) {
+    return static_cast<int>((dataText.size() + 1) / 3);
+}
 
 QString dataText(std::span<const std::uint8_t> bytes) {
     QStringList parts;
@@ -53,8 +57,8 @@ std::optional<TI2CMessage> messageFromTexts(const TGridRecord& row, QString* err
         *error = QStringLiteral("'%1' is not an 8-bit address").arg(row.Address);
         return std::nullopt;
     }
-    message.SlaveAddress = static_cast<std::uint8_t>(read ? readAddress(std::uint8_t(*address))
-                                                          : *address);
+    message.SlaveAddress =
+        static_cast<std::uint8_t>(read ? readAddress(std::uint8_t(*address)) : *address);
     for (int j = 1; j <= count; ++j) {
         const QString digits = row.DataString.mid(3 * (j - 1), 2);
         const auto value = parseHex(digits);
@@ -68,3 +72,5 @@ std::optional<TI2CMessage> messageFromTexts(const TGridRecord& row, QString* err
 }
 
 } // namespace Expert
+
+} // namespace kelmora

@@ -3,7 +3,7 @@
 // ready-to-send adapter frame; the rules here turn the texts into the frame, for Paste, the
 // message editor and the page reader alike.
 
-#include "Frames.h"
+#include "link/Frames.h"
 
 #include <QString>
 
@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+
+namespace kelmora {
 
 namespace Expert {
 constexpr int MaxMessages = 64;
@@ -39,8 +41,7 @@ struct TI2CMessage {
 static_assert(sizeof(TI2CMessage) == 134);
 
 // Fixed-size table indexed from 1, as the page numbers its messages and sequence entries.
-template <class T, int N>
-class OneBased {
+template <class T, int N> class OneBased {
 public:
     T& operator[](int n) { return items_.at(static_cast<std::size_t>(n - 1)); }
     const T& operator[](int n) const { return items_.at(static_cast<std::size_t>(n - 1)); }
@@ -84,3 +85,5 @@ QString dataText(std::span<const std::uint8_t> bytes);
 // beyond one byte or more than 129 bytes give nothing and `error` the text to show.
 std::optional<TI2CMessage> messageFromTexts(const TGridRecord& row, QString* error);
 } // namespace Expert
+
+} // namespace kelmora

@@ -1,3 +1,7 @@
-#include "LargeRAM.h"
+#include "tools/LargeRAM.h"
+
+namespace kelmora {
 
 QPointer<TfrmLargeRAM> frmLargeRAM;
+
+} // namespace kelmora

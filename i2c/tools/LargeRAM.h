@@ -1,9 +1,11 @@
 #pragma once
 // TfrmLargeRAM: the memory editor for RAM and FRAM chips of 4 KB to 64 KB (two address bytes).
 
-#include "MemoryWindow.h"
+#include "tools/MemoryWindow.h"
 
 #include <QPointer>
+
+namespace kelmora {
 
 class TfrmLargeRAM : public MemoryWindow {
     Q_OBJECT
@@ -13,3 +15,5 @@ public:
 
 // The window created last (null once it is gone).
 extern QPointer<TfrmLargeRAM> frmLargeRAM;
+
+} // namespace kelmora

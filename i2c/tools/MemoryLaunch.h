@@ -7,25 +7,29 @@
 #include <span>
 
 class MainFrame;
-class MemoryWindow;
+
 class QMenu;
+
+namespace kelmora {
+
+class MemoryWindow;
 
 // When a launcher replaces a small window's address list, and whether it selects item 0.
 enum class AddressListTime : unsigned char { None, BeforeShow, AfterShow };
 
 struct AddressListChange {
     AddressListTime when = AddressListTime::None;
-    const char* items = "";  // blank-separated
+    const char* items = "";   // blank-separated
     bool selectFirst = false; // else no item is selected and the typed text stays
 };
 
 struct MemoryLauncher {
-    const char* caption;        // the menu item: "16 x 8 (128 bit)"
-    const char* eepromHandler;  // "mnu16BClick"
-    const char* ramHandler;     // "mnuRAM_128_bitClick"
-    int size;                   // bytes
-    const char* sizeCaption;    // "16 Byte (128 bit)"
-    const char* fillFrom;       // nullptr: the window's own text stays
+    const char* caption;       // the menu item: "16 x 8 (128 bit)"
+    const char* eepromHandler; // "mnu16BClick"
+    const char* ramHandler;    // "mnuRAM_128_bitClick"
+    int size;                  // bytes
+    const char* sizeCaption;   // "16 Byte (128 bit)"
+    const char* fillFrom;      // nullptr: the window's own text stays
     const char* fillTo;
     const char* copyFrom;
     const char* copyTo;
@@ -49,3 +53,5 @@ MemoryWindow* launchMemoryWindow(MainFrame& frame, const MemoryLauncher& launche
 // Adds the 11 items of each size to the two sub-menus; each item's objectName is its handler's
 // name without "Click" (mnu16B, mnuRAM_128_bit, ...).
 void installMemoryMenus(MainFrame& frame, QMenu* eepromMenu, QMenu* ramMenu);
+
+} // namespace kelmora

@@ -1,16 +1,16 @@
-#include "MemoryWindow.h"
+#include "tools/MemoryWindow.h"
 
-#include "DialogSeam.h"
-#include "Frames.h"
-#include "GotoByte.h"
-#include "HexText.h"
-#include "ImageDialogs.h"
-#include "ImageFile.h"
-#include "MainFrame.h"
-#include "MemoryCommands.h"
-#include "Transaction.h"
+#include "images/ImageDialogs.h"
+#include "images/ImageFile.h"
+#include "link/Frames.h"
+#include "link/Transaction.h"
+#include "ui/core/HexText.h"
+#include "ui/frame/DialogSeam.h"
+#include "ui/frame/MainFrame.h"
+#include "ui/memory/GotoByte.h"
+#include "ui/memory/MemoryCommands.h"
 
-#include "Clock.h"
+#include "link/Clock.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+namespace kelmora {
 
 namespace {
 
@@ -90,8 +92,7 @@ const MemoryWindowSpec specs[] = {
      .verifyHint = "Verify EE contents against data in grid",
      .startAddressItem = 0,
      .upcaseAddressOnExit = true,
-     .verifyText =
-         "<P align=\"center\"><FONT color=\"clBlack\"> Verifying...please wait</FONT>"},
+     .verifyText = "<P align=\"center\"><FONT color=\"clBlack\"> Verifying...please wait</FONT>"},
     {.kind = MemoryKind::LargeRAM,
      .className = "TfrmLargeRAM",
      .large = true,
@@ -221,9 +222,8 @@ void MemoryWindow::buildControls() {
     cmbAddress->setToolTip(QStringLiteral("I²C Address Selection"));
     setup->addWidget(cmbAddress, row++, 1);
     if (config_.upcaseAddressOnExit) {
-        new ExitWatcher(cmbAddress->lineEdit(), [this] {
-            cmbAddress->setEditText(cmbAddress->currentText().toUpper());
-        });
+        new ExitWatcher(cmbAddress->lineEdit(),
+                        [this] { cmbAddress->setEditText(cmbAddress->currentText().toUpper()); });
     }
 
     if (config_.eeprom) {
@@ -304,8 +304,8 @@ void MemoryWindow::buildControls() {
     copyForm->addRow(QStringLiteral("Copy from"), edtCopyStart);
     copyForm->addRow(QStringLiteral("Copy to"), edtCopyEnd);
     copyForm->addRow(QStringLiteral("Target"), edtTargetStart);
-    btnCopy = button("btnCopy", "Copy Block", "Copy data from one address range to another",
-                     copyBox);
+    btnCopy =
+        button("btnCopy", "Copy Block", "Copy data from one address range to another", copyBox);
     copyForm->addRow(btnCopy);
     connectButton(btnCopy, &MemoryWindow::btnCopyClick);
     for (QLineEdit* edit : {edtCopyStart, edtCopyEnd, edtTargetStart}) {
@@ -362,7 +362,9 @@ void MemoryWindow::connectButton(QPushButton* b, void (MemoryWindow::*slot)()) {
     });
 }
 
-void MemoryWindow::setRowCount(int rows) { editor_->setDataRows(std::max(rows - 1, 0)); }
+void MemoryWindow::setRowCount(int rows) {
+    editor_->setDataRows(std::max(rows - 1, 0));
+}
 
 void MemoryWindow::Disable() {
     if (config_.large) {
@@ -425,7 +427,9 @@ std::optional<std::size_t> MemoryWindow::wordAddress() {
     return *value;
 }
 
-bool MemoryWindow::splitActive() const { return chbSplit && chbSplit->isChecked(); }
+bool MemoryWindow::splitActive() const {
+    return chbSplit && chbSplit->isChecked();
+}
 
 TAdapterStatus MemoryWindow::writeReplyStatus(std::size_t length) {
     std::vector<std::uint8_t> reply(length, 0);
@@ -436,13 +440,28 @@ TAdapterStatus MemoryWindow::writeReplyStatus(std::size_t length) {
 std::vector<std::uint8_t> MemoryWindow::blockReadFrame(std::uint8_t device,
                                                        std::size_t block) const {
     if (config_.large)
-        return {0x01, 0x40, 0x00, 0x02, 0x01, 0x00, device, static_cast<std::uint8_t>(device + 1),
-                static_cast<std::uint8_t>(block), 0x00};
+        return {0x01,
+                0x40,
+                0x00,
+                0x02,
+                0x01,
+                0x00,
+                device,
+                static_cast<std::uint8_t>(device + 1),
+                static_cast<std::uint8_t>(block),
+                0x00};
     const std::size_t size = blockSize();
     // One address byte to write, then a pad byte the adapter does not send.
-    return {0x01, 0x40, 0x00, 0x01, static_cast<std::uint8_t>(size >> 8),
-            static_cast<std::uint8_t>(size), device, static_cast<std::uint8_t>(device + 1),
-            0x00, 0x00};
+    return {0x01,
+            0x40,
+            0x00,
+            0x01,
+            static_cast<std::uint8_t>(size >> 8),
+            static_cast<std::uint8_t>(size),
+            device,
+            static_cast<std::uint8_t>(device + 1),
+            0x00,
+            0x00};
 }
 
 // Read Byte.
@@ -468,16 +487,26 @@ void MemoryWindow::btnReadOneClick() {
             device = *upper;
             high &= 0x7F;
         }
-        frameBytes = {0x01, 0x40, 0x00, 0x02, 0x00, 0x01, device,
-                      static_cast<std::uint8_t>(device + 1), high, static_cast<std::uint8_t>(*a)};
+        frameBytes = {0x01,   0x40,
+                      0x00,   0x02,
+                      0x00,   0x01,
+                      device, static_cast<std::uint8_t>(device + 1),
+                      high,   static_cast<std::uint8_t>(*a)};
     } else {
         const auto device = blockAddress(*base, *a / 256);
         if (!device) {
             Enable();
             return;
         }
-        frameBytes = {0x01, 0x40, 0x00, 0x01, 0x00, 0x01, *device,
-                      static_cast<std::uint8_t>(*device + 1), static_cast<std::uint8_t>(*a)};
+        frameBytes = {0x01,
+                      0x40,
+                      0x00,
+                      0x01,
+                      0x00,
+                      0x01,
+                      *device,
+                      static_cast<std::uint8_t>(*device + 1),
+                      static_cast<std::uint8_t>(*a)};
     }
     std::vector<std::uint8_t> reply;
     const TAdapterStatus status = transact(frame()->link(), frameBytes, 2, reply);
@@ -595,8 +624,8 @@ TAdapterStatus MemoryWindow::readAllLarge(std::uint8_t base) {
         const bool second = k >= perHalf;
         const std::uint8_t device = second ? upper : base;
         const std::size_t blockNumber = second ? k - perHalf : k;
-        status = transact(frame()->link(), blockReadFrame(device, blockNumber), LargeBlock + 1,
-                          reply);
+        status =
+            transact(frame()->link(), blockReadFrame(device, blockNumber), LargeBlock + 1, reply);
         if (status == Status::Success)
             image()->write(k * LargeBlock, std::span(reply).subspan(1, LargeBlock));
         if (!eeprom)
@@ -657,8 +686,8 @@ TAdapterStatus MemoryWindow::writeAllSmall(std::uint8_t base) {
         for (std::size_t j = 0; j < pages; ++j) {
             const std::size_t first = k * 256 + j * page;
             const std::uint16_t sent = frame()->I2CWriteArray(
-                device, static_cast<std::uint8_t>(j * page),
-                static_cast<std::uint16_t>(page + 1), std::span(buffer).subspan(first, page));
+                device, static_cast<std::uint8_t>(j * page), static_cast<std::uint16_t>(page + 1),
+                std::span(buffer).subspan(first, page));
             if (sent != page + 6) {
                 status = Status::HardwareNotDetected;
                 break;
@@ -792,8 +821,8 @@ TAdapterStatus MemoryWindow::VerifyData(std::size_t first, std::span<const std::
 
 // Editing commands.
 void MemoryWindow::btnFillClick() {
-    const auto outcome = MemoryCommands::fill(*image(), this, fillFrom->text(), fillTo->text(),
-                                              fillWith->text());
+    const auto outcome =
+        MemoryCommands::fill(*image(), this, fillFrom->text(), fillTo->text(), fillWith->text());
     if (outcome.correctedTo)
         fillTo->setText(*outcome.correctedTo);
 }
@@ -803,9 +832,13 @@ void MemoryWindow::btnCopyClick() {
                          edtTargetStart->text());
 }
 
-void MemoryWindow::checkerboardClick() { MemoryCommands::checkerboard(*image(), false); }
+void MemoryWindow::checkerboardClick() {
+    MemoryCommands::checkerboard(*image(), false);
+}
 
-void MemoryWindow::invCheckerboardClick() { MemoryCommands::checkerboard(*image(), true); }
+void MemoryWindow::invCheckerboardClick() {
+    MemoryCommands::checkerboard(*image(), true);
+}
 
 void MemoryWindow::chbSplitClick() {
     const int index = cmbAddress->currentIndex();
@@ -847,13 +880,14 @@ void MemoryWindow::mnuExitClick() {
 bool MemoryWindow::FormCloseQuery() {
     if (!MemoryModified)
         return true;
-    const auto answer =
-        dialogs().message(this, QMessageBox::Question, QString(), QStringLiteral("Save changes?"),
-                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                          QMessageBox::Yes);
+    const auto answer = dialogs().message(
+        this, QMessageBox::Question, QString(), QStringLiteral("Save changes?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::Cancel)
         return false;
     if (answer == QMessageBox::Yes)
         return saveAs(); // a cancelled or failed save keeps the window and its data
     return true;
 }
+
+} // namespace kelmora

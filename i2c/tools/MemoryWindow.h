@@ -9,9 +9,9 @@
 // bytes, high first): one device address A; with the 24LC515 option the upper 32 KB answer under
 // A + 8 with the high address byte's bit 7 cleared.
 
-#include "DeviceWindow.h"
-#include "MemoryGrid.h"
-#include "StatusTexts.h"
+#include "link/StatusTexts.h"
+#include "ui/frame/DeviceWindow.h"
+#include "ui/memory/MemoryGrid.h"
 
 #include <QString>
 
@@ -30,30 +30,32 @@ class QMenu;
 class QPushButton;
 class QSpinBox;
 
+namespace kelmora {
+
 enum class MemoryKind : std::uint8_t { SmallEE, SmallRAM, LargeEE, LargeRAM };
 
 // What tells the four windows apart.
 struct MemoryWindowSpec {
     MemoryKind kind;
-    const char* className;     // "TfrmSmallEE", also the image-file table's key
+    const char* className; // "TfrmSmallEE", also the image-file table's key
     bool large;
     bool eeprom;
-    int addressDigits;         // least hex digits of lblWordAddress
-    int copyDigits;            // least hex digits the copy edits are rewritten with
-    const char* fillFromName;  // edtFrom / edtFillFrom
+    int addressDigits;        // least hex digits of lblWordAddress
+    int copyDigits;           // least hex digits the copy edits are rewritten with
+    const char* fillFromName; // edtFrom / edtFillFrom
     const char* fillToName;
     const char* fillWithName;
-    const char* saveAsName;    // mnuSaveAs / mnuEESaveAs
-    const char* checkerName;   // mnuCheckerBoard / mnuCheckerboard
+    const char* saveAsName;  // mnuSaveAs / mnuEESaveAs
+    const char* checkerName; // mnuCheckerBoard / mnuCheckerboard
     const char* invCheckerName;
     const char* checkerCaption;
     const char* invCheckerCaption;
     const char* readAllHint;
     const char* writeAllHint;
     const char* verifyHint;
-    int startAddressItem;      // "A0" (0) or "A8" (4)
-    bool upcaseAddressOnExit;  // cmbAddressExit
-    const char* verifyText;    // MessagePanel while Verify runs
+    int startAddressItem;     // "A0" (0) or "A8" (4)
+    bool upcaseAddressOnExit; // cmbAddressExit
+    const char* verifyText;   // MessagePanel while Verify runs
 };
 
 const MemoryWindowSpec& memoryWindowSpec(MemoryKind kind);
@@ -81,17 +83,17 @@ public:
     QLabel* lblDeviceSize = nullptr;
     QLabel* lblWordAddress = nullptr;
     QComboBox* cmbAddress = nullptr;
-    QComboBox* cmbPageSize = nullptr;   // EEPROM windows
-    QSpinBox* spnWriteCycle = nullptr;  // EEPROM windows
-    QCheckBox* chbSplit = nullptr;      // large EEPROM window
+    QComboBox* cmbPageSize = nullptr;  // EEPROM windows
+    QSpinBox* spnWriteCycle = nullptr; // EEPROM windows
+    QCheckBox* chbSplit = nullptr;     // large EEPROM window
     QPushButton* btnReadOne = nullptr;
     QPushButton* btnRead = nullptr;
     QPushButton* btnWriteOne = nullptr;
     QPushButton* btnWrite = nullptr;
     QPushButton* btnVerify = nullptr;
-    QLineEdit* fillFrom = nullptr;      // edtFrom / edtFillFrom
-    QLineEdit* fillTo = nullptr;        // edtTo / edtFillTo
-    QLineEdit* fillWith = nullptr;      // edtPreset / edtFillWith
+    QLineEdit* fillFrom = nullptr; // edtFrom / edtFillFrom
+    QLineEdit* fillTo = nullptr;   // edtTo / edtFillTo
+    QLineEdit* fillWith = nullptr; // edtPreset / edtFillWith
     QPushButton* btnFill = nullptr;
     QLineEdit* edtCopyStart = nullptr;
     QLineEdit* edtCopyEnd = nullptr;
@@ -99,7 +101,7 @@ public:
     QPushButton* btnCopy = nullptr;
     QMenu* fileMenu = nullptr;
     QMenu* editMenu = nullptr;
-    QAction* mnuGoto = nullptr;         // large windows
+    QAction* mnuGoto = nullptr; // large windows
 
     // The busy state around a bus operation: the operation buttons' clicks do nothing while
     // it lasts; the large windows also disable the hex grid.
@@ -170,3 +172,5 @@ private:
     QString saveDefaultExt_;
     QString saveFileName_;
 };
+
+} // namespace kelmora

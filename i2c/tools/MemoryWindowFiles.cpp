@@ -1,17 +1,19 @@
 // The memory windows' File > Open and File > Save As: the dialogs of each window, the reader or
 // writer the file type selects, and what a .mem header sets in the window.
 
-#include "MemoryWindow.h"
+#include "tools/MemoryWindow.h"
 
-#include "DialogSeam.h"
-#include "HexText.h"
-#include "ImageDialogs.h"
-#include "ImageFile.h"
-#include "MainFrame.h"
-#include "MemImage.h"
+#include "images/ImageDialogs.h"
+#include "images/ImageFile.h"
+#include "images/MemImage.h"
+#include "ui/core/HexText.h"
+#include "ui/frame/DialogSeam.h"
+#include "ui/frame/MainFrame.h"
 
 #include <QComboBox>
 #include <QSpinBox>
+
+namespace kelmora {
 
 namespace {
 
@@ -165,3 +167,5 @@ bool MemoryWindow::saveAs() {
     setCaption(chosen.fileName);
     return true;
 }
+
+} // namespace kelmora

@@ -1,9 +1,9 @@
-#include "MessageEditor.h"
+#include "tools/MessageEditor.h"
 
-#include "DialogSeam.h"
-#include "ExpertCells.h"
-#include "ExpertGrid.h"
-#include "Universal_III.h"
+#include "tools/ExpertCells.h"
+#include "tools/ExpertGrid.h"
+#include "tools/Universal_III.h"
+#include "ui/frame/DialogSeam.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -17,6 +17,8 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+namespace kelmora {
 
 QPointer<TfrmEditor> frmEditor;
 
@@ -164,7 +166,9 @@ void TfrmEditor::FormShow() {
     edtNotes->setText(texts.Comments);
 }
 
-void TfrmEditor::btnCloseClick() { close(); }
+void TfrmEditor::btnCloseClick() {
+    close();
+}
 
 void TfrmEditor::closeEvent(QCloseEvent* event) {
     if (isVisible() && !FormClose()) {
@@ -185,9 +189,12 @@ bool TfrmEditor::FormClose() {
         cells << item->text();
     }
     EditData = cells.join(QLatin1Char(','));
-    const TGridRecord texts{edtAddress->text(),          cmbRW->currentText(),
-                            EditData,                    cmbStop->currentText(),
-                            QString::number(edtDelay->value()), edtNotes->text()};
+    const TGridRecord texts{edtAddress->text(),
+                            cmbRW->currentText(),
+                            EditData,
+                            cmbStop->currentText(),
+                            QString::number(edtDelay->value()),
+                            edtNotes->text()};
     owner_->setRowTexts(EditMessage, texts);
     QString error;
     const auto message = Expert::messageFromTexts(texts, &error);
@@ -210,3 +217,5 @@ void TfrmEditor::followMessage(int number) {
     EditMessage = number;
     setWindowTitle(QStringLiteral("Message Editor - Msg # %1").arg(number));
 }
+
+} // namespace kelmora

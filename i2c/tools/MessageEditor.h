@@ -13,6 +13,9 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
+
+namespace kelmora {
+
 class TfrmMessage;
 
 class TfrmEditor : public QWidget {
@@ -61,3 +64,5 @@ private:
 };
 
 extern QPointer<TfrmEditor> frmEditor;
+
+} // namespace kelmora

@@ -1,9 +1,9 @@
-#include "Sequence.h"
+#include "tools/Sequence.h"
 
-#include "DialogSeam.h"
-#include "ExpertCells.h"
-#include "SequenceText.h"
-#include "Universal_III.h"
+#include "tools/ExpertCells.h"
+#include "tools/Universal_III.h"
+#include "ui/core/SequenceText.h"
+#include "ui/frame/DialogSeam.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,6 +12,8 @@
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+namespace kelmora {
 
 QPointer<TfrmSequenceEditor> frmSequenceEditor;
 
@@ -77,3 +79,5 @@ void TfrmSequenceEditor::btnCloseClick() {
     owner_->edtSequence->setText(sequence->text);
     hide();
 }
+
+} // namespace kelmora

@@ -8,6 +8,9 @@
 
 class QPushButton;
 class QTableWidget;
+
+namespace kelmora {
+
 class TfrmMessage;
 
 class TfrmSequenceEditor : public QWidget {
@@ -32,3 +35,5 @@ private:
 };
 
 extern QPointer<TfrmSequenceEditor> frmSequenceEditor;
+
+} // namespace kelmora

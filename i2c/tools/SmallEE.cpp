@@ -1,3 +1,7 @@
-#include "SmallEE.h"
+#include "tools/SmallEE.h"
+
+namespace kelmora {
 
 QPointer<TfrmSmallEE> frmSmallEE;
+
+} // namespace kelmora

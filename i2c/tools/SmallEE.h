@@ -1,9 +1,11 @@
 #pragma once
 // TfrmSmallEE: the memory editor for serial EEPROMs of 16 bytes to 2 KB (one address byte).
 
-#include "MemoryWindow.h"
+#include "tools/MemoryWindow.h"
 
 #include <QPointer>
+
+namespace kelmora {
 
 class TfrmSmallEE : public MemoryWindow {
     Q_OBJECT
@@ -13,3 +15,5 @@ public:
 
 // The window created last (null once it is gone).
 extern QPointer<TfrmSmallEE> frmSmallEE;
+
+} // namespace kelmora

@@ -1,3 +1,7 @@
-#include "SmallRAM.h"
+#include "tools/SmallRAM.h"
+
+namespace kelmora {
 
 QPointer<TfrmSmallRAM> frmSmallRAM;
+
+} // namespace kelmora

@@ -1,9 +1,11 @@
 #pragma once
 // TfrmSmallRAM: the memory editor for RAM and FRAM chips of 16 bytes to 2 KB (one address byte).
 
-#include "MemoryWindow.h"
+#include "tools/MemoryWindow.h"
 
 #include <QPointer>
+
+namespace kelmora {
 
 class TfrmSmallRAM : public MemoryWindow {
     Q_OBJECT
@@ -13,3 +15,5 @@ public:
 
 // The window created last (null once it is gone).
 extern QPointer<TfrmSmallRAM> frmSmallRAM;
+
+} // namespace kelmora

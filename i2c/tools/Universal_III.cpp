@@ -1,16 +1,16 @@
-#include "Universal_III.h"
+#include "tools/Universal_III.h"
 
-#include "Clock.h"
-#include "DialogSeam.h"
-#include "ExpertDataFile.h"
-#include "ExpertGrid.h"
-#include "MainFrame.h"
-#include "MessageEditor.h"
-#include "SendLoop.h"
-#include "Sequence.h"
-#include "SequenceText.h"
-#include "StatusPanels.h"
-#include "Transaction.h"
+#include "link/Clock.h"
+#include "link/Transaction.h"
+#include "tools/ExpertDataFile.h"
+#include "tools/ExpertGrid.h"
+#include "tools/MessageEditor.h"
+#include "tools/Sequence.h"
+#include "ui/core/SendLoop.h"
+#include "ui/core/SequenceText.h"
+#include "ui/frame/DialogSeam.h"
+#include "ui/frame/MainFrame.h"
+#include "ui/frame/StatusPanels.h"
 
 #include <QAction>
 #include <QEvent>
@@ -29,6 +29,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace kelmora {
 
 QPointer<TfrmMessage> frmMessage;
 
@@ -58,7 +60,9 @@ void setLabelColours(QLabel* label, const QColor& background, const QColor* text
 }
 } // namespace
 
-QString TfrmMessage::defaultCaption() { return QStringLiteral("I²C Expert Mode"); }
+QString TfrmMessage::defaultCaption() {
+    return QStringLiteral("I²C Expert Mode");
+}
 
 TfrmMessage::TfrmMessage(MainFrame* frame)
     : DeviceWindow(frame, Options{.resetOnActivate = false}), mainFrame_(frame) {
@@ -103,16 +107,16 @@ void TfrmMessage::buildControls() {
          &TfrmMessage::btnAddRowClick);
     tool("btnDeleteRow", QStringLiteral("Delete"), QStringLiteral("Delete Row"),
          &TfrmMessage::btnDeleteRowClick);
-    tool("btnClearRow", QStringLiteral("Clear"), QStringLiteral("Clear current message (current row)"),
-         &TfrmMessage::mnuClearClick);
+    tool("btnClearRow", QStringLiteral("Clear"),
+         QStringLiteral("Clear current message (current row)"), &TfrmMessage::mnuClearClick);
     tool("btnCopy", QStringLiteral("Copy"), QStringLiteral("Copy Row"), &TfrmMessage::btnCopyClick);
     tool("btnPaste", QStringLiteral("Paste"), QStringLiteral("Paste Row"),
          &TfrmMessage::btnPasteClick);
     tool("btnCompress", QStringLiteral("Compact"), QStringLiteral("Compress Data"),
          &TfrmMessage::btnCompressClick);
     tools->addSeparator();
-    btnIgnore = tool("btnIgnore", QStringLiteral("Ignore Ack"), QStringLiteral("Ignore Acknowledge"),
-                     &TfrmMessage::btnIgnoreClick);
+    btnIgnore = tool("btnIgnore", QStringLiteral("Ignore Ack"),
+                     QStringLiteral("Ignore Acknowledge"), &TfrmMessage::btnIgnoreClick);
     btnIgnore->setCheckable(true);
     btnIgnore->setAutoRaise(false);
 
@@ -183,9 +187,8 @@ void TfrmMessage::buildControls() {
     btnSendAll = sendButton("btnSendAll", QStringLiteral("Send All"));
     btnSequence = sendButton("btnSequence", QStringLiteral("Send Sequence"));
     btnSendContinuous = sendButton("btnSendContinuous", SendLoop::idleCaption());
-    btnSendContinuous->setMinimumWidth(btnSendContinuous->fontMetrics().horizontalAdvance(
-                                           SendLoop::runningCaption()) +
-                                       24);
+    btnSendContinuous->setMinimumWidth(
+        btnSendContinuous->fontMetrics().horizontalAdvance(SendLoop::runningCaption()) + 24);
     handlers_[HandlerSendOne] = {btnSendOne, &TfrmMessage::btnSendOneClick, {}};
     handlers_[HandlerSendAll] = {btnSendAll, &TfrmMessage::btnSendAllClick, {}};
     handlers_[HandlerSequence] = {btnSequence, &TfrmMessage::btnSequenceClick, {}};
@@ -266,9 +269,13 @@ void TfrmMessage::buildMenus() {
 
 // ---- The grid -------------------------------------------------------------------------------
 
-int TfrmMessage::RowCount() const { return grid_->RowCount(); }
+int TfrmMessage::RowCount() const {
+    return grid_->RowCount();
+}
 
-QString TfrmMessage::Cells(int column, int row) const { return grid_->cell(column, row); }
+QString TfrmMessage::Cells(int column, int row) const {
+    return grid_->cell(column, row);
+}
 
 int TfrmMessage::currentRow() const {
     const QModelIndex current = grdData->currentIndex();
@@ -282,14 +289,18 @@ void TfrmMessage::setCurrentRow(int row) {
     grdData->setCurrentIndex(grid_->index(row - 1, column));
 }
 
-void TfrmMessage::setRowTexts(int row, const TGridRecord& texts) { grid_->setTexts(row, texts); }
+void TfrmMessage::setRowTexts(int row, const TGridRecord& texts) {
+    grid_->setTexts(row, texts);
+}
 
 void TfrmMessage::grdDataClick() {
     ActiveMessage = currentRow();
     edtRow->setText(QStringLiteral("Active Msg. = %1").arg(ActiveMessage));
 }
 
-void TfrmMessage::grdDataDblClick() { openEditor(); }
+void TfrmMessage::grdDataDblClick() {
+    openEditor();
+}
 
 void TfrmMessage::openEditor() {
     ExpertModified = true;
@@ -422,7 +433,7 @@ void TfrmMessage::btnSendAllClick() {
         lblSending->setText(QStringLiteral("Sending Msg# %1").arg(row));
         lblSending->repaint();
         last = Cells(ExpertGridModel::ColRW, row) == QLatin1String("Write") ? SendMessage(row)
-                                                                             : ReceiveMessage(row);
+                                                                            : ReceiveMessage(row);
         stopped = !succeeded(*last) || !waitDelay(row);
     }
     if (!stopped)
@@ -501,8 +512,7 @@ void TfrmMessage::removeRecord(int number) {
     I2C_Message_Data[Expert::MaxMessages] = {};
 }
 
-template <class Map>
-void TfrmMessage::followEditedMessage(Map map) {
+template <class Map> void TfrmMessage::followEditedMessage(Map map) {
     if (frmEditor && frmEditor->parent() == this && frmEditor->EditMessage > 0)
         frmEditor->followMessage(map(frmEditor->EditMessage));
 }
@@ -543,7 +553,9 @@ void TfrmMessage::mnuClearClick() {
     I2C_Message_Data[row] = {};
 }
 
-void TfrmMessage::btnCopyClick() { CopyRow = grid_->texts(currentRow()); }
+void TfrmMessage::btnCopyClick() {
+    CopyRow = grid_->texts(currentRow());
+}
 
 void TfrmMessage::btnPasteClick() {
     const int row = currentRow();
@@ -580,9 +592,8 @@ void TfrmMessage::clearPage(int rows) {
 void TfrmMessage::btnNewClick() {
     const bool wasModified = ExpertModified;
     if (ExpertModified) {
-        const auto answer = dialogs().ask(
-            this, QStringLiteral("Save changes?"),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        const auto answer = dialogs().ask(this, QStringLiteral("Save changes?"),
+                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Cancel)
             return;
         if (answer == QMessageBox::Yes && !savePage())
@@ -620,7 +631,9 @@ bool TfrmMessage::savePage() {
     return true;
 }
 
-void TfrmMessage::mnuSaveClick() { savePage(); }
+void TfrmMessage::mnuSaveClick() {
+    savePage();
+}
 
 void TfrmMessage::mnuOpenClick() {
     if (ExpertModified) {
@@ -686,15 +699,16 @@ bool TfrmMessage::FormCloseQuery() {
         return false; // closes once the running loop has ended
     if (!ExpertModified)
         return true;
-    const auto answer =
-        dialogs().ask(this, QStringLiteral("Save changes?"),
-                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const auto answer = dialogs().ask(this, QStringLiteral("Save changes?"),
+                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel)
         return false;
     return answer == QMessageBox::No || savePage();
 }
 
-void TfrmMessage::mnuCloseClick() { closeWindow(); }
+void TfrmMessage::mnuCloseClick() {
+    closeWindow();
+}
 
 void TfrmMessage::mnuCloseAllClick() {
     if (!mainFrame_->closeAllDeviceWindows())
@@ -703,7 +717,9 @@ void TfrmMessage::mnuCloseAllClick() {
     mainFrame_->DisableMenus();
 }
 
-void TfrmMessage::mnuExitClick() { mainFrame_->close(); }
+void TfrmMessage::mnuExitClick() {
+    mainFrame_->close();
+}
 
 // ---- Launcher -------------------------------------------------------------------------------
 
@@ -717,3 +733,5 @@ TfrmMessage* showExpertMode(MainFrame& frame) {
     frame.EnableMenus();
     return frmMessage;
 }
+
+} // namespace kelmora

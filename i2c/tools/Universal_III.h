@@ -5,16 +5,15 @@
 // Every message is kept twice, as the texts of its grid row and as a ready-to-send frame in
 // I2C_Message_Data; whatever changes one changes the other.
 
-#include "DeviceWindow.h"
-#include "ExpertPage.h"
-#include "StatusTexts.h"
+#include "link/StatusTexts.h"
+#include "tools/ExpertPage.h"
+#include "ui/frame/DeviceWindow.h"
 
 #include <QMetaObject>
 #include <QPointer>
 
 #include <optional>
 
-class ExpertGridModel;
 class MainFrame;
 class QAbstractButton;
 class QAction;
@@ -25,6 +24,10 @@ class QPushButton;
 class QTableView;
 class QToolButton;
 class SendLoop;
+
+namespace kelmora {
+
+class ExpertGridModel;
 
 class TfrmMessage : public DeviceWindow {
     Q_OBJECT
@@ -128,8 +131,7 @@ private:
     bool waitDelay(int row);
     // Keeps the message editor on its message after rows moved: `map` gives the new number of
     // an old one, 0 for a removed message.
-    template <class Map>
-    void followEditedMessage(Map map);
+    template <class Map> void followEditedMessage(Map map);
     void dropEdit();
     void insertRecord(int number);
     void removeRecord(int number);
@@ -151,3 +153,5 @@ extern QPointer<TfrmMessage> frmMessage;
 // Device > "Universal Modes" > "Expert Mode": opens the expert window, or brings the open one
 // to the front, and switches the frame's window items on.
 TfrmMessage* showExpertMode(MainFrame& frame);
+
+} // namespace kelmora

@@ -1,10 +1,10 @@
 // Bench files, the default bench and the kit the environment chooses.
 
-#include "BenchFile.h"
-#include "ChipModels.h"
-#include "KitFromEnvironment.h"
-#include "SerialMemory.h"
-#include "VirtualClock.h"
+#include "emulator/BenchFile.h"
+#include "emulator/ChipModels.h"
+#include "emulator/KitFromEnvironment.h"
+#include "emulator/SerialMemory.h"
+#include "emulator/VirtualClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The adapter's answers to every command, its state commands and the I2C status codes.
 
-#include "SimFixture.h"
+#include "support/SimFixture.h"
 
-#include "RegisterChip.h"
+#include "emulator/RegisterChip.h"
 
 #include <memory>
 #include <string>

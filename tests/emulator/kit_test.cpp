@@ -1,9 +1,9 @@
 // The simulated kit: hotplug callbacks, handles, transfers, faults, frame log and timing.
 
-#include "SimFixture.h"
+#include "support/SimFixture.h"
 
-#include "AdapterLink.h"
-#include "RegisterChip.h"
+#include "emulator/RegisterChip.h"
+#include "link/AdapterLink.h"
 
 #include <cstdio>
 #include <fstream>
@@ -41,7 +41,9 @@ struct Callbacks {
     }
 };
 
-std::string h(DeviceHandle handle) { return std::to_string(handle); }
+std::string h(DeviceHandle handle) {
+    return std::to_string(handle);
+}
 
 TEST(SimulatedKit, InitReportsMatchingAdaptersBeforeItReturns) {
     VirtualClock clock;
@@ -49,15 +51,15 @@ TEST(SimulatedKit, InitReportsMatchingAdaptersBeforeItReturns) {
     const int a = kit.addAdapter({.productId = 0x2000});
     const int b = kit.addAdapter({.productId = 0x2003});
     const int c = kit.addAdapter({.vendorId = 0x04CC, .productId = 0xF297});
-    kit.addAdapter({.productId = 0x2006});                   // not in the match table
+    kit.addAdapter({.productId = 0x2006});                     // not in the match table
     kit.addAdapter({.vendorId = 0x04CC, .productId = 0x2000}); // vendor does not match
     const int unplugged = kit.addAdapter({.productId = 0x2000}, false);
     Callbacks callbacks;
     ASSERT_EQ(kit.init(AdapterLink::matchTable(), callbacks.events()), KitSuccess);
-    EXPECT_EQ(callbacks.take(), (std::vector<std::string>{"attach " + h(kit.handleOf(a)) + " 8192",
-                                                          "attach " + h(kit.handleOf(b)) + " 8195",
-                                                          "attach " + h(kit.handleOf(c)) +
-                                                              " 62103"}));
+    EXPECT_EQ(callbacks.take(),
+              (std::vector<std::string>{"attach " + h(kit.handleOf(a)) + " 8192",
+                                        "attach " + h(kit.handleOf(b)) + " 8195",
+                                        "attach " + h(kit.handleOf(c)) + " 62103"}));
     EXPECT_NE(callbacks.threads.front(), std::this_thread::get_id());
     EXPECT_EQ(kit.handleOf(unplugged), 0u);
     EXPECT_EQ(kit.init(AdapterLink::matchTable(), callbacks.events()),
@@ -79,9 +81,9 @@ TEST(SimulatedKit, PlugAndUnplugGiveCallbacksAndFreshHandles) {
     const DeviceHandle second = kit.handleOf(id);
     kit.sync();
     EXPECT_NE(first, second);
-    EXPECT_EQ(callbacks.take(), (std::vector<std::string>{"attach " + h(first) + " 8192",
-                                                          "detach " + h(first),
-                                                          "attach " + h(second) + " 8192"}));
+    EXPECT_EQ(callbacks.take(),
+              (std::vector<std::string>{"attach " + h(first) + " 8192", "detach " + h(first),
+                                        "attach " + h(second) + " 8192"}));
     // The stale handle fails cleanly; the new one works.
     UsbDeviceInfo info;
     EXPECT_EQ(kit.getDeviceInfo(first, info), SimulatedKit::StatusNoDevice);
@@ -98,8 +100,8 @@ TEST(SimulatedKit, PlugAndUnplugGiveCallbacksAndFreshHandles) {
     kit.duplicateArrival(id);
     kit.unplug(id);
     kit.sync();
-    EXPECT_EQ(callbacks.take(), (std::vector<std::string>{"attach " + h(second) + " 8192",
-                                                          "detach " + h(second)}));
+    EXPECT_EQ(callbacks.take(),
+              (std::vector<std::string>{"attach " + h(second) + " 8192", "detach " + h(second)}));
     kit.queueDetach(0x4711);
     kit.sync();
     EXPECT_EQ(callbacks.take(), (std::vector<std::string>{"detach 18193"}));
@@ -126,8 +128,8 @@ TEST(SimulatedKit, DeclinedAdapterGetsNoDetachAndUninitEndsCallbacks) {
     EXPECT_EQ(callbacks.take().size(), 1u);
     // Registering again reports the adapter anew.
     kit.init(AdapterLink::matchTable(), callbacks.events());
-    EXPECT_EQ(callbacks.take(), (std::vector<std::string>{"attach " + h(kit.handleOf(id)) +
-                                                          " 8192"}));
+    EXPECT_EQ(callbacks.take(),
+              (std::vector<std::string>{"attach " + h(kit.handleOf(id)) + " 8192"}));
 }
 
 TEST_F(SimFixture, InTransferLengths) {
@@ -168,9 +170,9 @@ TEST_F(SimFixture, SerialDescriptorOnTheDefaultPipe) {
     EXPECT_EQ(moved, 10u);
     EXPECT_EQ(buffer, (std::array<std::uint8_t, 10>{26, 3, 'Q', 0, 'V', 0, '2', 0, '0', 0}));
     std::array<std::uint8_t, 8> unknown{0x80, 0x06, 0x07, 0x03, 0x09, 0x04, 0x0A, 0x00};
-    EXPECT_EQ(kit.transferDefaultPipe(kit.handleOf(id), true, buffer.data(), 10, moved, unknown,
-                                      10000),
-              SimulatedKit::StatusStall);
+    EXPECT_EQ(
+        kit.transferDefaultPipe(kit.handleOf(id), true, buffer.data(), 10, moved, unknown, 10000),
+        SimulatedKit::StatusStall);
 }
 
 TEST(SimulatedKit, Faults) {
@@ -201,8 +203,8 @@ TEST(SimulatedKit, Faults) {
         rig.kit.transferBulk(handle, 0x02, false, frame.data(), 2, moved, 4000);
         EXPECT_EQ(moved, c.outMoved);
         Bytes reply(8);
-        const KitStatus status = rig.kit.transferBulk(handle, 0x82, true, reply.data(), 8, moved,
-                                                      4000);
+        const KitStatus status =
+            rig.kit.transferBulk(handle, 0x82, true, reply.data(), 8, moved, 4000);
         reply.resize(moved);
         EXPECT_EQ(status == KitSuccess ? std::optional(reply) : std::nullopt, c.reply);
         rig.kit.sync();

@@ -1,8 +1,8 @@
 // The serial memories: addressing of every size, page writes, the write cycle, the 24LC515.
 
-#include "SimFixture.h"
+#include "support/SimFixture.h"
 
-#include "SerialMemory.h"
+#include "emulator/SerialMemory.h"
 
 #include <bit>
 #include <memory>
@@ -16,8 +16,12 @@ struct MemoryRig : SimRig {
     // One byte through the adapter: write-read with the memory's address bytes.
     std::optional<Bytes> readAt(std::uint8_t address7, std::uint32_t at, unsigned addressBytes,
                                 std::uint16_t count = 1) {
-        Bytes frame{1, 0x40, 0, static_cast<std::uint8_t>(addressBytes),
-                    static_cast<std::uint8_t>(count >> 8), static_cast<std::uint8_t>(count),
+        Bytes frame{1,
+                    0x40,
+                    0,
+                    static_cast<std::uint8_t>(addressBytes),
+                    static_cast<std::uint8_t>(count >> 8),
+                    static_cast<std::uint8_t>(count),
                     static_cast<std::uint8_t>(address7 << 1),
                     static_cast<std::uint8_t>(address7 << 1 | 1)};
         if (addressBytes == 2)
@@ -70,17 +74,18 @@ TEST(MemoryTypes, EveryTypeIsAddressedByItsSize) {
         SerialMemory& chip = rig.add(0x50, std::string(type.name).c_str());
         const unsigned addressBytes = type.size > 2048 ? 2 : 1;
         EXPECT_EQ(chip.addressBytes(), addressBytes);
-        const unsigned expectedBlocks = type.splitHalves ? 2
+        const unsigned expectedBlocks = type.splitHalves                       ? 2
                                         : addressBytes == 1 && type.size > 256 ? type.size / 256
                                                                                : 1;
         const std::uint8_t blockStep = type.splitHalves ? 4 : 1;
         for (unsigned a = 0x50; a < 0x58; ++a) {
-            const bool answers = (a - 0x50) % blockStep == 0 && (a - 0x50) / blockStep <
-                                                                   expectedBlocks;
+            const bool answers =
+                (a - 0x50) % blockStep == 0 && (a - 0x50) / blockStep < expectedBlocks;
             EXPECT_EQ(rig.bus().deviceAt(static_cast<std::uint8_t>(a)) == &chip, answers) << a;
         }
         const std::uint32_t blockSize = type.size / expectedBlocks;
-        const auto lastAddress7 = static_cast<std::uint8_t>(0x50 + (expectedBlocks - 1) * blockStep);
+        const auto lastAddress7 =
+            static_cast<std::uint8_t>(0x50 + (expectedBlocks - 1) * blockStep);
         EXPECT_EQ(rig.writeAt(0x50, 0, addressBytes, {0xA5}), Bytes{0});
         rig.clock.sleepMs(10);
         EXPECT_EQ(rig.writeAt(lastAddress7, blockSize - 1, addressBytes, {0x5A}), Bytes{0});

@@ -1,6 +1,6 @@
 // The generic register chip: pointer, auto-increment modes, access, masks and pins.
 
-#include "RegisterChip.h"
+#include "emulator/RegisterChip.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,10 @@ TEST(RegisterChip, AutoIncrementModes) {
     const std::vector<Case> cases{
         {"always", {.name = "t", .registers = 6}, 0x01, {0, 0xA1, 0xA2, 0xA3, 0, 0}},
         {"always rolls over", {.name = "t", .registers = 6}, 0x04, {0xA3, 0, 0, 0, 0xA1, 0xA2}},
-        {"none", {.name = "t", .registers = 6, .increment = AutoIncrement::None}, 0x01, {0, 0xA3, 0, 0, 0, 0}},
+        {"none",
+         {.name = "t", .registers = 6, .increment = AutoIncrement::None},
+         0x01,
+         {0, 0xA3, 0, 0, 0, 0}},
         {"flagged, flag set",
          {.name = "t", .registers = 6, .increment = AutoIncrement::Flagged, .pointerMask = 0x0F},
          0x82,
@@ -47,7 +50,10 @@ TEST(RegisterChip, AutoIncrementModes) {
          {.name = "t", .registers = 6, .increment = AutoIncrement::Flagged, .pointerMask = 0x0F},
          0x02,
          {0, 0, 0xA3, 0, 0, 0}},
-        {"wraps in pairs", {.name = "t", .registers = 6, .wrap = 2}, 0x03, {0, 0, 0xA2, 0xA3, 0, 0}},
+        {"wraps in pairs",
+         {.name = "t", .registers = 6, .wrap = 2},
+         0x03,
+         {0, 0, 0xA2, 0xA3, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

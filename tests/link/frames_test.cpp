@@ -1,7 +1,7 @@
-#include "Frames.h"
-#include "I2cRoutines.h"
-#include "RecordingKit.h"
-#include "Transaction.h"
+#include "link/Frames.h"
+#include "link/I2cRoutines.h"
+#include "link/Transaction.h"
+#include "support/RecordingKit.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +18,13 @@ TEST(Frames, BuildersGiveExactBytes) {
         Bytes expected;
     } cases[] = {
         {"write", Frame::i2cWrite(0x40, data), {0x01, 0x00, 0x00, 0x02, 0x40, 0x12, 0x34}},
-        {"write no stop", Frame::i2cWrite(0x40, data, false),
+        {"write no stop",
+         Frame::i2cWrite(0x40, data, false),
          {0x01, 0x01, 0x00, 0x02, 0x40, 0x12, 0x34}},
         {"read", Frame::i2cRead(0x41, 300), {0x01, 0x20, 0x01, 0x2C, 0x41}},
         {"read no stop", Frame::i2cRead(0x41, 2, false), {0x01, 0x21, 0x00, 0x02, 0x41}},
-        {"write-read", Frame::i2cWriteRead(0x40, 0x41, sub, 1),
+        {"write-read",
+         Frame::i2cWriteRead(0x40, 0x41, sub, 1),
          {0x01, 0x40, 0x00, 0x01, 0x00, 0x01, 0x40, 0x41, 0x05}},
         {"ignore ack on", Frame::setIgnoreAck(true), {0x01, 0x43, 0x01}},
         {"ignore ack off", Frame::setIgnoreAck(false), {0x01, 0x43, 0x00}},

@@ -1,6 +1,6 @@
-#include "AdapterLink.h"
-#include "LibusbDetail.h"
-#include "LibusbKit.h"
+#include "link/AdapterLink.h"
+#include "link/LibusbDetail.h"
+#include "link/LibusbKit.h"
 
 #include <gtest/gtest.h>
 

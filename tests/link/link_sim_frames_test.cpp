@@ -1,10 +1,10 @@
 // The four I2C frame routines as the adapter sees them: the frame log of the simulated kit.
 
-#include "LinkSimFixture.h"
+#include "support/LinkSimFixture.h"
 
-#include "FrameLog.h"
-#include "I2cRoutines.h"
-#include "SerialMemory.h"
+#include "emulator/FrameLog.h"
+#include "emulator/SerialMemory.h"
+#include "link/I2cRoutines.h"
 
 #include <memory>
 #include <numeric>
@@ -16,10 +16,10 @@ protected:
     void SetUp() override {
         const int id = kit.addAdapter({});
         SimAdapter& adapter = kit.adapter(id);
-        ram = &adapter.i2c().add(0x20, std::make_unique<SerialMemory>(
-                                            *findMemoryType("PCF8570"), clock));
-        eeprom = &adapter.i2c().add(0x50, std::make_unique<SerialMemory>(
-                                              *findMemoryType("24LC16"), clock));
+        ram = &adapter.i2c().add(0x20,
+                                 std::make_unique<SerialMemory>(*findMemoryType("PCF8570"), clock));
+        eeprom = &adapter.i2c().add(
+            0x50, std::make_unique<SerialMemory>(*findMemoryType("24LC16"), clock));
         std::iota(ram->contents().begin(), ram->contents().end(), 0);
         window.start();
         settle();

@@ -1,9 +1,9 @@
 // The adapter list, the active adapter and transfers of the link on the simulated adapter.
 
-#include "LinkSimFixture.h"
+#include "support/LinkSimFixture.h"
 
-#include "I2cRoutines.h"
-#include "RegisterChip.h"
+#include "emulator/RegisterChip.h"
+#include "link/I2cRoutines.h"
 
 #include <atomic>
 #include <memory>

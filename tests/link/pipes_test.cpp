@@ -1,5 +1,5 @@
-#include "AdapterLink.h"
-#include "RecordingKit.h"
+#include "link/AdapterLink.h"
+#include "support/RecordingKit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "StatusTexts.h"
+#include "link/StatusTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,15 @@
 // Kelmora's frame window with the Device menu's launchers installed, optionally on the default
 // bench, for the launcher tests: items found by objectName and clicked, the windows they open.
 
-#include "BenchFile.h"
-#include "KelmoraBench.h"
-#include "Launchers.h"
+#include "emulator/BenchFile.h"
+#include "launchers/Launchers.h"
+#include "support/KelmoraBench.h"
 
 #include <QAction>
 
 #include <string>
+
+namespace kelmora {
 
 struct LauncherRig : KelmoraBench {
     explicit LauncherRig(bool defaultBench = true) {
@@ -44,3 +46,5 @@ struct LauncherRig : KelmoraBench {
     DeviceWindow* newest() const { return frame->deviceWindows().last(); }
     QString status() const { return panel(0); }
 };
+
+} // namespace kelmora

@@ -2,12 +2,12 @@
 // A frame window on the simulated adapter for window tests: one plugged adapter made active,
 // chips placed by the test, dialogs answered by script, the frame log and panel 0 at hand.
 
-#include "ChipModels.h"
-#include "DialogSeam.h"
-#include "FrameHex.h"
-#include "MainFrame.h"
-#include "SimulatedKit.h"
-#include "VirtualClock.h"
+#include "emulator/ChipModels.h"
+#include "emulator/SimulatedKit.h"
+#include "emulator/VirtualClock.h"
+#include "support/FrameHex.h"
+#include "ui/frame/DialogSeam.h"
+#include "ui/frame/MainFrame.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>

@@ -3,8 +3,8 @@
 // .mem, .csv), for a device of N bytes, exactly as the memory windows of Kelmora and Pardune
 // read and write them.
 
-#include "ImageFile.h"
-#include "MemImage.h"
+#include "images/ImageFile.h"
+#include "images/MemImage.h"
 
 #include <QString>
 

@@ -1,13 +1,15 @@
 // Pictures of the I/O expander windows, each after a read from its simulated chip.
 
-#include "Shots.h"
+#include "tools/screenshot/Shots.h"
 
-#include "DeviceWindow.h"
-#include "Main.h"
+#include "shell/Main.h"
+#include "ui/frame/DeviceWindow.h"
 
 #include <QAction>
 #include <QMdiSubWindow>
 #include <QPushButton>
+
+using namespace kelmora;
 
 namespace {
 QWidget* openAndPress(TfrmMain& frame, const char* item,

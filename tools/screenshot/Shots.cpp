@@ -1,13 +1,15 @@
-#include "Shots.h"
+#include "tools/screenshot/Shots.h"
 
-#include "About.h"
-#include "Bitrate.h"
-#include "Main.h"
-#include "SupplyItems.h"
-#include "Warning.h"
+#include "shell/About.h"
+#include "shell/Bitrate.h"
+#include "shell/Main.h"
+#include "shell/Warning.h"
+#include "ui/frame/SupplyItems.h"
 
 #include <QMenu>
 #include <QMenuBar>
+
+using namespace kelmora;
 
 namespace {
 // A menu opened below its place in the menu bar.

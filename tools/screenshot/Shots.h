@@ -15,7 +15,10 @@
 #include <vector>
 
 class QWidget;
+namespace kelmora {
 class TfrmMain;
+}
+using kelmora::TfrmMain;
 
 struct Shot {
     QString name; // the PNG file is <name>.png

@@ -1,14 +1,16 @@
 // Pictures of the memory editors, the LED, sensor and clock windows after a read from their
 // simulated chips.
 
-#include "Shots.h"
+#include "tools/screenshot/Shots.h"
 
-#include "DeviceWindow.h"
-#include "Main.h"
+#include "shell/Main.h"
+#include "ui/frame/DeviceWindow.h"
 
 #include <QAction>
 #include <QMdiSubWindow>
 #include <QPushButton>
+
+using namespace kelmora;
 
 namespace {
 DeviceWindow* open(TfrmMain& frame, const char* item) {

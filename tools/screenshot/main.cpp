@@ -2,12 +2,12 @@
 // ADAPTER_BENCH or the default bench) on the offscreen platform and saves one PNG per shot of
 // Shots.cpp into OUTDIR.
 
-#include "KitFromEnvironment.h"
-#include "Launchers.h"
-#include "Main.h"
-#include "Shots.h"
-#include "SimulatedKit.h"
-#include "VirtualClock.h"
+#include "shell/Main.h"
+#include "emulator/KitFromEnvironment.h"
+#include "emulator/SimulatedKit.h"
+#include "emulator/VirtualClock.h"
+#include "launchers/Launchers.h"
+#include "tools/screenshot/Shots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +16,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+
+using namespace kelmora;
 
 namespace {
 void settle(UsbKit* kit) {

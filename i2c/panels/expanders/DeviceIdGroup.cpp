@@ -1,11 +1,13 @@
-#include "DeviceIdGroup.h"
+#include "panels/expanders/DeviceIdGroup.h"
 
-#include "Frames.h"
-#include "HexText.h"
+#include "link/Frames.h"
+#include "ui/core/HexText.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+
+namespace kelmora {
 
 namespace {
 constexpr std::uint8_t DeviceIdWrite = 0xF8;
@@ -67,3 +69,5 @@ void DeviceIdGroup::btnReadDeviceIDClick() {
     lblPartID->setText(texts.part);
     lblRev->setText(texts.revision);
 }
+
+} // namespace kelmora

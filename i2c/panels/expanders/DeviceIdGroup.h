@@ -5,7 +5,7 @@
 // manufacturer = B0 x 16 + B1 div 16 (12 bits), part = (B1 AND 0F) x 32 + B2 div 8 (9 bits),
 // revision = B2 AND 07. A read whose status is not 0 changes nothing.
 
-#include "RegisterIo.h"
+#include "ui/blocks/RegisterIo.h"
 
 #include <QGroupBox>
 
@@ -14,6 +14,8 @@
 #include <optional>
 
 class QLabel;
+
+namespace kelmora {
 
 struct DeviceIdTexts {
     QString manufacturer; // "Manufacturer ID : 00D"
@@ -41,3 +43,5 @@ private:
     RegisterIo& io_;
     std::function<std::optional<std::uint8_t>()> address_;
 };
+
+} // namespace kelmora

@@ -1,10 +1,10 @@
-#include "FourRegisterPanel.h"
+#include "panels/expanders/FourRegisterPanel.h"
 
-#include "AddressSelector.h"
-#include "BitBoxGroup.h"
-#include "HexByteEdit.h"
-#include "HexText.h"
-#include "RegisterRow.h"
+#include "ui/blocks/AddressSelector.h"
+#include "ui/blocks/BitBoxGroup.h"
+#include "ui/blocks/HexByteEdit.h"
+#include "ui/blocks/RegisterRow.h"
+#include "ui/core/HexText.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace kelmora {
 
 namespace {
 struct RegisterLook {
@@ -186,3 +188,5 @@ void FourRegisterPanel::btnWriteAllClick() {
     if (const auto status = runChain({data_.writeAllStop, data_.substitute}, steps))
         io_.show(*status);
 }
+
+} // namespace kelmora

@@ -4,10 +4,10 @@
 // "Read All", "Write All", Auto Write and the device address. The windows of this design differ
 // only in their FourRegisterWindow data; each has a thin class of its own name.
 
-#include "AutoWriteBox.h"
-#include "DeviceWindow.h"
-#include "RegisterIo.h"
-#include "TransferChain.h"
+#include "ui/blocks/AutoWriteBox.h"
+#include "ui/blocks/RegisterIo.h"
+#include "ui/blocks/TransferChain.h"
+#include "ui/frame/DeviceWindow.h"
 
 #include <array>
 #include <cstdint>
@@ -18,6 +18,8 @@ class BitBoxGroup;
 class HexByteEdit;
 class QLabel;
 class RegisterRow;
+
+namespace kelmora {
 
 struct FourRegisterWindow {
     const char* caption;
@@ -62,3 +64,5 @@ private:
     RegisterIo io_;
     std::array<RegisterRow*, 4> rows_{};
 };
+
+} // namespace kelmora

@@ -1,4 +1,6 @@
-#include "PCA9670.h"
+#include "panels/expanders/PCA9670.h"
+
+namespace kelmora {
 
 QPointer<TfrmPCA9670> frmPCA9670;
 
@@ -36,3 +38,5 @@ TfrmPCA9670::TfrmPCA9670(MainFrame* frame) : PortExpanderPanel(frame, 1) {}
 TfrmPCA9670::~TfrmPCA9670() {
     frmPCA9670 = nullptr;
 }
+
+} // namespace kelmora

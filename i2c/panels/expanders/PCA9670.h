@@ -4,11 +4,13 @@
 // A launcher creates a new window on every click; frmPCA9670 names the newest and is emptied
 // when any of them goes.
 
-#include "PortExpanderPanel.h"
+#include "panels/expanders/PortExpanderPanel.h"
 
 #include <QPointer>
 
 #include <array>
+
+namespace kelmora {
 
 namespace PCA9670 {
 extern const std::array<const char*, 64> PCA9670Addresses;
@@ -26,3 +28,5 @@ public:
 };
 
 extern QPointer<TfrmPCA9670> frmPCA9670;
+
+} // namespace kelmora

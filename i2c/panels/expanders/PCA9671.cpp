@@ -1,6 +1,8 @@
-#include "PCA9671.h"
+#include "panels/expanders/PCA9671.h"
 
-#include "PCA9670.h"
+#include "panels/expanders/PCA9670.h"
+
+namespace kelmora {
 
 QPointer<TfrmPCA9671> frmPCA9671;
 
@@ -19,3 +21,5 @@ TfrmPCA9671::TfrmPCA9671(MainFrame* frame) : PortExpanderPanel(frame, 2) {}
 TfrmPCA9671::~TfrmPCA9671() {
     frmPCA9671 = nullptr;
 }
+
+} // namespace kelmora

@@ -3,11 +3,13 @@
 // PCA8575) and the address tables their launchers copy into it. A launcher creates a new
 // window on every click; frmPCA9671 names the newest and is emptied when any of them goes.
 
-#include "PortExpanderPanel.h"
+#include "panels/expanders/PortExpanderPanel.h"
 
 #include <QPointer>
 
 #include <array>
+
+namespace kelmora {
 
 namespace PCA9671 {
 extern const std::array<const char*, 64> PCA9671Addresses;
@@ -23,3 +25,5 @@ public:
 };
 
 extern QPointer<TfrmPCA9671> frmPCA9671;
+
+} // namespace kelmora

@@ -1,4 +1,6 @@
-#include "Pca9536.h"
+#include "panels/expanders/Pca9536.h"
+
+namespace kelmora {
 
 QPointer<TfrmPCA9536> frmPCA9536;
 
@@ -13,3 +15,5 @@ constexpr FourRegisterWindow chip{
 } // namespace
 
 TfrmPCA9536::TfrmPCA9536(MainFrame* frame) : FourRegisterPanel(frame, chip) {}
+
+} // namespace kelmora

@@ -2,9 +2,11 @@
 // The PCA9536 / PCA9537 window: four registers of four I/O bits at the fixed address the
 // launcher puts into lblAddress.
 
-#include "FourRegisterPanel.h"
+#include "panels/expanders/FourRegisterPanel.h"
 
 #include <QPointer>
+
+namespace kelmora {
 
 class TfrmPCA9536 : public FourRegisterPanel {
     Q_OBJECT
@@ -13,3 +15,5 @@ public:
 };
 
 extern QPointer<TfrmPCA9536> frmPCA9536;
+
+} // namespace kelmora

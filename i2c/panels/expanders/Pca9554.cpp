@@ -1,4 +1,6 @@
-#include "Pca9554.h"
+#include "panels/expanders/Pca9554.h"
+
+namespace kelmora {
 
 QPointer<TfrmPCA9554> frmPCA9554;
 
@@ -20,3 +22,5 @@ constexpr FourRegisterWindow chip{
 } // namespace
 
 TfrmPCA9554::TfrmPCA9554(MainFrame* frame) : FourRegisterPanel(frame, chip) {}
+
+} // namespace kelmora

@@ -2,12 +2,14 @@
 // The PCA9534 / PCA9538 / PCA9554 / PCA9554A window: four 8-bit registers; the address comes
 // from the unit's DeviceAddress, which the launcher and the address list set.
 
-#include "FourRegisterPanel.h"
+#include "panels/expanders/FourRegisterPanel.h"
 
 #include <QPointer>
 
 #include <array>
 #include <cstdint>
+
+namespace kelmora {
 
 namespace Pca9554 {
 extern std::uint8_t DeviceAddress;
@@ -21,3 +23,5 @@ public:
 };
 
 extern QPointer<TfrmPCA9554> frmPCA9554;
+
+} // namespace kelmora

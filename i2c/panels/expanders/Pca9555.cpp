@@ -1,11 +1,11 @@
-#include "Pca9555.h"
+#include "panels/expanders/Pca9555.h"
 
-#include "AddressSelector.h"
-#include "BitBoxGroup.h"
-#include "HexByteEdit.h"
-#include "HexText.h"
-#include "RegisterRow.h"
-#include "TransferChain.h"
+#include "ui/blocks/AddressSelector.h"
+#include "ui/blocks/BitBoxGroup.h"
+#include "ui/blocks/HexByteEdit.h"
+#include "ui/blocks/RegisterRow.h"
+#include "ui/blocks/TransferChain.h"
+#include "ui/core/HexText.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace kelmora {
 
 QPointer<TfrmPCA9555> frmPCA9555;
 
@@ -261,3 +263,5 @@ void TfrmPCA9555::btnWriteAllClick() {
     if (const auto status = runChain({ChainStop::AtLinkFailure, WriteSubstitute}, steps))
         io_.show(*status);
 }
+
+} // namespace kelmora

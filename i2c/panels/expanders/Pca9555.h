@@ -3,9 +3,9 @@
 // inputs 0/1, outputs 2/3, polarity 4/5, configuration 6/7. Single registers and pairs are
 // read and written; Read All reads the four pairs, Write All writes the three writable ones.
 
-#include "AutoWriteBox.h"
-#include "DeviceWindow.h"
-#include "RegisterIo.h"
+#include "ui/blocks/AutoWriteBox.h"
+#include "ui/blocks/RegisterIo.h"
+#include "ui/frame/DeviceWindow.h"
 
 #include <QPointer>
 
@@ -18,6 +18,8 @@ class AddressSelector;
 class HexByteEdit;
 class QLabel;
 class RegisterRow;
+
+namespace kelmora {
 
 namespace Pca9555 {
 extern std::uint8_t DeviceAddress;
@@ -61,3 +63,5 @@ private:
 };
 
 extern QPointer<TfrmPCA9555> frmPCA9555;
+
+} // namespace kelmora

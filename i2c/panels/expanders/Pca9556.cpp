@@ -1,4 +1,6 @@
-#include "Pca9556.h"
+#include "panels/expanders/Pca9556.h"
+
+namespace kelmora {
 
 QPointer<TfrmPCA9556> frmPCA9556;
 
@@ -23,3 +25,5 @@ constexpr FourRegisterWindow chip{
 } // namespace
 
 TfrmPCA9556::TfrmPCA9556(MainFrame* frame) : FourRegisterPanel(frame, chip) {}
+
+} // namespace kelmora

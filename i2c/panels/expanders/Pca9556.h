@@ -2,12 +2,14 @@
 // The PCA9556 / PCA9557 window: four 8-bit registers through the frame window's I2C routines;
 // it opens on the first address and shows the input as undefined until the first read.
 
-#include "FourRegisterPanel.h"
+#include "panels/expanders/FourRegisterPanel.h"
 
 #include <QPointer>
 
 #include <array>
 #include <cstdint>
+
+namespace kelmora {
 
 namespace Pca9556 {
 extern std::uint8_t DeviceAddress;
@@ -21,3 +23,5 @@ public:
 };
 
 extern QPointer<TfrmPCA9556> frmPCA9556;
+
+} // namespace kelmora

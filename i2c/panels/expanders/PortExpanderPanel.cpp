@@ -1,11 +1,11 @@
-#include "PortExpanderPanel.h"
+#include "panels/expanders/PortExpanderPanel.h"
 
-#include "AddressSelector.h"
-#include "BitBoxGroup.h"
-#include "DeviceIdGroup.h"
-#include "Frames.h"
-#include "HexByteEdit.h"
-#include "HexText.h"
+#include "link/Frames.h"
+#include "panels/expanders/DeviceIdGroup.h"
+#include "ui/blocks/AddressSelector.h"
+#include "ui/blocks/BitBoxGroup.h"
+#include "ui/blocks/HexByteEdit.h"
+#include "ui/core/HexText.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace kelmora {
 
 namespace {
 constexpr TAdapterStatus WriteSubstitute = Status::NoHardwareConnected;
@@ -225,3 +227,5 @@ void PortExpanderPanel::writeItemClicked() {
                                                                        0xFF);
     writeFields_[static_cast<std::size_t>(ports_ - 1)]->runChange();
 }
+
+} // namespace kelmora

@@ -14,9 +14,9 @@
 // chbReadP<n> and chbWriteP<n> and captioned "P<n>"; on the 16-bit window the items of port 1
 // fill the first column.
 
-#include "AutoWriteBox.h"
-#include "DeviceWindow.h"
-#include "RegisterIo.h"
+#include "ui/blocks/AutoWriteBox.h"
+#include "ui/blocks/RegisterIo.h"
+#include "ui/frame/DeviceWindow.h"
 
 #include <array>
 #include <cstdint>
@@ -24,10 +24,14 @@
 
 class AddressSelector;
 class BitBoxGroup;
-class DeviceIdGroup;
+
 class HexByteEdit;
 class QGroupBox;
 class QLineEdit;
+
+namespace kelmora {
+
+class DeviceIdGroup;
 
 class PortExpanderPanel : public DeviceWindow {
     Q_OBJECT
@@ -61,3 +65,5 @@ private:
     std::array<QLineEdit*, 2> readFields_{};
     std::array<HexByteEdit*, 2> writeFields_{};
 };
+
+} // namespace kelmora

@@ -1,4 +1,6 @@
-#include "LedReadouts.h"
+#include "panels/led/LedReadouts.h"
+
+namespace kelmora {
 
 double blinkPeriod(std::uint8_t prescaler, int timeBase) {
     return (prescaler + 1.0) / timeBase;
@@ -13,4 +15,8 @@ double dutyCycle(std::uint8_t pwm, bool inverse) {
     return inverse ? 100.0 - percent : percent;
 }
 
-double groupBlinkPeriod(std::uint8_t grpfreq) { return (grpfreq + 1.0) / 24.0; }
+double groupBlinkPeriod(std::uint8_t grpfreq) {
+    return (grpfreq + 1.0) / 24.0;
+}
+
+} // namespace kelmora

@@ -2,9 +2,11 @@
 // The read-outs of the LED controller windows: the conversions of prescaler, PWM and group
 // registers into seconds, hertz and percent, shown with fixedText().
 
-#include "Readouts.h"
+#include "ui/blocks/Readouts.h"
 
 #include <cstdint>
+
+namespace kelmora {
 
 // Blink channels of the LED selector chips: a prescaler value p gives a period of (p + 1) / K
 // seconds and a frequency of K / (p + 1) hertz, K being the chip's time base.
@@ -14,3 +16,5 @@ double blinkFrequency(std::uint8_t prescaler, int timeBase);
 double dutyCycle(std::uint8_t pwm, bool inverse = false);
 // Period of the group blinking of the PWM LED drivers: (p + 1) / 24 seconds.
 double groupBlinkPeriod(std::uint8_t grpfreq);
+
+} // namespace kelmora

@@ -1,9 +1,9 @@
-#include "LedSelector.h"
+#include "panels/led/LedSelector.h"
 
-#include "AddressSelector.h"
-#include "AutoWriteBox.h"
-#include "HexText.h"
-#include "LedReadouts.h"
+#include "panels/led/LedReadouts.h"
+#include "ui/blocks/AddressSelector.h"
+#include "ui/blocks/AutoWriteBox.h"
+#include "ui/core/HexText.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
+
+namespace kelmora {
 
 namespace {
 constexpr const char* CodeTexts[] = {"OFF", "ON", "PWM0", "PWM1"};
@@ -22,9 +24,9 @@ QLabel* matrixDisplay(const QString& name, QWidget* parent) {
     display->setObjectName(name);
     display->setAlignment(Qt::AlignCenter);
     display->setFixedSize(46, 26);
-    display->setStyleSheet(QStringLiteral(
-        "background: #101010; color: #FF3030; border: 1px solid #404040;"
-        "font-family: monospace; font-size: 15px; font-weight: bold;"));
+    display->setStyleSheet(
+        QStringLiteral("background: #101010; color: #FF3030; border: 1px solid #404040;"
+                       "font-family: monospace; font-size: 15px; font-weight: bold;"));
     return display;
 }
 
@@ -46,8 +48,8 @@ QSlider* verticalSlider(const QString& name, int maximum, QWidget* parent) {
 }
 
 QString rowStyle(const LedRowLook& look, bool current) {
-    QString style = QStringLiteral("color: %1;")
-                        .arg(QLatin1String(current ? look.highlight : look.normal));
+    QString style =
+        QStringLiteral("color: %1;").arg(QLatin1String(current ? look.highlight : look.normal));
     if (look.background)
         style += QStringLiteral(" background: %1;").arg(QLatin1String(look.background));
     return style;
@@ -129,7 +131,8 @@ void LedSelectorWindow::build() {
     for (int i = 0; i < chip_.lsCount(); ++i)
         showRegister(chip_.lsRegister(i), unit_.LEDSelect[static_cast<std::size_t>(i)]);
     for (int led = 0; led < chip_.leds; ++led) {
-        const int code = (unit_.LEDSelect[static_cast<std::size_t>(led / 4)] >> (2 * (led % 4))) & 3;
+        const int code =
+            (unit_.LEDSelect[static_cast<std::size_t>(led / 4)] >> (2 * (led % 4))) & 3;
         vswLED[static_cast<std::size_t>(led)]->setValue(code);
         showCode(led, code);
     }
@@ -160,17 +163,17 @@ QGroupBox* LedSelectorWindow::buildLedGroup() {
     for (int led = chip_.leds - 1; led >= 0; --led) {
         const auto n = static_cast<std::size_t>(led);
         auto* column = new QVBoxLayout;
-        auto* title = namedLabel(QStringLiteral("stcLED%1").arg(led),
-                                 led < 10 ? QStringLiteral("LED %1").arg(led)
-                                          : QStringLiteral("LED%1").arg(led),
-                                 group);
+        auto* title = namedLabel(
+            QStringLiteral("stcLED%1").arg(led),
+            led < 10 ? QStringLiteral("LED %1").arg(led) : QStringLiteral("LED%1").arg(led), group);
         title->setAlignment(Qt::AlignCenter);
         column->addWidget(title);
         vswLED[n] = verticalSlider(QStringLiteral("vswLED%1").arg(led), 3, group);
         vswLED[n]->setFixedHeight(84);
         if (chip_.readout == LedReadout::Text) {
             column->addWidget(vswLED[n], 0, Qt::AlignHCenter);
-            lblLED[n] = namedLabel(QStringLiteral("lblLED%1").arg(led), QStringLiteral("OFF"), group);
+            lblLED[n] =
+                namedLabel(QStringLiteral("lblLED%1").arg(led), QStringLiteral("OFF"), group);
             lblLED[n]->setAlignment(Qt::AlignCenter);
             lblLED[n]->setMinimumWidth(40);
             column->addWidget(lblLED[n]);
@@ -180,10 +183,9 @@ QGroupBox* LedSelectorWindow::buildLedGroup() {
             auto* labels = new QVBoxLayout;
             labels->setSpacing(0);
             const auto names = rowNames(chip_, led);
-            const QString texts[] = {
-                QString::fromUtf8(chip_.blinker ? "On" : "Off"),
-                QString::fromUtf8(chip_.blinker ? "Off" : "On"),
-                QStringLiteral("PWM0 Rate"), QStringLiteral("PWM1 Rate")};
+            const QString texts[] = {QString::fromUtf8(chip_.blinker ? "On" : "Off"),
+                                     QString::fromUtf8(chip_.blinker ? "Off" : "On"),
+                                     QStringLiteral("PWM0 Rate"), QStringLiteral("PWM1 Rate")};
             for (int code = 3; code >= 0; --code) {
                 const QString& text = texts[code];
                 QLabel* label = namedLabel(names[static_cast<std::size_t>(code)], text, group);
@@ -205,15 +207,14 @@ QGroupBox* LedSelectorWindow::buildChannel(int channel) {
     group->setObjectName(QStringLiteral("grbPWM%1").arg(channel));
     auto* grid = new QGridLayout(group);
     trbPeriod[c] = verticalSlider(QStringLiteral("trbPeriod%1").arg(channel), 255, group);
-    trbPeriod[c]->setToolTip(
-        QStringLiteral("Change the period (frequency) of PWM%1").arg(channel));
+    trbPeriod[c]->setToolTip(QStringLiteral("Change the period (frequency) of PWM%1").arg(channel));
     trbDC[c] = verticalSlider(QStringLiteral("trbDC%1").arg(channel), 255, group);
     trbDC[c]->setToolTip(QStringLiteral("Change the Duty Cyle of PWM%1").arg(channel));
     trbPeriod[c]->setMinimumHeight(120);
     trbDC[c]->setMinimumHeight(120);
-    grid->addWidget(namedLabel(QStringLiteral("lblPeriod%1").arg(channel),
-                               QStringLiteral("Period"), group),
-                    0, 0, Qt::AlignHCenter);
+    grid->addWidget(
+        namedLabel(QStringLiteral("lblPeriod%1").arg(channel), QStringLiteral("Period"), group), 0,
+        0, Qt::AlignHCenter);
     grid->addWidget(namedLabel(QStringLiteral("lblDutyCycle%1").arg(channel),
                                QStringLiteral("Duty Cycle"), group),
                     0, 1, Qt::AlignHCenter);
@@ -272,8 +273,8 @@ QWidget* LedSelectorWindow::buildPanel() {
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     auto* column = new QVBoxLayout(panel);
-    column->addWidget(namedLabel(QStringLiteral("lblAddress"), QStringLiteral("I²C Address"),
-                                 panel));
+    column->addWidget(
+        namedLabel(QStringLiteral("lblAddress"), QStringLiteral("I²C Address"), panel));
     std::vector<QByteArray> texts;
     for (int k = 0; k < chip_.addressCount; ++k)
         texts.push_back(QStringLiteral("0x%1").arg(hexByte(itemAddress(k))).toLatin1());
@@ -335,11 +336,10 @@ void LedSelectorWindow::periodChange(int channel, int position) {
     const auto c = static_cast<std::size_t>(channel);
     const std::uint8_t reg = chip_.prescalerRegister(channel);
     showRegister(reg, p);
-    stcPeriod[c]->setText(fixedText(blinkPeriod(p, chip_.timeBase), 5, 3) +
-                          QStringLiteral(" sec"));
-    stcFreq[c]->setText(fixedText(blinkFrequency(p, chip_.timeBase), 6,
-                                  chip_.frequencyDecimals[c]) +
-                        QStringLiteral(" Hz"));
+    stcPeriod[c]->setText(fixedText(blinkPeriod(p, chip_.timeBase), 5, 3) + QStringLiteral(" sec"));
+    stcFreq[c]->setText(
+        fixedText(blinkFrequency(p, chip_.timeBase), 6, chip_.frequencyDecimals[c]) +
+        QStringLiteral(" Hz"));
     if (btnAutoWrite->isOn())
         WriteByte(reg, p);
 }
@@ -369,8 +369,10 @@ void LedSelectorWindow::vswLEDChange(int led, int code) {
 void LedSelectorWindow::btnWriteClick() {
     std::vector<std::uint8_t> image;
     for (int channel = 0; channel < 2; ++channel) {
-        image.push_back(static_cast<std::uint8_t>(trbPeriod[static_cast<std::size_t>(channel)]->value()));
-        image.push_back(static_cast<std::uint8_t>(trbDC[static_cast<std::size_t>(channel)]->value()));
+        image.push_back(
+            static_cast<std::uint8_t>(trbPeriod[static_cast<std::size_t>(channel)]->value()));
+        image.push_back(
+            static_cast<std::uint8_t>(trbDC[static_cast<std::size_t>(channel)]->value()));
     }
     for (int i = 0; i < chip_.lsCount(); ++i)
         image.push_back(unit_.LEDSelect[static_cast<std::size_t>(i)]);
@@ -381,10 +383,12 @@ void LedSelectorWindow::btnReadClick() {
     // From register 1 on through every register; the pointer wraps, so register 0 comes last.
     const int count = chip_.registerCount();
     std::vector<std::uint8_t> reply;
-    const TAdapterStatus status = io_.read(AutoIncrement | 1, count, reply,
-                                           chip_.sentinels.readAll, RegisterIo::Show::No);
+    const TAdapterStatus status =
+        io_.read(AutoIncrement | 1, count, reply, chip_.sentinels.readAll, RegisterIo::Show::No);
     if (status == Status::Success) {
-        const auto value = [&](int reg) { return reply[static_cast<std::size_t>(reg ? reg : count)]; };
+        const auto value = [&](int reg) {
+            return reply[static_cast<std::size_t>(reg ? reg : count)];
+        };
         const AutoWriteBox::Suspension quiet(*btnAutoWrite);
         for (int reg = 0; reg < chip_.inputCount(); ++reg)
             showRegister(static_cast<std::uint8_t>(reg), value(reg));
@@ -419,3 +423,5 @@ void LedSelectorWindow::cmbAddressChange(int index) {
         return;
     unit_.DeviceAddress = itemAddress(index);
 }
+
+} // namespace kelmora

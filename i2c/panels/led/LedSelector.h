@@ -10,9 +10,9 @@
 // pointer wraps from the last register to register 0, which Read All relies on: it starts at
 // register 1 and gets the input register(s) last.
 
-#include "DeviceWindow.h"
-#include "RegisterIo.h"
-#include "StatusTexts.h"
+#include "link/StatusTexts.h"
+#include "ui/blocks/RegisterIo.h"
+#include "ui/frame/DeviceWindow.h"
 
 #include <array>
 #include <cstdint>
@@ -24,6 +24,8 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QSlider;
+
+namespace kelmora {
 
 // How a window shows an LED's code beside its switch.
 enum class LedReadout {
@@ -144,8 +146,10 @@ private:
     std::array<QLabel*, 2> stcPeriod{};
     std::array<QLabel*, 2> stcFreq{};
     std::array<QLabel*, 2> stcDC{};
-    std::vector<QLabel*> edtReg;            // by register number
-    std::vector<QSlider*> vswLED;           // by LED
-    std::vector<QLabel*> lblLED;            // text read-outs by LED
+    std::vector<QLabel*> edtReg;                   // by register number
+    std::vector<QSlider*> vswLED;                  // by LED
+    std::vector<QLabel*> lblLED;                   // text read-outs by LED
     std::vector<std::array<QLabel*, 4>> rowLabels; // row read-outs by LED and code
 };
+
+} // namespace kelmora

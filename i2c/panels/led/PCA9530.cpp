@@ -1,4 +1,6 @@
-#include "PCA9530.h"
+#include "panels/led/PCA9530.h"
+
+namespace kelmora {
 
 namespace PCA9530 {
 constexpr LedSelectorTable Chip{
@@ -20,3 +22,5 @@ LedSelectorUnit Unit;
 } // namespace PCA9530
 
 QPointer<TfrmPCA9530> frmPCA9530;
+
+} // namespace kelmora

@@ -1,9 +1,11 @@
 #pragma once
 // The window of the PCA9530 two-LED dimmer.
 
-#include "LedSelector.h"
+#include "panels/led/LedSelector.h"
 
 #include <QPointer>
+
+namespace kelmora {
 
 namespace PCA9530 {
 extern const LedSelectorTable Chip;
@@ -13,7 +15,10 @@ extern LedSelectorUnit Unit; // DeviceAddress and LEDSelect
 class TfrmPCA9530 : public LedSelectorWindow {
     Q_OBJECT
 public:
-    explicit TfrmPCA9530(MainFrame* frame) : LedSelectorWindow(frame, PCA9530::Chip, PCA9530::Unit) {}
+    explicit TfrmPCA9530(MainFrame* frame)
+        : LedSelectorWindow(frame, PCA9530::Chip, PCA9530::Unit) {}
 };
 
 extern QPointer<TfrmPCA9530> frmPCA9530;
+
+} // namespace kelmora

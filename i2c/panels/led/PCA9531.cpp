@@ -1,4 +1,6 @@
-#include "PCA9531.h"
+#include "panels/led/PCA9531.h"
+
+namespace kelmora {
 
 namespace PCA9531 {
 constexpr LedSelectorTable Chip{
@@ -13,3 +15,5 @@ LedSelectorUnit Unit;
 } // namespace PCA9531
 
 QPointer<TfrmPCA9531> frmPCA9531;
+
+} // namespace kelmora

@@ -1,9 +1,11 @@
 #pragma once
 // The window of the PCA9531 eight-LED dimmer.
 
-#include "LedSelector.h"
+#include "panels/led/LedSelector.h"
 
 #include <QPointer>
+
+namespace kelmora {
 
 namespace PCA9531 {
 extern const LedSelectorTable Chip;
@@ -13,7 +15,10 @@ extern LedSelectorUnit Unit; // DeviceAddress and LEDSelect
 class TfrmPCA9531 : public LedSelectorWindow {
     Q_OBJECT
 public:
-    explicit TfrmPCA9531(MainFrame* frame) : LedSelectorWindow(frame, PCA9531::Chip, PCA9531::Unit) {}
+    explicit TfrmPCA9531(MainFrame* frame)
+        : LedSelectorWindow(frame, PCA9531::Chip, PCA9531::Unit) {}
 };
 
 extern QPointer<TfrmPCA9531> frmPCA9531;
+
+} // namespace kelmora

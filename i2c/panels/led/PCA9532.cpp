@@ -1,4 +1,6 @@
-#include "PCA9532.h"
+#include "panels/led/PCA9532.h"
+
+namespace kelmora {
 
 namespace PCA9532 {
 constexpr LedSelectorTable Chip{
@@ -14,3 +16,5 @@ LedSelectorUnit Unit;
 } // namespace PCA9532
 
 QPointer<TfrmPCA9532> frmPCA9532;
+
+} // namespace kelmora

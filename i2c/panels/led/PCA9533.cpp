@@ -1,4 +1,6 @@
-#include "PCA9533.h"
+#include "panels/led/PCA9533.h"
+
+namespace kelmora {
 
 namespace PCA9533 {
 constexpr LedSelectorTable Chip{
@@ -16,3 +18,5 @@ LedSelectorUnit Unit;
 } // namespace PCA9533
 
 QPointer<TfrmPCA9533> frmPCA9533;
+
+} // namespace kelmora

@@ -1,9 +1,11 @@
 #pragma once
 // The window of the PCA9533 four-LED dimmer.
 
-#include "LedSelector.h"
+#include "panels/led/LedSelector.h"
 
 #include <QPointer>
+
+namespace kelmora {
 
 namespace PCA9533 {
 extern const LedSelectorTable Chip;
@@ -13,7 +15,10 @@ extern LedSelectorUnit Unit; // DeviceAddress and LEDSelect
 class TfrmPCA9533 : public LedSelectorWindow {
     Q_OBJECT
 public:
-    explicit TfrmPCA9533(MainFrame* frame) : LedSelectorWindow(frame, PCA9533::Chip, PCA9533::Unit) {}
+    explicit TfrmPCA9533(MainFrame* frame)
+        : LedSelectorWindow(frame, PCA9533::Chip, PCA9533::Unit) {}
 };
 
 extern QPointer<TfrmPCA9533> frmPCA9533;
+
+} // namespace kelmora

@@ -1,4 +1,6 @@
-#include "PCA9550.h"
+#include "panels/led/PCA9550.h"
+
+namespace kelmora {
 
 namespace PCA9550 {
 constexpr LedSelectorTable Chip{
@@ -22,3 +24,5 @@ LedSelectorUnit Unit;
 } // namespace PCA9550
 
 QPointer<TfrmPCA9550> frmPCA9550;
+
+} // namespace kelmora

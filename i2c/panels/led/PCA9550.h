@@ -1,9 +1,11 @@
 #pragma once
 // The window of the PCA9550 two-LED blinker.
 
-#include "LedSelector.h"
+#include "panels/led/LedSelector.h"
 
 #include <QPointer>
+
+namespace kelmora {
 
 namespace PCA9550 {
 extern const LedSelectorTable Chip;
@@ -13,7 +15,10 @@ extern LedSelectorUnit Unit; // DeviceAddress and LEDSelect
 class TfrmPCA9550 : public LedSelectorWindow {
     Q_OBJECT
 public:
-    explicit TfrmPCA9550(MainFrame* frame) : LedSelectorWindow(frame, PCA9550::Chip, PCA9550::Unit) {}
+    explicit TfrmPCA9550(MainFrame* frame)
+        : LedSelectorWindow(frame, PCA9550::Chip, PCA9550::Unit) {}
 };
 
 extern QPointer<TfrmPCA9550> frmPCA9550;
+
+} // namespace kelmora

@@ -1,4 +1,6 @@
-#include "PCA9551.h"
+#include "panels/led/PCA9551.h"
+
+namespace kelmora {
 
 namespace PCA9551 {
 constexpr LedSelectorTable Chip{
@@ -16,3 +18,5 @@ LedSelectorUnit Unit;
 } // namespace PCA9551
 
 QPointer<TfrmPCA9551> frmPCA9551;
+
+} // namespace kelmora

@@ -1,9 +1,11 @@
 #pragma once
 // The window of the PCA9551 eight-LED blinker.
 
-#include "LedSelector.h"
+#include "panels/led/LedSelector.h"
 
 #include <QPointer>
+
+namespace kelmora {
 
 namespace PCA9551 {
 extern const LedSelectorTable Chip;
@@ -13,7 +15,10 @@ extern LedSelectorUnit Unit; // DeviceAddress and LEDSelect
 class TfrmPCA9551 : public LedSelectorWindow {
     Q_OBJECT
 public:
-    explicit TfrmPCA9551(MainFrame* frame) : LedSelectorWindow(frame, PCA9551::Chip, PCA9551::Unit) {}
+    explicit TfrmPCA9551(MainFrame* frame)
+        : LedSelectorWindow(frame, PCA9551::Chip, PCA9551::Unit) {}
 };
 
 extern QPointer<TfrmPCA9551> frmPCA9551;
+
+} // namespace kelmora

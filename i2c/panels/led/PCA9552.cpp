@@ -1,4 +1,6 @@
-#include "PCA9552.h"
+#include "panels/led/PCA9552.h"
+
+namespace kelmora {
 
 namespace PCA9552 {
 constexpr LedSelectorTable Chip{
@@ -16,3 +18,5 @@ LedSelectorUnit Unit;
 } // namespace PCA9552
 
 QPointer<TfrmPCA9552> frmPCA9552;
+
+} // namespace kelmora

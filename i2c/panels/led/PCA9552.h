@@ -1,9 +1,11 @@
 #pragma once
 // The window of the PCA9552 sixteen-LED blinker.
 
-#include "LedSelector.h"
+#include "panels/led/LedSelector.h"
 
 #include <QPointer>
+
+namespace kelmora {
 
 namespace PCA9552 {
 extern const LedSelectorTable Chip;
@@ -13,7 +15,10 @@ extern LedSelectorUnit Unit; // DeviceAddress and LEDSelect
 class TfrmPCA9552 : public LedSelectorWindow {
     Q_OBJECT
 public:
-    explicit TfrmPCA9552(MainFrame* frame) : LedSelectorWindow(frame, PCA9552::Chip, PCA9552::Unit) {}
+    explicit TfrmPCA9552(MainFrame* frame)
+        : LedSelectorWindow(frame, PCA9552::Chip, PCA9552::Unit) {}
 };
 
 extern QPointer<TfrmPCA9552> frmPCA9552;
+
+} // namespace kelmora

@@ -1,4 +1,6 @@
-#include "PCA9553.h"
+#include "panels/led/PCA9553.h"
+
+namespace kelmora {
 
 namespace PCA9553 {
 constexpr LedSelectorTable Chip{
@@ -15,10 +17,11 @@ constexpr LedSelectorTable Chip{
     .readout = LedReadout::RowLabels,
     .rows = {.normal = "#000000", .highlight = "#0000FF"},
     .autoWriteHint = "Enable/disable auto write feature",
-    .sentinels = {.writeAll = Status::HardwareNotDetected,
-                  .readAll = Status::HardwareNotDetected},
+    .sentinels = {.writeAll = Status::HardwareNotDetected, .readAll = Status::HardwareNotDetected},
 };
 LedSelectorUnit Unit;
 } // namespace PCA9553
 
 QPointer<TfrmPCA9553> frmPCA9553;
+
+} // namespace kelmora

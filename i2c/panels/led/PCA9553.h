@@ -1,9 +1,11 @@
 #pragma once
 // The window of the PCA9553 four-LED blinker.
 
-#include "LedSelector.h"
+#include "panels/led/LedSelector.h"
 
 #include <QPointer>
+
+namespace kelmora {
 
 namespace PCA9553 {
 extern const LedSelectorTable Chip;
@@ -13,7 +15,10 @@ extern LedSelectorUnit Unit; // DeviceAddress and LEDSelect
 class TfrmPCA9553 : public LedSelectorWindow {
     Q_OBJECT
 public:
-    explicit TfrmPCA9553(MainFrame* frame) : LedSelectorWindow(frame, PCA9553::Chip, PCA9553::Unit) {}
+    explicit TfrmPCA9553(MainFrame* frame)
+        : LedSelectorWindow(frame, PCA9553::Chip, PCA9553::Unit) {}
 };
 
 extern QPointer<TfrmPCA9553> frmPCA9553;
+
+} // namespace kelmora

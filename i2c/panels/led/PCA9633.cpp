@@ -1,11 +1,11 @@
-#include "PCA9633.h"
+#include "panels/led/PCA9633.h"
 
-#include "AutoWriteBox.h"
-#include "HexByteEdit.h"
-#include "HexText.h"
-#include "HtmlCheckBox.h"
-#include "LedReadouts.h"
-#include "MainFrame.h"
+#include "panels/led/LedReadouts.h"
+#include "ui/blocks/AutoWriteBox.h"
+#include "ui/blocks/HexByteEdit.h"
+#include "ui/blocks/HtmlCheckBox.h"
+#include "ui/core/HexText.h"
+#include "ui/frame/MainFrame.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
+
+namespace kelmora {
 
 namespace PCA9633 {
 std::uint8_t DeviceAddress = 0;
@@ -63,8 +65,8 @@ constexpr ModeBox modeTable[] = {
      nullptr, nullptr},
     {"chbAllCall", Mode1, 0x01, "Responds to All Call addresses",
      "Does not respond to All Call addresses", nullptr, nullptr},
-    {"chbGroupControl", Mode2, 0x20, "Group control = blinking", "Group control = dimming",
-     nullptr, nullptr},
+    {"chbGroupControl", Mode2, 0x20, "Group control = blinking", "Group control = dimming", nullptr,
+     nullptr},
     {"chbINVRT", Mode2, 0x10, "Outputs inverted", "Outputs not inverted", nullptr, nullptr},
     {"chbOCH", Mode2, 0x08, "Outputs change on ACK", "Outputs changed on STOP",
      "Outputs changed on ACK", "Outputs change on STOP"},
@@ -83,8 +85,8 @@ constexpr const char* AutoIncrementTexts[] = {
 };
 constexpr const char* AutoIncrementAtStart = "Auto-Increment: All registers";
 
-constexpr const char* SliderNames[] = {"trbDC0", "trbDC1", "trbDC2", "trbDC3", "trbGRPPWM",
-                                       "trbGRPFREQ"};
+constexpr const char* SliderNames[] = {"trbDC0", "trbDC1",    "trbDC2",
+                                       "trbDC3", "trbGRPPWM", "trbGRPFREQ"};
 
 void setReadOut(QWidget* readOut, const QString& text) {
     if (auto* label = qobject_cast<QLabel*>(readOut))
@@ -93,8 +95,7 @@ void setReadOut(QWidget* readOut, const QString& text) {
         edit->setText(text);
 }
 
-template <class T>
-T* named(T* widget, const QString& name) {
+template <class T> T* named(T* widget, const QString& name) {
     widget->setObjectName(name);
     return widget;
 }
@@ -156,10 +157,10 @@ QWidget* TfrmPCA9633::buildTop() {
     chbAutoWrite = named(new AutoWriteBox(panel, true), QStringLiteral("chbAutoWrite"));
     chbAutoWrite->setToolTip(QStringLiteral("Send any changes immediately to device"));
     row->addWidget(chbAutoWrite);
-    auto* writeAll = named(new QPushButton(QStringLiteral("Write All"), panel),
-                           QStringLiteral("btnWriteAll"));
-    auto* readAll = named(new QPushButton(QStringLiteral("Read All"), panel),
-                          QStringLiteral("btnReadAll"));
+    auto* writeAll =
+        named(new QPushButton(QStringLiteral("Write All"), panel), QStringLiteral("btnWriteAll"));
+    auto* readAll =
+        named(new QPushButton(QStringLiteral("Read All"), panel), QStringLiteral("btnReadAll"));
     connect(writeAll, &QPushButton::clicked, this, &TfrmPCA9633::btnWriteAllClick);
     connect(readAll, &QPushButton::clicked, this, &TfrmPCA9633::btnReadAllClick);
     row->addWidget(writeAll);
@@ -169,7 +170,8 @@ QWidget* TfrmPCA9633::buildTop() {
 }
 
 QGroupBox* TfrmPCA9633::buildMode1() {
-    grbMode1 = named(new QGroupBox(QStringLiteral("Mode 1 = 0x91"), this), QStringLiteral("grbMode1"));
+    grbMode1 =
+        named(new QGroupBox(QStringLiteral("Mode 1 = 0x91"), this), QStringLiteral("grbMode1"));
     auto* column = new QVBoxLayout(grbMode1);
     lblAutoIncrement = named(new QLabel(QString::fromUtf8(AutoIncrementAtStart), grbMode1),
                              QStringLiteral("lblAutoIncrement"));
@@ -188,7 +190,8 @@ QGroupBox* TfrmPCA9633::buildMode1() {
 }
 
 QGroupBox* TfrmPCA9633::buildMode2() {
-    grbMode2 = named(new QGroupBox(QStringLiteral("Mode 2 = 0x05"), this), QStringLiteral("grbMode2"));
+    grbMode2 =
+        named(new QGroupBox(QStringLiteral("Mode 2 = 0x05"), this), QStringLiteral("grbMode2"));
     auto* column = new QVBoxLayout(grbMode2);
     for (std::size_t box = 0; box < std::size(modeTable); ++box) {
         if (modeTable[box].reg != Mode2)
@@ -235,13 +238,14 @@ QSlider* TfrmPCA9633::trackBar(int reg, const QString& name, const QString& capt
 }
 
 QGroupBox* TfrmPCA9633::buildPwm() {
-    auto* group = named(new QGroupBox(QStringLiteral("PWM Registers"), this),
-                        QStringLiteral("grbPWM1"));
+    auto* group =
+        named(new QGroupBox(QStringLiteral("PWM Registers"), this), QStringLiteral("grbPWM1"));
     new QHBoxLayout(group);
     for (int n = 0; n < 4; ++n) {
-        auto* hex = named(new QLabel(QStringLiteral("0x00"), group), QStringLiteral("lblPWM%1").arg(n));
-        auto* percent = named(new QLabel(QStringLiteral("0.00%"), group),
-                              QStringLiteral("stcDC%1").arg(n));
+        auto* hex =
+            named(new QLabel(QStringLiteral("0x00"), group), QStringLiteral("lblPWM%1").arg(n));
+        auto* percent =
+            named(new QLabel(QStringLiteral("0.00%"), group), QStringLiteral("stcDC%1").arg(n));
         percent->setMinimumWidth(64);
         percent->setAlignment(Qt::AlignCenter);
         trackBar(FirstPwm + n, QString::fromLatin1(SliderNames[n]), QStringLiteral("PWM%1").arg(n),
@@ -251,8 +255,8 @@ QGroupBox* TfrmPCA9633::buildPwm() {
 }
 
 QGroupBox* TfrmPCA9633::buildGroupRegisters() {
-    auto* group = named(new QGroupBox(QStringLiteral("Group Registers"), this),
-                        QStringLiteral("GroupBox2"));
+    auto* group =
+        named(new QGroupBox(QStringLiteral("Group Registers"), this), QStringLiteral("GroupBox2"));
     new QHBoxLayout(group);
     const struct {
         int reg;
@@ -319,11 +323,11 @@ QGroupBox* TfrmPCA9633::buildAddresses() {
 }
 
 QGroupBox* TfrmPCA9633::buildReset() {
-    auto* group = named(new QGroupBox(QStringLiteral("Software Reset"), this),
-                        QStringLiteral("GroupBox1"));
+    auto* group =
+        named(new QGroupBox(QStringLiteral("Software Reset"), this), QStringLiteral("GroupBox1"));
     auto* column = new QVBoxLayout(group);
-    auto* send = named(new QPushButton(QStringLiteral("Send"), group),
-                       QStringLiteral("AdvGlowButton1"));
+    auto* send =
+        named(new QPushButton(QStringLiteral("Send"), group), QStringLiteral("AdvGlowButton1"));
     send->setToolTip(QStringLiteral("Send Reset"));
     connect(send, &QPushButton::clicked, this, &TfrmPCA9633::btnSoftwareResetClick);
     column->addWidget(send);
@@ -333,7 +337,9 @@ QGroupBox* TfrmPCA9633::buildReset() {
 
 // ---- Read-outs ------------------------------------------------------------------------------
 
-std::uint8_t& TfrmPCA9633::copyOf(int reg) { return reg == Mode1 ? Mode1Register : Mode2Register; }
+std::uint8_t& TfrmPCA9633::copyOf(int reg) {
+    return reg == Mode1 ? Mode1Register : Mode2Register;
+}
 
 void TfrmPCA9633::showMode(int box, bool checked, bool afterRead) {
     const ModeBox& mode = modeTable[box];
@@ -348,7 +354,8 @@ void TfrmPCA9633::showMode(int box, bool checked, bool afterRead) {
 void TfrmPCA9633::showGroupCaptions() {
     grbMode1->setTitle(QStringLiteral("Mode 1 = 0x") + hexByte(Mode1Register));
     grbMode2->setTitle(QStringLiteral("Mode 2 = 0x") + hexByte(Mode2Register));
-    grbLEDOUT->setTitle(QStringLiteral("LED Driver Outputs (LEDOUT) = 0x") + hexByte(LedOutRegister));
+    grbLEDOUT->setTitle(QStringLiteral("LED Driver Outputs (LEDOUT) = 0x") +
+                        hexByte(LedOutRegister));
 }
 
 void TfrmPCA9633::showAutoIncrement(std::uint8_t mode1) {
@@ -398,8 +405,8 @@ void TfrmPCA9633::trackChange(int reg, int position) {
 void TfrmPCA9633::cmbLEDChange() {
     LedOutRegister = 0;
     for (int n = 3; n >= 0; --n)
-        LedOutRegister = static_cast<std::uint8_t>(LedOutRegister * 4 +
-                                                   cmbLED[static_cast<std::size_t>(n)]->currentIndex());
+        LedOutRegister = static_cast<std::uint8_t>(
+            LedOutRegister * 4 + cmbLED[static_cast<std::size_t>(n)]->currentIndex());
     showGroupCaptions();
     if (chbAutoWrite->isOn())
         writeRegister(LedOut, LedOutRegister);
@@ -489,3 +496,5 @@ void TfrmPCA9633::btnSoftwareResetClick() {
     if (frame()->I2CWriteByte(ResetCallAddress, 0xA5, 0x5A) == Status::Success)
         applyRegisters(PowerOn, false);
 }
+
+} // namespace kelmora

@@ -4,8 +4,8 @@
 // controls, one register written per change under Auto Write, Write All and Read All of the
 // whole set with the chips' auto-increment flag (0x80), and the software reset call.
 
-#include "DeviceWindow.h"
-#include "RegisterIo.h"
+#include "ui/blocks/RegisterIo.h"
+#include "ui/frame/DeviceWindow.h"
 
 #include <QPointer>
 
@@ -21,6 +21,8 @@ class QLabel;
 class QLineEdit;
 class QSlider;
 
+namespace kelmora {
+
 namespace PCA9633 {
 // The chip's 8-bit write address and the window's copies of MODE1, MODE2 and LEDOUT.
 extern std::uint8_t DeviceAddress;
@@ -33,8 +35,8 @@ constexpr std::uint8_t ResetCallAddress = 0x06;
 constexpr int RegisterCount = 13;
 // Power-on values of registers 0x00 to 0x0C as the window shows them (MODE1 with the
 // auto-increment bits of its own transfers).
-constexpr std::array<std::uint8_t, RegisterCount> PowerOn{
-    0x91, 0x05, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0xE2, 0xE4, 0xE8, 0xE0};
+constexpr std::array<std::uint8_t, RegisterCount> PowerOn{0x91, 0x05, 0x00, 0x00, 0x00, 0x00, 0xFF,
+                                                          0x00, 0x00, 0xE2, 0xE4, 0xE8, 0xE0};
 } // namespace PCA9633
 
 class TfrmPCA9633 : public DeviceWindow {
@@ -100,3 +102,5 @@ private:
 };
 
 extern QPointer<TfrmPCA9633> frmPCA9633;
+
+} // namespace kelmora

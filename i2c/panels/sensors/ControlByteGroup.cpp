@@ -1,11 +1,11 @@
-#include "ControlByteGroup.h"
+#include "panels/sensors/ControlByteGroup.h"
 
-#include "AddressSelector.h"
-#include "AutoWriteBox.h"
-#include "BitBoxGroup.h"
-#include "HexText.h"
-#include "RegisterIo.h"
-#include "SensorWidgets.h"
+#include "ui/blocks/AddressSelector.h"
+#include "ui/blocks/AutoWriteBox.h"
+#include "ui/blocks/BitBoxGroup.h"
+#include "ui/blocks/RegisterIo.h"
+#include "ui/blocks/SensorWidgets.h"
+#include "ui/core/HexText.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -16,6 +16,8 @@
 #include <array>
 #include <string>
 #include <vector>
+
+namespace kelmora {
 
 namespace {
 // "0xE0", "0xE2", ... "0xEE".
@@ -144,3 +146,5 @@ BitBoxGroup* ControlByteGroup::addChannelBoxes(const char* boxName, const char* 
     channels_->addWidget(box);
     return boxes;
 }
+
+} // namespace kelmora

@@ -9,7 +9,7 @@
 // gives status 170. Every status is shown. The address is taken from the list each time, so
 // an item selected from code (the launcher) counts from the next frame on.
 
-#include "StatusTexts.h"
+#include "link/StatusTexts.h"
 
 #include <QGroupBox>
 
@@ -25,6 +25,8 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class RegisterIo;
+
+namespace kelmora {
 
 struct ControlGroupSpec {
     const char* caption;   // of the group box: "PCA9543A"
@@ -84,3 +86,5 @@ private:
     QLabel* display_ = nullptr;
     QVBoxLayout* channels_ = nullptr;
 };
+
+} // namespace kelmora

@@ -1,19 +1,21 @@
-#include "LM75.h"
+#include "panels/sensors/LM75.h"
 
-#include "AddressSelector.h"
-#include "AutoWriteBox.h"
-#include "HexText.h"
-#include "MainFrame.h"
-#include "Readouts.h"
-#include "RegisterIo.h"
-#include "SensorWidgets.h"
-#include "TransferChain.h"
+#include "ui/blocks/AddressSelector.h"
+#include "ui/blocks/AutoWriteBox.h"
+#include "ui/blocks/Readouts.h"
+#include "ui/blocks/RegisterIo.h"
+#include "ui/blocks/SensorWidgets.h"
+#include "ui/blocks/TransferChain.h"
+#include "ui/core/HexText.h"
+#include "ui/frame/MainFrame.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+
+namespace kelmora {
 
 QPointer<TfrmLM75A> frmLM75A;
 
@@ -63,8 +65,7 @@ QLabel* caption(const char* text, QWidget* parent) {
 }
 } // namespace
 
-TfrmLM75A::TfrmLM75A(MainFrame* frame)
-    : DeviceWindow(frame, Options{.openMaximized = true}) {
+TfrmLM75A::TfrmLM75A(MainFrame* frame) : DeviceWindow(frame, Options{.openMaximized = true}) {
     setObjectName(QStringLiteral("frmLM75A"));
     setWindowTitle(QString::fromUtf8(Caption));
     io_ = new RegisterIo(frame, [this]() -> std::optional<std::uint8_t> { return DeviceAddress; });
@@ -405,3 +406,5 @@ void TfrmLM75A::btnWriteAllClick() {
     runChain({}, {[this] { return writeConfig(); }, [this] { return writeThreshold(thyst_); },
                   [this] { return writeThreshold(tos_); }});
 }
+
+} // namespace kelmora

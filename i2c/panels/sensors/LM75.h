@@ -2,8 +2,8 @@
 // The LM75A/LM75B window: temperature, configuration register and the two thresholds Thyst and
 // TOS of one sensor at an address chosen from eight, with Read All, Write All and Auto Write.
 
-#include "DeviceWindow.h"
-#include "StatusTexts.h"
+#include "link/StatusTexts.h"
+#include "ui/frame/DeviceWindow.h"
 
 #include <QPointer>
 
@@ -17,6 +17,8 @@ class QLabel;
 class QPushButton;
 class RegisterIo;
 class UpDownButtons;
+
+namespace kelmora {
 
 namespace lm75 {
 // The Temp register in steps of 0.125 degC: its 11 high bits as a signed number.
@@ -119,3 +121,5 @@ private:
 };
 
 extern QPointer<TfrmLM75A> frmLM75A;
+
+} // namespace kelmora

@@ -1,12 +1,14 @@
-#include "PCA9543.h"
+#include "panels/sensors/PCA9543.h"
 
-#include "AddressSelector.h"
-#include "BitBoxGroup.h"
-#include "ControlByteGroup.h"
-#include "SensorWidgets.h"
+#include "panels/sensors/ControlByteGroup.h"
+#include "ui/blocks/AddressSelector.h"
+#include "ui/blocks/BitBoxGroup.h"
+#include "ui/blocks/SensorWidgets.h"
 
 #include <QGridLayout>
 #include <QVBoxLayout>
+
+namespace kelmora {
 
 QPointer<TfrmPCA9543> frmPCA9543;
 
@@ -58,8 +60,7 @@ const SwitchGroup switchGroups[TfrmPCA9543::Groups] = {
 
 } // namespace
 
-TfrmPCA9543::TfrmPCA9543(MainFrame* frame)
-    : DeviceWindow(frame, Options{.openMaximized = true}) {
+TfrmPCA9543::TfrmPCA9543(MainFrame* frame) : DeviceWindow(frame, Options{.openMaximized = true}) {
     setObjectName(QStringLiteral("frmPCA9543"));
     setWindowTitle(QString::fromUtf8(Caption));
     auto* layout = new QGridLayout(this);
@@ -119,3 +120,5 @@ void TfrmPCA9543::SetCheckBoxes(int DeviceType, std::uint8_t Control) {
     if (BitBoxGroup* interrupts = interrupts_[g])
         interrupts->setValue((Control >> 4) & interrupts->mask());
 }
+
+} // namespace kelmora

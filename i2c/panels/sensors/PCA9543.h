@@ -3,7 +3,7 @@
 // type, each with its own address, Auto Write box and control byte, whose bits enable the
 // channels (any set at once). The PCA9543A and PCA9545A show their interrupt flags too.
 
-#include "DeviceWindow.h"
+#include "ui/frame/DeviceWindow.h"
 
 #include <QPointer>
 
@@ -11,6 +11,9 @@
 #include <cstdint>
 
 class BitBoxGroup;
+
+namespace kelmora {
+
 class ControlByteGroup;
 
 class TfrmPCA9543 : public DeviceWindow {
@@ -43,3 +46,5 @@ private:
 };
 
 extern QPointer<TfrmPCA9543> frmPCA9543;
+
+} // namespace kelmora

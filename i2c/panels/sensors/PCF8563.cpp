@@ -1,11 +1,11 @@
-#include "PCF8563.h"
+#include "panels/sensors/PCF8563.h"
 
-#include "Frames.h"
-#include "HexByteEdit.h"
-#include "HexText.h"
-#include "MainFrame.h"
-#include "RegisterIo.h"
-#include "SensorWidgets.h"
+#include "link/Frames.h"
+#include "ui/blocks/HexByteEdit.h"
+#include "ui/blocks/RegisterIo.h"
+#include "ui/blocks/SensorWidgets.h"
+#include "ui/core/HexText.h"
+#include "ui/frame/MainFrame.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +21,8 @@
 #include <QTimer>
 
 #include <algorithm>
+
+namespace kelmora {
 
 QPointer<TfrmPCF8563> frmPCF8563;
 
@@ -112,8 +114,7 @@ void caption(QCheckBox* box, const char* on, const char* off) {
 }
 } // namespace
 
-TfrmPCF8563::TfrmPCF8563(MainFrame* frame)
-    : DeviceWindow(frame, Options{.openMaximized = true}) {
+TfrmPCF8563::TfrmPCF8563(MainFrame* frame) : DeviceWindow(frame, Options{.openMaximized = true}) {
     setObjectName(QStringLiteral("frmPCF8563"));
     setWindowTitle(QString::fromUtf8(Caption));
     // The timer edit takes hex digits only.
@@ -980,3 +981,5 @@ void TfrmPCF8563::spnAlarmWeekdayDownClick() {
     spnAlarmWeekday->setProperty("Tag", weekday);
     UpdateAlarmWeekday(weekday);
 }
+
+} // namespace kelmora

@@ -5,8 +5,8 @@
 // values to the grid and the controls without ever writing back. The time registers can be read
 // cyclically every 450 ms. At creation the image holds the computer's date and time.
 
-#include "DeviceWindow.h"
-#include "StatusTexts.h"
+#include "link/StatusTexts.h"
+#include "ui/frame/DeviceWindow.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -27,6 +27,8 @@ class QTableWidget;
 class QTimer;
 class RegisterIo;
 class UpDownButtons;
+
+namespace kelmora {
 
 // BCD of a value 0 to 99.
 std::uint8_t ByteToBCD(std::uint8_t Value);
@@ -204,3 +206,5 @@ private:
 };
 
 extern QPointer<TfrmPCF8563> frmPCF8563;
+
+} // namespace kelmora

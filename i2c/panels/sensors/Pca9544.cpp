@@ -1,14 +1,16 @@
-#include "Pca9544.h"
+#include "panels/sensors/Pca9544.h"
 
-#include "AddressSelector.h"
-#include "BitBoxGroup.h"
-#include "ControlByteGroup.h"
-#include "SensorWidgets.h"
+#include "panels/sensors/ControlByteGroup.h"
+#include "ui/blocks/AddressSelector.h"
+#include "ui/blocks/BitBoxGroup.h"
+#include "ui/blocks/SensorWidgets.h"
 
 #include <QGridLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace kelmora {
 
 QPointer<TfrmPCA954x> frmPCA954x;
 
@@ -70,8 +72,7 @@ const MuxGroup muxGroups[TfrmPCA954x::Groups] = {
 };
 } // namespace
 
-TfrmPCA954x::TfrmPCA954x(MainFrame* frame)
-    : DeviceWindow(frame, Options{.openMaximized = true}) {
+TfrmPCA954x::TfrmPCA954x(MainFrame* frame) : DeviceWindow(frame, Options{.openMaximized = true}) {
     setObjectName(QStringLiteral("frmPCA954x"));
     setWindowTitle(QString::fromUtf8(Caption));
     auto* layout = new QGridLayout(this);
@@ -142,3 +143,5 @@ void TfrmPCA954x::btnPCA954xReadClick(int g) {
     if (BitBoxGroup* interrupts = interrupts_[index])
         interrupts->setValue((*control >> 4) & interrupts->mask());
 }
+
+} // namespace kelmora

@@ -4,7 +4,7 @@
 // enable bit and the number of the one channel that is on. The window keeps no copy of the
 // control bytes: the displays are the only record.
 
-#include "DeviceWindow.h"
+#include "ui/frame/DeviceWindow.h"
 
 #include <QPointer>
 
@@ -12,8 +12,12 @@
 #include <cstdint>
 
 class BitBoxGroup;
-class ControlByteGroup;
+
 class RadioGroup;
+
+namespace kelmora {
+
+class ControlByteGroup;
 
 namespace mux {
 // The control byte of radio item `item` ("No channel", "Channel 0", ...) for a chip whose
@@ -50,3 +54,5 @@ private:
 };
 
 extern QPointer<TfrmPCA954x> frmPCA954x;
+
+} // namespace kelmora

@@ -1,7 +1,7 @@
 // The windows' dialog table: Kelmora's I2C memory windows and Pardune's SPI memory windows.
 
-#include "ImageDialogs.h"
-#include "MemImage.h"
+#include "images/ImageDialogs.h"
+#include "images/MemImage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // .hex files written by other tools (GNU objcopy, srec_cat) read to the same bytes: committed
 // fixtures, and files made by the tools at test time when they are installed.
 
-#include "ImageFile.h"
-#include "ImageTestUtil.h"
-#include "MemImage.h"
+#include "images/ImageFile.h"
+#include "images/MemImage.h"
+#include "support/ImageTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Reading and saving image files on disk: saves never destroy the file that was there, and say
 // truthfully whether they succeeded; the readers' open rules and size limits.
 
-#include "ImageFile.h"
-#include "ImageDialogs.h"
-#include "ImageTestUtil.h"
+#include "images/ImageFile.h"
+#include "images/ImageDialogs.h"
+#include "support/ImageTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The converter tool: conversions, exit codes and messages.
 
-#include "ImageFile.h"
-#include "ImageTestUtil.h"
+#include "images/ImageFile.h"
+#include "support/ImageTestUtil.h"
 
 #include <gtest/gtest.h>
 

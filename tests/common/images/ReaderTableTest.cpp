@@ -1,8 +1,8 @@
 // Readers: the windows' reader rules, refusals and partial loads, as one table
 // (every reader of both programs, the edge cases included).
 
-#include "ImageTestUtil.h"
-#include "MemImage.h"
+#include "images/MemImage.h"
+#include "support/ImageTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Every format written and read back gives the same image (and the .mem settings).
 
-#include "ImageTestUtil.h"
-#include "MemImage.h"
+#include "images/MemImage.h"
+#include "support/ImageTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Exact file bytes of every writer, for the windows of both programs.
 
-#include "ImageTestUtil.h"
-#include "MemImage.h"
+#include "images/MemImage.h"
+#include "support/ImageTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // detach, the status query, the supplies with the power warning, ignore-acknowledge and the About
 // box.
 
-#include "KelmoraBench.h"
+#include "support/KelmoraBench.h"
 
-#include "About.h"
-#include "Frames.h"
-#include "SupplyItems.h"
+#include "link/Frames.h"
+#include "shell/About.h"
+#include "ui/frame/SupplyItems.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QUrl>
 
+using namespace kelmora;
+
 namespace {
 // Answers the power warning: OK or Cancel, with the check box as given.
 std::function<int(QDialog*)> answerWarning(bool ok, bool keepWarning = true) {
@@ -26,7 +28,6 @@ std::function<int(QDialog*)> answerWarning(bool ok, bool keepWarning = true) {
         return dialog->result();
     };
 }
-
 
 std::vector<FrameRecord> transfers(SimulatedKit& kit) {
     std::vector<FrameRecord> result;
@@ -108,8 +109,11 @@ private slots:
         QCOMPARE(options.size(), 7);
         QVERIFY(options.last()->isSeparator());
         QCOMPARE(frame.link().activeDevice(), DeviceHandle{0});
-        const QString start[] = {QString(), QString(), html("clRed", "Hardware Not Detected"),
-                                 html("clGray", "3.3V Off"), html("clGray", "5.0V Off"),
+        const QString start[] = {QString(),
+                                 QString(),
+                                 html("clRed", "Hardware Not Detected"),
+                                 html("clGray", "3.3V Off"),
+                                 html("clGray", "5.0V Off"),
                                  html("clGray", "100 kHz")};
         for (int i = 0; i < 6; ++i)
             QCOMPARE(bench.panel(i), start[i]);
@@ -366,9 +370,8 @@ private slots:
         TfrmMain& frame = bench.start();
         {
             TAboutBox box(frame);
-            for (const char* name : {"lblOrder", "lblSales", "lblSupport", "lblUpdate",
-                                     "lblOrders", "lblEmail", "lblTechnical", "lblUpdates",
-                                     "lblFax"})
+            for (const char* name : {"lblOrder", "lblSales", "lblSupport", "lblUpdate", "lblOrders",
+                                     "lblEmail", "lblTechnical", "lblUpdates", "lblFax"})
                 QVERIFY2(box.findChild<QLabel*>(name)->isHidden(), name);
         }
         QSettings settings(TfrmMain::Organisation, TfrmMain::Application);
@@ -387,10 +390,11 @@ private slots:
             QTest::mouseClick(link, Qt::LeftButton);
         QDesktopServices::unsetUrlHandler("https");
         QDesktopServices::unsetUrlHandler("mailto");
-        QCOMPARE(recorder.urls, (QList<QUrl>{QUrl("https://maker.example/shop/"),
-                                             QUrl("mailto:sales@maker.example"),
-                                             QUrl("mailto:support@maker.example"),
-                                             QUrl("https://maker.example/manuals-and-downloads/")}));
+        QCOMPARE(
+            recorder.urls,
+            (QList<QUrl>{QUrl("https://maker.example/shop/"), QUrl("mailto:sales@maker.example"),
+                         QUrl("mailto:support@maker.example"),
+                         QUrl("https://maker.example/manuals-and-downloads/")}));
         QEvent enter(QEvent::Enter);
         QCoreApplication::sendEvent(box.lblSales, &enter);
         QVERIFY(box.lblSales->styleSheet().contains("#008000"));
@@ -413,14 +417,13 @@ private slots:
         });
         frame.mnu5VPower->trigger();
         QCOMPARE(title, QStringLiteral("Warning !"));
-        QCOMPARE(lines, (QStringList{"Important note:", "",
-                                     "The total current used by the hardware and ",
-                                     "your target system cannot exceed 100mA.",
-                                     "The hardware uses approximately 60mA, ",
-                                     "therefore, you can use up to 40mA for your ",
-                                     "target application.",
-                                     "It is up to you to ensure that the current limits are ",
-                                     "not exceeded."}));
+        QCOMPARE(lines,
+                 (QStringList{"Important note:", "", "The total current used by the hardware and ",
+                              "your target system cannot exceed 100mA.",
+                              "The hardware uses approximately 60mA, ",
+                              "therefore, you can use up to 40mA for your ", "target application.",
+                              "It is up to you to ensure that the current limits are ",
+                              "not exceeded."}));
         QVERIFY(checked);
     }
 };

@@ -1,9 +1,9 @@
 // Kelmora's frame window: start-up, menus, status bar, settings, window items, the device-window
 // contract, the File and Help items.
 
-#include "KelmoraBench.h"
+#include "support/KelmoraBench.h"
 
-#include "Bitrate.h"
+#include "shell/Bitrate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +17,8 @@
 #include <QStyle>
 #include <QTest>
 #include <QUrl>
+
+using namespace kelmora;
 
 namespace {
 struct ItemRow {
@@ -102,8 +104,8 @@ private slots:
         QCOMPARE(captions(frame.File1), (QStringList{"Close", "Close All", "-", "Exit"}));
         QCOMPARE(captions(frame.Help1),
                  (QStringList{"Update Kelmora", "-", "Open Software User's Guide",
-                              "Hardware User's Guide", "Getting Started Guide",
-                              "DLL User's Manual", "-", "&About"}));
+                              "Hardware User's Guide", "Getting Started Guide", "DLL User's Manual",
+                              "-", "&About"}));
         QCOMPARE(captions(frame.mnuPopUpOptions),
                  (QStringList{"I\u00b2C Frequency", "-", "Enable 3.3V Output Power",
                               "Enable 5V Output Power"}));
@@ -113,12 +115,11 @@ private slots:
                               "Non-volatile Registers", "RAM / FRAM", "Real Time Clocks",
                               "Thermal Management", "Universal Modes"}));
         QCOMPARE(captions(frame.mnuIOExpanders),
-                 (QStringList{"4-bit I/O Expanders", "8-bit I/O Expanders",
-                              "16-bit I/O Expanders", "24-bit I/O Expanders",
-                              "40-bit I/O Expanders"}));
+                 (QStringList{"4-bit I/O Expanders", "8-bit I/O Expanders", "16-bit I/O Expanders",
+                              "24-bit I/O Expanders", "40-bit I/O Expanders"}));
         QCOMPARE(captions(frame.mnuLEDBlinkers),
-                 (QStringList{"2-bit Devices", "4-bit Devices", "8-bit Devices",
-                              "16-bit Devices", "24-bit Devices", "LED Driver"}));
+                 (QStringList{"2-bit Devices", "4-bit Devices", "8-bit Devices", "16-bit Devices",
+                              "24-bit Devices", "LED Driver"}));
         QCOMPARE(frame.deviceMenu({"I/O Expanders", "8-bit I/O Expanders"}),
                  frame.mnu8bitIOExpanders);
         QCOMPARE(frame.deviceMenu({"Universal Modes"}), frame.mnuUniversalModes);
@@ -243,9 +244,9 @@ private slots:
         KelmoraBench bench;
         TfrmMain& frame = bench.start();
         QPointer<TestWindow> window = openTestWindow(frame, 0);
-        QPointer<TestWindow> expert =
-            openTestWindow(frame, 1, nullptr, {.resetOnActivate = false, .hexKeyFilter = false,
-                                                .disableMenusWhenLast = true});
+        QPointer<TestWindow> expert = openTestWindow(
+            frame, 1, nullptr,
+            {.resetOnActivate = false, .hexKeyFilter = false, .disableMenusWhenLast = true});
         // Activating a window clears panel 0 (unless it keeps it, as the expert mode does).
         frame.setMessage(html("clRed", "Address not acknowledged"));
         frame.mdiArea()->setActiveSubWindow(window->subWindow());
@@ -448,14 +449,14 @@ private slots:
         frame.mnuQuickStartGuide->trigger();
         frame.mnuDLLUsersManual->trigger();
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        const QString folder = QDir::currentPath() + QDir::separator() + "Documentation" +
-                               QDir::separator();
-        QCOMPARE(recorder.urls,
-                 (QList<QUrl>{
-                     QUrl::fromLocalFile(folder + "Kelmora Software User's Manual.pdf"),
-                     QUrl::fromLocalFile(folder + "Kelmora Hardware User's Manual.pdf"),
-                     QUrl::fromLocalFile(folder + "Kelmora Caldrin - Getting Started.pdf"),
-                     QUrl::fromLocalFile(folder + "Kelmora Caldrin DLL User's Manual.pdf")}));
+        const QString folder =
+            QDir::currentPath() + QDir::separator() + "Documentation" + QDir::separator();
+        QCOMPARE(
+            recorder.urls,
+            (QList<QUrl>{QUrl::fromLocalFile(folder + "Kelmora Software User's Manual.pdf"),
+                         QUrl::fromLocalFile(folder + "Kelmora Hardware User's Manual.pdf"),
+                         QUrl::fromLocalFile(folder + "Kelmora Caldrin - Getting Started.pdf"),
+                         QUrl::fromLocalFile(folder + "Kelmora Caldrin DLL User's Manual.pdf")}));
     }
 
     void updateMovesToTheProgramFolderAndNeedsAnAddress() {
@@ -485,7 +486,8 @@ private slots:
         TfrmMain& frame = bench.start();
         bench.kit.frameLog().clear();
         QCOMPARE(frame.I2CWriteByte(0x41, 0x05, 0x07), Status::AddressNack); // nobody at 0x20
-        QCOMPARE(bench.outFrames(), (std::vector<Bytes>{{0x01, 0x00, 0x00, 0x02, 0x40, 0x05, 0x07}}));
+        QCOMPARE(bench.outFrames(),
+                 (std::vector<Bytes>{{0x01, 0x00, 0x00, 0x02, 0x40, 0x05, 0x07}}));
         QCOMPARE(bench.panel(0), html("clRed", "Address not acknowledged"));
         frame.ResetWarning();
         QCOMPARE(bench.panel(0), QString());

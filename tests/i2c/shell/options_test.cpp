@@ -1,15 +1,17 @@
 // The bit-rate dialog: dividers from a typed frequency, the frequency from the dividers, the
 // change handlers that act only on the user's own input, and OK.
 
-#include "KelmoraBench.h"
+#include "support/KelmoraBench.h"
 
-#include "Bitrate.h"
+#include "shell/Bitrate.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+
+using namespace kelmora;
 
 namespace {
 void focus(QWidget* control, bool in) {
@@ -43,8 +45,8 @@ private slots:
     void roundingHalvesToTheEvenNeighbour() {
         const struct {
             int numerator, denominator, rounded;
-        } cases[] = {{8000, 128, 62}, {8000, 80, 100}, {8000, 640, 12}, {8000, 300, 27},
-                     {8000, 510, 16}, {8000, 3, 2667}, {5, 2, 2},      {7, 2, 4},
+        } cases[] = {{8000, 128, 62},  {8000, 80, 100}, {8000, 640, 12}, {8000, 300, 27},
+                     {8000, 510, 16},  {8000, 3, 2667}, {5, 2, 2},       {7, 2, 4},
                      {8000, 16000, 0}, {8000, 6, 1333}};
         for (const auto& c : cases)
             QCOMPARE(divideRoundHalfEven(c.numerator, c.denominator), c.rounded);
@@ -105,7 +107,7 @@ private slots:
         QCOMPARE(frmBitrate->spnSCLh->value(), high);
         QCOMPARE(frmBitrate->spnSCLl->value(), low);
         QCOMPARE(frmBitrate->edtFrequency->text(), typed); // keeps what the user typed
-        QVERIFY(bench.dialogs.messages.empty()); // nothing was sent yet
+        QVERIFY(bench.dialogs.messages.empty());           // nothing was sent yet
         delete frmBitrate.data();
     }
 

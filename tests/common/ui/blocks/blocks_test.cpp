@@ -1,15 +1,15 @@
 // The panel building blocks: hex field, bit boxes, Auto Write box, address list, register row
 // on the simulated adapter, and the stop rules of a chain of transfers.
 
-#include "AddressSelector.h"
-#include "AutoWriteBox.h"
-#include "BitBoxGroup.h"
-#include "HexByteEdit.h"
-#include "RegisterChip.h"
-#include "RegisterIo.h"
-#include "RegisterRow.h"
-#include "SimFrame.h"
-#include "TransferChain.h"
+#include "emulator/RegisterChip.h"
+#include "support/SimFrame.h"
+#include "ui/blocks/AddressSelector.h"
+#include "ui/blocks/AutoWriteBox.h"
+#include "ui/blocks/BitBoxGroup.h"
+#include "ui/blocks/HexByteEdit.h"
+#include "ui/blocks/RegisterIo.h"
+#include "ui/blocks/RegisterRow.h"
+#include "ui/blocks/TransferChain.h"
 
 #include <QCheckBox>
 #include <QPushButton>

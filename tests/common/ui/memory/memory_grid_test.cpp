@@ -1,10 +1,10 @@
 // The memory grid pair, its editing commands and the go-to dialog.
 
-#include "DialogSeam.h"
-#include "GotoByte.h"
-#include "MemoryCommands.h"
-#include "MemoryGrid.h"
-#include "MemoryModel.h"
+#include "ui/frame/DialogSeam.h"
+#include "ui/memory/GotoByte.h"
+#include "ui/memory/MemoryCommands.h"
+#include "ui/memory/MemoryGrid.h"
+#include "ui/memory/MemoryModel.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -33,7 +33,9 @@ void typeChar(QWidget* widget, QChar c) {
 }
 
 // The cell editor a key opened (the editors of cells left before wait for their deletion).
-QLineEdit* cellEditor() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+QLineEdit* cellEditor() {
+    return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+}
 
 std::vector<std::uint8_t> counting(std::size_t n) {
     std::vector<std::uint8_t> bytes(n);
@@ -95,8 +97,8 @@ void MemoryGridTest::hexCellRules() {
     const struct {
         const char* text;
         int expected; // -1 refused
-    } cases[] = {{"", 0xFF}, {"  ", 0xFF}, {"7", 0x07}, {" a ", 0x0A},
-                 {"3c", 0x3C}, {"G1", -1}, {"100", -1}, {"$1", -1}};
+    } cases[] = {{"", 0xFF},   {"  ", 0xFF}, {"7", 0x07}, {" a ", 0x0A},
+                 {"3c", 0x3C}, {"G1", -1},   {"100", -1}, {"$1", -1}};
     for (const auto& c : cases) {
         const auto value = HexGridModel::cellValue(QString::fromLatin1(c.text));
         QCOMPARE(value ? int(*value) : -1, c.expected);
@@ -401,8 +403,8 @@ void MemoryGridTest::gotoTargetsItsWindow() {
     QLabel ramLabel, eepromLabel;
     ram.addAddressLabel(&ramLabel);
     eeprom.addAddressLabel(&eepromLabel);
-    ram.setDataRows(256);      // 4 KB
-    eeprom.setDataRows(4096);  // 64 KB
+    ram.setDataRows(256);     // 4 KB
+    eeprom.setDataRows(4096); // 64 KB
 
     TfrmGoTo* dialog = TfrmGoTo::openFor(&eeprom, 65535, nullptr);
     QTest::keyClicks(dialog->edtDecimal, QStringLiteral("40000"));

@@ -2,11 +2,13 @@
 // field and box semantics, stop rules and substitute statuses under injected faults, and the
 // Device ID decode.
 
-#include "ExpanderRig.h"
+#include "support/ExpanderRig.h"
 
-#include "DeviceIdGroup.h"
+#include "panels/expanders/DeviceIdGroup.h"
 
 #include <functional>
+
+using namespace kelmora;
 
 namespace {
 struct FrameCase {

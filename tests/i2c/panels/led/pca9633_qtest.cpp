@@ -2,13 +2,13 @@
 // reset call and the single-register handlers, what Read All and the reset apply without
 // writing back, the Auto Write stop rule and the address edit.
 
-#include "LedRig.h"
+#include "support/LedRig.h"
 
-#include "AutoWriteBox.h"
-#include "HexByteEdit.h"
-#include "led/HtmlCheckBox.h"
-#include "led/PCA9633.h"
-#include "chips/ledDrivers.h"
+#include "emulator/chips/ledDrivers.h"
+#include "panels/led/PCA9633.h"
+#include "ui/blocks/AutoWriteBox.h"
+#include "ui/blocks/HexByteEdit.h"
+#include "ui/blocks/HtmlCheckBox.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -16,6 +16,8 @@
 #include <QLocale>
 #include <QSlider>
 #include <QtTest>
+
+using namespace kelmora;
 
 namespace {
 struct Rig {
@@ -31,8 +33,9 @@ struct Rig {
             chip = &addPca963x(sim.bus(), 0x60, *findPca963xType("PCA9633"));
         sim.frames();
     }
-    template <class T = QWidget>
-    T* get(const char* name) { return child<T>(window, QString::fromLatin1(name)); }
+    template <class T = QWidget> T* get(const char* name) {
+        return child<T>(window, QString::fromLatin1(name));
+    }
     QString text(const char* name) { return labelText(window, QString::fromLatin1(name)); }
     QString edit(const char* name) { return get<QLineEdit>(name)->text(); }
     QString title(const char* name) { return get<QGroupBox>(name)->title(); }
@@ -107,17 +110,19 @@ void Pca9633Test::readAllAppliesWithoutWritingBack() {
     rig.click("btnReadAll");
     QCOMPARE(hexFrames(rig.sim.frames()), QStringList{"01 40 00 01 00 0D C0 C1 80"});
     QCOMPARE(rig.sim.status(), statusText(Status::Success));
-    QCOMPARE(rig.shown(), (QStringList{"Mode 1 = 0x8E", "Mode 2 = 0x1A", "16", "32", "48", "128",
-                                       "64", "23", "LED Driver Outputs (LEDOUT) = 0x1B", "22",
-                                       "24", "28", "20"}));
+    QCOMPARE(rig.shown(),
+             (QStringList{"Mode 1 = 0x8E", "Mode 2 = 0x1A", "16", "32", "48", "128", "64", "23",
+                          "LED Driver Outputs (LEDOUT) = 0x1B", "22", "24", "28", "20"}));
     QCOMPARE(PCA9633::Mode1Register, 0x8E);
     QCOMPARE(PCA9633::Mode2Register, 0x1A);
     QCOMPARE(PCA9633::LedOutRegister, 0x1B);
     QCOMPARE(rig.text("lblAutoIncrement"), QStringLiteral("Auto-Increment:  All registers"));
     QVERIFY(!rig.box("chbSleep")->isChecked());
-    QCOMPARE(rig.box("chbSleep")->caption(), QStringLiteral("<FONT color=\"#008000\">Normal mode</FONT>"));
+    QCOMPARE(rig.box("chbSleep")->caption(),
+             QStringLiteral("<FONT color=\"#008000\">Normal mode</FONT>"));
     QVERIFY(rig.box("chbSUB1")->isChecked() && rig.box("chbSUB3")->isChecked());
-    QCOMPARE(rig.box("chbAllCall")->caption(), QStringLiteral("Does not respond to All Call addresses"));
+    QCOMPARE(rig.box("chbAllCall")->caption(),
+             QStringLiteral("Does not respond to All Call addresses"));
     QCOMPARE(rig.box("chbOCH")->caption(), QStringLiteral("Outputs changed on ACK"));
     QCOMPARE(rig.box("chbOUTDRV")->caption(), QStringLiteral("Open-drain outputs"));
     QCOMPARE(rig.box("chbINVRT")->caption(), QStringLiteral("Outputs inverted"));
@@ -167,7 +172,8 @@ void Pca9633Test::singleRegisterHandlers() {
     Rig rig;
     rig.box("chbSleep")->click();
     QCOMPARE(hexFrames(rig.sim.frames()), QStringList{"01 00 00 02 C0 00 81"});
-    QCOMPARE(rig.box("chbSleep")->caption(), QStringLiteral("<FONT color=\"#008000\">Normal mode</FONT>"));
+    QCOMPARE(rig.box("chbSleep")->caption(),
+             QStringLiteral("<FONT color=\"#008000\">Normal mode</FONT>"));
     QCOMPARE(rig.title("grbMode1"), QStringLiteral("Mode 1 = 0x81"));
     rig.box("chbOCH")->click();
     QCOMPARE(hexFrames(rig.sim.frames()), QStringList{"01 00 00 02 C0 01 0D"});
@@ -264,10 +270,14 @@ void Pca9633Test::addressEdit_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("address");
-    QTest::newRow("one digit") << "5" << "05" << 0x04;
-    QTest::newRow("odd") << "C1" << "C1" << 0xC0;
-    QTest::newRow("empty") << "" << "C0" << 0xC0;
-    QTest::newRow("lower case") << "e3" << "E3" << 0xE2;
+    QTest::newRow("one digit") << "5"
+                               << "05" << 0x04;
+    QTest::newRow("odd") << "C1"
+                         << "C1" << 0xC0;
+    QTest::newRow("empty") << ""
+                           << "C0" << 0xC0;
+    QTest::newRow("lower case") << "e3"
+                                << "E3" << 0xE2;
 }
 
 void Pca9633Test::addressEdit() {
@@ -300,9 +310,9 @@ void Pca9633Test::resetCall() {
     QCOMPARE(hexFrames(rig.sim.frames()), QStringList{"01 00 00 02 06 A5 5A"});
     QCOMPARE(rig.sim.status(), statusText(Status::Success));
     QCOMPARE(rig.chip->reg(3), 0x00);
-    QCOMPARE(rig.shown(), (QStringList{"Mode 1 = 0x91", "Mode 2 = 0x05", "0", "0", "0", "0", "255",
-                                       "0", "LED Driver Outputs (LEDOUT) = 0x00", "E2", "E4", "E8",
-                                       "E0"}));
+    QCOMPARE(rig.shown(),
+             (QStringList{"Mode 1 = 0x91", "Mode 2 = 0x05", "0", "0", "0", "0", "255", "0",
+                          "LED Driver Outputs (LEDOUT) = 0x00", "E2", "E4", "E8", "E0"}));
     QCOMPARE(rig.text("stcDC1"), QStringLiteral("0.00 %"));
     QCOMPARE(rig.text("lblAutoIncrement"), QStringLiteral("Auto-Increment: All registers"));
     QVERIFY(rig.box("chbSleep")->isChecked());

@@ -1,10 +1,12 @@
 // The read-outs of the LED windows: fixed-point texts and the register conversions behind them.
 
-#include "led/LedReadouts.h"
+#include "panels/led/LedReadouts.h"
 
 #include <QLocale>
 
 #include <gtest/gtest.h>
+
+using namespace kelmora;
 
 namespace {
 struct FixedCase {
@@ -18,21 +20,14 @@ TEST(LedReadouts, FixedTextRoundsOnceAtTheCoarserLimit) {
     const QLocale saved;
     QLocale::setDefault(QLocale::c());
     const FixedCase cases[] = {
-        {0.0, 5, 2, "0.00"},
-        {1.0 / 152, 5, 3, "0.007"},       // 0.0065789...
-        {152.0, 6, 3, "152.000"},
-        {0.15625, 6, 5, "0.15625"},
-        {0.15625, 6, 3, "0.156"},
-        {99.609375, 5, 2, "99.61"},
-        {0.390625, 5, 2, "0.39"},
-        {0.125, 5, 2, "0.13"},            // halves away from zero
-        {-0.125, 5, 2, "-0.13"},
-        {-0.0004, 5, 3, "0.000"},         // no sign on a zero
-        {0.0004, 5, 3, "0.000"},
-        {0.0005, 5, 3, "0.001"},
-        {9.9996, 5, 3, "10.000"},         // the carry adds a digit
-        {10.6666667, 5, 2, "10.67"},
-        {1.0, 5, 0, "1"},
+        {0.0, 5, 2, "0.00"},         {1.0 / 152, 5, 3, "0.007"}, // 0.0065789...
+        {152.0, 6, 3, "152.000"},    {0.15625, 6, 5, "0.15625"},
+        {0.15625, 6, 3, "0.156"},    {99.609375, 5, 2, "99.61"},
+        {0.390625, 5, 2, "0.39"},    {0.125, 5, 2, "0.13"},    // halves away from zero
+        {-0.125, 5, 2, "-0.13"},     {-0.0004, 5, 3, "0.000"}, // no sign on a zero
+        {0.0004, 5, 3, "0.000"},     {0.0005, 5, 3, "0.001"},
+        {9.9996, 5, 3, "10.000"}, // the carry adds a digit
+        {10.6666667, 5, 2, "10.67"}, {1.0, 5, 0, "1"},
     };
     for (const FixedCase& c : cases)
         EXPECT_EQ(fixedText(c.value, c.precision, c.decimals).toStdString(), c.text)
@@ -51,7 +46,7 @@ TEST(LedReadouts, FixedTextUsesTheLocaleDecimalSeparator) {
 struct BlinkCase {
     std::uint8_t prescaler;
     int timeBase;
-    const char* period;   // 5 significant digits, 3 decimals
+    const char* period;    // 5 significant digits, 3 decimals
     const char* frequency; // 6 significant digits, 3 decimals
 };
 
@@ -59,9 +54,8 @@ TEST(LedReadouts, PeriodsAndFrequenciesOfTheBlinkChannels) {
     const QLocale saved;
     QLocale::setDefault(QLocale::c());
     const BlinkCase cases[] = {
-        {0, 152, "0.007", "152.000"},  {255, 152, "1.684", "0.594"},
-        {255, 40, "6.400", "0.156"},   {0, 40, "0.025", "40.000"},
-        {151, 152, "1.000", "1.000"},  {39, 40, "1.000", "1.000"},
+        {0, 152, "0.007", "152.000"}, {255, 152, "1.684", "0.594"}, {255, 40, "6.400", "0.156"},
+        {0, 40, "0.025", "40.000"},   {151, 152, "1.000", "1.000"}, {39, 40, "1.000", "1.000"},
     };
     for (const BlinkCase& c : cases) {
         EXPECT_EQ(fixedText(blinkPeriod(c.prescaler, c.timeBase), 5, 3).toStdString(), c.period)
@@ -85,7 +79,10 @@ TEST(LedReadouts, DutyCyclesAndGroupPeriods) {
     const QLocale saved;
     QLocale::setDefault(QLocale::c());
     const DutyCase duties[] = {
-        {0, "0.00", "100.00"}, {128, "50.00", "50.00"}, {255, "99.61", "0.39"}, {1, "0.39", "99.61"},
+        {0, "0.00", "100.00"},
+        {128, "50.00", "50.00"},
+        {255, "99.61", "0.39"},
+        {1, "0.39", "99.61"},
     };
     for (const DutyCase& c : duties) {
         EXPECT_EQ(fixedText(dutyCycle(c.pwm), 5, 2).toStdString(), c.plain) << int(c.pwm);

@@ -2,19 +2,19 @@
 // action, what reads apply and that they never write back, Auto Write, the read-outs and the
 // state a window opens in.
 
-#include "LedRig.h"
+#include "support/LedRig.h"
 
-#include "AddressSelector.h"
-#include "AutoWriteBox.h"
-#include "led/PCA9530.h"
-#include "led/PCA9531.h"
-#include "led/PCA9532.h"
-#include "led/PCA9533.h"
-#include "led/PCA9550.h"
-#include "led/PCA9551.h"
-#include "led/PCA9552.h"
-#include "led/PCA9553.h"
-#include "chips/ledSelectors.h"
+#include "emulator/chips/ledSelectors.h"
+#include "panels/led/PCA9530.h"
+#include "panels/led/PCA9531.h"
+#include "panels/led/PCA9532.h"
+#include "panels/led/PCA9533.h"
+#include "panels/led/PCA9550.h"
+#include "panels/led/PCA9551.h"
+#include "panels/led/PCA9552.h"
+#include "panels/led/PCA9553.h"
+#include "ui/blocks/AddressSelector.h"
+#include "ui/blocks/AutoWriteBox.h"
 
 #include <QGroupBox>
 #include <QLocale>
@@ -23,12 +23,13 @@
 
 #include <functional>
 
+using namespace kelmora;
+
 namespace {
 // Opens the window of `chip` in the rig's frame.
 using Opener = std::function<LedSelectorWindow*(MainFrame*)>;
 
-template <class Window>
-Opener opener() {
+template <class Window> Opener opener() {
     return [](MainFrame* frame) -> LedSelectorWindow* {
         auto* window = new Window(frame);
         window->showInFrame();
@@ -68,14 +69,16 @@ struct Rig {
             window->unit().DeviceAddress = 0xC0;
         }
         if (withChip)
-            chip = &sim.bus().add(window->unit().DeviceAddress >> 1,
-                                  std::make_unique<LedSelectorChip>(*findLedSelectorType(name),
-                                                                    sim.clock));
+            chip = &sim.bus().add(
+                window->unit().DeviceAddress >> 1,
+                std::make_unique<LedSelectorChip>(*findLedSelectorType(name), sim.clock));
         sim.frames();
     }
     QSlider* slider(const QString& name) { return child<QSlider>(window, name); }
     QString text(const QString& name) { return labelText(window, name); }
-    AutoWriteBox* autoWrite() { return child<AutoWriteBox>(window, QStringLiteral("btnAutoWrite")); }
+    AutoWriteBox* autoWrite() {
+        return child<AutoWriteBox>(window, QStringLiteral("btnAutoWrite"));
+    }
     void click(const char* button) {
         child<QAbstractButton>(window, QString::fromLatin1(button))->click();
     }
@@ -124,25 +127,37 @@ void LedSelectorTest::framesOfEveryAction_data() {
     QTest::addColumn<QString>("readAll");
     QTest::addColumn<QString>("readInput");
     QTest::addColumn<QString>("input"); // the input register display(s) after Read All
-    QTest::newRow("PCA9530") << "01 00 00 06 C2 11 00 80 00 80 F0" << "01 40 00 01 00 06 C2 C3 11"
-                             << "01 40 00 01 00 01 C2 C3 00" << "03";
-    QTest::newRow("PCA9533") << "01 00 00 06 C4 11 00 80 00 80 00" << "01 40 00 01 00 06 C4 C5 11"
-                             << "01 40 00 01 00 01 C4 C5 00" << "0F";
+    QTest::newRow("PCA9530") << "01 00 00 06 C2 11 00 80 00 80 F0"
+                             << "01 40 00 01 00 06 C2 C3 11"
+                             << "01 40 00 01 00 01 C2 C3 00"
+                             << "03";
+    QTest::newRow("PCA9533") << "01 00 00 06 C4 11 00 80 00 80 00"
+                             << "01 40 00 01 00 06 C4 C5 11"
+                             << "01 40 00 01 00 01 C4 C5 00"
+                             << "0F";
     QTest::newRow("PCA9531") << "01 00 00 07 C0 11 00 80 00 80 00 00"
-                             << "01 40 00 01 00 07 C0 C1 11" << "01 40 00 01 00 01 C0 C1 00"
+                             << "01 40 00 01 00 07 C0 C1 11"
+                             << "01 40 00 01 00 01 C0 C1 00"
                              << "FF";
     QTest::newRow("PCA9532") << "01 00 00 09 C0 12 00 80 00 80 00 00 00 00"
-                             << "01 40 00 01 00 0A C0 C1 11" << "01 40 00 01 00 02 C0 C1 10"
+                             << "01 40 00 01 00 0A C0 C1 11"
+                             << "01 40 00 01 00 02 C0 C1 10"
                              << "FF FF";
-    QTest::newRow("PCA9550") << "01 00 00 06 C0 11 FF 80 FF 80 F5" << "01 40 00 01 00 06 C0 C1 11"
-                             << "01 40 00 01 00 01 C0 C1 00" << "03";
-    QTest::newRow("PCA9553") << "01 00 00 06 C4 11 FF 80 FF 80 55" << "01 40 00 01 00 06 C4 C5 11"
-                             << "01 40 00 01 00 01 C4 C5 00" << "0F";
+    QTest::newRow("PCA9550") << "01 00 00 06 C0 11 FF 80 FF 80 F5"
+                             << "01 40 00 01 00 06 C0 C1 11"
+                             << "01 40 00 01 00 01 C0 C1 00"
+                             << "03";
+    QTest::newRow("PCA9553") << "01 00 00 06 C4 11 FF 80 FF 80 55"
+                             << "01 40 00 01 00 06 C4 C5 11"
+                             << "01 40 00 01 00 01 C4 C5 00"
+                             << "0F";
     QTest::newRow("PCA9551") << "01 00 00 07 C0 11 FF 80 FF 80 55 55"
-                             << "01 40 00 01 00 07 C0 C1 11" << "01 40 00 01 00 01 C0 C1 00"
+                             << "01 40 00 01 00 07 C0 C1 11"
+                             << "01 40 00 01 00 01 C0 C1 00"
                              << "FF";
     QTest::newRow("PCA9552") << "01 00 00 09 C0 12 FF 80 FF 80 55 55 55 55"
-                             << "01 40 00 01 00 0A C0 C1 11" << "01 40 00 01 00 02 C0 C1 10"
+                             << "01 40 00 01 00 0A C0 C1 11"
+                             << "01 40 00 01 00 02 C0 C1 10"
                              << "FF FF";
 }
 
@@ -186,7 +201,8 @@ void LedSelectorTest::readAllAppliesWithoutWritingBack() {
     QCOMPARE(rig.positions(), (QList<int>{0x05, 0x40, 0x0A, 0xC0, 2, 1}));
     QCOMPARE(rig.window->unit().LEDSelect[0], 0xF6);
     // LED 1 is lit (pin low); LED 0 blinks, so the input shows what the chip read.
-    const QString input = QStringLiteral("%1").arg(rig.chip->reg(0), 2, 16, QLatin1Char('0')).toUpper();
+    const QString input =
+        QStringLiteral("%1").arg(rig.chip->reg(0), 2, 16, QLatin1Char('0')).toUpper();
     QCOMPARE(rig.registers(), (QStringList{input, "05", "40", "0A", "C0", "F6"}));
     QCOMPARE(rig.chip->reg(0) & 0x02, 0);
     // The handlers of the moved controls refreshed their read-outs.
@@ -295,7 +311,8 @@ void LedSelectorTest::failedWriteSwitchesAutoWriteOff() {
         int fault; // -1: no chip
         TAdapterStatus status;
     };
-    const Case cases[] = {{"PCA9533", -1, 1}, {"PCA9551", int(Fault::ShortOut), 255},
+    const Case cases[] = {{"PCA9533", -1, 1},
+                          {"PCA9551", int(Fault::ShortOut), 255},
                           {"PCA9552", int(Fault::EmptyIn), 170}};
     for (const Case& c : cases) {
         Rig rig(c.member, c.fault >= 0);
@@ -335,11 +352,9 @@ void LedSelectorTest::readOutsOfTheChannels_data() {
                                << QStringList{"0.007 sec", "152.000 Hz", "0.00 %"};
     QTest::newRow("PCA9550 0") << "PCA9550" << 0 << QStringList{"6.400 sec", "0.156 Hz", "0.39 %"}
                                << QStringList{"0.025 sec", "40.000 Hz", "100.00 %"};
-    QTest::newRow("PCA9550 1") << "PCA9550" << 1
-                               << QStringList{"6.400 sec", "0.15625 Hz", "0.39 %"}
+    QTest::newRow("PCA9550 1") << "PCA9550" << 1 << QStringList{"6.400 sec", "0.15625 Hz", "0.39 %"}
                                << QStringList{"0.025 sec", "40.00000 Hz", "100.00 %"};
-    QTest::newRow("PCA9553 0") << "PCA9553" << 0
-                               << QStringList{"6.400 sec", "0.15625 Hz", "0.39 %"}
+    QTest::newRow("PCA9553 0") << "PCA9553" << 0 << QStringList{"6.400 sec", "0.15625 Hz", "0.39 %"}
                                << QStringList{"0.025 sec", "40.00000 Hz", "100.00 %"};
     QTest::newRow("PCA9551 1") << "PCA9551" << 1 << QStringList{"6.400 sec", "0.156 Hz", "0.39 %"}
                                << QStringList{"0.025 sec", "40.000 Hz", "100.00 %"};
@@ -467,7 +482,8 @@ void LedSelectorTest::windowAsOpened() {
     QCOMPARE(child<QWidget>(window, "grbLEDSelect")->toolTip(), hints[2]);
     QCOMPARE(child<QWidget>(window, "trbDC1")->toolTip(),
              QStringLiteral("Change the Duty Cyle of PWM1"));
-    QCOMPARE(child<QAbstractButton>(window, "btnAutoWrite")->text(), QStringLiteral("Auto Write On"));
+    QCOMPARE(child<QAbstractButton>(window, "btnAutoWrite")->text(),
+             QStringLiteral("Auto Write On"));
     // Captions of the register group and its labels.
     const bool twoLeds = chip.leds == 2;
     QCOMPARE(child<QGroupBox>(window, "grbRegisters")->title(),

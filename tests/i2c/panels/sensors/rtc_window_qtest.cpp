@@ -2,16 +2,18 @@
 // values, the century bit, the timer edit, Reset, applied reads, the cyclic read and its stop
 // rules, and the calendar of the simulated chip read back through the window.
 
-#include "SensorRig.h"
+#include "support/SensorRig.h"
 
-#include "sensors/LM75.h"
-#include "sensors/PCF8563.h"
+#include "panels/sensors/LM75.h"
+#include "panels/sensors/PCF8563.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTableWidget>
 #include <QtTest>
+
+using namespace kelmora;
 
 namespace {
 QDateTime now = QDateTime(QDate(2024, 6, 2), QTime(13, 45, 7)); // a Sunday

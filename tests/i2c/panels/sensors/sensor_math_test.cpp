@@ -1,13 +1,15 @@
 // Conversions of the sensor, clock and multiplexer windows: LM75 temperature and threshold
 // words, BCD, the century bit and the year, weekday numbering, multiplexer control codes.
 
-#include "sensors/LM75.h"
-#include "sensors/PCF8563.h"
-#include "sensors/Pca9544.h"
+#include "panels/sensors/LM75.h"
+#include "panels/sensors/PCF8563.h"
+#include "panels/sensors/Pca9544.h"
 
 #include <QLocale>
 
 #include <gtest/gtest.h>
+
+using namespace kelmora;
 
 namespace {
 // Runs a test body in a locale of its own.

@@ -2,13 +2,13 @@
 // the exact frames of their actions, reads that never write back, what reads apply, short and
 // failed replies, and the state each window starts in.
 
-#include "SensorRig.h"
+#include "support/SensorRig.h"
 
-#include "AutoWriteBox.h"
-#include "sensors/LM75.h"
-#include "sensors/PCA9543.h"
-#include "sensors/PCF8563.h"
-#include "sensors/Pca9544.h"
+#include "panels/sensors/LM75.h"
+#include "panels/sensors/PCA9543.h"
+#include "panels/sensors/PCF8563.h"
+#include "panels/sensors/Pca9544.h"
+#include "ui/blocks/AutoWriteBox.h"
 
 #include <QCheckBox>
 #include <QLocale>
@@ -17,6 +17,8 @@
 #include <QtTest>
 
 #include <functional>
+
+using namespace kelmora;
 
 namespace {
 // The computer's clock as the RTC window reads it: Sunday 2 June 2024, 13:45:07.

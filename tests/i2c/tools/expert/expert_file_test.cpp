@@ -1,10 +1,12 @@
 // Expert page files, the sequence text and the rules that build a stored frame from a row.
 
-#include "ExpertDataFile.h"
-#include "SequenceText.h"
-#include "Windows1252.h"
+#include "tools/ExpertDataFile.h"
+#include "ui/core/SequenceText.h"
+#include "ui/core/Windows1252.h"
 
 #include <gtest/gtest.h>
+
+using namespace kelmora;
 
 namespace {
 
@@ -61,7 +63,8 @@ TEST(ExpertDataFile, ReadsBackWhatItWrites) {
 
     // The frames are rebuilt from the texts: a write without STOP, a read at the read address,
     // an empty record for the row with notes alone.
-    EXPECT_EQ(page.records[1].frame(), (TAdapterFrame{0x01, 0x01, 0x00, 0x03, 0xA0, 0x00, 0x10, 0x20}));
+    EXPECT_EQ(page.records[1].frame(),
+              (TAdapterFrame{0x01, 0x01, 0x00, 0x03, 0xA0, 0x00, 0x10, 0x20}));
     EXPECT_EQ(page.records[2].frame(), (TAdapterFrame{0x01, 0x20, 0x00, 0x03, 0xA1}));
     EXPECT_EQ(page.records[3], TI2CMessage{});
     EXPECT_EQ(page.records[4].frame(), (TAdapterFrame{0x01, 0x00, 0x00, 0x01, 0x4E, 0x01}));
@@ -70,7 +73,8 @@ TEST(ExpertDataFile, ReadsBackWhatItWrites) {
 
 TEST(ExpertDataFile, AcceptsEachHeaderAndNothingElse) {
     const QStringList body{"A0,Write,Yes,0,01"};
-    for (const char* header : {"Expert Mode Data File", "Ostrevan Data File", "TarveshNT Data File"})
+    for (const char* header :
+         {"Expert Mode Data File", "Ostrevan Data File", "TarveshNT Data File"})
         EXPECT_EQ(ExpertDataFile::read(lines(QStringList{header} + body)).outcome, Outcome::Read)
             << header;
     for (const char* header : {"Expert Mode Data File ", "expert mode data file", "SPI Data File 2",
@@ -90,14 +94,15 @@ TEST(ExpertDataFile, ReadsLinesEndedByLineFeedAlone) {
     EXPECT_EQ(lf.page.records, crlf.page.records);
     EXPECT_EQ(lf.page.rows[0].DataString, "01,02");
     // A last line without its end is read as well.
-    const auto open = ExpertDataFile::read(QByteArray("Expert Mode Data File\nA0,Write,Yes,3,01,02"));
+    const auto open =
+        ExpertDataFile::read(QByteArray("Expert Mode Data File\nA0,Write,Yes,3,01,02"));
     EXPECT_EQ(open.page.rows, crlf.page.rows);
 }
 
 TEST(ExpertDataFile, PassesOverCommentsAndBlankLinesAndTakesTheSequenceAnywhere) {
-    const auto result = ExpertDataFile::read(lines({"Ostrevan Data File", "Sequence:01,10",
-                                                    "// first message", "   ", "",
-                                                    "A0,Write,Yes,0,01", "A0,Read,No,0,FF"}));
+    const auto result =
+        ExpertDataFile::read(lines({"Ostrevan Data File", "Sequence:01,10", "// first message",
+                                    "   ", "", "A0,Write,Yes,0,01", "A0,Read,No,0,FF"}));
     ASSERT_EQ(result.outcome, Outcome::Read);
     EXPECT_EQ(result.page.rows.size(), 2u);
     EXPECT_EQ(result.page.sequenceEntries, (std::vector<int>{1, 10}));
@@ -114,11 +119,11 @@ TEST(ExpertDataFile, PassesOverCommentsAndBlankLinesAndTakesTheSequenceAnywhere)
 TEST(ExpertDataFile, RebuildsFramesByTheEditorsRules) {
     const auto result = ExpertDataFile::read(
         lines({"Expert Mode Data File", "A0,Read,Yes,0,FF,FF,FF",
-               "A1,Read,Yes,0,FF",                         // typed with bit 0 set already
-               "A0,Write,Yes,0," + repeated("5A", 59),     // 64-byte frame: one packet
-               "A0,Write,Yes,0," + repeated("5A", 60),     // 65 bytes: two packets
-               "A0,Write,Yes,0," + repeated("5A", 124),    // three packets
-               "A0,Write,No,0,"}));                        // no data bytes at all
+               "A1,Read,Yes,0,FF",                      // typed with bit 0 set already
+               "A0,Write,Yes,0," + repeated("5A", 59),  // 64-byte frame: one packet
+               "A0,Write,Yes,0," + repeated("5A", 60),  // 65 bytes: two packets
+               "A0,Write,Yes,0," + repeated("5A", 124), // three packets
+               "A0,Write,No,0,"}));                     // no data bytes at all
     ASSERT_EQ(result.outcome, Outcome::Read) << result.error.toStdString();
     const TMessageTable& records = result.page.records;
     EXPECT_EQ(records[1].Count, 3);
@@ -138,8 +143,7 @@ TEST(ExpertDataFile, ReadsNotesUpTo255Characters) {
     ASSERT_EQ(result.outcome, Outcome::Read) << result.error.toStdString();
     EXPECT_EQ(result.page.rows[0].Comments, notes.left(255));
     // The sequence text is cut at 255 characters too, which is beyond 64 entries.
-    EXPECT_EQ(ExpertDataFile::read(lines({"Expert Mode Data File",
-                                          "Sequence:" + sequenceOf(100)}))
+    EXPECT_EQ(ExpertDataFile::read(lines({"Expert Mode Data File", "Sequence:" + sequenceOf(100)}))
                   .outcome,
               Outcome::Refused);
 }

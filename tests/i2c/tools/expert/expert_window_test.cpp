@@ -1,10 +1,10 @@
 // The I2C expert window against the simulated adapter: exact frames, the send loops on virtual
 // time, row operations, the editors and page files through the window.
 
-#include "ExpertBench.h"
-#include "MessageEditor.h"
-#include "Sequence.h"
-#include "Transaction.h"
+#include "link/Transaction.h"
+#include "support/ExpertBench.h"
+#include "tools/MessageEditor.h"
+#include "tools/Sequence.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+using namespace kelmora;
 
 namespace {
 using Col = ExpertGridModel::Column;
@@ -35,7 +37,9 @@ TGridRecord read(const QString& address, int count, const QString& stop = "Yes",
     return {address, "Read", placeholders.join(','), stop, delay, {}};
 }
 
-QString sequenceTexts(TfrmMessage& window) { return window.edtSequence->text(); }
+QString sequenceTexts(TfrmMessage& window) {
+    return window.edtSequence->text();
+}
 
 void setSequence(TfrmMessage& window, const QStringList& cells) {
     window.edtSequenceDblClick();
@@ -89,18 +93,48 @@ void ExpertWindowTest::framesOfMessagesAndTrigger() {
         Bytes out;
         Bytes in;
     } cases[] = {
-        {"write with STOP", [&] { w.setCurrentRow(1); w.btnSendOne->click(); },
-         Frame::i2cWrite(0xA0, Bytes{0x00, 0x12, 0x34}), {0x00}},
-        {"write without STOP", [&] { w.setCurrentRow(2); w.btnSendOne->click(); },
-         Frame::i2cWrite(0xA0, Bytes{0x00}, false), {0x00}},
-        {"read with STOP", [&] { w.setCurrentRow(3); w.btnSendOne->click(); },
-         {0x01, 0x20, 0x00, 0x02, 0xA1}, {0x00, 0x12, 0x34}},
-        {"read without STOP, odd address", [&] { w.setCurrentRow(4); w.btnSendOne->click(); },
-         {0x01, 0x21, 0x00, 0x02, 0xA1}, {0x00, 0x5A, 0xC3}},
-        {"write to nobody", [&] { w.setCurrentRow(5); w.btnSendOne->click(); },
-         {0x01, 0x00, 0x00, 0x01, 0x60, 0x01}, {0x01}},
-        {"write of 60 bytes in two packets", [&] { w.setCurrentRow(6); w.btnSendOne->click(); },
-         frame60, {0x00}},
+        {"write with STOP",
+         [&] {
+             w.setCurrentRow(1);
+             w.btnSendOne->click();
+         },
+         Frame::i2cWrite(0xA0, Bytes{0x00, 0x12, 0x34}),
+         {0x00}},
+        {"write without STOP",
+         [&] {
+             w.setCurrentRow(2);
+             w.btnSendOne->click();
+         },
+         Frame::i2cWrite(0xA0, Bytes{0x00}, false),
+         {0x00}},
+        {"read with STOP",
+         [&] {
+             w.setCurrentRow(3);
+             w.btnSendOne->click();
+         },
+         {0x01, 0x20, 0x00, 0x02, 0xA1},
+         {0x00, 0x12, 0x34}},
+        {"read without STOP, odd address",
+         [&] {
+             w.setCurrentRow(4);
+             w.btnSendOne->click();
+         },
+         {0x01, 0x21, 0x00, 0x02, 0xA1},
+         {0x00, 0x5A, 0xC3}},
+        {"write to nobody",
+         [&] {
+             w.setCurrentRow(5);
+             w.btnSendOne->click();
+         },
+         {0x01, 0x00, 0x00, 0x01, 0x60, 0x01},
+         {0x01}},
+        {"write of 60 bytes in two packets",
+         [&] {
+             w.setCurrentRow(6);
+             w.btnSendOne->click();
+         },
+         frame60,
+         {0x00}},
         {"trigger out high", [&] { w.btnTriggerHigh->click(); }, {0x01, 0x87}, {}},
         {"trigger out low", [&] { w.btnTriggerLow->click(); }, {0x01, 0x86}, {}},
         {"trigger input", [&] { w.btnRead->click(); }, {0x01, 0x83}, {0x01}},
@@ -232,7 +266,7 @@ void ExpertWindowTest::sequencePassesOverEmptyRecordsWithoutDelay() {
     bench.putRow(2, write("A0", "01", "Yes", "40"));
     bench.putRow(3, write("A0", "02", "Yes", "9"));
     w.setCurrentRow(2);
-    w.mnuClearClick(); // row 2 and its frame emptied
+    w.mnuClearClick();                          // row 2 and its frame emptied
     setSequence(w, {"1", "2", "3", "2", "40"}); // 40 lies beyond the page's rows
     w.btnSequence->click();
     QCOMPARE(bench.outFrames(), (std::vector<Bytes>{{0x01, 0x00, 0x00, 0x01, 0xA0, 0x00},
@@ -493,7 +527,8 @@ void ExpertWindowTest::messageEditorLoadsAndWritesBack() {
     e.grdWrite->item(0, 2)->setText(" ");
     QVERIFY(e.grdWrite->isColumnHidden(3));
     e.close();
-    QCOMPARE(w.grid().texts(2), (TGridRecord{"4E", "Write", "00,07,FF", "No", "12", "three bytes"}));
+    QCOMPARE(w.grid().texts(2),
+             (TGridRecord{"4E", "Write", "00,07,FF", "No", "12", "three bytes"}));
     QCOMPARE(e.EditData, QString("00,07,FF"));
     QCOMPARE(w.I2C_Message_Data[2].frame(),
              (TAdapterFrame{0x01, 0x01, 0x00, 0x03, 0x4E, 0x00, 0x07, 0xFF}));
@@ -754,7 +789,6 @@ void ExpertWindowTest::windowOpensOnceAndLooksRight() {
     // Its File and Edit menus join the frame's menu bar.
     QVERIFY(first->mnuFile && first->mnuEdit);
     QCOMPARE(first->mergedMenus().size(), std::size_t(2));
-
 }
 
 QTEST_MAIN(ExpertWindowTest)

@@ -1,14 +1,14 @@
 // The memory windows' launchers, image files through Open and Save As, the unsaved-changes flag
 // and the save question, and the go-to dialog opened from a window.
 
-#include "MemRig.h"
+#include "support/MemRig.h"
 
-#include "Eeprom.h"
-#include "GotoByte.h"
-#include "HexText.h"
-#include "LargeRAM.h"
-#include "SmallEE.h"
-#include "SmallRAM.h"
+#include "tools/Eeprom.h"
+#include "tools/LargeRAM.h"
+#include "tools/SmallEE.h"
+#include "tools/SmallRAM.h"
+#include "ui/core/HexText.h"
+#include "ui/memory/GotoByte.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,6 +21,8 @@
 #include <QMenu>
 #include <QSpinBox>
 #include <QTemporaryDir>
+
+using namespace kelmora;
 
 namespace {
 
@@ -38,7 +40,9 @@ void writeFile(const QString& path, const QByteArray& data) {
     f.write(data);
 }
 
-FileDialogResult chosen(const QString& path, int filterIndex) { return {path, filterIndex}; }
+FileDialogResult chosen(const QString& path, int filterIndex) {
+    return {path, filterIndex};
+}
 
 QStringList items(const QComboBox* combo) {
     QStringList list;
@@ -74,8 +78,8 @@ void MemoryFilesTest::launcherTable() {
         const char* ramList;
         const char* ramText;
     } cases[] = {
-        {16, 2, "16 Byte (128 bit)", "0", "0", "F", "0", "7", "8", "A0|A2|A4|A6|A8|AA|AC|AE",
-         "A0", "A0|A2|A4|A6|A8|AA|AC|AE", "A8"},
+        {16, 2, "16 Byte (128 bit)", "0", "0", "F", "0", "7", "8", "A0|A2|A4|A6|A8|AA|AC|AE", "A0",
+         "A0|A2|A4|A6|A8|AA|AC|AE", "A8"},
         {128, 9, "128 Byte (1024 bit)", "7", "00", "7F", "00", "3F", "40",
          "A0|A2|A4|A6|A8|AA|AC|AE", "A0", "A0|A2|A4|A6|A8|AA|AC|AE", "A8"},
         {256, 17, "256 Byte (2048 bit)", "F", "00", "FF", "00", "7F", "80",
@@ -116,8 +120,8 @@ void MemoryFilesTest::launcherTable() {
             QCOMPARE(w->editor()->textModel()->index(c.rows - 2, 15).data().toString(),
                      QStringLiteral("."));
             QCOMPARE(w->lblDeviceSize->text(), QString::number(c.size));
-            QCOMPARE(w->fillFrom->text(), QString::fromLatin1(c.fillFrom).right(
-                                              w->fillFrom->maxLength()));
+            QCOMPARE(w->fillFrom->text(),
+                     QString::fromLatin1(c.fillFrom).right(w->fillFrom->maxLength()));
             QCOMPARE(w->fillTo->text(), QString::fromLatin1(c.fillTo));
             QCOMPARE(w->edtCopyStart->text(), QString::fromLatin1(c.copyFrom));
             QCOMPARE(w->edtCopyEnd->text(), QString::fromLatin1(c.copyTo));
@@ -232,7 +236,8 @@ void MemoryFilesTest::savedBytes() {
              b[255] = 0x12;
              return b;
          }},
-        {"csv with a byte-order mark", 16, true, 4, nullptr, [] {
+        {"csv with a byte-order mark", 16, true, 4, nullptr,
+         [] {
              QByteArray text = "\xEF\xBB\xBF";
              text += "FF,FF,FF,FF,FF,FF,FF,FF,FF,FF,FF,FF,FF,FF,FF,FF\r\n";
              return Bytes(text.begin(), text.end());
@@ -255,7 +260,7 @@ void MemoryFilesTest::savedBytes() {
         QCOMPARE(request.title, QStringLiteral("Save EEPROM Data As"));
         QVERIFY(request.overwritePrompt);
         QCOMPARE(request.filter, QStringLiteral("bin files (*.bin)|*.bin|hex files (*.hex)|*.hex|"
-                                             "mem files (*.mem)|*.mem|csv files (*.csv)|*.csv"));
+                                                "mem files (*.mem)|*.mem|csv files (*.csv)|*.csv"));
     }
     // A save that fails keeps the window unsaved and its caption.
     MemRig rig;
@@ -369,8 +374,8 @@ void MemoryFilesTest::openReaders() {
             w->mnuOpenClick();
             QCOMPARE(rig.dialogs.messages.size(), std::size_t(1));
             QCOMPARE(rig.dialogs.lastText(), QStringLiteral("The file holds more rows or fields "
-                                                         "than this device of 16 bytes; nothing "
-                                                         "was loaded."));
+                                                            "than this device of 16 bytes; nothing "
+                                                            "was loaded."));
             QCOMPARE(w->image()->byte(0), std::uint8_t(0xFF));
         }
         writeFile(path, row + "\r\n");
@@ -389,36 +394,64 @@ void MemoryFilesTest::hexReaderRules() {
         bool large;
         const char* text;
         std::vector<std::pair<std::size_t, std::uint8_t>> bytes; // expected after the load
-        const char* message; // MessagePanel text; "" none
+        const char* message;                                     // MessagePanel text; "" none
     };
     const Case cases[] = {
-        {"written by this program", false,
+        {"written by this program",
+         false,
          ":10000000000102030405060708090A0B0C0D0E0F78\r\n:00000001FF\r\n",
-         {{0, 0}, {15, 15}, {16, 0xFF}}, ""},
-        {"lower-case digits", false, ":10001000a0a1a2a3a4a5a6a7a8a9aaabacadaeaf68\r\n:00000001ff\r\n",
-         {{0x10, 0xA0}, {0x1F, 0xAF}}, ""},
-        {"start-address records (03, 05) are skipped", false,
+         {{0, 0}, {15, 15}, {16, 0xFF}},
+         ""},
+        {"lower-case digits",
+         false,
+         ":10001000a0a1a2a3a4a5a6a7a8a9aaabacadaeaf68\r\n:00000001ff\r\n",
+         {{0x10, 0xA0}, {0x1F, 0xAF}},
+         ""},
+        {"start-address records (03, 05) are skipped",
+         false,
          ":0400000300001234B3\r\n:0400000500001234B1\r\n:02000000ABCD86\r\n:00000001FF\r\n",
-         {{0, 0xAB}, {1, 0xCD}, {2, 0xFF}, {3, 0xFF}}, ""},
-        {"a segment of 0 changes nothing", false,
-         ":020000020000FC\r\n:02001000ABCD76\r\n:00000001FF\r\n", {{0x10, 0xAB}, {0x11, 0xCD}},
+         {{0, 0xAB}, {1, 0xCD}, {2, 0xFF}, {3, 0xFF}},
          ""},
-        {"extended linear address past the device", true,
-         ":020000040001F9\r\n:02000000ABCD86\r\n:00000001FF\r\n", {{0, 0xFF}},
+        {"a segment of 0 changes nothing",
+         false,
+         ":020000020000FC\r\n:02001000ABCD76\r\n:00000001FF\r\n",
+         {{0x10, 0xAB}, {0x11, 0xCD}},
+         ""},
+        {"extended linear address past the device",
+         true,
+         ":020000040001F9\r\n:02000000ABCD86\r\n:00000001FF\r\n",
+         {{0, 0xFF}},
          "<P align=\"center\"><FONT color=\"clRed\">Invalid Hex File Address</FONT>"},
-        {"extended segment address inside the device", true,
-         ":020000020010EC\r\n:02000000ABCD86\r\n:00000001FF\r\n", {{0x100, 0xAB}, {0x101, 0xCD}},
+        {"extended segment address inside the device",
+         true,
+         ":020000020010EC\r\n:02000000ABCD86\r\n:00000001FF\r\n",
+         {{0x100, 0xAB}, {0x101, 0xCD}},
          ""},
-        {"checksums are not examined", false, ":02000000ABCD00\r\n:00000001FF\r\n",
-         {{0, 0xAB}, {1, 0xCD}}, ""},
-        {"other record types keep their data as the lenient reader stored it", false,
-         ":02000006ABCD80\r\n:00000001FF\r\n", {{0, 0xAB}, {1, 0xCD}}, ""},
-        {"characters after a record are not read", false,
-         ":02000000ABCD86  ; comment\r\n:00000001FF\r\n", {{0, 0xAB}, {1, 0xCD}}, ""},
-        {"lines after the end record are read", false,
-         ":00000001FF\r\n:02000000ABCD86\r\n", {{0, 0xAB}}, ""},
-        {"a line shorter than its count is refused", false, ":10000000ABCD\r\n:00000001FF\r\n",
-         {{0, 0xFF}}, nullptr},
+        {"checksums are not examined",
+         false,
+         ":02000000ABCD00\r\n:00000001FF\r\n",
+         {{0, 0xAB}, {1, 0xCD}},
+         ""},
+        {"other record types keep their data as the lenient reader stored it",
+         false,
+         ":02000006ABCD80\r\n:00000001FF\r\n",
+         {{0, 0xAB}, {1, 0xCD}},
+         ""},
+        {"characters after a record are not read",
+         false,
+         ":02000000ABCD86  ; comment\r\n:00000001FF\r\n",
+         {{0, 0xAB}, {1, 0xCD}},
+         ""},
+        {"lines after the end record are read",
+         false,
+         ":00000001FF\r\n:02000000ABCD86\r\n",
+         {{0, 0xAB}},
+         ""},
+        {"a line shorter than its count is refused",
+         false,
+         ":10000000ABCD\r\n:00000001FF\r\n",
+         {{0, 0xFF}},
+         nullptr},
     };
     for (const auto& c : cases) {
         MemRig rig;

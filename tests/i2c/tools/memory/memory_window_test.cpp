@@ -1,9 +1,9 @@
 // The memory windows' bus operations against the simulated memories: exact frames, Write All
 // then Verify for every size and page size, failures at the exact address or block, progress.
 
-#include "MemRig.h"
+#include "support/MemRig.h"
 
-#include "HexText.h"
+#include "ui/core/HexText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,10 +15,16 @@
 
 #include <functional>
 
+using namespace kelmora;
+
 namespace {
 
-void setAddress(MemoryWindow* w, const char* text) { w->cmbAddress->setEditText(text); }
-void setPage(MemoryWindow* w, int page) { w->cmbPageSize->setCurrentText(QString::number(page)); }
+void setAddress(MemoryWindow* w, const char* text) {
+    w->cmbAddress->setEditText(text);
+}
+void setPage(MemoryWindow* w, int page) {
+    w->cmbPageSize->setCurrentText(QString::number(page));
+}
 
 } // namespace
 
@@ -52,64 +58,171 @@ void MemoryWindowTest::frameTable() {
         std::size_t frameLength; // of every frame; 0: not checked
         std::vector<Expect> expect;
     } cases[] = {
-        {"512 B Read Byte 0x1FF at A4", 512, true, "24LC04@52",
+        {"512 B Read Byte 0x1FF at A4",
+         512,
+         true,
+         "24LC04@52",
          [](MemoryWindow* w) {
              setAddress(w, "A4");
              w->lblWordAddress->setText("1FF");
          },
-         &MemoryWindow::btnReadOneClick, 1, 9, {{0, "01 40 00 01 00 01 A6 A7 FF"}}},
-        {"16 B Read All", 16, true, "24LC00", nullptr, &MemoryWindow::btnReadClick, 1, 10,
+         &MemoryWindow::btnReadOneClick,
+         1,
+         9,
+         {{0, "01 40 00 01 00 01 A6 A7 FF"}}},
+        {"16 B Read All",
+         16,
+         true,
+         "24LC00",
+         nullptr,
+         &MemoryWindow::btnReadClick,
+         1,
+         10,
          {{0, "01 40 00 01 00 10 A0 A1 00 00"}}},
-        {"2 KB Read All", 2048, true, "24LC16", nullptr, &MemoryWindow::btnReadClick, 8, 10,
+        {"2 KB Read All",
+         2048,
+         true,
+         "24LC16",
+         nullptr,
+         &MemoryWindow::btnReadClick,
+         8,
+         10,
          {{0, "01 40 00 01 01 00 A0 A1 00 00"}, {7, "01 40 00 01 01 00 AE AF 00 00"}}},
-        {"256 B EEPROM Write All, pages of 16", 256, true, "24LC02",
-         [](MemoryWindow* w) { setPage(w, 16); }, &MemoryWindow::btnWriteClick, 16, 22,
+        {"256 B EEPROM Write All, pages of 16",
+         256,
+         true,
+         "24LC02",
+         [](MemoryWindow* w) { setPage(w, 16); },
+         &MemoryWindow::btnWriteClick,
+         16,
+         22,
          {{0, "01 00 00 11 A0 00 FF"}, {1, "01 00 00 11 A0 10 FF"}, {15, "01 00 00 11 A0 F0"}}},
-        {"2 KB EEPROM Write All, pages of 8", 2048, true, "24LC16", nullptr,
-         &MemoryWindow::btnWriteClick, 256, 14,
+        {"2 KB EEPROM Write All, pages of 8",
+         2048,
+         true,
+         "24LC16",
+         nullptr,
+         &MemoryWindow::btnWriteClick,
+         256,
+         14,
          {{31, "01 00 00 09 A0 F8"}, {32, "01 00 00 09 A2 00"}, {255, "01 00 00 09 AE F8"}}},
-        {"16 B EEPROM Write All, page 64 larger than the chip", 16, true, "24LC00",
-         [](MemoryWindow* w) { setPage(w, 64); }, &MemoryWindow::btnWriteClick, 1, 22,
+        {"16 B EEPROM Write All, page 64 larger than the chip",
+         16,
+         true,
+         "24LC00",
+         [](MemoryWindow* w) { setPage(w, 64); },
+         &MemoryWindow::btnWriteClick,
+         1,
+         22,
          {{0, "01 00 00 11 A0 00"}}},
-        {"small EEPROM Write Byte", 512, true, "24LC04",
+        {"small EEPROM Write Byte",
+         512,
+         true,
+         "24LC04",
          [](MemoryWindow* w) {
              w->image()->setByte(0x123, 0x5A);
              w->lblWordAddress->setText("123");
          },
-         &MemoryWindow::btnWriteOneClick, 1, 7, {{0, "01 00 00 02 A2 23 5A"}}},
-        {"small RAM Write Byte", 1024, false, "RAM1K",
+         &MemoryWindow::btnWriteOneClick,
+         1,
+         7,
+         {{0, "01 00 00 02 A2 23 5A"}}},
+        {"small RAM Write Byte",
+         1024,
+         false,
+         "RAM1K",
          [](MemoryWindow* w) {
              setAddress(w, "A0");
              w->image()->setByte(0x3FF, 0x11);
              w->lblWordAddress->setText("3FF");
          },
-         &MemoryWindow::btnWriteOneClick, 1, 7, {{0, "01 00 00 02 A6 FF 11"}}},
-        {"small RAM Write All", 512, false, "RAM512",
-         [](MemoryWindow* w) { setAddress(w, "A0"); }, &MemoryWindow::btnWriteClick, 2, 262,
+         &MemoryWindow::btnWriteOneClick,
+         1,
+         7,
+         {{0, "01 00 00 02 A6 FF 11"}}},
+        {"small RAM Write All",
+         512,
+         false,
+         "RAM512",
+         [](MemoryWindow* w) { setAddress(w, "A0"); },
+         &MemoryWindow::btnWriteClick,
+         2,
+         262,
          {{0, "05 00 01 01 A0 00 FF"}, {1, "05 00 01 01 A2 00 FF"}}},
-        {"small RAM Read All", 128, false, "RAM128", [](MemoryWindow* w) { setAddress(w, "A0"); },
-         &MemoryWindow::btnReadClick, 1, 10, {{0, "01 40 00 01 00 80 A0 A1 00 00"}}},
-        {"large Read Byte", 8192, true, "24LC64",
+        {"small RAM Read All",
+         128,
+         false,
+         "RAM128",
+         [](MemoryWindow* w) { setAddress(w, "A0"); },
+         &MemoryWindow::btnReadClick,
+         1,
+         10,
+         {{0, "01 40 00 01 00 80 A0 A1 00 00"}}},
+        {"large Read Byte",
+         8192,
+         true,
+         "24LC64",
          [](MemoryWindow* w) { w->lblWordAddress->setText("1ABC"); },
-         &MemoryWindow::btnReadOneClick, 1, 10, {{0, "01 40 00 02 00 01 A0 A1 1A BC"}}},
-        {"large Write Byte", 8192, false, "RAM8K",
+         &MemoryWindow::btnReadOneClick,
+         1,
+         10,
+         {{0, "01 40 00 02 00 01 A0 A1 1A BC"}}},
+        {"large Write Byte",
+         8192,
+         false,
+         "RAM8K",
          [](MemoryWindow* w) {
              w->image()->setByte(0x1ABC, 0x42);
              w->lblWordAddress->setText("1ABC");
          },
-         &MemoryWindow::btnWriteOneClick, 1, 8, {{0, "01 00 00 03 A0 1A BC 42"}}},
-        {"large Read All", 4096, false, "RAM4K", nullptr, &MemoryWindow::btnReadClick, 16, 10,
+         &MemoryWindow::btnWriteOneClick,
+         1,
+         8,
+         {{0, "01 00 00 03 A0 1A BC 42"}}},
+        {"large Read All",
+         4096,
+         false,
+         "RAM4K",
+         nullptr,
+         &MemoryWindow::btnReadClick,
+         16,
+         10,
          {{0, "01 40 00 02 01 00 A0 A1 00 00"}, {15, "01 40 00 02 01 00 A0 A1 0F 00"}}},
-        {"4 KB RAM Write All: 263-byte blocks", 4096, false, "RAM4K", nullptr,
-         &MemoryWindow::btnWriteClick, 16, 263,
+        {"4 KB RAM Write All: 263-byte blocks",
+         4096,
+         false,
+         "RAM4K",
+         nullptr,
+         &MemoryWindow::btnWriteClick,
+         16,
+         263,
          {{0, "05 00 01 02 A0 00 00 FF"}, {15, "05 00 01 02 A0 0F 00 FF"}}},
-        {"4 KB EEPROM Write All, pages of 64", 4096, true, "24LC128",
-         [](MemoryWindow* w) { setPage(w, 64); }, &MemoryWindow::btnWriteClick, 64, 71,
+        {"4 KB EEPROM Write All, pages of 64",
+         4096,
+         true,
+         "24LC128",
+         [](MemoryWindow* w) { setPage(w, 64); },
+         &MemoryWindow::btnWriteClick,
+         64,
+         71,
          {{0, "02 00 00 42 A0 00 00 FF"}, {63, "02 00 00 42 A0 0F C0"}}},
-        {"4 KB EEPROM Write All, pages of 1", 4096, true, "24LC32",
-         [](MemoryWindow* w) { setPage(w, 1); }, &MemoryWindow::btnWriteClick, 4096, 8,
+        {"4 KB EEPROM Write All, pages of 1",
+         4096,
+         true,
+         "24LC32",
+         [](MemoryWindow* w) { setPage(w, 1); },
+         &MemoryWindow::btnWriteClick,
+         4096,
+         8,
          {{0, "01 00 00 03 A0 00 00 FF"}, {4095, "01 00 00 03 A0 0F FF FF"}}},
-        {"large Verify", 4096, true, "24LC32", nullptr, &MemoryWindow::btnVerifyClick, 1, 10,
+        {"large Verify",
+         4096,
+         true,
+         "24LC32",
+         nullptr,
+         &MemoryWindow::btnVerifyClick,
+         1,
+         10,
          {{0, "01 40 00 02 01 00 A0 A1 00 00"}}}, // an erased chip matches the new grid
     };
     for (const auto& c : cases) {
@@ -145,17 +258,28 @@ void MemoryWindowTest::writeAllThenVerify() {
         const char* chip;
         std::vector<int> pages;
     } cases[] = {
-        {16, true, "24LC00", {1}},          {128, true, "24LC01", {1, 8}},
-        {256, true, "24LC02", {1, 8}},      {512, true, "24LC04", {8, 16}},
-        {1024, true, "24LC08", {8, 16}},    {2048, true, "24LC16", {1, 8, 16}},
-        {4096, true, "24LC32", {1, 8, 16, 32}}, {8192, true, "24LC64", {32}},
-        {16384, true, "24LC128", {16, 64}}, {32768, true, "24LC256", {64}},
-        {65536, true, "24LC512", {8, 64}},  {16, false, "RAM16", {0}},
-        {128, false, "RAM128", {0}},        {256, false, "PCF8570", {0}},
-        {512, false, "FM24CL04", {0}},      {1024, false, "RAM1K", {0}},
-        {2048, false, "FM24CL16", {0}},     {4096, false, "RAM4K", {0}},
-        {8192, false, "FM24CL64", {0}},     {16384, false, "FM24V01", {0}},
-        {32768, false, "FM24W256", {0}},    {65536, false, "FM24V05", {0}},
+        {16, true, "24LC00", {1}},
+        {128, true, "24LC01", {1, 8}},
+        {256, true, "24LC02", {1, 8}},
+        {512, true, "24LC04", {8, 16}},
+        {1024, true, "24LC08", {8, 16}},
+        {2048, true, "24LC16", {1, 8, 16}},
+        {4096, true, "24LC32", {1, 8, 16, 32}},
+        {8192, true, "24LC64", {32}},
+        {16384, true, "24LC128", {16, 64}},
+        {32768, true, "24LC256", {64}},
+        {65536, true, "24LC512", {8, 64}},
+        {16, false, "RAM16", {0}},
+        {128, false, "RAM128", {0}},
+        {256, false, "PCF8570", {0}},
+        {512, false, "FM24CL04", {0}},
+        {1024, false, "RAM1K", {0}},
+        {2048, false, "FM24CL16", {0}},
+        {4096, false, "RAM4K", {0}},
+        {8192, false, "FM24CL64", {0}},
+        {16384, false, "FM24V01", {0}},
+        {32768, false, "FM24W256", {0}},
+        {65536, false, "FM24V05", {0}},
     };
     for (const auto& c : cases) {
         for (const int page : c.pages) {
@@ -233,7 +357,7 @@ void MemoryWindowTest::verifyFailsAtTheAddress() {
         chip.contents()[0x123] = 0x12;
         w->btnVerifyClick();
         QCOMPARE(rig.dialogs.lastText(), QStringLiteral("Device failed Verify at Address 0x123\r"
-                                                     "Read value=0x12\rCorrect value=0xFF"));
+                                                        "Read value=0x12\rCorrect value=0xFF"));
         QCOMPARE(rig.message(), statusText("clRed", "Verification Error"));
         QCOMPARE(rig.outFrames().size(), std::size_t(2));
     }
@@ -319,15 +443,14 @@ void MemoryWindowTest::busyStateAndProgress() {
         std::vector<int> positions;
         std::vector<std::pair<int, int>> widths;
         bool detachedMeanwhile = false;
-        QObject::connect(rig.frame.pnlStatusBar->progressBar(), &QProgressBar::valueChanged,
-                         [&](int v) {
-                             positions.push_back(v);
-                             widths.emplace_back(rig.frame.pnlStatusBar->panelWidth(0),
-                                                 rig.frame.pnlStatusBar->panelWidth(1));
-                             detachedMeanwhile = w->isDetached(w->btnRead) &&
-                                                 w->isDetached(w->btnWrite) &&
-                                                 !w->stgMemory()->isEnabled();
-                         });
+        QObject::connect(
+            rig.frame.pnlStatusBar->progressBar(), &QProgressBar::valueChanged, [&](int v) {
+                positions.push_back(v);
+                widths.emplace_back(rig.frame.pnlStatusBar->panelWidth(0),
+                                    rig.frame.pnlStatusBar->panelWidth(1));
+                detachedMeanwhile = w->isDetached(w->btnRead) && w->isDetached(w->btnWrite) &&
+                                    !w->stgMemory()->isEnabled();
+            });
         w->btnWriteClick();
         QVERIFY(!positions.empty());
         QCOMPARE(positions.back(), 100);

@@ -1,0 +1,153 @@
+#include "ui/frame/DialogSeam.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+QString dialogFilter(const FileDialogSpec& request, QString* selected) {
+    const QStringList filters = qtFilters(request.filter);
+    if (selected && request.filterIndex >= 1 && request.filterIndex <= filters.size())
+        *selected = filters[request.filterIndex - 1];
+    return filters.join(";;");
+}
+
+FileDialogResult runFileDialog(QWidget* parent, const FileDialogSpec& request, bool save) {
+    QFileDialog dialog(parent, request.title, request.initialDir);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(
+        save ? QFileDialog::AnyFile
+             : (request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
+    if (save && !request.overwritePrompt)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    QString selected;
+    const QString filter = dialogFilter(request, &selected);
+    if (!filter.isEmpty())
+        dialog.setNameFilter(filter);
+    if (!selected.isEmpty())
+        dialog.selectNameFilter(selected);
+    if (!request.defaultExt.isEmpty())
+        dialog.setDefaultSuffix(request.defaultExt);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    FileDialogResult result;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return result;
+    result.fileName = dialog.selectedFiles().first();
+    result.filterIndex =
+        static_cast<int>(qtFilters(request.filter).indexOf(dialog.selectedNameFilter())) + 1;
+    if (result.filterIndex < 1)
+        result.filterIndex = request.filterIndex;
+    return result;
+}
+
+class QtDialogs : public DialogSeam {
+public:
+    QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon,
+                                        const QString& title, const QString& text,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override {
+        // Texts may break their lines with CR LF or a lone CR; Qt breaks on LF.
+        QString shown = text;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        QMessageBox box(icon, title.isEmpty() ? QApplication::applicationDisplayName() : title,
+                        shown, buttons, parent);
+        box.setDefaultButton(defaultButton);
+        return static_cast<QMessageBox::StandardButton>(box.exec());
+    }
+    FileDialogResult openFile(QWidget* parent, const FileDialogSpec& request) override {
+        return runFileDialog(parent, request, false);
+    }
+    FileDialogResult saveFile(QWidget* parent, const FileDialogSpec& request) override {
+        return runFileDialog(parent, request, true);
+    }
+    int exec(QDialog* dialog) override { return dialog->exec(); }
+};
+
+QtDialogs qtDialogs;
+DialogSeam* currentSeam = &qtDialogs;
+
+} // namespace
+
+DialogSeam& dialogs() {
+    return *currentSeam;
+}
+
+void setDialogSeam(DialogSeam* seam) {
+    currentSeam = seam ? seam : &qtDialogs;
+}
+
+QStringList qtFilters(const QString& pipeFilter) {
+    QStringList result;
+    const QStringList parts = pipeFilter.split('|');
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        const QString& text = parts[i];
+        // "bin files (*.bin)" already names its pattern; others get it appended.
+        result << (text.contains('(') ? text : QStringLiteral("%1 (%2)").arg(text, patterns));
+    }
+    return result;
+}
+
+void DialogSeam::inform(QWidget* parent, const QString& text) {
+    message(parent, QMessageBox::Information, QString(), text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void DialogSeam::error(QWidget* parent, const QString& text) {
+    message(parent, QMessageBox::Critical, QString(), text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+QMessageBox::StandardButton DialogSeam::ask(QWidget* parent, const QString& text,
+                                            QMessageBox::StandardButtons buttons) {
+    return message(parent, QMessageBox::Question, QString(), text, buttons, QMessageBox::NoButton);
+}
+
+QMessageBox::StandardButton ScriptedDialogs::message(QWidget*, QMessageBox::Icon icon,
+                                                     const QString& title, const QString& text,
+                                                     QMessageBox::StandardButtons buttons,
+                                                     QMessageBox::StandardButton defaultButton) {
+    messages.push_back({icon, title, text, buttons});
+    if (!answers.empty()) {
+        const auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    if (defaultButton != QMessageBox::NoButton)
+        return defaultButton;
+    return buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Cancel;
+}
+
+FileDialogResult ScriptedDialogs::openFile(QWidget*, const FileDialogSpec& request) {
+    fileDialogs.push_back(request);
+    if (files.empty())
+        return {};
+    const auto result = files.front();
+    files.pop_front();
+    return result;
+}
+
+FileDialogResult ScriptedDialogs::saveFile(QWidget* parent, const FileDialogSpec& request) {
+    return openFile(parent, request);
+}
+
+int ScriptedDialogs::exec(QDialog* dialog) {
+    dialogsShown.push_back(dialog->objectName().isEmpty()
+                               ? QString::fromLatin1(dialog->metaObject()->className())
+                               : dialog->objectName());
+    if (dialogHandlers.empty())
+        return QDialog::Rejected;
+    auto handler = std::move(dialogHandlers.front());
+    dialogHandlers.pop_front();
+    return handler(dialog);
+}
+
+QStringList ScriptedDialogs::texts() const {
+    QStringList result;
+    for (const auto& m : messages)
+        result << m.text;
+    return result;
+}

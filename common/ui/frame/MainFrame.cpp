@@ -1,0 +1,454 @@
+#include "ui/frame/MainFrame.h"
+
+#include "link/I2cRoutines.h"
+#include "ui/frame/DeviceWindow.h"
+#include "ui/frame/DialogSeam.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QProgressBar>
+#include <QSettings>
+
+#include <array>
+
+namespace {
+QPointer<MainFrame> currentFrame;
+
+// A kit that never finds an adapter, for a frame started without USB.
+class NoUsbKit : public UsbKit {
+public:
+    KitStatus init(const std::vector<UsbMatch>&, Events) override { return 0; }
+    void uninit() override {}
+    KitStatus getDeviceInfo(DeviceHandle, UsbDeviceInfo&) override { return 1; }
+    void putDeviceInfo(DeviceHandle) override {}
+    KitStatus transferBulk(DeviceHandle, std::uint32_t, bool, std::uint8_t*, std::uint32_t,
+                           std::uint32_t& moved, std::uint32_t) override {
+        moved = 0;
+        return 1;
+    }
+    KitStatus transferDefaultPipe(DeviceHandle, bool, std::uint8_t*, std::uint32_t,
+                                  std::uint32_t& moved, const std::array<std::uint8_t, 8>&,
+                                  std::uint32_t) override {
+        moved = 0;
+        return 1;
+    }
+    std::string statusText(KitStatus) const override { return "NO_DEVICE"; }
+};
+} // namespace
+
+MainFrame::MainFrame(UsbKit* kit, const StatusTable& statusTable,
+                     const std::vector<PanelSpec>& panels, QWidget* parent)
+    : QMainWindow(parent), statusTable_(statusTable) {
+    if (!kit) {
+        nullKit_ = std::make_unique<NoUsbKit>();
+        kit = nullKit_.get();
+    }
+    link_ = std::make_unique<AdapterLink>(*kit, *this);
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea_->setBackground(QColor(0x7D, 0x8A, 0x99));
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdiArea_);
+    pnlStatusBar = new StatusPanels(panels, this);
+    setStatusBar(pnlStatusBar);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &MainFrame::subWindowActivated);
+    currentFrame = this;
+}
+
+MainFrame::~MainFrame() {
+    // The MDI area outlives this part of the frame; it must not call back into it.
+    disconnect(mdiArea_, nullptr, this, nullptr);
+    // Device windows go first, while the frame is still whole, closed ones waiting for their
+    // deletion included; each one takes itself off windows_ as it goes, so the loop works on a
+    // copy.
+    const QList<QPointer<DeviceWindow>> windows = windows_;
+    for (const auto& window : windows)
+        delete window.data();
+    stopLink();
+}
+
+MainFrame* MainFrame::instance() {
+    return currentFrame.data();
+}
+
+void MainFrame::setRegistryKey(const QString& organisation, const QString& application) {
+    organisation_ = organisation;
+    application_ = application;
+}
+
+void MainFrame::GetRegistryData() {
+    // A key that cannot be read gives missing values: both flags true.
+    QSettings settings(organisation_, application_);
+    ShowSplash = settings.value(QStringLiteral("ShowSplash"), true).toBool();
+    ShowWarning = settings.value(QStringLiteral("ShowWarning"), true).toBool();
+}
+
+void MainFrame::PutRegistryData() {
+    QSettings settings(organisation_, application_);
+    settings.setValue(QStringLiteral("ShowSplash"), ShowSplash);
+    settings.setValue(QStringLiteral("ShowWarning"), ShowWarning);
+    settings.sync();
+}
+
+void MainFrame::ErrorMessage(TAdapterStatus Acknowledge) {
+    pnlStatusBar->setPanelText(0, QString::fromStdString(statusTable_.panelText(Acknowledge)));
+}
+
+void MainFrame::ResetWarning() {
+    pnlStatusBar->setPanelText(0, QString());
+}
+
+void MainFrame::setMessage(const QString& panelText) {
+    pnlStatusBar->setPanelText(0, panelText);
+}
+
+void MainFrame::EnableMenus() {
+    for (QAction* item : windowItems_)
+        item->setEnabled(true);
+}
+
+void MainFrame::DisableMenus() {
+    for (QAction* item : windowItems_)
+        item->setEnabled(false);
+}
+
+void MainFrame::cascadeDeviceWindows() {
+    mdiArea_->cascadeSubWindows();
+}
+
+void MainFrame::tileDeviceWindows() {
+    mdiArea_->tileSubWindows();
+}
+
+void MainFrame::minimizeDeviceWindows() {
+    const QList<DeviceWindow*> windows = deviceWindows();
+    for (auto i = windows.size() - 1; i >= 0; --i)
+        if (QMdiSubWindow* sub = windows[i]->subWindow())
+            sub->showMinimized();
+}
+
+void MainFrame::listWindowsIn(QMenu* menu) {
+    static const char* const listed = "deviceWindowListItem";
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        const QList<QAction*> actions = menu->actions();
+        for (QAction* action : actions)
+            if (action->property(listed).toBool())
+                delete action;
+        const QList<QMdiSubWindow*> subs = mdiArea_->subWindowList(QMdiArea::CreationOrder);
+        if (subs.isEmpty())
+            return;
+        menu->addSeparator()->setProperty(listed, true);
+        int number = 1;
+        for (QMdiSubWindow* sub : subs) {
+            QString title = sub->windowTitle();
+            title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+            QAction* item = menu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(title));
+            item->setProperty(listed, true);
+            item->setCheckable(true);
+            item->setChecked(sub == mdiArea_->currentSubWindow());
+            QPointer<QMdiSubWindow> target = sub;
+            connect(item, &QAction::triggered, this, [this, target] {
+                if (target)
+                    mdiArea_->setActiveSubWindow(target);
+            });
+        }
+    });
+}
+
+void MainFrame::beginProgress(int progressWidth) {
+    pnlStatusBar->setPanelWidth(0, 0);
+    pnlStatusBar->setPanelWidth(1, progressWidth);
+    setProgress(0);
+}
+
+void MainFrame::setProgress(int percent) {
+    if (auto* bar = pnlStatusBar->progressBar()) {
+        bar->setValue(percent);
+        bar->repaint();
+    }
+}
+
+void MainFrame::endProgress(int messageWidth) {
+    pnlStatusBar->setPanelWidth(0, messageWidth);
+    pnlStatusBar->setPanelWidth(1, 0);
+}
+
+QMdiSubWindow* MainFrame::addDeviceWindow(DeviceWindow* window) {
+    QMdiSubWindow* sub = mdiArea_->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(window->windowTitle());
+    windows_.append(window);
+    return sub;
+}
+
+QList<DeviceWindow*> MainFrame::deviceWindows() const {
+    QList<DeviceWindow*> result;
+    for (const auto& window : windows_)
+        if (window && !window->isClosing())
+            result.append(window.data());
+    return result;
+}
+
+int MainFrame::deviceWindowCount() const {
+    return static_cast<int>(deviceWindows().size());
+}
+
+DeviceWindow* MainFrame::activeDeviceWindow() const {
+    // The current sub-window is the active one while the program is; it stays known while
+    // another program has the focus.
+    QMdiSubWindow* sub = mdiArea_->currentSubWindow();
+    return sub ? qobject_cast<DeviceWindow*>(sub->widget()) : nullptr;
+}
+
+bool MainFrame::closeAllDeviceWindows() {
+    const QList<DeviceWindow*> windows = deviceWindows();
+    for (auto i = windows.size() - 1; i >= 0; --i) {
+        QPointer<DeviceWindow> window = windows[i];
+        QWidget* target = window->subWindow() ? static_cast<QWidget*>(window->subWindow())
+                                              : static_cast<QWidget*>(window.data());
+        if (!target->close())
+            return false;
+    }
+    return true;
+}
+
+bool MainFrame::closeActiveDeviceWindow() {
+    DeviceWindow* window = activeDeviceWindow();
+    if (!window)
+        return true;
+    QWidget* target = window->subWindow() ? static_cast<QWidget*>(window->subWindow())
+                                          : static_cast<QWidget*>(window);
+    return target->close();
+}
+
+void MainFrame::deviceWindowDestroyed(DeviceWindow* window) {
+    windows_.removeIf([window](const QPointer<DeviceWindow>& w) { return !w || w == window; });
+}
+
+void MainFrame::registerMenuGroup(int group, QMenu* menu) {
+    frameMenus_.emplace_back(group, menu);
+}
+
+void MainFrame::mergeMenus(DeviceWindow* window) {
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    std::vector<std::pair<int, QMenu*>> menus = frameMenus_;
+    if (window) {
+        for (const auto& [group, menu] : window->mergedMenus()) {
+            auto it = std::find_if(menus.begin(), menus.end(),
+                                   [g = group](const auto& m) { return m.first == g; });
+            if (it != menus.end())
+                it->second = menu;
+            else
+                menus.emplace_back(group, menu);
+        }
+    }
+    std::stable_sort(menus.begin(), menus.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& entry : menus)
+        bar->addMenu(entry.second);
+}
+
+void MainFrame::subWindowActivated(QMdiSubWindow* sub) {
+    DeviceWindow* window = sub ? qobject_cast<DeviceWindow*>(sub->widget()) : nullptr;
+    if (!frameMenus_.empty())
+        mergeMenus(window);
+    if (window)
+        window->activated();
+}
+
+std::uint32_t MainFrame::BulkWrite(std::uint32_t length, const std::uint8_t* buffer) {
+    return link_->BulkWrite(length, buffer);
+}
+
+std::uint32_t MainFrame::BulkRead(std::uint32_t length, std::uint8_t* buffer) {
+    return link_->BulkRead(length, buffer);
+}
+
+TAdapterStatus MainFrame::I2CWriteByte(std::uint8_t Address, std::uint8_t Subaddress,
+                                       std::uint8_t DataByte) {
+    const TAdapterStatus status = ::I2CWriteByte(*link_, Address, Subaddress, DataByte);
+    ErrorMessage(status);
+    return status;
+}
+
+TAdapterStatus MainFrame::I2CReadByte(std::uint8_t Address, std::uint8_t Subaddress,
+                                      std::vector<std::uint8_t>& ReceiveBuffer) {
+    const TAdapterStatus status = ::I2CReadByte(*link_, Address, Subaddress, ReceiveBuffer);
+    ErrorMessage(status);
+    return status;
+}
+
+TAdapterStatus MainFrame::I2CReadArray(std::uint8_t Address, std::uint8_t Subaddress, int NumBytes,
+                                       std::vector<std::uint8_t>& ReceiveBuffer) {
+    const TAdapterStatus status =
+        ::I2CReadArray(*link_, Address, Subaddress, NumBytes, ReceiveBuffer);
+    ErrorMessage(status);
+    return status;
+}
+
+std::uint16_t MainFrame::I2CWriteArray(std::uint8_t address, std::uint8_t subaddress,
+                                       std::uint16_t NumBytes, std::span<const std::uint8_t> Data) {
+    return ::I2CWriteArray(*link_, address, subaddress, NumBytes, Data);
+}
+
+void MainFrame::startLink() {
+    if (!link_->Initialize())
+        return;
+    linkRegistered();
+    // Adapters plugged in before the start are in the list already.
+    if (link_->deviceCount() > 0) {
+        link_->activateHeadIfNone();
+        ChooseActiveDevice(1);
+        const QList<QAction*> items = adapterItems();
+        if (!items.isEmpty())
+            items.first()->setChecked(true);
+    }
+}
+
+void MainFrame::stopLink() {
+    link_->Stop();
+}
+
+void MainFrame::linkMessage(const std::string& text) {
+    dialogs().message(this, QMessageBox::Warning, QString(), QString::fromStdString(text),
+                      QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void MainFrame::postAttached(std::uint32_t deviceCount) {
+    QMetaObject::invokeMethod(
+        this, [this, deviceCount] { deviceAttached(deviceCount); }, Qt::QueuedConnection);
+}
+
+void MainFrame::postDetached(bool wasActive, std::uint32_t deviceCount) {
+    QMetaObject::invokeMethod(
+        this, [this, wasActive, deviceCount] { deviceDetached(wasActive, deviceCount); },
+        Qt::QueuedConnection);
+}
+
+void MainFrame::postLinkMessage(const std::string& text) {
+    QMetaObject::invokeMethod(
+        this, [this, text] { linkMessage(text); }, Qt::QueuedConnection);
+}
+
+void MainFrame::deviceAttached(std::uint32_t deviceCount) {
+    DeviceAttachMessage(true);
+    UpdateMenu(static_cast<int>(deviceCount));
+}
+
+void MainFrame::deviceDetached(bool wasActive, std::uint32_t deviceCount) {
+    if (wasActive)
+        DeviceAttachMessage(false);
+    UpdateMenu(static_cast<int>(deviceCount));
+    if (deviceCount == 0)
+        UpdateControls();
+}
+
+void MainFrame::DeviceAttachMessage(bool) {}
+
+void MainFrame::UpdateControls() {}
+
+void MainFrame::setAdapterMenu(QMenu* menu, int firstIndex) {
+    adapterMenu_ = menu;
+    adapterIndex_ = firstIndex;
+    adapterGroup_ = new QActionGroup(menu);
+    adapterGroup_->setExclusive(true);
+    const QList<QAction*> items = adapterItems();
+    for (QAction* item : items)
+        if (!item->isSeparator())
+            adapterGroup_->addAction(item);
+}
+
+QList<QAction*> MainFrame::adapterItems() const {
+    if (!adapterMenu_)
+        return {};
+    return adapterMenu_->actions().mid(adapterIndex_);
+}
+
+void MainFrame::ChooseActiveDevice(int dwDeviceNum) {
+    switch (link_->chooseActive(dwDeviceNum)) {
+    case AdapterLink::Choice::NoDevices:
+        return;
+    case AdapterLink::Choice::Found:
+        DeviceAttachMessage(true);
+        break;
+    case AdapterLink::Choice::NotFound:
+        DeviceAttachMessage(false);
+        break;
+    }
+    activeDeviceChosen();
+}
+
+QString MainFrame::readSerialCaption() {
+    // The serial string descriptor: length, type, then UTF-16 code units; the low byte of each
+    // of the first four makes the caption. Bytes that did not arrive show as '?'.
+    std::array<std::uint8_t, 10> descriptor{};
+    const std::uint32_t got = link_->ReadSerialDescriptor(descriptor.data());
+    QString serial;
+    for (std::uint32_t index = 2; index <= 8; index += 2)
+        serial +=
+            index < got && descriptor[index] != 0 ? QChar(descriptor[index]) : QLatin1Char('?');
+    return QStringLiteral("SN ") + serial;
+}
+
+void MainFrame::UpdateMenu(int ConnectedDevices) {
+    if (adapterMenu_) {
+        const QList<QAction*> old = adapterItems();
+        for (auto i = old.size() - 1; i >= 0; --i)
+            delete old[i];
+    }
+    int matched = 0;
+    for (int i = 1; i <= ConnectedDevices; ++i) {
+        ChooseActiveDevice(i);
+        const QString caption = readSerialCaption();
+        if (!adapterMenu_)
+            continue;
+        QString text = caption;
+        auto* item =
+            new QAction(text.replace(QLatin1Char('&'), QStringLiteral("&&")), adapterMenu_);
+        item->setObjectName(QStringLiteral("mnuDevice%1").arg(i));
+        item->setCheckable(true);
+        item->setData(i);
+        item->setProperty("caption", caption);
+        adapterGroup_->addAction(item);
+        connect(item, &QAction::triggered, this, [this, item] { mnuDeviceClick(item); });
+        if (caption == SelectedDevice) {
+            item->setChecked(true);
+            matched = i;
+        }
+        adapterMenu_->addAction(item);
+    }
+    if (ConnectedDevices <= 0) {
+        link_->clearActiveDevice();
+    } else if (matched > 0) {
+        ChooseActiveDevice(matched);
+    } else {
+        ChooseActiveDevice(1);
+        const QList<QAction*> items = adapterItems();
+        if (!items.isEmpty()) {
+            items.first()->setChecked(true);
+            SelectedDevice = items.first()->property("caption").toString();
+        }
+    }
+}
+
+void MainFrame::mnuDeviceClick(QAction* item) {
+    item->setChecked(true);
+    ChooseActiveDevice(item->data().toInt());
+    SelectedDevice = item->property("caption").toString();
+}
+
+void MainFrame::closeEvent(QCloseEvent* event) {
+    if (!closeAllDeviceWindows()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}

@@ -1,0 +1,166 @@
+#pragma once
+// What both programs' frame windows share: the MDI area, the status bar, the adapter link and
+// its hand-over of attach and detach to the GUI thread, the adapter items of the Options menu,
+// the status display, the window items that follow the device windows, the progress panel, the
+// two persisted flags and the I2C frame routines.
+//
+// The adapter items: the program hands its Options menu to setAdapterMenu(); from position
+// `firstIndex` on that menu holds one radio item per attached adapter, captioned "SN " and the
+// first four characters of the adapter's serial string. Attach and detach run, on the GUI
+// thread: DeviceAttachMessage (the program's status query), UpdateMenu (the rebuild, which
+// chooses every adapter in turn to read its serial string and then the one the user chose
+// before, by caption, or else the first) and, when no adapter is left, UpdateControls.
+
+#include "link/AdapterLink.h"
+#include "link/StatusTexts.h"
+#include "ui/frame/StatusPanels.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class DeviceWindow;
+class QAction;
+class QActionGroup;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class UsbKit;
+
+class MainFrame : public QMainWindow, public LinkHost {
+    Q_OBJECT
+public:
+    // `kit` may be null (no USB at all: every transfer then reports "No Hardware connected").
+    MainFrame(UsbKit* kit, const StatusTable& statusTable, const std::vector<PanelSpec>& panels,
+              QWidget* parent = nullptr);
+    ~MainFrame() override;
+
+    // The running frame window (the one created last and not yet destroyed).
+    static MainFrame* instance();
+
+    AdapterLink& link() { return *link_; }
+    QMdiArea* mdiArea() const { return mdiArea_; }
+    StatusPanels* pnlStatusBar = nullptr;
+
+    // Persisted in QSettings(organisation, application); a missing value reads as true.
+    bool ShowSplash = true;
+    bool ShowWarning = true;
+    void setRegistryKey(const QString& organisation, const QString& application);
+    QString registryOrganisation() const { return organisation_; }
+    QString registryApplication() const { return application_; }
+    void GetRegistryData();
+    void PutRegistryData();
+
+    // Status display.
+    void ErrorMessage(TAdapterStatus Acknowledge);
+    void ResetWarning();
+    void setMessage(const QString& panelText); // a window's own text in panel 0
+
+    // The items that follow the number of device windows (Cascade, Tile, ...).
+    void setWindowItems(std::vector<QAction*> items) { windowItems_ = std::move(items); }
+    void EnableMenus();
+    void DisableMenus();
+    // Window menu work: cascade, tile, minimize every device window (last first), and the list
+    // of open device windows that `menu` shows below its own items.
+    void cascadeDeviceWindows();
+    void tileDeviceWindows();
+    void minimizeDeviceWindows();
+    void listWindowsIn(QMenu* menu);
+
+    // Long operations: panel 0 gives its width to the progress panel while they run.
+    void beginProgress(int progressWidth = 250);
+    void setProgress(int percent);
+    void endProgress(int messageWidth = 250);
+
+    // Device windows.
+    QMdiSubWindow* addDeviceWindow(DeviceWindow* window);
+    QList<DeviceWindow*> deviceWindows() const; // open ones, in creation order
+    int deviceWindowCount() const;
+    DeviceWindow* activeDeviceWindow() const;
+    // Closes every device window from the last index down; false when one refused (the ones
+    // before it stay open).
+    bool closeAllDeviceWindows();
+    // Closes the active device window; false when it refused.
+    bool closeActiveDeviceWindow();
+
+    // Transfers and the I2C frame routines with their status display.
+    std::uint32_t BulkWrite(std::uint32_t length, const std::uint8_t* buffer);
+    std::uint32_t BulkRead(std::uint32_t length, std::uint8_t* buffer);
+    TAdapterStatus I2CWriteByte(std::uint8_t Address, std::uint8_t Subaddress,
+                                std::uint8_t DataByte);
+    TAdapterStatus I2CReadByte(std::uint8_t Address, std::uint8_t Subaddress,
+                               std::vector<std::uint8_t>& ReceiveBuffer);
+    TAdapterStatus I2CReadArray(std::uint8_t Address, std::uint8_t Subaddress, int NumBytes,
+                                std::vector<std::uint8_t>& ReceiveBuffer);
+    std::uint16_t I2CWriteArray(std::uint8_t address, std::uint8_t subaddress,
+                                std::uint16_t NumBytes, std::span<const std::uint8_t> Data);
+
+    // The frame's top-level menus with their group numbers; a device window's menu of the same
+    // group takes the place of the frame's while that window is active.
+    void registerMenuGroup(int group, QMenu* menu);
+
+    // Starts and stops the link (the frame windows call these from their show and destroy).
+    // Starting makes the first adapter present the active one and checks the first adapter item.
+    void startLink();
+    void stopLink();
+
+    // Adapter items: `menu` holds them from `firstIndex` on; the item there at the start (the
+    // disabled "No device connected") is replaced by the first rebuild.
+    void setAdapterMenu(QMenu* menu, int firstIndex);
+    QList<QAction*> adapterItems() const;
+    // Caption of the adapter item the user chose last, kept across rebuilds.
+    QString SelectedDevice;
+    // Makes the n-th adapter (1-based) active and shows its state.
+    void ChooseActiveDevice(int dwDeviceNum);
+    // Rebuilds the adapter items for `ConnectedDevices` adapters.
+    void UpdateMenu(int ConnectedDevices);
+    // An adapter item was clicked.
+    void mnuDeviceClick(QAction* item);
+
+    // LinkHost.
+    void linkMessage(const std::string& text) override;
+    void postAttached(std::uint32_t deviceCount) override;
+    void postDetached(bool wasActive, std::uint32_t deviceCount) override;
+    void postLinkMessage(const std::string& text) override;
+
+protected:
+    // GUI-thread halves of the kit's callbacks: the attach and detach work described above.
+    virtual void deviceAttached(std::uint32_t deviceCount);
+    virtual void deviceDetached(bool wasActive, std::uint32_t deviceCount);
+    // The program's status display when an adapter becomes active (true) or none is (false).
+    virtual void DeviceAttachMessage(bool Attached);
+    // The program's state without adapters, when the last one has gone.
+    virtual void UpdateControls();
+    // Runs at the end of every ChooseActiveDevice that found a list (a program's extra query).
+    virtual void activeDeviceChosen() {}
+    // Runs in startLink once the kit took the registration, before the first adapter is chosen
+    // (a program that waits for the adapters present at start waits here).
+    virtual void linkRegistered() {}
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void subWindowActivated(QMdiSubWindow* window);
+
+private:
+    friend class DeviceWindow;
+    void deviceWindowDestroyed(DeviceWindow* window);
+    void mergeMenus(DeviceWindow* window);
+    QString readSerialCaption();
+
+    std::unique_ptr<AdapterLink> link_;
+    std::unique_ptr<UsbKit> nullKit_;
+    const StatusTable& statusTable_;
+    QMdiArea* mdiArea_ = nullptr;
+    std::vector<QAction*> windowItems_;
+    QList<QPointer<DeviceWindow>> windows_;
+    // The frame's own top-level menus by group, and the ones a device window put in their place.
+    std::vector<std::pair<int, QMenu*>> frameMenus_;
+    QString organisation_;
+    QString application_;
+    QMenu* adapterMenu_ = nullptr;
+    int adapterIndex_ = 0;
+    QActionGroup* adapterGroup_ = nullptr;
+};

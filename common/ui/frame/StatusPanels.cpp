@@ -1,0 +1,121 @@
+#include "ui/frame/StatusPanels.h"
+
+#include <QEvent>
+#include <QProgressBar>
+#include <QRegularExpression>
+
+const std::vector<PanelSpec>& i2cPanels() {
+    static const std::vector<PanelSpec> panels{
+        {"MessagePanel", 250, false, ""},
+        {"ProgressPanel", 0, true, ""},
+        {"HardwarePanel", 180, false,
+         "<P align=\"center\"><FONT color=\"clRed\">Hardware Not Detected</FONT>"},
+        {"Supply3V3Panel", 60, false, "<P align=\"center\"><FONT color=\"clGray\">3.3V Off</FONT>"},
+        {"Supply5VPanel", 60, false, "<P align=\"center\"><FONT color=\"clGray\">5.0V Off</FONT>"},
+        {"ClockPanel", -1, false, "<P align=\"center\"><FONT color=\"clGray\">100 kHz</FONT>"},
+    };
+    return panels;
+}
+
+QString renderPanelHtml(const QString& panelText) {
+    static const struct {
+        const char* name;
+        const char* html;
+    } colours[] = {{"clGreen", "#008000"}, {"clRed", "#FF0000"},   {"clGray", "#808080"},
+                   {"clBlue", "#0000FF"},  {"clWhite", "#FFFFFF"}, {"clBlack", "#000000"},
+                   {"clYellow", "#FFFF00"}};
+    QString html = panelText;
+    for (const auto& c : colours)
+        html.replace(QStringLiteral("\"%1\"").arg(QLatin1String(c.name)),
+                     QStringLiteral("\"%1\"").arg(QLatin1String(c.html)));
+    // Texts with leading or trailing blanks keep them.
+    html.replace(QStringLiteral("> "), QStringLiteral(">&nbsp;"));
+    html.replace(QStringLiteral(" </"), QStringLiteral("&nbsp;</"));
+    return html;
+}
+
+HtmlPanel::HtmlPanel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::RichText);
+    setAlignment(Qt::AlignCenter);
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Sunken);
+}
+
+void HtmlPanel::setPanelText(const QString& text) {
+    if (text == text_)
+        return;
+    text_ = text;
+    setText(renderPanelHtml(text));
+}
+
+void HtmlPanel::mouseDoubleClickEvent(QMouseEvent* event) {
+    emit doubleClicked();
+    QLabel::mouseDoubleClickEvent(event);
+}
+
+StatusPanels::StatusPanels(const std::vector<PanelSpec>& panels, QWidget* parent)
+    : QStatusBar(parent) {
+    setObjectName(QStringLiteral("pnlStatusBar"));
+    setSizeGripEnabled(true);
+    for (const PanelSpec& layout : panels) {
+        QWidget* widget = nullptr;
+        const int index = static_cast<int>(widgets_.size());
+        if (layout.progress) {
+            progress_ = new QProgressBar(this);
+            progress_->setRange(0, 100);
+            progress_->setValue(0);
+            progress_->setTextVisible(true);
+            widget = progress_;
+        } else {
+            auto* label = new HtmlPanel(this);
+            label->setPanelText(QString::fromUtf8(layout.startText));
+            connect(label, &HtmlPanel::doubleClicked, this,
+                    [this, index] { emit panelDoubleClicked(index); });
+            widget = label;
+        }
+        widget->setObjectName(QString::fromLatin1(layout.name));
+        widget->installEventFilter(this);
+        addWidget(widget, layout.width < 0 ? 1 : 0);
+        widgets_.push_back(widget);
+        widths_.push_back(layout.width);
+        setPanelWidth(index, layout.width);
+    }
+}
+
+void StatusPanels::setPanelText(int index, const QString& text) {
+    if (auto* label = qobject_cast<HtmlPanel*>(panel(index))) {
+        label->setPanelText(text);
+        label->repaint();
+    }
+}
+
+QString StatusPanels::panelText(int index) const {
+    if (auto* label = qobject_cast<HtmlPanel*>(panel(index)))
+        return label->panelText();
+    return {};
+}
+
+void StatusPanels::setPanelWidth(int index, int width) {
+    QWidget* widget = panel(index);
+    widths_[static_cast<std::size_t>(index)] = width;
+    if (width < 0) {
+        widget->setMinimumWidth(0);
+        widget->setMaximumWidth(QWIDGETSIZE_MAX);
+        return;
+    }
+    widget->setFixedWidth(width);
+    widget->setVisible(width > 0);
+}
+
+int StatusPanels::panelWidth(int index) const {
+    return widths_.at(static_cast<std::size_t>(index));
+}
+
+bool StatusPanels::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == progress_) {
+        for (std::size_t i = 0; i < widgets_.size(); ++i)
+            if (widgets_[i] == watched)
+                emit panelDoubleClicked(static_cast<int>(i));
+    }
+    return QStatusBar::eventFilter(watched, event);
+}

@@ -1,0 +1,173 @@
+// The Device menu's LED items: where each stands and its caption, the window it opens once, what
+// the launcher sets, a second click on an open window, and the default bench answering every
+// window at an address of its list.
+
+#include "shell/Main.h"
+#include "support/LauncherRig.h"
+
+#include "panels/led/PCA9530.h"
+#include "panels/led/PCA9531.h"
+#include "panels/led/PCA9532.h"
+#include "panels/led/PCA9533.h"
+#include "panels/led/PCA9550.h"
+#include "panels/led/PCA9551.h"
+#include "panels/led/PCA9552.h"
+#include "panels/led/PCA9553.h"
+#include "panels/led/PCA9633.h"
+#include "ui/blocks/AddressSelector.h"
+#include "ui/blocks/HexByteEdit.h"
+
+#include <QAction>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+using namespace kelmora;
+
+namespace {
+// The window a launcher opened, through its form variable.
+using FormOf = std::function<DeviceWindow*()>;
+
+struct Entry {
+    const char* item;
+    const char* menu;    // sub-menu of "LED Blinkers and Dimmers"
+    const char* caption; // the item's
+    FormOf form;
+    const char* title;         // the window's
+    std::uint8_t benchAddress; // 8-bit address of its chip on the default bench
+};
+
+const Entry entries[] = {
+    {"mnuPCA9530", "2-bit Devices", "PCA9530 LED Dimmer with 8-bit PWM",
+     [] { return frmPCA9530.data(); }, "PCA9530 2-bit LED Dimmer", 0xC2},
+    {"mnuPCA9550", "2-bit Devices", "PCA9550 LED Blinker with 8-bit PWM",
+     [] { return frmPCA9550.data(); }, "PCA9550 2-bit LED Driver / Blinker", 0xC0},
+    {"mnuPCA9533", "4-bit Devices", "PCA9533 LED Dimmer with 8-bit PWM",
+     [] { return frmPCA9533.data(); }, "PCA9533 4-bit LED Dimmer", 0xC4},
+    {"mnuPCA9553", "4-bit Devices", "PCA9553 LED Blinker with 8-bit PWM",
+     [] { return frmPCA9553.data(); }, "PCA9553 4-bit LED Driver / Blinker", 0xC6},
+    {"mnuPCA9632", "4-bit Devices", "PCA9632 Low-power LED Driver with 8-bit PWM",
+     [] { return frmPCA9633.data(); }, "PCA9632 and PCA9633 Four-bit LED dimmer", 0xD0},
+    {"mnuPCA9633", "4-bit Devices", "PCA9633  LED Driver with 8-bit PWM",
+     [] { return frmPCA9633.data(); }, "PCA9632 and PCA9633 Four-bit LED dimmer", 0xD0},
+    {"mnuPCA9531", "8-bit Devices", "PCA9531 8-bit LED Dimmer with 8-bit PWM",
+     [] { return frmPCA9531.data(); }, "PCA9531 8-bit LED Driver / Blinker", 0xC8},
+    {"mnuPCA9551", "8-bit Devices", "PCA9551 8-bit LED Blinker with 8-bit PWM",
+     [] { return frmPCA9551.data(); }, "PCA9551 8-bit LED Driver / Blinker", 0xCC},
+    {"mnuPCA9532", "16-bit Devices", "PCA9532  16-bit LED Dimmer with 8-bit PWM",
+     [] { return frmPCA9532.data(); }, "PCA9532 16-bit LED Driver / Blinker", 0xCA},
+    {"mnuPCA9552", "16-bit Devices", "PCA9552 16-bit LED Blinker with 8-bit PWM",
+     [] { return frmPCA9552.data(); }, "PCA9552 16-bit LED Driver / Blinker", 0xCE},
+};
+
+// Points the window at `address` as the user would: the list's item, or the address edit.
+void chooseAddress(DeviceWindow* window, std::uint8_t address) {
+    if (auto* selector = qobject_cast<LedSelectorWindow*>(window)) {
+        const int index = (address - selector->chip().firstAddress) / 2;
+        selector->addressList()->setCurrentIndex(index);
+        emit selector->addressList()->activated(index);
+        return;
+    }
+    auto* edit = window->findChild<HexByteEdit*>(QStringLiteral("edtAddress"));
+    edit->setText(QStringLiteral("%1").arg(address, 2, 16, QLatin1Char('0')).toUpper());
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(edit, &out);
+}
+} // namespace
+
+class LedLaunchersTest : public QObject {
+    Q_OBJECT
+private slots:
+    void itemsOpenTheirWindowsOnce();
+    void settingsOfASecondClick();
+    void defaultBenchAnswersEveryWindow();
+};
+
+void LedLaunchersTest::itemsOpenTheirWindowsOnce() {
+    LauncherRig rig;
+    QVERIFY(!rig.frame->mnuClose->isEnabled());
+    for (const Entry& entry : entries) {
+        QMenu* menu = rig.frame->deviceMenu(
+            {QStringLiteral("LED Blinkers and Dimmers"), QString::fromUtf8(entry.menu)});
+        QVERIFY2(menu, entry.menu);
+        QAction* item = rig.item(entry.item);
+        QVERIFY2(menu->actions().contains(item), entry.item);
+        QCOMPARE(item->text(), QString::fromUtf8(entry.caption));
+
+        item->trigger();
+        DeviceWindow* window = entry.form();
+        QVERIFY2(window, entry.item);
+        QCOMPARE(window->windowTitle().toStdString(), std::string(entry.title));
+        QCOMPARE(rig.frame->activeDeviceWindow(), window);
+        if (window == frmPCA9633)
+            QVERIFY(window->subWindow()->isMaximized()); // the driver window opens maximised
+        QVERIFY(rig.frame->mnuClose->isEnabled());
+        const int open = rig.frame->deviceWindowCount();
+        item->trigger(); // once: the same window comes to the front
+        QCOMPARE(entry.form(), window);
+        QCOMPARE(rig.frame->deviceWindowCount(), open);
+    }
+    // PCA9632 and PCA9633 share one window.
+    QCOMPARE(rig.frame->deviceWindowCount(), int(std::size(entries)) - 1);
+
+    // Closing a window empties its form variable; the next click makes a fresh one.
+    frmPCA9552->subWindow()->close();
+    QCoreApplication::processEvents();
+    QVERIFY(!frmPCA9552);
+    rig.item("mnuPCA9552")->trigger();
+    QVERIFY(frmPCA9552);
+}
+
+void LedLaunchersTest::settingsOfASecondClick() {
+    LauncherRig rig;
+    // PCA9531: the first address, selected from code, and the unit's address with it.
+    PCA9531::Unit.DeviceAddress = 0x00;
+    rig.item("mnuPCA9531")->trigger();
+    QCOMPARE(frmPCA9531->addressList()->currentText(), QStringLiteral("0xC0"));
+    QCOMPARE(PCA9531::Unit.DeviceAddress, 0xC0);
+    chooseAddress(frmPCA9531, 0xC8);
+    QCOMPARE(PCA9531::Unit.DeviceAddress, 0xC8);
+    auto* dc = frmPCA9531->findChild<QAbstractSlider*>(QStringLiteral("trbDC0"));
+    dc->setValue(3);
+    rig.item("mnuPCA9531")->trigger();
+    QCOMPARE(frmPCA9531->addressList()->currentText(), QStringLiteral("0xC0"));
+    QCOMPARE(PCA9531::Unit.DeviceAddress, 0xC0);
+    QCOMPARE(dc->value(), 3); // nothing else changes
+
+    // PCA9633: the unit's address on every click of either item; the edit keeps its text.
+    rig.item("mnuPCA9633")->trigger();
+    QCOMPARE(PCA9633::DeviceAddress, 0xC0);
+    chooseAddress(frmPCA9633, 0xD0);
+    QCOMPARE(PCA9633::DeviceAddress, 0xD0);
+    rig.item("mnuPCA9632")->trigger();
+    QCOMPARE(PCA9633::DeviceAddress, 0xC0);
+    QCOMPARE(frmPCA9633->findChild<HexByteEdit*>(QStringLiteral("edtAddress"))->text(),
+             QStringLiteral("D0"));
+
+    // The other launchers set nothing: the user's address stays.
+    rig.item("mnuPCA9552")->trigger();
+    chooseAddress(frmPCA9552, 0xCE);
+    rig.item("mnuPCA9552")->trigger();
+    QCOMPARE(PCA9552::Unit.DeviceAddress, 0xCE);
+}
+
+void LedLaunchersTest::defaultBenchAnswersEveryWindow() {
+    LauncherRig rig;
+    for (const Entry& entry : entries) {
+        if (!entry.benchAddress)
+            continue; // no free address of its list on the default bench
+        rig.item(entry.item)->trigger();
+        DeviceWindow* window = entry.form();
+        chooseAddress(window, entry.benchAddress);
+        rig.frame->ResetWarning();
+        window->findChild<QPushButton*>(QStringLiteral("btnReadAll"))->click();
+        QCOMPARE(rig.status(), QStringLiteral("<P align=\"center\"><FONT color=\"clGreen\">"
+                                              "Transmission successful</FONT>"));
+    }
+}
+
+QTEST_MAIN(LedLaunchersTest)
+#include "led_launchers_qtest.moc"
