@@ -97,6 +97,11 @@ void MainFrame::PutRegistryData() {
     settings.sync();
 }
 
+RegisterIo MainFrame::registerIo(RegisterIo::Address address) {
+    return RegisterIo(
+        link(), [this](TAdapterStatus status) { ErrorMessage(status); }, std::move(address));
+}
+
 void MainFrame::ErrorMessage(TAdapterStatus Acknowledge) {
     pnlStatusBar->setPanelText(0, QString::fromStdString(statusTable_.panelText(Acknowledge)));
 }

@@ -11,6 +11,7 @@
 // chooses every adapter in turn to read its serial string and then the one the user chose
 // before, by caption, or else the first) and, when no adapter is left, UpdateControls.
 
+#include "devices/RegisterIo.h"
 #include "link/AdapterLink.h"
 #include "link/StatusTexts.h"
 #include "ui/frame/StatusPanels.h"
@@ -56,6 +57,8 @@ public:
 
     // Status display.
     void ErrorMessage(TAdapterStatus Acknowledge);
+    // Register transfers on this frame's link whose statuses this frame shows.
+    RegisterIo registerIo(RegisterIo::Address address);
     void ResetWarning();
     void setMessage(const QString& panelText); // a window's own text in panel 0
 

@@ -5,7 +5,7 @@
 // manufacturer = B0 x 16 + B1 div 16 (12 bits), part = (B1 AND 0F) x 32 + B2 div 8 (9 bits),
 // revision = B2 AND 07. A read whose status is not 0 changes nothing.
 
-#include "ui/blocks/RegisterIo.h"
+#include "devices/RegisterIo.h"
 
 #include <QGroupBox>
 

@@ -40,7 +40,7 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
 
 FourRegisterPanel::FourRegisterPanel(MainFrame* frame, const FourRegisterWindow& chip)
     : DeviceWindow(frame, {.hexKeyFilter = true}), data_(chip),
-      io_(frame, [this] { return address(); }) {
+      io_(frame->registerIo([this] { return address(); })) {
     setCaption(QString::fromUtf8(chip.caption));
     auto* layout = new QVBoxLayout(this);
     chbAuto = new AutoWriteBox(this);

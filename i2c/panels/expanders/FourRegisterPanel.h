@@ -4,9 +4,9 @@
 // "Read All", "Write All", Auto Write and the device address. The windows of this design differ
 // only in their FourRegisterWindow data; each has a thin class of its own name.
 
+#include "devices/RegisterIo.h"
+#include "devices/TransferChain.h"
 #include "ui/blocks/AutoWriteBox.h"
-#include "ui/blocks/RegisterIo.h"
-#include "ui/blocks/TransferChain.h"
 #include "ui/frame/DeviceWindow.h"
 
 #include <array>

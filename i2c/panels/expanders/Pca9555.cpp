@@ -1,10 +1,10 @@
 #include "panels/expanders/Pca9555.h"
 
+#include "devices/TransferChain.h"
 #include "ui/blocks/AddressSelector.h"
 #include "ui/blocks/BitBoxGroup.h"
 #include "ui/blocks/HexByteEdit.h"
 #include "ui/blocks/RegisterRow.h"
-#include "ui/blocks/TransferChain.h"
 #include "ui/core/HexText.h"
 
 #include <QGridLayout>
@@ -78,7 +78,7 @@ QString legendOf(int reg) {
 
 TfrmPCA9555::TfrmPCA9555(MainFrame* frame)
     : DeviceWindow(frame, {.hexKeyFilter = true}),
-      io_(frame, [] { return std::optional<std::uint8_t>(Pca9555::DeviceAddress); }) {
+      io_(frame->registerIo([] { return std::optional<std::uint8_t>(Pca9555::DeviceAddress); })) {
     setCaption(QStringLiteral("PCA9535/PCA9555/PCA9539 16-bit I/O Expander"));
     auto* layout = new QVBoxLayout(this);
     chbAutoWrite = new AutoWriteBox(this);

@@ -3,8 +3,8 @@
 // inputs 0/1, outputs 2/3, polarity 4/5, configuration 6/7. Single registers and pairs are
 // read and written; Read All reads the four pairs, Write All writes the three writable ones.
 
+#include "devices/RegisterIo.h"
 #include "ui/blocks/AutoWriteBox.h"
-#include "ui/blocks/RegisterIo.h"
 #include "ui/frame/DeviceWindow.h"
 
 #include <QPointer>

@@ -50,7 +50,7 @@ BitBoxGroup* portItems(const char* name, const char* pattern, int ports, QWidget
 
 PortExpanderPanel::PortExpanderPanel(MainFrame* frame, int ports)
     : DeviceWindow(frame, {.hexKeyFilter = true}), ports_(ports),
-      io_(frame, [this] { return address(); }) {
+      io_(frame->registerIo([this] { return address(); })) {
     const bool wide = ports == 2;
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;

@@ -14,8 +14,8 @@
 // chbReadP<n> and chbWriteP<n> and captioned "P<n>"; on the 16-bit window the items of port 1
 // fill the first column.
 
+#include "devices/RegisterIo.h"
 #include "ui/blocks/AutoWriteBox.h"
-#include "ui/blocks/RegisterIo.h"
 #include "ui/frame/DeviceWindow.h"
 
 #include <array>

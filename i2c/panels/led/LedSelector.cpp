@@ -84,7 +84,8 @@ const char* ledCodeText(const LedSelectorTable& chip, int code) {
 LedSelectorWindow::LedSelectorWindow(MainFrame* frame, const LedSelectorTable& chip,
                                      LedSelectorUnit& unit)
     : DeviceWindow(frame), chip_(chip), unit_(unit),
-      io_(frame, [this]() -> std::optional<std::uint8_t> { return unit_.DeviceAddress; }) {
+      io_(frame->registerIo(
+          [this]() -> std::optional<std::uint8_t> { return unit_.DeviceAddress; })) {
     unit_.LEDSelect = chip_.ledSelect;
     setCaption(QString::fromUtf8(chip_.caption));
     build();

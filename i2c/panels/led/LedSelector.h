@@ -10,8 +10,8 @@
 // pointer wraps from the last register to register 0, which Read All relies on: it starts at
 // register 1 and gets the input register(s) last.
 
+#include "devices/RegisterIo.h"
 #include "link/StatusTexts.h"
-#include "ui/blocks/RegisterIo.h"
 #include "ui/frame/DeviceWindow.h"
 
 #include <array>

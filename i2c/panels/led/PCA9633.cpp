@@ -103,7 +103,7 @@ template <class T> T* named(T* widget, const QString& name) {
 
 TfrmPCA9633::TfrmPCA9633(MainFrame* frame)
     : DeviceWindow(frame, Options{.hexKeyFilter = true, .openMaximized = true}),
-      io_(frame, [] { return std::optional<std::uint8_t>(DeviceAddress); }) {
+      io_(frame->registerIo([] { return std::optional<std::uint8_t>(DeviceAddress); })) {
     setCaption(QStringLiteral("PCA9632 and PCA9633 Four-bit LED dimmer"));
     build();
     FormCreate();

@@ -4,7 +4,7 @@
 // controls, one register written per change under Auto Write, Write All and Read All of the
 // whole set with the chips' auto-increment flag (0x80), and the software reset call.
 
-#include "ui/blocks/RegisterIo.h"
+#include "devices/RegisterIo.h"
 #include "ui/frame/DeviceWindow.h"
 
 #include <QPointer>

@@ -1,11 +1,12 @@
 #include "panels/sensors/ControlByteGroup.h"
 
+#include "devices/RegisterIo.h"
 #include "ui/blocks/AddressSelector.h"
 #include "ui/blocks/AutoWriteBox.h"
 #include "ui/blocks/BitBoxGroup.h"
-#include "ui/blocks/RegisterIo.h"
 #include "ui/blocks/SensorWidgets.h"
 #include "ui/core/HexText.h"
+#include "ui/frame/MainFrame.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -30,7 +31,7 @@ ControlByteGroup::ControlByteGroup(const ControlGroupSpec& setup, int number, Ma
     : QGroupBox(QString::fromUtf8(setup.caption), parent), number_(number),
       fixedAddress_(setup.fixedAddress) {
     setObjectName(QString::fromUtf8(setup.name));
-    io_ = std::make_unique<RegisterIo>(frame, [this] { return address(); });
+    io_ = std::make_unique<RegisterIo>(frame->registerIo([this] { return address(); }));
 
     auto* layout = new QGridLayout(this);
 

@@ -1,11 +1,11 @@
 #include "panels/sensors/LM75.h"
 
+#include "devices/RegisterIo.h"
+#include "devices/TransferChain.h"
 #include "ui/blocks/AddressSelector.h"
 #include "ui/blocks/AutoWriteBox.h"
 #include "ui/blocks/Readouts.h"
-#include "ui/blocks/RegisterIo.h"
 #include "ui/blocks/SensorWidgets.h"
-#include "ui/blocks/TransferChain.h"
 #include "ui/core/HexText.h"
 #include "ui/frame/MainFrame.h"
 
@@ -68,7 +68,8 @@ QLabel* caption(const char* text, QWidget* parent) {
 TfrmLM75A::TfrmLM75A(MainFrame* frame) : DeviceWindow(frame, Options{.openMaximized = true}) {
     setObjectName(QStringLiteral("frmLM75A"));
     setWindowTitle(QString::fromUtf8(Caption));
-    io_ = new RegisterIo(frame, [this]() -> std::optional<std::uint8_t> { return DeviceAddress; });
+    io_ = new RegisterIo(
+        frame->registerIo([this]() -> std::optional<std::uint8_t> { return DeviceAddress; }));
     buildForm();
     FormCreate();
 }

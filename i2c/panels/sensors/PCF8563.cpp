@@ -1,8 +1,8 @@
 #include "panels/sensors/PCF8563.h"
 
+#include "devices/RegisterIo.h"
 #include "link/Frames.h"
 #include "ui/blocks/HexByteEdit.h"
-#include "ui/blocks/RegisterIo.h"
 #include "ui/blocks/SensorWidgets.h"
 #include "ui/core/HexText.h"
 #include "ui/frame/MainFrame.h"
@@ -119,7 +119,8 @@ TfrmPCF8563::TfrmPCF8563(MainFrame* frame) : DeviceWindow(frame, Options{.openMa
     setWindowTitle(QString::fromUtf8(Caption));
     // The timer edit takes hex digits only.
     setHexKeyFilter(true);
-    io_ = new RegisterIo(frame, [] { return std::optional<std::uint8_t>(ChipAddress); });
+    io_ =
+        new RegisterIo(frame->registerIo([] { return std::optional<std::uint8_t>(ChipAddress); }));
     buildForm();
     FormCreate();
     // Another device window becoming active deactivates this one.

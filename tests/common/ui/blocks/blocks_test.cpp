@@ -1,15 +1,15 @@
 // The panel building blocks: hex field, bit boxes, Auto Write box, address list, register row
 // on the simulated adapter, and the stop rules of a chain of transfers.
 
+#include "devices/RegisterIo.h"
+#include "devices/TransferChain.h"
 #include "emulator/RegisterChip.h"
 #include "support/SimFrame.h"
 #include "ui/blocks/AddressSelector.h"
 #include "ui/blocks/AutoWriteBox.h"
 #include "ui/blocks/BitBoxGroup.h"
 #include "ui/blocks/HexByteEdit.h"
-#include "ui/blocks/RegisterIo.h"
 #include "ui/blocks/RegisterRow.h"
-#include "ui/blocks/TransferChain.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -196,7 +196,7 @@ struct RowRig {
     QPushButton* read = new QPushButton(&window);
     QPushButton* write = new QPushButton(&window);
     AutoWriteBox* autoWrite = new AutoWriteBox(&window);
-    RegisterIo io{sim.frame.get(), [] { return std::optional<std::uint8_t>(0xA0); }};
+    RegisterIo io{sim.frame->registerIo([] { return std::optional<std::uint8_t>(0xA0); })};
     RegisterRow row{3, {field, boxes, read, write}, autoWrite, &window};
     bool detachedReads = false;
 

@@ -1,11 +1,10 @@
-#include "ui/blocks/RegisterIo.h"
+#include "devices/RegisterIo.h"
 
 #include "link/Frames.h"
 #include "link/Transaction.h"
-#include "ui/frame/MainFrame.h"
 
-RegisterIo::RegisterIo(MainFrame* frame, Address address)
-    : frame_(frame), address_(std::move(address)) {}
+RegisterIo::RegisterIo(AdapterLink& link, StatusSink sink, Address address)
+    : link_(&link), sink_(std::move(sink)), address_(std::move(address)) {}
 
 TAdapterStatus RegisterIo::write(std::uint8_t reg, std::span<const std::uint8_t> data,
                                  TAdapterStatus substitute, Show show) {
@@ -47,12 +46,13 @@ TAdapterStatus RegisterIo::readRaw(int count, std::vector<std::uint8_t>& reply,
 TAdapterStatus RegisterIo::transfer(std::span<const std::uint8_t> frame, std::size_t replyLength,
                                     std::vector<std::uint8_t>& reply, TAdapterStatus substitute,
                                     Show show) {
-    const TAdapterStatus status = transact(frame_->link(), frame, replyLength, reply, substitute);
+    const TAdapterStatus status = transact(*link_, frame, replyLength, reply, substitute);
     if (show == Show::Yes)
         this->show(status);
     return status;
 }
 
 void RegisterIo::show(TAdapterStatus status) const {
-    frame_->ErrorMessage(status);
+    if (sink_)
+        sink_(status);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The bus transfers of a device window: frames to the chip at the window's current address, a
 // reply read only when the frame went out whole, the window's substitute status (255 or 170)
-// when it did not or no reply came, and the status shown in the frame window's status bar.
+// when it did not or no reply came, and the status handed to the window's status sink (the
+// frame window's status bar).
 // A reply shorter than asked is a failure: see transact() in link/Transaction.h.
 //
 // The address comes from the window each time (its list, its label or a variable). When it
@@ -16,14 +17,15 @@
 #include <span>
 #include <vector>
 
-class MainFrame;
+class AdapterLink;
 
 class RegisterIo {
 public:
     using Address = std::function<std::optional<std::uint8_t>()>; // the 8-bit write address
+    using StatusSink = std::function<void(TAdapterStatus)>;
     enum class Show { Yes, No };
 
-    RegisterIo(MainFrame* frame, Address address);
+    RegisterIo(AdapterLink& link, StatusSink sink, Address address);
 
     // 01 00 00 N AW reg data... (N counts reg and data); the reply is the status byte.
     TAdapterStatus write(std::uint8_t reg, std::span<const std::uint8_t> data,
@@ -45,9 +47,9 @@ public:
 
     // The status in the status bar.
     void show(TAdapterStatus status) const;
-    MainFrame* frame() const { return frame_; }
 
 private:
-    MainFrame* frame_;
+    AdapterLink* link_;
+    StatusSink sink_;
     Address address_;
 };

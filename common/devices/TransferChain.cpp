@@ -1,4 +1,4 @@
-#include "ui/blocks/TransferChain.h"
+#include "devices/TransferChain.h"
 
 std::optional<TAdapterStatus> runChain(const ChainRule& rule, std::span<const TransferStep> steps) {
     TAdapterStatus status = Status::Success;
