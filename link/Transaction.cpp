@@ -1,8 +1,37 @@
 #include "link/Transaction.h"
 
+#include <algorithm>
+
 bool sendFrame(AdapterLink& link, std::span<const std::uint8_t> frame) {
     const auto length = static_cast<std::uint32_t>(frame.size());
     return link.BulkWrite(length, frame.data()) == length;
+}
+
+TAdapterStatus writeTransaction(AdapterLink& link, std::span<const std::uint8_t> frame,
+                                TAdapterStatus substitute) {
+    if (!sendFrame(link, frame))
+        return substitute;
+    // The adapter's packet is read whole; its first byte is the status.
+    std::uint8_t answer[2] = {};
+    return link.BulkRead(sizeof answer, answer) > 0 ? answer[0] : substitute;
+}
+
+ReadResult readTransaction(AdapterLink& link, std::span<const std::uint8_t> frame,
+                           std::size_t dataBytes, std::vector<std::uint8_t>& reply,
+                           TAdapterStatus substitute) {
+    reply.assign(dataBytes + 1, 0);
+    ReadResult result{substitute, false};
+    if (sendFrame(link, frame)) {
+        const std::uint32_t got =
+            link.BulkRead(static_cast<std::uint32_t>(reply.size()), reply.data());
+        result.complete = got >= reply.size();
+        if (got > 0 && (reply[0] != Status::Success || result.complete))
+            result.status = reply[0];
+    }
+    if (!result.complete)
+        std::fill(reply.begin() + 1, reply.end(), 0);
+    reply[0] = result.status;
+    return result;
 }
 
 TAdapterStatus transact(AdapterLink& link, std::span<const std::uint8_t> frame,

@@ -12,6 +12,27 @@
 // Sends `frame`; true when the link moved it whole.
 bool sendFrame(AdapterLink& link, std::span<const std::uint8_t> frame);
 
+// A write: sends `frame` and reads the adapter's answer, whose status byte is the whole answer.
+// Returns that status, or `substitute` when the frame was not sent whole or no byte came.
+TAdapterStatus writeTransaction(AdapterLink& link, std::span<const std::uint8_t> frame,
+                                TAdapterStatus substitute = Status::HardwareNotDetected);
+
+struct ReadResult {
+    TAdapterStatus status = Status::HardwareNotDetected;
+    bool complete = false; // the status byte and every data byte came
+};
+
+// A read of `dataBytes` data bytes: sends `frame` and reads [status, data...] into `reply`,
+// which is sized to dataBytes + 1 by this function. The result's status is
+// - `substitute` when the frame was not sent whole or no byte came;
+// - `substitute` when status 0 came without all its data bytes (a stale byte is never data);
+// - the adapter's status byte otherwise (a failed transaction is answered by it alone).
+// `complete` says that every data byte came, whatever the status: the window's own rule says
+// whether it uses the data of a reply whose status is not 0. reply[0] holds the result's status.
+ReadResult readTransaction(AdapterLink& link, std::span<const std::uint8_t> frame,
+                           std::size_t dataBytes, std::vector<std::uint8_t>& reply,
+                           TAdapterStatus substitute = Status::HardwareNotDetected);
+
 // Sends `frame` and reads a reply of `replyLength` bytes (status byte first) into `reply`,
 // which is sized to `replyLength` by this function. Returns the transaction's status:
 // - `substitute` when the frame was not sent whole or no reply byte came;

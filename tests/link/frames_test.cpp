@@ -107,6 +107,53 @@ TEST(I2cRoutines, RefusedCountsSendNothing) {
     EXPECT_EQ(I2CWriteArray(r.link, 0xA0, 0, 496, data), 501);
 }
 
+TEST(Transaction, AWriteIsAnsweredByItsStatusByte) {
+    const struct {
+        const char* name;
+        std::vector<Bytes> replies;
+        TAdapterStatus expected;
+    } cases[] = {
+        {"status byte alone", {{0x00}}, 0},
+        {"status byte and a pad byte", {{0x00, 0x00}}, 0},
+        {"refused data byte", {{0x02}}, 2},
+        {"no reply", {}, 255},
+    };
+    for (const auto& c : cases) {
+        RecordingLink r;
+        r.kit.replies.assign(c.replies.begin(), c.replies.end());
+        const Bytes data = {0x06, 0x59};
+        EXPECT_EQ(writeTransaction(r.link, Frame::i2cWrite(0xC0, data)), c.expected) << c.name;
+    }
+    RecordingLink r;
+    EXPECT_EQ(writeTransaction(r.link, Frame::i2cWrite(0xC0, Bytes{0x06}), 170), 170);
+}
+
+TEST(Transaction, AReadDeliversItsDataWhenEveryByteCame) {
+    const struct {
+        const char* name;
+        std::vector<Bytes> replies;
+        TAdapterStatus status;
+        bool complete;
+        Bytes reply;
+    } cases[] = {
+        {"whole reply", {{0x00, 0x11, 0x22}}, 0, true, {0x00, 0x11, 0x22}},
+        {"whole reply under ignore-ack", {{0x0B, 0x11, 0x22}}, 11, true, {0x0B, 0x11, 0x22}},
+        {"failure with status alone", {{0x01}}, 1, false, {0x01, 0x00, 0x00}},
+        {"status 0 without data", {{0x00}}, 255, false, {0xFF, 0x00, 0x00}},
+        {"status 0 with half the data", {{0x00, 0x11}}, 255, false, {0xFF, 0x00, 0x00}},
+        {"no reply", {}, 255, false, {0xFF, 0x00, 0x00}},
+    };
+    for (const auto& c : cases) {
+        RecordingLink r;
+        r.kit.replies.assign(c.replies.begin(), c.replies.end());
+        Bytes reply;
+        const ReadResult result = readTransaction(r.link, Frame::i2cRead(0xA1, 2), 2, reply);
+        EXPECT_EQ(result.status, c.status) << c.name;
+        EXPECT_EQ(result.complete, c.complete) << c.name;
+        EXPECT_EQ(reply, c.reply) << c.name;
+    }
+}
+
 TEST(Transaction, ShortRepliesNeverPassAsData) {
     const struct {
         const char* name;
