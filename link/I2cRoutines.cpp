@@ -3,41 +3,31 @@
 #include "link/Frames.h"
 #include "link/Transaction.h"
 
-#include <array>
-
 TAdapterStatus I2CWriteByte(AdapterLink& link, std::uint8_t Address, std::uint8_t Subaddress,
                             std::uint8_t DataByte) {
-    const std::array<std::uint8_t, 7> frame{0x01,       0x00,    0x00, 0x02, writeAddress(Address),
-                                            Subaddress, DataByte};
-    // Two bytes are asked for; the adapter answers a write with its status byte alone.
-    std::vector<std::uint8_t> reply;
-    return transact(link, frame, 2, reply, Status::HardwareNotDetected, 1);
+    const std::uint8_t bytes[] = {Subaddress, DataByte};
+    return writeTransaction(link, Frame::i2cWrite(writeAddress(Address), bytes));
 }
 
-TAdapterStatus I2CReadByte(AdapterLink& link, std::uint8_t Address, std::uint8_t Subaddress,
-                           std::vector<std::uint8_t>& ReceiveBuffer) {
+ReadResult I2CReadByte(AdapterLink& link, std::uint8_t Address, std::uint8_t Subaddress,
+                       std::vector<std::uint8_t>& ReceiveBuffer) {
     return I2CReadArray(link, Address, Subaddress, 1, ReceiveBuffer);
 }
 
-TAdapterStatus I2CReadArray(AdapterLink& link, std::uint8_t Address, std::uint8_t Subaddress,
-                            int NumBytes, std::vector<std::uint8_t>& ReceiveBuffer) {
+ReadResult I2CReadArray(AdapterLink& link, std::uint8_t Address, std::uint8_t Subaddress,
+                        int NumBytes, std::vector<std::uint8_t>& ReceiveBuffer) {
     if (NumBytes < 0 || NumBytes > 0xFFFF) {
         link.setLastError(LinkError::FrameRefused);
         link.host().linkMessage(formatMessage(
             "I2CReadArray: a read of %d bytes is not possible (0 to 65535)", NumBytes));
         ReceiveBuffer.assign(1, Status::HardwareNotDetected);
-        return Status::HardwareNotDetected;
+        return {};
     }
-    const std::array<std::uint8_t, 9> frame{0x01,
-                                            0x40,
-                                            0x00,
-                                            0x01,
-                                            static_cast<std::uint8_t>(NumBytes >> 8),
-                                            static_cast<std::uint8_t>(NumBytes),
-                                            writeAddress(Address),
-                                            readAddress(Address),
-                                            Subaddress};
-    return transact(link, frame, static_cast<std::size_t>(NumBytes) + 1, ReceiveBuffer);
+    const std::uint8_t sub[] = {Subaddress};
+    return readTransaction(link,
+                           Frame::i2cWriteRead(writeAddress(Address), readAddress(Address), sub,
+                                               static_cast<std::uint16_t>(NumBytes)),
+                           static_cast<std::size_t>(NumBytes), ReceiveBuffer);
 }
 
 std::uint16_t I2CWriteArray(AdapterLink& link, std::uint8_t address, std::uint8_t subaddress,

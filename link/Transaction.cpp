@@ -51,6 +51,18 @@ TAdapterStatus transact(AdapterLink& link, std::span<const std::uint8_t> frame,
     return status;
 }
 
+Answer adapterQuery(AdapterLink& link, std::span<const std::uint8_t> frame,
+                    std::span<std::uint8_t> answer) {
+    std::fill(answer.begin(), answer.end(), 0);
+    if (!sendFrame(link, frame))
+        return Answer::NotSent;
+    std::vector<std::uint8_t> reply(answer.size());
+    if (link.BulkRead(static_cast<std::uint32_t>(reply.size()), reply.data()) < answer.size())
+        return Answer::Short;
+    std::copy(reply.begin(), reply.end(), answer.begin());
+    return Answer::Complete;
+}
+
 std::uint32_t query(AdapterLink& link, std::span<const std::uint8_t> frame, std::size_t replyLength,
                     std::vector<std::uint8_t>& reply) {
     reply.assign(replyLength, 0);

@@ -20,6 +20,10 @@ TAdapterStatus writeTransaction(AdapterLink& link, std::span<const std::uint8_t>
 struct ReadResult {
     TAdapterStatus status = Status::HardwareNotDetected;
     bool complete = false; // the status byte and every data byte came
+
+    // A read stands for its status where only the status counts: status 0 always comes with
+    // every data byte, so a caller that applies data on status 0 alone needs nothing more.
+    constexpr operator TAdapterStatus() const { return status; }
 };
 
 // A read of `dataBytes` data bytes: sends `frame` and reads [status, data...] into `reply`,
@@ -33,6 +37,20 @@ ReadResult readTransaction(AdapterLink& link, std::span<const std::uint8_t> fram
                            std::size_t dataBytes, std::vector<std::uint8_t>& reply,
                            TAdapterStatus substitute = Status::HardwareNotDetected);
 
+// An adapter command whose answer is bytes of its own, no status (0xF0, 0xF7, 0x43, 0x44, 0x83):
+// sends `frame` and reads the answer into `answer`, whose size is the answer's length. Unless
+// every answer byte came, `answer` is all zeros, so no byte of a short answer is ever taken for
+// the adapter's word.
+enum class Answer {
+    NotSent,  // the frame did not go out whole; nothing was read
+    Short,    // the frame went out, fewer bytes than the answer's length came
+    Complete, // every answer byte came
+};
+Answer adapterQuery(AdapterLink& link, std::span<const std::uint8_t> frame,
+                    std::span<std::uint8_t> answer);
+
+// The older form of writeTransaction and readTransaction, kept for the callers not yet moved
+// onto them; new code uses those two.
 // Sends `frame` and reads a reply of `replyLength` bytes (status byte first) into `reply`,
 // which is sized to `replyLength` by this function. Returns the transaction's status:
 // - `substitute` when the frame was not sent whole or no reply byte came;

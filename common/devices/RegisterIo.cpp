@@ -1,7 +1,6 @@
 #include "devices/RegisterIo.h"
 
 #include "link/Frames.h"
-#include "link/Transaction.h"
 
 RegisterIo::RegisterIo(AdapterLink& link, StatusSink sink, Address address)
     : link_(&link), sink_(std::move(sink)), address_(std::move(address)) {}
@@ -18,35 +17,43 @@ TAdapterStatus RegisterIo::writeRaw(std::span<const std::uint8_t> data, TAdapter
     const auto address = address_();
     if (!address)
         return substitute;
-    // A write is answered by its status byte alone.
-    std::vector<std::uint8_t> reply;
-    return transfer(Frame::i2cWrite(writeAddress(*address), data), 1, reply, substitute, show);
+    return writeFrame(Frame::i2cWrite(writeAddress(*address), data), substitute, show);
 }
 
-TAdapterStatus RegisterIo::read(std::uint8_t reg, int count, std::vector<std::uint8_t>& reply,
-                                TAdapterStatus substitute, Show show) {
+TAdapterStatus RegisterIo::writeFrame(std::span<const std::uint8_t> frame,
+                                      TAdapterStatus substitute, Show show) {
+    return shown(writeTransaction(*link_, frame, substitute), show);
+}
+
+ReadResult RegisterIo::read(std::uint8_t reg, int count, std::vector<std::uint8_t>& reply,
+                            TAdapterStatus substitute, Show show) {
     const auto address = address_();
     if (!address)
-        return substitute;
+        return {substitute, false};
     const std::uint8_t sub[] = {reg};
-    return transfer(Frame::i2cWriteRead(writeAddress(*address), readAddress(*address), sub,
-                                        static_cast<std::uint16_t>(count)),
-                    static_cast<std::size_t>(count) + 1, reply, substitute, show);
+    return readFrame(Frame::i2cWriteRead(writeAddress(*address), readAddress(*address), sub,
+                                         static_cast<std::uint16_t>(count)),
+                     static_cast<std::size_t>(count), reply, substitute, show);
 }
 
-TAdapterStatus RegisterIo::readRaw(int count, std::vector<std::uint8_t>& reply,
-                                   TAdapterStatus substitute, Show show) {
+ReadResult RegisterIo::readRaw(int count, std::vector<std::uint8_t>& reply,
+                               TAdapterStatus substitute, Show show) {
     const auto address = address_();
     if (!address)
-        return substitute;
-    return transfer(Frame::i2cRead(readAddress(*address), static_cast<std::uint16_t>(count)),
-                    static_cast<std::size_t>(count) + 1, reply, substitute, show);
+        return {substitute, false};
+    return readFrame(Frame::i2cRead(readAddress(*address), static_cast<std::uint16_t>(count)),
+                     static_cast<std::size_t>(count), reply, substitute, show);
 }
 
-TAdapterStatus RegisterIo::transfer(std::span<const std::uint8_t> frame, std::size_t replyLength,
-                                    std::vector<std::uint8_t>& reply, TAdapterStatus substitute,
-                                    Show show) {
-    const TAdapterStatus status = transact(*link_, frame, replyLength, reply, substitute);
+ReadResult RegisterIo::readFrame(std::span<const std::uint8_t> frame, std::size_t dataBytes,
+                                 std::vector<std::uint8_t>& reply, TAdapterStatus substitute,
+                                 Show show) {
+    const ReadResult result = readTransaction(*link_, frame, dataBytes, reply, substitute);
+    shown(result.status, show);
+    return result;
+}
+
+TAdapterStatus RegisterIo::shown(TAdapterStatus status, Show show) const {
     if (show == Show::Yes)
         this->show(status);
     return status;

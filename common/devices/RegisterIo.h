@@ -3,13 +3,17 @@
 // reply read only when the frame went out whole, the window's substitute status (255 or 170)
 // when it did not or no reply came, and the status handed to the window's status sink (the
 // frame window's status bar).
-// A reply shorter than asked is a failure: see transact() in link/Transaction.h.
+// A write is answered by its status byte alone; a read by its status and its data bytes, and
+// says whether every data byte came (see writeTransaction and readTransaction in
+// link/Transaction.h): a read's result stands for its status, and `complete` tells a window
+// whose rule applies the data of a whole reply whatever its status that it may.
 //
 // The address comes from the window each time (its list, its label or a variable). When it
 // cannot be converted the conversion error has been shown; nothing is sent and the substitute
 // status is returned, unshown, so that the caller's operation stops.
 
 #include "link/StatusTexts.h"
+#include "link/Transaction.h"
 
 #include <cstdint>
 #include <functional>
@@ -27,28 +31,34 @@ public:
 
     RegisterIo(AdapterLink& link, StatusSink sink, Address address);
 
-    // 01 00 00 N AW reg data... (N counts reg and data); the reply is the status byte.
+    // 01 00 00 N AW reg data... (N counts reg and data).
     TAdapterStatus write(std::uint8_t reg, std::span<const std::uint8_t> data,
                          TAdapterStatus substitute, Show show = Show::Yes);
-    // 01 00 00 N AW data... (no register); the reply is the status byte.
+    // 01 00 00 N AW data... (no register).
     TAdapterStatus writeRaw(std::span<const std::uint8_t> data, TAdapterStatus substitute,
                             Show show = Show::Yes);
-    // 01 40 00 01 00 n AW AR reg; `reply` gets [status, n values]; the values count only when
-    // the status is 0.
-    TAdapterStatus read(std::uint8_t reg, int count, std::vector<std::uint8_t>& reply,
-                        TAdapterStatus substitute, Show show = Show::Yes);
+    // Any write frame (one to another address than the window's, such as a general call).
+    TAdapterStatus writeFrame(std::span<const std::uint8_t> frame, TAdapterStatus substitute,
+                              Show show = Show::Yes);
+
+    // 01 40 00 01 00 n AW AR reg; `reply` gets [status, n values], the values 0 unless every
+    // one came.
+    ReadResult read(std::uint8_t reg, int count, std::vector<std::uint8_t>& reply,
+                    TAdapterStatus substitute, Show show = Show::Yes);
     // 01 20 00 n AR (no register); `reply` as above.
-    TAdapterStatus readRaw(int count, std::vector<std::uint8_t>& reply, TAdapterStatus substitute,
-                           Show show = Show::Yes);
-    // Any frame with the same rules.
-    TAdapterStatus transfer(std::span<const std::uint8_t> frame, std::size_t replyLength,
-                            std::vector<std::uint8_t>& reply, TAdapterStatus substitute,
-                            Show show = Show::Yes);
+    ReadResult readRaw(int count, std::vector<std::uint8_t>& reply, TAdapterStatus substitute,
+                       Show show = Show::Yes);
+    // Any read frame of `dataBytes` data bytes; `reply` as above.
+    ReadResult readFrame(std::span<const std::uint8_t> frame, std::size_t dataBytes,
+                         std::vector<std::uint8_t>& reply, TAdapterStatus substitute,
+                         Show show = Show::Yes);
 
     // The status in the status bar.
     void show(TAdapterStatus status) const;
 
 private:
+    TAdapterStatus shown(TAdapterStatus status, Show show) const;
+
     AdapterLink* link_;
     StatusSink sink_;
     Address address_;

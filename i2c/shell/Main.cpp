@@ -1,10 +1,12 @@
 #include "shell/Main.h"
 
 #include "link/Frames.h"
+#include "link/I2cRoutines.h"
 #include "link/Transaction.h"
 #include "shell/About.h"
 #include "shell/Bitrate.h"
 #include "shell/Warning.h"
+#include "ui/frame/DeviceWindow.h"
 #include "ui/frame/MenuItems.h"
 #include "ui/frame/SlateClassico.h"
 #include "ui/frame/SupplyItems.h"
@@ -274,34 +276,78 @@ void TfrmMain::DeviceAttachMessage(bool Attached) {
     pnlStatusBar->setPanelText(HardwarePanel, html("clGreen", QStringLiteral("Hardware Detected")));
     pnlStatusBar->setPanelText(ClockPanel, html("clBlue", QStringLiteral("100 kHz")));
     AdapterLink& adapter = link();
-    // The status reply: SCL high and low dividers, 3.3 V flag, 5 V flag (0 = on), one spare.
-    // A reply that did not come leaves the panels and the items as they were.
-    std::vector<std::uint8_t> reply;
-    if (adapter.activeDevice() != 0 &&
-        query(adapter, Frame::command(Cmd::AdapterStatus), 5, reply) >= 4) {
-        // Dividers that add up to 0 give no clock: the previous one stays.
-        if (reply[0] + reply[1] > 0) {
-            I2SCLH = reply[0];
-            I2SCLL = reply[1];
-            I2CFrequency = busClockKHz(I2SCLH, I2SCLL);
+    if (adapter.activeDevice() != 0) {
+        // The status reply: SCL high and low dividers, 3.3 V flag, 5 V flag (0 = on), one spare.
+        // A reply that did not come whole leaves the clock and the supplies as they were.
+        std::array<std::uint8_t, 5> reply{};
+        const Answer status = adapterQuery(adapter, Frame::command(Cmd::AdapterStatus), reply);
+        if (status == Answer::Complete) {
+            // Dividers that add up to 0 give no clock: the previous one stays.
+            if (reply[0] + reply[1] > 0) {
+                I2SCLH = reply[0];
+                I2SCLL = reply[1];
+                I2CFrequency = busClockKHz(I2SCLH, I2SCLL);
+            }
+            showClock();
+            supplies_->showState(SupplyItems::Supply3V3, reply[2] == 0);
+            supplies_->showState(SupplyItems::Supply5V, reply[3] == 0);
         }
-        showClock();
-        supplies_->showState(SupplyItems::Supply3V3, reply[2] == 0);
-        supplies_->showState(SupplyItems::Supply5V, reply[3] == 0);
-
-        // The firmware revision; ignore-acknowledge exists from revision 25 (0x19) on.
-        if (sendFrame(adapter, Frame::command(Cmd::FirmwareRevision))) {
-            CommandReply.fill(0);
-            adapter.BulkRead(2, CommandReply.data());
-        }
-        mnuIgnoreAck->setEnabled(CommandReply[0] >= 25);
-        if (mnuIgnoreAck->isEnabled() && sendFrame(adapter, Frame::command(Cmd::GetIgnoreAck))) {
-            CommandReply.fill(0);
-            adapter.BulkRead(2, CommandReply.data());
-            mnuIgnoreAck->setChecked(CommandReply[0] != 0);
+        // The ignore-acknowledge item always shows this adapter's state: asked whether the status
+        // reply came or not, and off while the adapter cannot be reached at all.
+        if (status == Answer::NotSent) {
+            mnuIgnoreAck->setEnabled(false);
+            mnuIgnoreAck->setChecked(false);
+        } else {
+            askIgnoreAck();
         }
     }
     pnlStatusBar->repaint();
+}
+
+void TfrmMain::askIgnoreAck() {
+    AdapterLink& adapter = link();
+    // The firmware revision; ignore-acknowledge exists from revision 25 (0x19) on. An answer
+    // that did not come reads as 0.
+    const std::span<std::uint8_t> answer = std::span(CommandReply).first(1);
+    CommandReply.fill(0);
+    adapterQuery(adapter, Frame::command(Cmd::FirmwareRevision), answer);
+    mnuIgnoreAck->setEnabled(CommandReply[0] >= 25);
+    if (mnuIgnoreAck->isEnabled()) {
+        CommandReply.fill(0);
+        adapterQuery(adapter, Frame::command(Cmd::GetIgnoreAck), answer);
+    }
+    // An adapter without the mode has it off.
+    mnuIgnoreAck->setChecked(mnuIgnoreAck->isEnabled() && CommandReply[0] != 0);
+}
+
+TfrmMain* TfrmMain::of(const DeviceWindow* window) {
+    return window ? qobject_cast<TfrmMain*>(window->frame()) : nullptr;
+}
+
+TAdapterStatus TfrmMain::I2CWriteByte(std::uint8_t Address, std::uint8_t Subaddress,
+                                      std::uint8_t DataByte) {
+    const TAdapterStatus status = ::I2CWriteByte(link(), Address, Subaddress, DataByte);
+    ErrorMessage(status);
+    return status;
+}
+
+ReadResult TfrmMain::I2CReadByte(std::uint8_t Address, std::uint8_t Subaddress,
+                                 std::vector<std::uint8_t>& ReceiveBuffer) {
+    const ReadResult result = ::I2CReadByte(link(), Address, Subaddress, ReceiveBuffer);
+    ErrorMessage(result.status);
+    return result;
+}
+
+ReadResult TfrmMain::I2CReadArray(std::uint8_t Address, std::uint8_t Subaddress, int NumBytes,
+                                  std::vector<std::uint8_t>& ReceiveBuffer) {
+    const ReadResult result = ::I2CReadArray(link(), Address, Subaddress, NumBytes, ReceiveBuffer);
+    ErrorMessage(result.status);
+    return result;
+}
+
+std::uint16_t TfrmMain::I2CWriteArray(std::uint8_t address, std::uint8_t subaddress,
+                                      std::uint16_t NumBytes, std::span<const std::uint8_t> Data) {
+    return ::I2CWriteArray(link(), address, subaddress, NumBytes, Data);
 }
 
 void TfrmMain::UpdateControls() {
@@ -367,9 +413,9 @@ bool TfrmMain::confirmPower() {
 
 void TfrmMain::mnuIgnoreAckClick() {
     mnuIgnoreAck->setChecked(!mnuIgnoreAck->isChecked());
-    if (sendFrame(link(), Frame::setIgnoreAck(mnuIgnoreAck->isChecked())))
-        link().BulkRead(1, CommandReply.data());
-    else
+    // The adapter answers with one byte that says nothing more.
+    if (adapterQuery(link(), Frame::setIgnoreAck(mnuIgnoreAck->isChecked()),
+                     std::span(CommandReply).first(1)) == Answer::NotSent)
         ErrorMessage(Status::HardwareNotDetected);
 }
 

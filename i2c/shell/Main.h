@@ -1,9 +1,10 @@
 #pragma once
 // Kelmora's frame window: the MDI frame with its menus, the status bar with six panels and its
 // context menu, the adapter options (bus clock, target supplies, ignore-acknowledge), the Help
-// items and the services every device window uses (inherited from MainFrame: ErrorMessage,
-// ResetWarning, EnableMenus, DisableMenus, the I2C routines, BulkWrite, BulkRead, the progress
-// panel, pnlStatusBar).
+// items, the I2C frame routines with their status display, and the services every device window
+// uses (inherited from MainFrame: ErrorMessage, ResetWarning, EnableMenus, DisableMenus,
+// BulkWrite, BulkRead, the progress panel, pnlStatusBar). A Kelmora window reaches this frame
+// with TfrmMain::of(window).
 //
 // Reaching the Device menu (for the launchers): every sub-menu is a public QMenu* member named
 // as its objectName below, and deviceMenu() finds one by its captions:
@@ -25,6 +26,7 @@
 // A launcher adds its item there, shows its window with DeviceWindow::showInFrame() and then
 // calls EnableMenus().
 
+#include "link/Transaction.h"
 #include "ui/frame/DialogSeam.h"
 #include "ui/frame/MainFrame.h"
 
@@ -33,7 +35,10 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <vector>
 
+class DeviceWindow;
 class QAction;
 class QMenu;
 class SupplyItems;
@@ -123,6 +128,21 @@ public:
     FileDialogSpec opnDialog;
     FileDialogSpec SavMemory;
 
+    // Kelmora's frame window that shows `window`; nullptr for a window of another frame.
+    static TfrmMain* of(const DeviceWindow* window);
+
+    // The I2C frame routines of link/I2cRoutines on this frame's link. The first three show
+    // their status in panel 0; I2CWriteArray reads no reply and shows nothing (its caller reads
+    // the write's status).
+    TAdapterStatus I2CWriteByte(std::uint8_t Address, std::uint8_t Subaddress,
+                                std::uint8_t DataByte);
+    ReadResult I2CReadByte(std::uint8_t Address, std::uint8_t Subaddress,
+                           std::vector<std::uint8_t>& ReceiveBuffer);
+    ReadResult I2CReadArray(std::uint8_t Address, std::uint8_t Subaddress, int NumBytes,
+                            std::vector<std::uint8_t>& ReceiveBuffer);
+    std::uint16_t I2CWriteArray(std::uint8_t address, std::uint8_t subaddress,
+                                std::uint16_t NumBytes, std::span<const std::uint8_t> Data);
+
     SupplyItems& supplies() { return *supplies_; }
     WebUpdate& webUpdate() { return *webUpdate_; }
     // Panel 5 with I2CFrequency in blue.
@@ -162,6 +182,8 @@ private:
     void buildDeviceMenu();
     void buildStatusBarMenu();
     void openDocumentation(const char* name);
+    // Steps 0xF0 and 0x44 of the status query: enables and checks mnuIgnoreAck.
+    void askIgnoreAck();
     bool confirmPower();
 
     SupplyItems* supplies_ = nullptr;

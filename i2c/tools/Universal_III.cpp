@@ -363,14 +363,9 @@ void TfrmMessage::Enable() {
 
 TAdapterStatus TfrmMessage::SendMessage(int Row) {
     Disable();
-    AdapterLink& link = mainFrame_->link();
     const TI2CMessage& message = I2C_Message_Data[Row];
-    TAdapterStatus status = Status::HardwareNotDetected;
-    if (sendFrame(link, message.bytes(TI2CMessage::HeaderSize + message.Count))) {
-        std::uint8_t reply[2] = {};
-        if (link.BulkRead(2, reply) > 0)
-            status = reply[0];
-    }
+    TAdapterStatus status = writeTransaction(
+        mainFrame_->link(), message.bytes(TI2CMessage::HeaderSize + message.Count));
     mainFrame_->ErrorMessage(status);
     if (btnIgnore->isChecked() && status == Status::AddressNack)
         status = Status::Success;
@@ -379,22 +374,16 @@ TAdapterStatus TfrmMessage::SendMessage(int Row) {
 }
 
 TAdapterStatus TfrmMessage::ReceiveMessage(int Row) {
-    AdapterLink& link = mainFrame_->link();
     const TI2CMessage& message = I2C_Message_Data[Row];
-    TAdapterStatus status = Status::NoHardwareConnected;
-    if (sendFrame(link, message.bytes(TI2CMessage::HeaderSize))) {
-        const std::size_t length = std::size_t(message.Count) + 1;
-        std::vector<std::uint8_t> reply(length);
-        const std::uint32_t got = link.BulkRead(static_cast<std::uint32_t>(length), reply.data());
-        if (got > 0) {
-            status = reply[0];
-            if (got == length)
-                grid_->setCell(ExpertGridModel::ColData, Row,
-                               Expert::dataText(std::span(reply).subspan(1)));
-            else if (status == Status::Success)
-                status = Status::NoHardwareConnected; // no data came: not a success
-        }
-    }
+    // A whole reply shows its bytes whatever its status; a shorter one leaves the cell.
+    std::vector<std::uint8_t> reply;
+    const ReadResult result =
+        readTransaction(mainFrame_->link(), message.bytes(TI2CMessage::HeaderSize), message.Count,
+                        reply, Status::NoHardwareConnected);
+    if (result.complete)
+        grid_->setCell(ExpertGridModel::ColData, Row,
+                       Expert::dataText(std::span(reply).subspan(1)));
+    TAdapterStatus status = result.status;
     mainFrame_->ErrorMessage(status);
     if (btnIgnore->isChecked() && status == Status::AddressNack)
         status = Status::Success;
@@ -481,13 +470,14 @@ void TfrmMessage::btnTriggerClick() {
 }
 
 void TfrmMessage::btnReadClick() {
-    std::vector<std::uint8_t> reply;
-    if (query(mainFrame_->link(), Frame::command(Cmd::ReadTriggerInput), 1, reply) == 1) {
+    std::uint8_t input = 0;
+    if (adapterQuery(mainFrame_->link(), Frame::command(Cmd::ReadTriggerInput),
+                     std::span(&input, 1)) == Answer::Complete) {
         static const QColor white(0xFF, 0xFF, 0xFF);
         setLabelColours(lblTrigger, QColor(0x00, 0x80, 0x00), &white);
-        if (reply[0] == 0)
+        if (input == 0)
             lblTrigger->setText(QStringLiteral("Input Low"));
-        else if (reply[0] == 1)
+        else if (input == 1)
             lblTrigger->setText(QStringLiteral("Input High"));
     } else {
         setLabelColours(lblTrigger, QColor(0xFF, 0xFF, 0x00), nullptr);

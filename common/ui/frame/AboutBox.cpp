@@ -153,11 +153,11 @@ void AboutBoxBase::FormShow() {
     AdapterLink& link = frame_.link();
     if (link.deviceCount() == 0)
         return;
-    std::vector<std::uint8_t> reply;
     // Only a revision byte that arrived is shown.
-    if (query(link, Frame::command(Cmd::FirmwareRevision), 2, reply) == 0)
+    std::uint8_t revision = 0;
+    if (adapterQuery(link, Frame::command(Cmd::FirmwareRevision), std::span(&revision, 1)) !=
+        Answer::Complete)
         return;
-    const std::uint8_t revision = reply[0];
     lblFirmware->setText(
         QStringLiteral("Firmware Revision: %1.%2").arg(revision >> 4).arg(revision & 0x0F));
 }

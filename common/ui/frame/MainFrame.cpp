@@ -277,28 +277,6 @@ std::uint32_t MainFrame::BulkRead(std::uint32_t length, std::uint8_t* buffer) {
     return link_->BulkRead(length, buffer);
 }
 
-TAdapterStatus MainFrame::I2CWriteByte(std::uint8_t Address, std::uint8_t Subaddress,
-                                       std::uint8_t DataByte) {
-    const TAdapterStatus status = ::I2CWriteByte(*link_, Address, Subaddress, DataByte);
-    ErrorMessage(status);
-    return status;
-}
-
-TAdapterStatus MainFrame::I2CReadByte(std::uint8_t Address, std::uint8_t Subaddress,
-                                      std::vector<std::uint8_t>& ReceiveBuffer) {
-    const TAdapterStatus status = ::I2CReadByte(*link_, Address, Subaddress, ReceiveBuffer);
-    ErrorMessage(status);
-    return status;
-}
-
-TAdapterStatus MainFrame::I2CReadArray(std::uint8_t Address, std::uint8_t Subaddress, int NumBytes,
-                                       std::vector<std::uint8_t>& ReceiveBuffer) {
-    const TAdapterStatus status =
-        ::I2CReadArray(*link_, Address, Subaddress, NumBytes, ReceiveBuffer);
-    ErrorMessage(status);
-    return status;
-}
-
 std::uint16_t MainFrame::I2CWriteArray(std::uint8_t address, std::uint8_t subaddress,
                                        std::uint16_t NumBytes, std::span<const std::uint8_t> Data) {
     return ::I2CWriteArray(*link_, address, subaddress, NumBytes, Data);

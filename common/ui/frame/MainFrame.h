@@ -1,8 +1,8 @@
 #pragma once
 // What both programs' frame windows share: the MDI area, the status bar, the adapter link and
 // its hand-over of attach and detach to the GUI thread, the adapter items of the Options menu,
-// the status display, the window items that follow the device windows, the progress panel, the
-// two persisted flags and the I2C frame routines.
+// the status display, the window items that follow the device windows, the progress panel and
+// the two persisted flags.
 //
 // The adapter items: the program hands its Options menu to setAdapterMenu(); from position
 // `firstIndex` on that menu holds one radio item per attached adapter, captioned "SN " and the
@@ -89,15 +89,12 @@ public:
     // Closes the active device window; false when it refused.
     bool closeActiveDeviceWindow();
 
-    // Transfers and the I2C frame routines with their status display.
+    // Transfers on the active adapter.
     std::uint32_t BulkWrite(std::uint32_t length, const std::uint8_t* buffer);
     std::uint32_t BulkRead(std::uint32_t length, std::uint8_t* buffer);
-    TAdapterStatus I2CWriteByte(std::uint8_t Address, std::uint8_t Subaddress,
-                                std::uint8_t DataByte);
-    TAdapterStatus I2CReadByte(std::uint8_t Address, std::uint8_t Subaddress,
-                               std::vector<std::uint8_t>& ReceiveBuffer);
-    TAdapterStatus I2CReadArray(std::uint8_t Address, std::uint8_t Subaddress, int NumBytes,
-                                std::vector<std::uint8_t>& ReceiveBuffer);
+    // The I2C block write of link/I2cRoutines on this frame's link, for Kelmora's memory windows
+    // that still send their pages through the frame; the I2C frame routines with their status
+    // display belong to Kelmora's frame window (kelmora::TfrmMain).
     std::uint16_t I2CWriteArray(std::uint8_t address, std::uint8_t subaddress,
                                 std::uint16_t NumBytes, std::span<const std::uint8_t> Data);
 

@@ -59,8 +59,8 @@ void DeviceIdGroup::btnReadDeviceIDClick() {
         return;
     const std::uint8_t chip[] = {*address};
     std::vector<std::uint8_t> reply;
-    if (io_.transfer(Frame::i2cWriteRead(DeviceIdWrite, DeviceIdRead, chip, 3), 4, reply,
-                     Status::HardwareNotDetected) != Status::Success)
+    if (io_.readFrame(Frame::i2cWriteRead(DeviceIdWrite, DeviceIdRead, chip, 3), 3, reply,
+                      Status::HardwareNotDetected) != Status::Success)
         return;
     for (std::size_t i = 0; i < 3; ++i)
         DeviceID[i]->setText(hexByte(reply[i + 1]));

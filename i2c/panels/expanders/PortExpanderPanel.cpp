@@ -178,8 +178,7 @@ TAdapterStatus PortExpanderPanel::WritePorts(std::uint8_t port0, std::uint8_t po
 
 void PortExpanderPanel::btnResetClick() {
     const std::uint8_t bytes[] = {SoftwareReset};
-    std::vector<std::uint8_t> reply;
-    io_.transfer(Frame::i2cWrite(GeneralCall, bytes), 1, reply, WriteSubstitute);
+    io_.writeFrame(Frame::i2cWrite(GeneralCall, bytes), WriteSubstitute);
 }
 
 std::optional<std::array<std::uint8_t, 2>> PortExpanderPanel::writeValues() {

@@ -1,5 +1,6 @@
 #include "panels/led/PCA9633.h"
 
+#include "link/Frames.h"
 #include "panels/led/LedReadouts.h"
 #include "ui/blocks/AutoWriteBox.h"
 #include "ui/blocks/HexByteEdit.h"
@@ -365,7 +366,8 @@ void TfrmPCA9633::showAutoIncrement(std::uint8_t mode1) {
 // ---- Handlers -------------------------------------------------------------------------------
 
 TAdapterStatus TfrmPCA9633::writeRegister(int reg, std::uint8_t value) {
-    return frame()->I2CWriteByte(DeviceAddress, static_cast<std::uint8_t>(reg), value);
+    const std::uint8_t bytes[] = {value};
+    return io_.write(static_cast<std::uint8_t>(reg), bytes, Status::HardwareNotDetected);
 }
 
 void TfrmPCA9633::modeBoxClick(int box) {
@@ -451,15 +453,16 @@ void TfrmPCA9633::btnWriteAllClick() {
 }
 
 void TfrmPCA9633::btnReadAllClick() {
+    // A whole reply is applied whatever its status byte; a shorter one changes no control.
     std::vector<std::uint8_t> reply;
-    const TAdapterStatus status = io_.read(AutoIncrementAll, RegisterCount, reply,
-                                           Status::HardwareNotDetected, RegisterIo::Show::No);
-    if (status == Status::Success) {
+    const ReadResult result = io_.read(AutoIncrementAll, RegisterCount, reply,
+                                       Status::HardwareNotDetected, RegisterIo::Show::No);
+    if (result.complete) {
         std::array<std::uint8_t, RegisterCount> registers{};
         std::copy(reply.begin() + 1, reply.begin() + 1 + RegisterCount, registers.begin());
         UpdateControls(registers);
     }
-    io_.show(status);
+    io_.show(result.status);
 }
 
 void TfrmPCA9633::UpdateControls(const std::array<std::uint8_t, RegisterCount>& registers) {
@@ -493,7 +496,9 @@ void TfrmPCA9633::applyRegisters(const std::array<std::uint8_t, RegisterCount>& 
 void TfrmPCA9633::btnSoftwareResetClick() {
     const AutoWriteBox::Suspension quiet(*chbAutoWrite);
     // The chips' software reset call: A5 5A to the reset address.
-    if (frame()->I2CWriteByte(ResetCallAddress, 0xA5, 0x5A) == Status::Success)
+    const std::uint8_t resetCall[] = {0xA5, 0x5A};
+    if (io_.writeFrame(Frame::i2cWrite(writeAddress(ResetCallAddress), resetCall),
+                       Status::HardwareNotDetected) == Status::Success)
         applyRegisters(PowerOn, false);
 }
 

@@ -83,7 +83,7 @@ private:
     std::uint8_t& copyOf(int reg);
     TAdapterStatus writeRegister(int reg, std::uint8_t value);
 
-    // Write All and Read All; single registers go through the frame's I2CWriteByte.
+    // Every transfer of the window: single registers, Write All, Read All and the reset call.
     RegisterIo io_;
 
     HexByteEdit* edtAddress = nullptr;

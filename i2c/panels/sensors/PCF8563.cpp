@@ -504,13 +504,14 @@ int TfrmPCF8563::weekdayTag(const UpDownButtons* buttons) const {
 
 void TfrmPCF8563::WriteRegister(std::uint8_t Address, std::uint8_t Subaddress, std::uint8_t Value) {
     const std::uint8_t bytes[] = {Subaddress, Value};
-    io_->transfer(Frame::i2cWrite(writeAddress(Address), bytes), 2, ReplyBuffer,
-                  Status::HardwareNotDetected);
+    ReplyBuffer.assign(1, io_->writeFrame(Frame::i2cWrite(writeAddress(Address), bytes),
+                                          Status::HardwareNotDetected));
 }
 
 void TfrmPCF8563::btnReadRegisterClick() {
     std::vector<std::uint8_t> buffer;
-    if (frame()->I2CReadByte(ChipAddress, ActiveRegister, buffer) == Status::Success)
+    if (io_->read(static_cast<std::uint8_t>(ActiveRegister), 1, buffer,
+                  Status::HardwareNotDetected) == Status::Success)
         applyRegister(ActiveRegister, buffer[1]);
 }
 
