@@ -6,7 +6,6 @@
 #include "shell/About.h"
 #include "shell/Bitrate.h"
 #include "shell/Warning.h"
-#include "ui/frame/DeviceWindow.h"
 #include "ui/frame/MenuItems.h"
 #include "ui/frame/SlateClassico.h"
 #include "ui/frame/SupplyItems.h"
@@ -318,10 +317,6 @@ void TfrmMain::askIgnoreAck() {
     }
     // An adapter without the mode has it off.
     mnuIgnoreAck->setChecked(mnuIgnoreAck->isEnabled() && CommandReply[0] != 0);
-}
-
-TfrmMain* TfrmMain::of(const DeviceWindow* window) {
-    return window ? qobject_cast<TfrmMain*>(window->frame()) : nullptr;
 }
 
 TAdapterStatus TfrmMain::I2CWriteByte(std::uint8_t Address, std::uint8_t Subaddress,

@@ -3,8 +3,7 @@
 // context menu, the adapter options (bus clock, target supplies, ignore-acknowledge), the Help
 // items, the I2C frame routines with their status display, and the services every device window
 // uses (inherited from MainFrame: ErrorMessage, ResetWarning, EnableMenus, DisableMenus,
-// BulkWrite, BulkRead, the progress panel, pnlStatusBar). A Kelmora window reaches this frame
-// with TfrmMain::of(window).
+// BulkWrite, BulkRead, the progress panel, pnlStatusBar).
 //
 // Reaching the Device menu (for the launchers): every sub-menu is a public QMenu* member named
 // as its objectName below, and deviceMenu() finds one by its captions:
@@ -38,7 +37,6 @@
 #include <span>
 #include <vector>
 
-class DeviceWindow;
 class QAction;
 class QMenu;
 class SupplyItems;
@@ -127,9 +125,6 @@ public:
     // The open and save dialogs the LED display driver window uses (through dialogs()).
     FileDialogSpec opnDialog;
     FileDialogSpec SavMemory;
-
-    // Kelmora's frame window that shows `window`; nullptr for a window of another frame.
-    static TfrmMain* of(const DeviceWindow* window);
 
     // The I2C frame routines of link/I2cRoutines on this frame's link. The first three show
     // their status in panel 0; I2CWriteArray reads no reply and shows nothing (its caller reads

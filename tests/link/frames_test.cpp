@@ -91,6 +91,32 @@ TEST(I2cRoutines, FramesOfTheFourRoutines) {
     EXPECT_EQ(r.kit.sent[4][0], 2);
 }
 
+// The read routines hand on the read call's verdict: a whole reply under ignore-acknowledge keeps
+// its values, a reply that lacks them never passes as data.
+TEST(I2cRoutines, ReadsSayWhetherEveryValueCame) {
+    const struct {
+        const char* name;
+        Bytes reply;
+        TAdapterStatus status;
+        bool complete;
+        Bytes buffer;
+    } cases[] = {
+        {"whole", {0x00, 0x12, 0x34}, 0, true, {0x00, 0x12, 0x34}},
+        {"whole with status 11", {0x0B, 0x12, 0x34}, 11, true, {0x0B, 0x12, 0x34}},
+        {"one value short", {0x00, 0x12}, 255, false, {0xFF, 0x00, 0x00}},
+        {"status 1 alone", {0x01}, 1, false, {0x01, 0x00, 0x00}},
+    };
+    for (const auto& c : cases) {
+        RecordingLink r;
+        r.kit.replies = {c.reply};
+        Bytes buffer;
+        const ReadResult result = I2CReadArray(r.link, 0x41, 0x02, 2, buffer);
+        EXPECT_EQ(result.status, c.status) << c.name;
+        EXPECT_EQ(result.complete, c.complete) << c.name;
+        EXPECT_EQ(buffer, c.buffer) << c.name;
+    }
+}
+
 TEST(I2cRoutines, RefusedCountsSendNothing) {
     RecordingLink r;
     const Bytes data(600, 0);

@@ -3,7 +3,9 @@
 #include "support/LinkSimFixture.h"
 
 #include "emulator/RegisterChip.h"
+#include "link/Frames.h"
 #include "link/I2cRoutines.h"
+#include "link/Transaction.h"
 
 #include <atomic>
 #include <memory>
@@ -203,6 +205,38 @@ TEST_F(LinkSim, TransferFaults) {
     EXPECT_EQ(readRegister(), std::make_pair(TAdapterStatus{0}, std::uint8_t{0xAA}));
     kit.injectFault(a, Fault::ShortOut);
     EXPECT_EQ(I2CWriteByte(link, 0x40, 5, 1), 255);
+}
+
+// An adapter command's answer is taken whole or not at all; a frame that did not go out is told
+// apart from an answer that came short.
+TEST_F(LinkSim, AdapterAnswersAreTakenWhole) {
+    struct Case {
+        const char* name;
+        int fault; // -1: none
+        Answer expected;
+        std::vector<std::uint8_t> answer;
+    };
+    const std::vector<Case> cases{
+        {"whole answer", -1, Answer::Complete, {40, 40, 1, 1, 0}},
+        {"short OUT", int(Fault::ShortOut), Answer::NotSent, {0, 0, 0, 0, 0}},
+        {"one byte less", int(Fault::ShortIn), Answer::Short, {0, 0, 0, 0, 0}},
+        {"empty IN", int(Fault::EmptyIn), Answer::Short, {0, 0, 0, 0, 0}},
+    };
+    const int a = kit.addAdapter(adapterA);
+    window.start();
+    settle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fault >= 0)
+            kit.injectFault(a, static_cast<Fault>(c.fault));
+        std::vector<std::uint8_t> answer(5, 0xEE);
+        EXPECT_EQ(adapterQuery(link, Frame::command(Cmd::AdapterStatus), answer), c.expected);
+        EXPECT_EQ(answer, c.answer);
+    }
+    std::uint8_t revision = 0;
+    EXPECT_EQ(adapterQuery(link, Frame::command(Cmd::FirmwareRevision), std::span(&revision, 1)),
+              Answer::Complete);
+    EXPECT_EQ(revision, adapterA.revision);
 }
 
 // Another thread plugs and unplugs while this one transfers and runs the posted work.

@@ -229,6 +229,66 @@ private slots:
         QVERIFY(frame.mnu3VPower->isChecked());
     }
 
+    // Another adapter becomes active and its status reply comes short: the clock and the
+    // supplies keep what they showed, the revision and the ignore-acknowledge flag are still
+    // asked, so the item never shows the previous adapter's mode. When the query itself did not
+    // go out the adapter cannot be asked at all, and the item is off.
+    void ignoreAcknowledgeFollowsTheNewAdapter_data() {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("revision");
+        QTest::addColumn<bool>("flagOn");
+        QTest::addColumn<int>("asked"); // frames sent: F7, then F0, then 44
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("one byte short, mode off")
+            << int(Fault::ShortIn) << 0x19 << false << 3 << true << false;
+        QTest::newRow("one byte short, mode on")
+            << int(Fault::ShortIn) << 0x25 << true << 3 << true << true;
+        QTest::newRow("empty, revision 0x18")
+            << int(Fault::EmptyIn) << 0x18 << false << 2 << false << false;
+        QTest::newRow("query not sent")
+            << int(Fault::ShortOut) << 0x19 << false << 1 << false << false;
+    }
+    void ignoreAcknowledgeFollowsTheNewAdapter() {
+        QFETCH(int, fault);
+        QFETCH(int, revision);
+        QFETCH(bool, flagOn);
+        QFETCH(int, asked);
+        QFETCH(bool, enabled);
+        QFETCH(bool, checked);
+        KelmoraBench bench;
+        const int first = bench.addAdapter("QV2000123456", 0x2000, 0x19);
+        const int second = bench.addAdapter("AB99XYZ", 0x2000, std::uint8_t(revision));
+        Firmware& old = bench.kit.adapter(first).firmware();
+        old.receive(Frame::setIgnoreAck(true));
+        old.receive(Frame::setBitRate(10, 10));
+        old.receive(Frame::supply3V3(true));
+        Firmware& next = bench.kit.adapter(second).firmware();
+        next.receive(Frame::setIgnoreAck(flagOn));
+        next.receive(Frame::setBitRate(64, 64));
+        TfrmMain& frame = bench.start();
+        QVERIFY(frame.mnuIgnoreAck->isEnabled() && frame.mnuIgnoreAck->isChecked());
+
+        bench.kit.frameLog().clear();
+        bench.kit.injectFault(second, static_cast<Fault>(fault));
+        bench.adapterItem("SN AB99")->trigger();
+        QCOMPARE(frame.link().activeDevice(), bench.kit.handleOf(second));
+        std::vector<Bytes> queries{{0x01, 0xF7}, {0x01, 0xF0}, {0x01, 0x44}};
+        if (fault == int(Fault::ShortOut))
+            queries[0] = {0x01}; // half the frame moved
+        queries.resize(std::size_t(asked));
+        QCOMPARE(bench.outFrames(), queries);
+        QCOMPARE(frame.mnuIgnoreAck->isEnabled(), enabled);
+        QCOMPARE(frame.mnuIgnoreAck->isChecked(), checked);
+        // No byte of the short status reply was taken: the dividers and the supplies as they
+        // were (panel 5 shows the 100 kHz every attach starts with).
+        QCOMPARE(bench.panel(5), html("clBlue", "100 kHz"));
+        QCOMPARE(frame.I2SCLH, std::uint8_t(10));
+        QCOMPARE(frame.I2CFrequency, 400);
+        QVERIFY(frame.mnu3VPower->isChecked());
+        QCOMPARE(bench.panel(0), QString()); // the query shows no status
+    }
+
     void switchingASupplyOnWarnsFirst() {
         KelmoraBench bench;
         const int id = bench.addAdapter("QV2000123456");

@@ -3,6 +3,7 @@
 
 #include "support/KelmoraBench.h"
 
+#include "emulator/ChipModels.h"
 #include "shell/Bitrate.h"
 
 #include <QAction>
@@ -482,7 +483,7 @@ private slots:
             QCOMPARE(bench.panel(0), html("clRed", "Hardware Not Detected"));
         }
         KelmoraBench bench;
-        bench.addAdapter("QV2000123456");
+        const int id = bench.addAdapter("QV2000123456");
         TfrmMain& frame = bench.start();
         bench.kit.frameLog().clear();
         QCOMPARE(frame.I2CWriteByte(0x41, 0x05, 0x07), Status::AddressNack); // nobody at 0x20
@@ -491,6 +492,26 @@ private slots:
         QCOMPARE(bench.panel(0), html("clRed", "Address not acknowledged"));
         frame.ResetWarning();
         QCOMPARE(bench.panel(0), QString());
+
+        // A write answered by its status byte alone succeeds; a read hands on its values and
+        // whether every one came.
+        bench.kit.adapter(id).i2c().add(0x21, makeChip("registers256", bench.clock));
+        QCOMPARE(frame.I2CWriteByte(0x42, 0x05, 0x07), Status::Success);
+        QCOMPARE(bench.panel(0), html("clGreen", "Transmission successful"));
+        std::vector<std::uint8_t> reply;
+        ReadResult read = frame.I2CReadArray(0x43, 0x04, 2, reply);
+        QCOMPARE(read.status, Status::Success);
+        QVERIFY(read.complete);
+        QCOMPARE(reply, (Bytes{0x00, 0x00, 0x07}));
+        bench.kit.injectFault(id, Fault::ShortIn);
+        read = frame.I2CReadByte(0x42, 0x05, reply);
+        QCOMPARE(read.status, Status::HardwareNotDetected);
+        QVERIFY(!read.complete);
+        QCOMPARE(reply, (Bytes{0xFF, 0x00}));
+        QCOMPARE(bench.panel(0), html("clRed", "Hardware Not Detected"));
+        std::array<std::uint8_t, 16> page{};
+        QCOMPARE(frame.I2CWriteArray(0x42, 0x00, 17, page), std::uint16_t{22});
+        QCOMPARE(bench.outFrames().back().size(), std::size_t{22});
     }
 };
 

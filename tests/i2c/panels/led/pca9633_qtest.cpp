@@ -5,6 +5,7 @@
 #include "support/LedRig.h"
 
 #include "emulator/chips/ledDrivers.h"
+#include "link/Frames.h"
 #include "panels/led/PCA9633.h"
 #include "ui/blocks/AutoWriteBox.h"
 #include "ui/blocks/HexByteEdit.h"
@@ -74,6 +75,7 @@ private slots:
     void autoWriteStopRule_data();
     void autoWriteStopRule();
     void readsThatFailChangeNothing();
+    void wholeReplyIsAppliedWhateverItsStatus();
     void addressEdit_data();
     void addressEdit();
     void resetCall();
@@ -264,6 +266,25 @@ void Pca9633Test::readsThatFailChangeNothing() {
         QCOMPARE(rig.shown(), before);
         QVERIFY(rig.autoWrite()->isChecked());
     }
+}
+
+void Pca9633Test::wholeReplyIsAppliedWhateverItsStatus() {
+    // The adapter's ignore-acknowledge mode: nobody at C0, status 11 and thirteen bytes of FF.
+    Rig rig(false);
+    rig.sim.kit.adapter(rig.sim.id).firmware().receive(Frame::setIgnoreAck(true));
+    rig.click("btnReadAll");
+    QCOMPARE(rig.sim.frames().size(), std::size_t(1)); // nothing written back
+    QCOMPARE(rig.sim.status(), statusText(Status::SentWithNoAck));
+    QStringList all{"Mode 1 = 0xFF", "Mode 2 = 0xFF"};
+    for (int slider = 0; slider < 6; ++slider)
+        all << "255";
+    all << "LED Driver Outputs (LEDOUT) = 0xFF"
+        << "FF"
+        << "FF"
+        << "FF"
+        << "FF";
+    QCOMPARE(rig.shown(), all);
+    QVERIFY(rig.autoWrite()->isChecked());
 }
 
 void Pca9633Test::addressEdit_data() {
