@@ -34,23 +34,6 @@ ReadResult readTransaction(AdapterLink& link, std::span<const std::uint8_t> fram
     return result;
 }
 
-TAdapterStatus transact(AdapterLink& link, std::span<const std::uint8_t> frame,
-                        std::size_t replyLength, std::vector<std::uint8_t>& reply,
-                        TAdapterStatus substitute, std::size_t minimumReply) {
-    if (minimumReply == 0)
-        minimumReply = replyLength;
-    reply.assign(replyLength > 0 ? replyLength : 1, 0);
-    TAdapterStatus status = substitute;
-    if (sendFrame(link, frame)) {
-        const std::uint32_t got =
-            link.BulkRead(static_cast<std::uint32_t>(reply.size()), reply.data());
-        if (got > 0)
-            status = reply[0] != Status::Success || got >= minimumReply ? reply[0] : substitute;
-    }
-    reply[0] = status;
-    return status;
-}
-
 Answer adapterQuery(AdapterLink& link, std::span<const std::uint8_t> frame,
                     std::span<std::uint8_t> answer) {
     std::fill(answer.begin(), answer.end(), 0);

@@ -49,22 +49,6 @@ enum class Answer {
 Answer adapterQuery(AdapterLink& link, std::span<const std::uint8_t> frame,
                     std::span<std::uint8_t> answer);
 
-// The older form of writeTransaction and readTransaction, kept for the callers not yet moved
-// onto them; new code uses those two.
-// Sends `frame` and reads a reply of `replyLength` bytes (status byte first) into `reply`,
-// which is sized to `replyLength` by this function. Returns the transaction's status:
-// - `substitute` when the frame was not sent whole or no reply byte came;
-// - the adapter's status byte when it is not 0 (a failed transaction is answered by it alone);
-// - `substitute` when the status is 0 but fewer than `minimumReply` bytes came (data bytes
-//   missing), so a stale byte is never taken for data; `minimumReply` 0 means `replyLength`
-//   (a write, answered by its status byte alone, passes 1);
-// - 0 otherwise.
-// reply[0] always holds the returned status.
-TAdapterStatus transact(AdapterLink& link, std::span<const std::uint8_t> frame,
-                        std::size_t replyLength, std::vector<std::uint8_t>& reply,
-                        TAdapterStatus substitute = Status::HardwareNotDetected,
-                        std::size_t minimumReply = 0);
-
 // Sends `frame` and reads up to `replyLength` raw bytes (adapter commands whose reply is no
 // status). Returns the bytes received; 0 when the frame was not sent whole.
 std::uint32_t query(AdapterLink& link, std::span<const std::uint8_t> frame, std::size_t replyLength,

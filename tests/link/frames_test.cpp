@@ -179,30 +179,3 @@ TEST(Transaction, AReadDeliversItsDataWhenEveryByteCame) {
         EXPECT_EQ(reply, c.reply) << c.name;
     }
 }
-
-TEST(Transaction, ShortRepliesNeverPassAsData) {
-    const struct {
-        const char* name;
-        std::vector<Bytes> replies;
-        TAdapterStatus expected;
-    } cases[] = {
-        {"whole reply", {{0x00, 0x11, 0x22}}, 0},
-        {"failure with status alone", {{0x02}}, 2},
-        {"status 0 without data", {{0x00}}, 255},
-        {"status 0 with half the data", {{0x00, 0x11}}, 255},
-        {"no reply", {}, 255},
-    };
-    for (const auto& c : cases) {
-        RecordingLink r;
-        r.kit.replies.assign(c.replies.begin(), c.replies.end());
-        Bytes reply;
-        const Bytes frame = Frame::i2cRead(0xA1, 2);
-        EXPECT_EQ(transact(r.link, frame, 3, reply), c.expected) << c.name;
-        EXPECT_EQ(reply.size(), 3u);
-        EXPECT_EQ(reply[0], c.expected) << c.name;
-    }
-    RecordingLink r;
-    Bytes reply;
-    r.kit.replies = {{0x00}};
-    EXPECT_EQ(transact(r.link, Frame::i2cRead(0xA1, 2), 3, reply, 170), 170);
-}

@@ -1,6 +1,5 @@
 #include "ui/frame/MainFrame.h"
 
-#include "link/I2cRoutines.h"
 #include "ui/frame/DeviceWindow.h"
 #include "ui/frame/DialogSeam.h"
 
@@ -294,11 +293,6 @@ std::uint32_t MainFrame::BulkWrite(std::uint32_t length, const std::uint8_t* buf
 
 std::uint32_t MainFrame::BulkRead(std::uint32_t length, std::uint8_t* buffer) {
     return link_->BulkRead(length, buffer);
-}
-
-std::uint16_t MainFrame::I2CWriteArray(std::uint8_t address, std::uint8_t subaddress,
-                                       std::uint16_t NumBytes, std::span<const std::uint8_t> Data) {
-    return ::I2CWriteArray(*link_, address, subaddress, NumBytes, Data);
 }
 
 void MainFrame::startLink() {

@@ -92,11 +92,6 @@ public:
     // Transfers on the active adapter.
     std::uint32_t BulkWrite(std::uint32_t length, const std::uint8_t* buffer);
     std::uint32_t BulkRead(std::uint32_t length, std::uint8_t* buffer);
-    // The I2C block write of link/I2cRoutines on this frame's link, for Kelmora's memory windows
-    // that still send their pages through the frame; the I2C frame routines with their status
-    // display belong to Kelmora's frame window (kelmora::TfrmMain).
-    std::uint16_t I2CWriteArray(std::uint8_t address, std::uint8_t subaddress,
-                                std::uint16_t NumBytes, std::span<const std::uint8_t> Data);
 
     // The frame's top-level menus with their group numbers; a device window's menu of the same
     // group takes the place of the frame's while that window is active.
