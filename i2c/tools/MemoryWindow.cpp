@@ -4,6 +4,7 @@
 #include "images/ImageFile.h"
 #include "link/Frames.h"
 #include "link/Transaction.h"
+#include "ui/blocks/FieldExit.h"
 #include "ui/core/HexText.h"
 #include "ui/frame/DialogSeam.h"
 #include "ui/frame/MainFrame.h"
@@ -147,23 +148,6 @@ QPushButton* button(const char* name, const char* caption, const char* hint, QWi
     return b;
 }
 
-// Runs `handler` when `edit` loses the focus.
-class ExitWatcher : public QObject {
-public:
-    ExitWatcher(QWidget* watched, std::function<void()> handler)
-        : QObject(watched), handler_(std::move(handler)) {
-        watched->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut)
-            handler_();
-        return false;
-    }
-
-private:
-    std::function<void()> handler_;
-};
-
 } // namespace
 
 const MemoryWindowSpec& memoryWindowSpec(MemoryKind kind) {
@@ -222,8 +206,9 @@ void MemoryWindow::buildControls() {
     cmbAddress->setToolTip(QStringLiteral("I²C Address Selection"));
     setup->addWidget(cmbAddress, row++, 1);
     if (config_.upcaseAddressOnExit) {
-        new ExitWatcher(cmbAddress->lineEdit(),
-                        [this] { cmbAddress->setEditText(cmbAddress->currentText().toUpper()); });
+        new FieldExitWatcher(cmbAddress->lineEdit(), [this] {
+            cmbAddress->setEditText(cmbAddress->currentText().toUpper());
+        });
     }
 
     if (config_.eeprom) {
@@ -286,7 +271,7 @@ void MemoryWindow::buildControls() {
     btnFill = button("btnFill", "Fill Buffer", "Fill address range with data", fillBox);
     fillForm->addRow(btnFill);
     connectButton(btnFill, &MemoryWindow::btnFillClick);
-    new ExitWatcher(fillWith, [this] {
+    new FieldExitWatcher(fillWith, [this] {
         fillWith->setText(MemoryCommands::completedByteText(fillWith->text()));
     });
     column->addWidget(fillBox);
@@ -309,7 +294,7 @@ void MemoryWindow::buildControls() {
     copyForm->addRow(btnCopy);
     connectButton(btnCopy, &MemoryWindow::btnCopyClick);
     for (QLineEdit* edit : {edtCopyStart, edtCopyEnd, edtTargetStart}) {
-        new ExitWatcher(edit, [this, edit] {
+        new FieldExitWatcher(edit, [this, edit] {
             if (const auto text =
                     MemoryCommands::normalisedAddressText(edit->text(), config_.copyDigits, this))
                 edit->setText(*text);
@@ -859,35 +844,23 @@ void MemoryWindow::mnuGotoClick() {
 
 // Window.
 void MemoryWindow::mnuCloseClick() {
-    if (QMdiSubWindow* sub = subWindow())
-        sub->close();
-    else
-        close();
+    closeWindow();
 }
 
 void MemoryWindow::mnuCloseAllClick() {
-    MainFrame* main = frame();
-    main->closeAllDeviceWindows();
-    main->ResetWarning();
-    main->DisableMenus();
+    frame()->fileCloseAll();
 }
 
 void MemoryWindow::mnuExitClick() {
-    frame()->closeAllDeviceWindows();
-    QCoreApplication::quit();
+    frame()->fileExit();
 }
 
-bool MemoryWindow::FormCloseQuery() {
-    if (!MemoryModified)
-        return true;
-    const auto answer = dialogs().message(
-        this, QMessageBox::Question, QString(), QStringLiteral("Save changes?"),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-    if (answer == QMessageBox::Cancel)
-        return false;
-    if (answer == QMessageBox::Yes)
-        return saveAs(); // a cancelled or failed save keeps the window and its data
-    return true;
+bool MemoryWindow::hasUnsavedChanges() const {
+    return MemoryModified;
+}
+
+bool MemoryWindow::saveChanges() {
+    return saveAs();
 }
 
 } // namespace kelmora

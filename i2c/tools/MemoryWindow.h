@@ -134,7 +134,8 @@ public slots:
     void chbSplitClick();
 
 protected:
-    bool FormCloseQuery() override;
+    bool hasUnsavedChanges() const override;
+    bool saveChanges() override;
 
 private:
     void buildControls();
