@@ -106,6 +106,7 @@ class FieldFocusTest : public QObject {
 private slots:
     void activatingAnotherWindowIsNotLeaving_data();
     void activatingAnotherWindowIsNotLeaving();
+    void memoryCellIsNotCompletedByAnotherWindow();
     void keyFilterServesTextFieldsOnly();
 };
 
@@ -197,6 +198,32 @@ void FieldFocusTest::activatingAnotherWindowIsNotLeaving() {
         if (!c.frames.isEmpty())
             QCOMPARE(rig.status(), statusText(Status::Success));
     }
+}
+
+void FieldFocusTest::memoryCellIsNotCompletedByAnotherWindow() {
+    FocusRig rig;
+    auto* other = rig.portWindow<TfrmPCA9671>(PCA9671::PCA9671Addresses);
+    MemoryWindow* w = launchMemoryWindow(*rig.frame, *findMemoryLauncher(16), true);
+    w->subWindow()->showNormal();
+    rig.frame->mdiArea()->tileSubWindows();
+    rig.frame->mdiArea()->setActiveSubWindow(w->subWindow());
+    w->image()->setByte(0, 0x42);
+    w->stgMemory()->setFocus(Qt::MouseFocusReason);
+    w->stgMemory()->setCurrentIndex(w->editor()->hexModel()->index(0, 0));
+    QTest::keyClick(w->stgMemory(), '7');
+    auto* cell = control<QLineEdit>(w, "stgMemoryEditor");
+    QVERIFY(cell->hasFocus());
+    QCOMPARE(cell->text(), QStringLiteral("7"));
+
+    rig.frame->mdiArea()->setActiveSubWindow(other->subWindow());
+    QVERIFY(!cell->hasFocus());
+    QCOMPARE(cell->text(), QStringLiteral("7")); // still being edited
+    QCOMPARE(w->image()->byte(0), std::uint8_t(0x42));
+
+    rig.frame->mdiArea()->setActiveSubWindow(w->subWindow());
+    QVERIFY(cell->hasFocus());
+    QTest::keyClick(cell, Qt::Key_Tab); // on to the next cell: this one is completed
+    QCOMPARE(w->image()->byte(0), std::uint8_t(0x07));
 }
 
 void FieldFocusTest::keyFilterServesTextFieldsOnly() {
