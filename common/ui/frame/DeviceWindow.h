@@ -18,7 +18,7 @@ class DeviceWindow : public QWidget {
 public:
     struct Options {
         bool resetOnActivate = true; // FormActivate clears panel 0
-        bool hexKeyFilter = false;   // FormKeyPress lets only hex keys through
+        bool hexKeyFilter = false;   // FormKeyPress: text fields take only hex keys
         bool disableMenusWhenLast = true;
         bool openMaximized = false; // the MDI frame is maximised the first time it is shown
     };
