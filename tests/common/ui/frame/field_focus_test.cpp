@@ -175,7 +175,7 @@ void FieldFocusTest::activatingAnotherWindowIsNotLeaving() {
     if (how != Away::Tab) {
         // Not left: the text stays as typed, nothing is written, nothing is asked.
         QCOMPARE(edit->text(), QString::fromLatin1(c.typed));
-        QCOMPARE(hex(rig.frames()), QStringList());
+        QCOMPARE(hexFrames(rig.frames()), QStringList());
         QCOMPARE(rig.dialogs.texts(), QStringList());
         // Back in the window, the field has the focus again; Tab leaves it.
         popup.close();
@@ -184,13 +184,13 @@ void FieldFocusTest::activatingAnotherWindowIsNotLeaving() {
         if (!edit->hasFocus())
             edit->setFocus(Qt::MouseFocusReason);
         QCOMPARE(edit->text(), QString::fromLatin1(c.typed));
-        QCOMPARE(hex(rig.frames()), QStringList());
+        QCOMPARE(hexFrames(rig.frames()), QStringList());
         QTest::keyClick(edit, Qt::Key_Tab);
         QVERIFY(inside(window, QApplication::focusWidget()));
     }
     // Left inside the window: completed, written under Auto Write, or refused with its box.
     QCOMPARE(edit->text(), QString::fromLatin1(c.completed));
-    QCOMPARE(hex(rig.frames()), c.frames);
+    QCOMPARE(hexFrames(rig.frames()), c.frames);
     if (*c.message) {
         QCOMPARE(rig.dialogs.texts(), QStringList{QString::fromLatin1(c.message)});
     } else {
@@ -240,7 +240,7 @@ void FieldFocusTest::keyFilterServesTextFieldsOnly() {
     QTest::keyClick(bit0, Qt::Key_Space);
     QVERIFY(bit0->isChecked());
     QCOMPARE(text(w, "edtOutput"), QStringLiteral("01"));
-    QCOMPARE(hex(rig.frames()), QStringList{"01 00 00 02 40 01 01"});
+    QCOMPARE(hexFrames(rig.frames()), QStringList{"01 00 00 02 40 01 01"});
     QCOMPARE(rig.status(), statusText(Status::Success));
     // A letter on a check box is the box's own business (it ignores it).
     QTest::keyClick(bit0, Qt::Key_G);
@@ -251,7 +251,7 @@ void FieldFocusTest::keyFilterServesTextFieldsOnly() {
     auto* write = control<QPushButton>(w, "btnReg1Write");
     write->setFocus(Qt::TabFocusReason);
     QTest::keyClick(write, Qt::Key_Space);
-    QCOMPARE(hex(rig.frames()), QStringList{"01 00 00 02 40 01 01"});
+    QCOMPARE(hexFrames(rig.frames()), QStringList{"01 00 00 02 40 01 01"});
     QCOMPARE(rig.status(), statusText(Status::Success));
 
     // In a hex field only hex digits, backspace, tab and return pass; arrows still move.
@@ -266,7 +266,7 @@ void FieldFocusTest::keyFilterServesTextFieldsOnly() {
     QCOMPARE(field->cursorPosition(), 0);
     QTest::keyClick(field, Qt::Key_3);
     QCOMPARE(field->text(), QStringLiteral("3F"));
-    QCOMPARE(hex(rig.frames()), QStringList{"01 00 00 02 40 01 3F"});
+    QCOMPARE(hexFrames(rig.frames()), QStringList{"01 00 00 02 40 01 3F"});
 }
 
 QTEST_MAIN(FieldFocusTest)
