@@ -261,7 +261,8 @@ void MemoryWindow::buildControls() {
     btnReadOne = button("btnReadOne", "Read &Byte", "Read the byte defined by Byte Address", panel);
     btnRead = button("btnRead", "&Read All", config_.readAllHint, panel);
     btnWriteOne = button("btnWriteOne", "Write B&yte", "Write byte defined by Byte Address", panel);
-    btnWrite = button("btnWrite", "&Write All", config_.writeAllHint, panel);
+    // Alt+W stays with the Window menu.
+    btnWrite = button("btnWrite", "Write &All", config_.writeAllHint, panel);
     btnVerify = button("btnVerify", "Verify", config_.verifyHint, panel);
     for (QPushButton* b : {btnReadOne, btnRead, btnWriteOne, btnWrite, btnVerify})
         column->addWidget(b);
