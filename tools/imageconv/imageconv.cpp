@@ -225,16 +225,10 @@ int main(int argc, char** argv) {
     if (writeTime) {
         settings.writeTimeMs = *writeTime;
     }
-    const WriteResult w = write(*outFormat, variant, image, settings);
-    if (!w.ok()) {
-        std::fprintf(stderr, "imageconv: %s: %s (%zu bytes)\n", paths[1].c_str(),
-                     describe(w.error).c_str(), *size);
-        return kRefused;
-    }
-    const SaveResult s = saveFileBytes(outPath, w.bytes);
+    // The output goes straight from the image into the file, block by block.
+    const SaveResult s = saveImageFile(outPath, *outFormat, variant, image, settings);
     if (!s.ok) {
-        std::fprintf(stderr, "imageconv: %s: %s\n", paths[1].c_str(),
-                     s.message.toLocal8Bit().constData());
+        std::fprintf(stderr, "imageconv: %s\n", s.message.toLocal8Bit().constData());
         return kRefused;
     }
     return kOk;
