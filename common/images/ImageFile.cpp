@@ -2,12 +2,44 @@
 
 #include "images/ImageDialogs.h"
 
+#include <algorithm>
+
 namespace MemImage {
 
 namespace {
 
 QByteArrayView view(ConstBytes bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
+}
+
+SafeFile::Access accessFor(OpenRule rule) {
+    return rule == OpenRule::ReadWriteShared ? SafeFile::Access::ReadWrite
+                                             : SafeFile::Access::ReadOnly;
+}
+
+// A file that was not read, as the readers report it.
+ReadResult notRead(SafeFile::ReadFailure failure, const QString& reason, OpenRule rule) {
+    switch (failure) {
+    case SafeFile::ReadFailure::None:
+        break;
+    case SafeFile::ReadFailure::CannotOpen: {
+        ReadResult r = refusal(ReadError::CannotOpen);
+        r.message =
+            rule == OpenRule::ReadWriteShared ? std::string(kFailedToOpen) : reason.toStdString();
+        return r;
+    }
+    case SafeFile::ReadFailure::NotRegularFile:
+    case SafeFile::ReadFailure::TooLarge:
+    case SafeFile::ReadFailure::ReadFailed: {
+        ReadResult r =
+            refusal(failure == SafeFile::ReadFailure::NotRegularFile ? ReadError::NotRegularFile
+                    : failure == SafeFile::ReadFailure::TooLarge     ? ReadError::FileTooLarge
+                                                                     : ReadError::ReadFailed);
+        r.message = reason.toStdString();
+        return r;
+    }
+    }
+    return {};
 }
 
 } // namespace
@@ -27,34 +59,35 @@ ReadResult loadImageFile(const QString& path, Format format, MemVariant variant,
         return refusal(ReadError::BadDeviceSize);
     }
     const OpenRule openRule = rule.value_or(openRuleFor(format, variant));
-    const SafeFile::Contents file =
-        SafeFile::read(path, static_cast<qint64>(fileLimit(format, variant, image.size())),
-                       openRule == OpenRule::ReadWriteShared ? SafeFile::Access::ReadWrite
-                                                             : SafeFile::Access::ReadOnly);
-    switch (file.failure) {
-    case SafeFile::ReadFailure::None:
-        break;
-    case SafeFile::ReadFailure::CannotOpen: {
-        ReadResult r = refusal(ReadError::CannotOpen);
-        r.message = openRule == OpenRule::ReadWriteShared ? std::string(kFailedToOpen)
-                                                          : file.reason.toStdString();
-        return r;
-    }
-    case SafeFile::ReadFailure::NotRegularFile:
-    case SafeFile::ReadFailure::TooLarge:
-    case SafeFile::ReadFailure::ReadFailed: {
-        ReadResult r = refusal(
-            file.failure == SafeFile::ReadFailure::NotRegularFile ? ReadError::NotRegularFile
-            : file.failure == SafeFile::ReadFailure::TooLarge     ? ReadError::FileTooLarge
-                                                                  : ReadError::ReadFailed);
-        r.message = file.reason.toStdString();
-        return r;
-    }
+    const SafeFile::Contents file = SafeFile::read(
+        path, static_cast<qint64>(fileLimit(format, variant, image.size())), accessFor(openRule));
+    if (!file.ok()) {
+        return notRead(file.failure, file.reason, openRule);
     }
     return read(format, variant,
                 ConstBytes(reinterpret_cast<const std::uint8_t*>(file.bytes.constData()),
                            static_cast<std::size_t>(file.bytes.size())),
                 image);
+}
+
+ReadResult loadNewImage(const QString& path, Format format, MemVariant variant, std::size_t n,
+                        std::uint8_t fill, QByteArray& image, std::optional<OpenRule> rule) {
+    image = QByteArray(static_cast<qsizetype>(n), Qt::Uninitialized);
+    const ImageBytes bytes(reinterpret_cast<std::uint8_t*>(image.data()), n);
+    if (format != Format::Bin || !isImageSize(n)) {
+        std::fill(bytes.begin(), bytes.end(), fill);
+        return loadImageFile(path, format, variant, bytes, rule);
+    }
+    const OpenRule openRule = rule.value_or(openRuleFor(format, variant));
+    const SafeFile::Head head =
+        SafeFile::readHead(path, static_cast<qint64>(fileLimit(format, variant, n)), image.data(),
+                           image.size(), accessFor(openRule));
+    if (!head.ok()) {
+        image.fill(static_cast<char>(fill));
+        return notRead(head.failure, head.reason, openRule);
+    }
+    std::fill(bytes.begin() + head.bytesRead, bytes.end(), fill);
+    return BinImage::resultFor(static_cast<std::size_t>(head.fileSize), n);
 }
 
 SaveResult saveImageFile(const QString& path, Format format, MemVariant variant, ConstBytes image,

@@ -36,6 +36,14 @@ OpenRule openRuleFor(Format format, MemVariant variant);
 ReadResult loadImageFile(const QString& path, Format format, MemVariant variant, ImageBytes image,
                          std::optional<OpenRule> rule = std::nullopt);
 
+// Reads the file into a new image of n bytes in which the bytes the file does not give are
+// `fill`: the same as loadImageFile() on an image of n bytes of `fill`. A .bin file is read
+// straight into the image, with no copy of the file in memory (the converter's large images).
+// On a refusal `image` is n bytes of `fill`.
+ReadResult loadNewImage(const QString& path, Format format, MemVariant variant, std::size_t n,
+                        std::uint8_t fill, QByteArray& image,
+                        std::optional<OpenRule> rule = std::nullopt);
+
 // Writes the image with the writer of `format` straight into the file.
 SaveResult saveImageFile(const QString& path, Format format, MemVariant variant, ConstBytes image,
                          const MemSettings& settings = {});

@@ -3,9 +3,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 
 #ifdef Q_OS_UNIX
+#ifndef _GNU_SOURCE
+#define _GNU_SOURCE // sync_file_range
+#endif
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,6 +72,15 @@ bool Writer::write(QByteArrayView bytes) {
         fail(writeFailure(errno, file_));
         return false;
     }
+    unsynced_ += bytes.size();
+    if (unsynced_ >= kWritebackBytes) {
+        // Start writing back what is there now, so that the sync before the file replaces the old
+        // one finds little left to do and a large file is saved about as fast as written.
+#ifdef Q_OS_LINUX
+        ::sync_file_range(file_.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+        unsynced_ = 0;
+    }
     return true;
 }
 
@@ -101,19 +114,23 @@ Outcome save(const QString& path, QByteArrayView bytes) {
     return writer.commit();
 }
 
-Contents read(const QString& path, qint64 maxBytes, Access access) {
-    Contents c;
-    const auto refuse = [&](ReadFailure failure, const QString& reason) {
-        c.failure = failure;
-        c.reason = reason;
-        c.message = QStringLiteral("%1 was not opened: %2").arg(fileName(path), reason);
-        c.bytes.clear();
-        return c;
+namespace {
+
+QString notOpenedText(const QString& path, const QString& reason) {
+    return QStringLiteral("%1 was not opened: %2").arg(fileName(path), reason);
+}
+
+// Opens a regular file of at most maxBytes for reading into `file` (its size in `size`), or says
+// why not in `failure` and `reason`.
+bool openRegularFile(const QString& path, qint64 maxBytes, Access access, QFile& file, qint64& size,
+                     ReadFailure& failure, QString& reason) {
+    const auto refuse = [&](ReadFailure f, const QString& why) {
+        failure = f;
+        reason = why;
+        return false;
     };
     const QIODevice::OpenMode mode =
         access == Access::ReadWrite ? QIODevice::ReadWrite : QIODevice::ReadOnly;
-    QFile file;
-    qint64 size = 0;
 #ifdef Q_OS_UNIX
     // Open without blocking (a pipe would wait for a writer) and look at what was opened.
     const QByteArray encoded = QFile::encodeName(path);
@@ -152,10 +169,63 @@ Contents read(const QString& path, qint64 maxBytes, Access access) {
     if (size > maxBytes)
         return refuse(ReadFailure::TooLarge, tooLargeReason(size, maxBytes));
 #endif
+    return true;
+}
+
+// Reads until `buffer` is full or the file ends; the count, or -1.
+qint64 readFully(QFile& file, char* buffer, qint64 capacity) {
+    qint64 have = 0;
+    while (have < capacity) {
+        const qint64 got = file.read(buffer + have, capacity - have);
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        have += got;
+    }
+    return have;
+}
+
+} // namespace
+
+Head readHead(const QString& path, qint64 maxBytes, char* buffer, qint64 capacity, Access access) {
+    Head h;
+    QFile file;
+    if (!openRegularFile(path, maxBytes, access, file, h.fileSize, h.failure, h.reason)) {
+        h.message = notOpenedText(path, h.reason);
+        return h;
+    }
+    h.bytesRead = readFully(file, buffer, std::min(capacity, h.fileSize));
+    if (h.bytesRead < 0) {
+        h.failure = ReadFailure::ReadFailed;
+        h.reason = file.errorString();
+        h.message = notOpenedText(path, h.reason);
+        h.bytesRead = 0;
+    }
+    return h;
+}
+
+Contents read(const QString& path, qint64 maxBytes, Access access) {
+    Contents c;
+    const auto refuse = [&](ReadFailure failure, const QString& reason) {
+        c.failure = failure;
+        c.reason = reason;
+        c.message = notOpenedText(path, reason);
+        c.bytes.clear();
+        return c;
+    };
+    QFile file;
+    qint64 size = 0;
+    ReadFailure failure = ReadFailure::None;
+    QString reason;
+    if (!openRegularFile(path, maxBytes, access, file, size, failure, reason))
+        return refuse(failure, reason);
     // Read what the file held when it was opened; should it have grown since, read on only up
     // to the limit.
     c.bytes = QByteArray(size, Qt::Uninitialized);
-    qint64 have = 0;
+    qint64 have = readFully(file, c.bytes.data(), size);
+    if (have < 0)
+        return refuse(ReadFailure::ReadFailed, file.errorString());
     for (;;) {
         if (have == c.bytes.size()) {
             char probe = 0;

@@ -47,9 +47,12 @@ public:
 private:
     void fail(const QString& reason);
 
+    static constexpr qint64 kWritebackBytes = qint64{4} << 20;
+
     QString path_;
     QSaveFile file_;
     QString reason_;
+    qint64 unsynced_ = 0;
     bool committed_ = false;
 };
 
@@ -80,5 +83,20 @@ struct Contents {
 // Reads the whole of a regular file of at most `maxBytes` bytes; refuses anything else before
 // reading it. Never allocates more than the file's size (at most `maxBytes`).
 Contents read(const QString& path, qint64 maxBytes, Access access = Access::ReadOnly);
+
+struct Head {
+    ReadFailure failure = ReadFailure::None;
+    qint64 fileSize = 0;  // the file's size when it was opened
+    qint64 bytesRead = 0; // into the buffer: the file's size or the buffer's, the smaller
+    QString reason;
+    QString message;
+    bool ok() const { return failure == ReadFailure::None; }
+};
+
+// Reads the start of a regular file of at most `maxBytes` bytes straight into `buffer`, which
+// the caller owns (no copy, no allocation); refuses as read() does. On a failure the buffer may
+// hold part of the file.
+Head readHead(const QString& path, qint64 maxBytes, char* buffer, qint64 capacity,
+              Access access = Access::ReadOnly);
 
 } // namespace SafeFile

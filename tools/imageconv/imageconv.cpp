@@ -190,10 +190,12 @@ int main(int argc, char** argv) {
 
     const QString inPath = QString::fromLocal8Bit(paths[0].c_str());
     const QString outPath = QString::fromLocal8Bit(paths[1].c_str());
-    Bytes image(*size, fill);
     // The windows' small .mem reader insists on opening the file for writing too; a converter
     // only reads its input.
-    const ReadResult r = loadImageFile(inPath, *inFormat, variant, image, OpenRule::ReadOnly);
+    QByteArray imageBytes;
+    const ReadResult r =
+        loadNewImage(inPath, *inFormat, variant, *size, fill, imageBytes, OpenRule::ReadOnly);
+    const ConstBytes image(reinterpret_cast<const std::uint8_t*>(imageBytes.constData()), *size);
     if (!r.ok()) {
         std::fprintf(stderr, "imageconv: %s: %s\n", paths[0].c_str(), describe(r).c_str());
         return kRefused;

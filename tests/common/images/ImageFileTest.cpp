@@ -319,3 +319,30 @@ TEST_F(ImageFile, LimitsAllowTheLargestWindowsFileAndNoMore) {
                                      " bytes a file of this kind can hold");
     EXPECT_TRUE(hexGrid == Bytes(16, 0x5A));
 }
+
+// A new image read from a file (the converter's way: a .bin goes straight into the image) is what
+// loadImageFile() makes of an image of `fill`.
+TEST_F(ImageFile, NewImageFromAFileIsTheLoadIntoAFilledImage) {
+    ASSERT_EQ(mkfifo(QFile::encodeName(path("pipe.bin")).constData(), 0600), 0);
+    ASSERT_TRUE(saveFileBytes(path("short.bin"), ImageTest::counting(100)).ok);
+    ASSERT_TRUE(saveFileBytes(path("exact.bin"), ImageTest::counting(256)).ok);
+    ASSERT_TRUE(saveFileBytes(path("long.bin"), ImageTest::counting(4096)).ok);
+    ASSERT_TRUE(
+        saveImageFile(path("a.hex"), Format::Hex, MemVariant::Small, ImageTest::counting(128)).ok);
+    ASSERT_TRUE(
+        saveImageFile(path("a.mem"), Format::Mem, MemVariant::Small, ImageTest::counting(128)).ok);
+    for (const char* name :
+         {"short.bin", "exact.bin", "long.bin", "missing.bin", "pipe.bin", "a.hex", "a.mem"}) {
+        SCOPED_TRACE(name);
+        const Format f = *formatFromFileName(name);
+        Bytes expected(256, 0x5A);
+        const ReadResult want = loadImageFile(path(name), f, MemVariant::Small, expected);
+        QByteArray image;
+        const ReadResult got = loadNewImage(path(name), f, MemVariant::Small, 256, 0x5A, image);
+        EXPECT_EQ(got.error, want.error);
+        EXPECT_EQ(got.partial, want.partial);
+        EXPECT_EQ(got.truncated, want.truncated);
+        EXPECT_EQ(got.message, want.message);
+        EXPECT_EQ(Bytes(image.begin(), image.end()), expected);
+    }
+}
