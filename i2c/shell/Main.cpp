@@ -5,6 +5,7 @@
 #include "shell/About.h"
 #include "shell/Bitrate.h"
 #include "shell/Warning.h"
+#include "ui/frame/FrameSteps.h"
 #include "ui/frame/MenuItems.h"
 #include "ui/frame/SlateClassico.h"
 #include "ui/frame/SupplyItems.h"
@@ -246,11 +247,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
     if (shown_ || event->spontaneous())
         return;
     shown_ = true;
-    if (const QScreen* screen = this->screen()) {
-        QRect area = frameGeometry();
-        area.moveCenter(screen->availableGeometry().center());
-        move(area.topLeft());
-    }
+    centreOnScreen(this);
     FormShow();
 }
 
@@ -359,10 +356,7 @@ void TfrmMain::mnu5VPowerClick() {
 }
 
 bool TfrmMain::confirmPower() {
-    dlgWarning = new TdlgWarning(*this, this);
-    const int result = dialogs().exec(dlgWarning);
-    delete dlgWarning.data();
-    return result == QDialog::Accepted;
+    return execAndRelease(dlgWarning, new TdlgWarning(*this, this)) == QDialog::Accepted;
 }
 
 void TfrmMain::mnuIgnoreAckClick() {
@@ -421,16 +415,13 @@ void TfrmMain::mnuDLLUsersManualClick() {
 }
 
 void TfrmMain::mnuUpdateClick() {
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
-    webUpdate_->run(this);
+    runWebUpdate(*webUpdate_, this);
 }
 
 void TfrmMain::AboutItemClick() {
-    if (!AboutBox)
-        AboutBox = new TAboutBox(*this, this);
-    AboutBox->FormShow();
-    dialogs().exec(AboutBox);
-    delete AboutBox.data();
+    auto* box = new TAboutBox(*this, this);
+    box->FormShow();
+    execAndRelease(AboutBox, box);
 }
 
 } // namespace kelmora

@@ -103,7 +103,10 @@ RegisterIo MainFrame::registerIo(RegisterIo::Address address) {
 }
 
 void MainFrame::ErrorMessage(TAdapterStatus Acknowledge) {
-    pnlStatusBar->setPanelText(0, QString::fromStdString(statusTable_.panelText(Acknowledge)));
+    // A code without a text (in a table without fallback) leaves the panel as it was.
+    if (statusTable_.shows(Acknowledge))
+        pnlStatusBar->setPanelText(0, QString::fromStdString(statusTable_.panelText(Acknowledge)));
+    pnlStatusBar->repaint();
 }
 
 void MainFrame::ResetWarning() {
@@ -307,7 +310,8 @@ std::uint16_t MainFrame::I2CWriteArray(std::uint8_t address, std::uint8_t subadd
 void MainFrame::startLink() {
     if (!link_->Initialize())
         return;
-    linkRegistered();
+    if (!linkRegistered())
+        return;
     // Adapters plugged in before the start are in the list already.
     if (link_->deviceCount() > 0) {
         link_->activateHeadIfNone();
