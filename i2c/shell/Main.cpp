@@ -6,6 +6,8 @@
 #include "shell/About.h"
 #include "shell/Bitrate.h"
 #include "shell/Warning.h"
+#include "ui/frame/DialogSeam.h"
+#include "ui/frame/FrameSteps.h"
 #include "ui/frame/MenuItems.h"
 #include "ui/frame/SlateClassico.h"
 #include "ui/frame/SupplyItems.h"
@@ -48,7 +50,8 @@ QAction* item(QMenu* menu, const char* name, const QString& caption, bool enable
 
 void prepareKelmoraApplication(QApplication& application) {
     applySlateClassico(application);
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Kelmora Caldrin"));
+    // Not Qt's display name: the platform would append it to every caption.
+    setApplicationTitle(QStringLiteral("Kelmora Caldrin"));
 }
 
 TfrmMain::TfrmMain(UsbKit* kit, QWidget* parent)
@@ -76,7 +79,7 @@ TfrmMain::~TfrmMain() {
 void TfrmMain::FormCreate() {
     setRegistryKey(QLatin1String(Organisation), QLatin1String(Application));
     GetRegistryData();
-    setWindowTitle(QStringLiteral("Kelmora (64-bit)"));
+    setCaption(QStringLiteral("Kelmora (64-bit)"));
     mnuUpdate->setText(QStringLiteral("Update Kelmora"));
     mnuUsersGuide->setText(QStringLiteral("Open Software User's Guide"));
     mnuQuickStartGuide->setText(QStringLiteral("Getting Started Guide"));
@@ -247,11 +250,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
     if (shown_ || event->spontaneous())
         return;
     shown_ = true;
-    if (const QScreen* screen = this->screen()) {
-        QRect area = frameGeometry();
-        area.moveCenter(screen->availableGeometry().center());
-        move(area.topLeft());
-    }
+    centreOnScreen(this);
     FormShow();
 }
 
@@ -355,21 +354,15 @@ void TfrmMain::UpdateControls() {
 }
 
 void TfrmMain::mnuCloseClick() {
-    closeActiveDeviceWindow();
-    if (deviceWindowCount() == 0)
-        DisableMenus();
+    fileClose();
 }
 
 void TfrmMain::mnuCloseAllClick() {
-    // A window that refuses to close (its own question was cancelled) stops the rest.
-    if (closeAllDeviceWindows())
-        DisableMenus();
+    fileCloseAll();
 }
 
 void TfrmMain::ExitClick() {
-    // As Close All: a window that refuses keeps the program running.
-    if (closeAllDeviceWindows())
-        close();
+    fileExit();
 }
 
 void TfrmMain::WindowCascadeItemClick() {
@@ -400,10 +393,7 @@ void TfrmMain::mnu5VPowerClick() {
 }
 
 bool TfrmMain::confirmPower() {
-    dlgWarning = new TdlgWarning(*this, this);
-    const int result = dialogs().exec(dlgWarning);
-    delete dlgWarning.data();
-    return result == QDialog::Accepted;
+    return execAndRelease(dlgWarning, new TdlgWarning(*this, this)) == QDialog::Accepted;
 }
 
 void TfrmMain::mnuIgnoreAckClick() {
@@ -462,16 +452,13 @@ void TfrmMain::mnuDLLUsersManualClick() {
 }
 
 void TfrmMain::mnuUpdateClick() {
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
-    webUpdate_->run(this);
+    runWebUpdate(*webUpdate_, this);
 }
 
 void TfrmMain::AboutItemClick() {
-    if (!AboutBox)
-        AboutBox = new TAboutBox(*this, this);
-    AboutBox->FormShow();
-    dialogs().exec(AboutBox);
-    delete AboutBox.data();
+    auto* box = new TAboutBox(*this, this);
+    box->FormShow();
+    execAndRelease(AboutBox, box);
 }
 
 } // namespace kelmora

@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -24,7 +23,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -220,13 +218,17 @@ void TfrmMessage::buildControls() {
     sequenceRow->addWidget(sequenceLabel);
     sequenceRow->addWidget(edtSequence, 1);
 
-    auto* toolRow = new QHBoxLayout;
-    toolRow->addWidget(tools);
-    toolRow->addStretch();
-    toolRow->addWidget(trigger);
+    // Each tool bar on a line of its own and never narrower than its buttons, so no button
+    // hides behind an extension arrow in a small window.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addLayout(toolRow);
+    for (QToolBar* bar : {tools, trigger}) {
+        bar->setMinimumSize(bar->sizeHint());
+        auto* toolRow = new QHBoxLayout;
+        toolRow->addWidget(bar);
+        toolRow->addStretch();
+        layout->addLayout(toolRow);
+    }
     layout->addWidget(grdData, 1);
     layout->addLayout(sequenceRow);
     layout->addLayout(sendRow);
@@ -611,14 +613,10 @@ bool TfrmMessage::savePage() {
     std::vector<TGridRecord> rows;
     for (int row = 1; row < RowCount(); ++row)
         rows.push_back(grid_->texts(row));
-    QSaveFile out(file.fileName);
-    const bool saved = out.open(QIODevice::WriteOnly) &&
-                       out.write(ExpertDataFile::write(rows, edtSequence->text())) >= 0 &&
-                       out.commit();
+    const SafeFile::Outcome saved = ExpertDataFile::save(file.fileName, rows, edtSequence->text());
     mainFrame_->pnlStatusBar->repaint();
-    if (!saved) {
-        dialogs().error(this, QStringLiteral("%1 was not saved: %2")
-                                  .arg(QFileInfo(file.fileName).fileName(), out.errorString()));
+    if (!saved.ok) {
+        dialogs().error(this, saved.message); // names the file; the old file is as it was
         return false;
     }
     ExpertModified = false;
@@ -646,13 +644,7 @@ void TfrmMessage::mnuOpenClick() {
     if (!file.accepted())
         return;
     const QString name = QFileInfo(file.fileName).fileName();
-    QFile in(file.fileName);
-    if (!in.open(QIODevice::ReadOnly)) {
-        dialogs().error(this, QStringLiteral("%1 was not opened: %2").arg(name, in.errorString()));
-        return;
-    }
-    const ExpertDataFile::ReadResult result = ExpertDataFile::read(in.readAll());
-    in.close();
+    const ExpertDataFile::ReadResult result = ExpertDataFile::load(file.fileName);
     mainFrame_->pnlStatusBar->repaint();
     switch (result.outcome) {
     case ExpertDataFile::Outcome::InvalidHeader:
@@ -660,6 +652,9 @@ void TfrmMessage::mnuOpenClick() {
         return;
     case ExpertDataFile::Outcome::Refused:
         dialogs().error(this, QStringLiteral("%1 was not opened.\n%2").arg(name, result.error));
+        return;
+    case ExpertDataFile::Outcome::NotRead:
+        dialogs().error(this, result.error);
         return;
     case ExpertDataFile::Outcome::Read:
         break;
@@ -682,23 +677,16 @@ void TfrmMessage::mnuOpenClick() {
 
 // ---- Closing --------------------------------------------------------------------------------
 
-void TfrmMessage::closeWindow() {
-    if (QMdiSubWindow* sub = subWindow())
-        sub->close();
-    else
-        close();
+bool TfrmMessage::FormCloseQuery() {
+    return !sendLoop_->deferClose(); // closes once the running loop has ended
 }
 
-bool TfrmMessage::FormCloseQuery() {
-    if (sendLoop_->deferClose())
-        return false; // closes once the running loop has ended
-    if (!ExpertModified)
-        return true;
-    const auto answer = dialogs().ask(this, QStringLiteral("Save changes?"),
-                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer == QMessageBox::Cancel)
-        return false;
-    return answer == QMessageBox::No || savePage();
+bool TfrmMessage::hasUnsavedChanges() const {
+    return ExpertModified;
+}
+
+bool TfrmMessage::saveChanges() {
+    return savePage();
 }
 
 void TfrmMessage::mnuCloseClick() {
@@ -706,14 +694,11 @@ void TfrmMessage::mnuCloseClick() {
 }
 
 void TfrmMessage::mnuCloseAllClick() {
-    if (!mainFrame_->closeAllDeviceWindows())
-        return;
-    mainFrame_->ResetWarning();
-    mainFrame_->DisableMenus();
+    mainFrame_->fileCloseAll();
 }
 
 void TfrmMessage::mnuExitClick() {
-    mainFrame_->close();
+    mainFrame_->fileExit();
 }
 
 // ---- Launcher -------------------------------------------------------------------------------

@@ -59,14 +59,8 @@ public:
                                         const QString& title, const QString& text,
                                         QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton defaultButton) override {
-        // Texts may break their lines with CR LF or a lone CR; Qt breaks on LF.
-        QString shown = text;
-        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        QMessageBox box(icon, title.isEmpty() ? QApplication::applicationDisplayName() : title,
-                        shown, buttons, parent);
-        box.setDefaultButton(defaultButton);
-        return static_cast<QMessageBox::StandardButton>(box.exec());
+        return static_cast<QMessageBox::StandardButton>(
+            makeMessageBox(parent, icon, title, text, buttons, defaultButton)->exec());
     }
     FileDialogResult openFile(QWidget* parent, const FileDialogSpec& request) override {
         return runFileDialog(parent, request, false);
@@ -82,12 +76,43 @@ DialogSeam* currentSeam = &qtDialogs;
 
 } // namespace
 
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, QMessageBox::Icon icon,
+                                            const QString& title, const QString& text,
+                                            QMessageBox::StandardButtons buttons,
+                                            QMessageBox::StandardButton defaultButton) {
+    // Texts may break their lines with CR LF or a lone CR; Qt breaks on LF.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    auto box = std::make_unique<QMessageBox>(icon, title.isEmpty() ? applicationTitle() : title,
+                                             QString(), buttons, parent);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(shown);
+    box->setDefaultButton(defaultButton);
+    return box;
+}
+
 DialogSeam& dialogs() {
     return *currentSeam;
 }
 
 void setDialogSeam(DialogSeam* seam) {
     currentSeam = seam ? seam : &qtDialogs;
+}
+
+namespace {
+QString& title() {
+    static QString text;
+    return text;
+}
+} // namespace
+
+void setApplicationTitle(const QString& text) {
+    title() = text;
+}
+
+QString applicationTitle() {
+    return title();
 }
 
 QString filterExtension(const QString& pipeFilter, int filterIndex) {

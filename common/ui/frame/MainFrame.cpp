@@ -121,7 +121,10 @@ RegisterIo MainFrame::registerIo(RegisterIo::Address address) {
 }
 
 void MainFrame::ErrorMessage(TAdapterStatus Acknowledge) {
-    pnlStatusBar->setPanelText(0, QString::fromStdString(statusTable_.panelText(Acknowledge)));
+    // A code without a text (in a table without fallback) leaves the panel as it was.
+    if (statusTable_.shows(Acknowledge))
+        pnlStatusBar->setPanelText(0, QString::fromStdString(statusTable_.panelText(Acknowledge)));
+    pnlStatusBar->repaint();
 }
 
 void MainFrame::ResetWarning() {
@@ -234,6 +237,8 @@ bool MainFrame::closeAllDeviceWindows() {
     const QList<DeviceWindow*> windows = deviceWindows();
     for (auto i = windows.size() - 1; i >= 0; --i) {
         QPointer<DeviceWindow> window = windows[i];
+        if (!window)
+            continue; // went with another one
         QWidget* target = window->subWindow() ? static_cast<QWidget*>(window->subWindow())
                                               : static_cast<QWidget*>(window.data());
         if (!target->close())
@@ -242,13 +247,31 @@ bool MainFrame::closeAllDeviceWindows() {
     return true;
 }
 
-bool MainFrame::closeActiveDeviceWindow() {
-    DeviceWindow* window = activeDeviceWindow();
+bool MainFrame::fileClose(DeviceWindow* window) {
+    if (!window)
+        window = activeDeviceWindow();
     if (!window)
         return true;
     QWidget* target = window->subWindow() ? static_cast<QWidget*>(window->subWindow())
                                           : static_cast<QWidget*>(window);
-    return target->close();
+    const bool closed = target->close();
+    if (deviceWindowCount() == 0)
+        DisableMenus();
+    return closed;
+}
+
+bool MainFrame::fileCloseAll() {
+    if (!closeAllDeviceWindows())
+        return false;
+    ResetWarning();
+    DisableMenus();
+    return true;
+}
+
+bool MainFrame::fileExit() {
+    // The frame window is the program's main window: once it has closed, the program ends (its
+    // event loop stops with the last window, and the windows it owns go with it).
+    return close();
 }
 
 void MainFrame::deviceWindowDestroyed(DeviceWindow* window) {
@@ -299,7 +322,8 @@ void MainFrame::startLink() {
     const AdapterWatch watch(*this);
     if (!link_->Initialize())
         return;
-    linkRegistered();
+    if (!linkRegistered())
+        return;
     // Adapters plugged in before the start are in the list already.
     if (link_->deviceCount() > 0) {
         link_->activateHeadIfNone();
@@ -445,6 +469,18 @@ void MainFrame::mnuDeviceClick(QAction* item) {
     item->setChecked(true);
     ChooseActiveDevice(item->data().toInt());
     SelectedDevice = item->property("caption").toString();
+}
+
+void MainFrame::setCaption(const QString& caption) {
+    caption_ = caption;
+    setWindowTitle(caption);
+}
+
+void MainFrame::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowTitleChange && !caption_.isNull() &&
+        windowTitle() != caption_)
+        setWindowTitle(caption_);
+    QMainWindow::changeEvent(event);
 }
 
 void MainFrame::closeEvent(QCloseEvent* event) {

@@ -42,6 +42,10 @@ public:
     // The running frame window (the one created last and not yet destroyed).
     static MainFrame* instance();
 
+    // The frame's caption, kept exactly: a maximised device window does not append
+    // " - [its caption]" to it, as QMdiSubWindow otherwise does.
+    void setCaption(const QString& caption);
+
     AdapterLink& link() { return *link_; }
     QMdiArea* mdiArea() const { return mdiArea_; }
     StatusPanels* pnlStatusBar = nullptr;
@@ -83,11 +87,22 @@ public:
     QList<DeviceWindow*> deviceWindows() const; // open ones, in creation order
     int deviceWindowCount() const;
     DeviceWindow* activeDeviceWindow() const;
-    // Closes every device window from the last index down; false when one refused (the ones
-    // before it stay open).
+    // Closes every device window from the last index down, each through its own close handling;
+    // false when one refused (the ones before it stay open).
     bool closeAllDeviceWindows();
-    // Closes the active device window; false when it refused.
-    bool closeActiveDeviceWindow();
+
+    // File > Close, Close All and Exit: the frame's items and every device window's run these.
+    // A window that refuses to close (its save question was cancelled) stops the command: the
+    // program keeps running and the window items stay enabled. Each returns false then.
+    //   fileClose    closes `window` (the active device window when null; nothing when none
+    //                is); the window items go off when no device window is left.
+    //   fileCloseAll closes every device window, the last one first, then empties panel 0 and
+    //                turns the window items off.
+    //   fileExit     closes the frame window, which closes every device window, the last one
+    //                first; the program ends with its main window.
+    bool fileClose(DeviceWindow* window = nullptr);
+    bool fileCloseAll();
+    bool fileExit();
 
     // Transfers on the active adapter.
     std::uint32_t BulkWrite(std::uint32_t length, const std::uint8_t* buffer);
@@ -140,9 +155,11 @@ protected:
     // Runs at the end of every ChooseActiveDevice that found a list (a program's extra query).
     virtual void activeDeviceChosen() {}
     // Runs in startLink once the kit took the registration, before the first adapter is chosen
-    // (a program that waits for the adapters present at start waits here).
-    virtual void linkRegistered() {}
+    // (a program that waits for the adapters present at start waits here); false ends the
+    // start without choosing an adapter.
+    virtual bool linkRegistered() { return true; }
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private slots:
     void subWindowActivated(QMdiSubWindow* window);
@@ -162,6 +179,7 @@ private:
     QList<QPointer<DeviceWindow>> windows_;
     // The frame's own top-level menus by group, and the ones a device window put in their place.
     std::vector<std::pair<int, QMenu*>> frameMenus_;
+    QString caption_;
     QString organisation_;
     QString application_;
     QMenu* adapterMenu_ = nullptr;
