@@ -34,16 +34,16 @@ ReadResult readTransaction(AdapterLink& link, std::span<const std::uint8_t> fram
     return result;
 }
 
-Answer adapterQuery(AdapterLink& link, std::span<const std::uint8_t> frame,
-                    std::span<std::uint8_t> answer) {
+AdapterAnswer adapterQuery(AdapterLink& link, std::span<const std::uint8_t> frame,
+                           std::span<std::uint8_t> answer) {
     std::fill(answer.begin(), answer.end(), 0);
     if (!sendFrame(link, frame))
-        return Answer::NotSent;
+        return AdapterAnswer::NotSent;
     std::vector<std::uint8_t> reply(answer.size());
     if (link.BulkRead(static_cast<std::uint32_t>(reply.size()), reply.data()) < answer.size())
-        return Answer::Short;
+        return AdapterAnswer::Short;
     std::copy(reply.begin(), reply.end(), answer.begin());
-    return Answer::Complete;
+    return AdapterAnswer::Complete;
 }
 
 std::uint32_t query(AdapterLink& link, std::span<const std::uint8_t> frame, std::size_t replyLength,

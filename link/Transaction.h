@@ -41,13 +41,13 @@ ReadResult readTransaction(AdapterLink& link, std::span<const std::uint8_t> fram
 // sends `frame` and reads the answer into `answer`, whose size is the answer's length. Unless
 // every answer byte came, `answer` is all zeros, so no byte of a short answer is ever taken for
 // the adapter's word.
-enum class Answer {
+enum class AdapterAnswer {
     NotSent,  // the frame did not go out whole; nothing was read
     Short,    // the frame went out, fewer bytes than the answer's length came
     Complete, // every answer byte came
 };
-Answer adapterQuery(AdapterLink& link, std::span<const std::uint8_t> frame,
-                    std::span<std::uint8_t> answer);
+AdapterAnswer adapterQuery(AdapterLink& link, std::span<const std::uint8_t> frame,
+                           std::span<std::uint8_t> answer);
 
 // Sends `frame` and reads up to `replyLength` raw bytes (adapter commands whose reply is no
 // status). Returns the bytes received; 0 when the frame was not sent whole.

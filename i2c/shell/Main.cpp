@@ -278,8 +278,9 @@ void TfrmMain::DeviceAttachMessage(bool Attached) {
         // The status reply: SCL high and low dividers, 3.3 V flag, 5 V flag (0 = on), one spare.
         // A reply that did not come whole leaves the clock and the supplies as they were.
         std::array<std::uint8_t, 5> reply{};
-        const Answer status = adapterQuery(adapter, Frame::command(Cmd::AdapterStatus), reply);
-        if (status == Answer::Complete) {
+        const AdapterAnswer status =
+            adapterQuery(adapter, Frame::command(Cmd::AdapterStatus), reply);
+        if (status == AdapterAnswer::Complete) {
             // Dividers that add up to 0 give no clock: the previous one stays.
             if (reply[0] + reply[1] > 0) {
                 I2SCLH = reply[0];
@@ -292,7 +293,7 @@ void TfrmMain::DeviceAttachMessage(bool Attached) {
         }
         // The ignore-acknowledge item always shows this adapter's state: asked whether the status
         // reply came or not, and off while the adapter cannot be reached at all.
-        if (status == Answer::NotSent) {
+        if (status == AdapterAnswer::NotSent) {
             mnuIgnoreAck->setEnabled(false);
             mnuIgnoreAck->setChecked(false);
         } else {
@@ -400,7 +401,7 @@ void TfrmMain::mnuIgnoreAckClick() {
     mnuIgnoreAck->setChecked(!mnuIgnoreAck->isChecked());
     // The adapter answers with one byte that says nothing more.
     if (adapterQuery(link(), Frame::setIgnoreAck(mnuIgnoreAck->isChecked()),
-                     std::span(CommandReply).first(1)) == Answer::NotSent)
+                     std::span(CommandReply).first(1)) == AdapterAnswer::NotSent)
         ErrorMessage(Status::HardwareNotDetected);
 }
 

@@ -479,7 +479,7 @@ void TfrmMessage::btnTriggerClick() {
 void TfrmMessage::btnReadClick() {
     std::uint8_t input = 0;
     if (adapterQuery(mainFrame_->link(), Frame::command(Cmd::ReadTriggerInput),
-                     std::span(&input, 1)) == Answer::Complete) {
+                     std::span(&input, 1)) == AdapterAnswer::Complete) {
         static const QColor white(0xFF, 0xFF, 0xFF);
         setLabelColours(lblTrigger, QColor(0x00, 0x80, 0x00), &white);
         if (input == 0)

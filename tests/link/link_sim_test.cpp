@@ -213,14 +213,14 @@ TEST_F(LinkSim, AdapterAnswersAreTakenWhole) {
     struct Case {
         const char* name;
         int fault; // -1: none
-        Answer expected;
+        AdapterAnswer expected;
         std::vector<std::uint8_t> answer;
     };
     const std::vector<Case> cases{
-        {"whole answer", -1, Answer::Complete, {40, 40, 1, 1, 0}},
-        {"short OUT", int(Fault::ShortOut), Answer::NotSent, {0, 0, 0, 0, 0}},
-        {"one byte less", int(Fault::ShortIn), Answer::Short, {0, 0, 0, 0, 0}},
-        {"empty IN", int(Fault::EmptyIn), Answer::Short, {0, 0, 0, 0, 0}},
+        {"whole answer", -1, AdapterAnswer::Complete, {40, 40, 1, 1, 0}},
+        {"short OUT", int(Fault::ShortOut), AdapterAnswer::NotSent, {0, 0, 0, 0, 0}},
+        {"one byte less", int(Fault::ShortIn), AdapterAnswer::Short, {0, 0, 0, 0, 0}},
+        {"empty IN", int(Fault::EmptyIn), AdapterAnswer::Short, {0, 0, 0, 0, 0}},
     };
     const int a = kit.addAdapter(adapterA);
     window.start();
@@ -235,7 +235,7 @@ TEST_F(LinkSim, AdapterAnswersAreTakenWhole) {
     }
     std::uint8_t revision = 0;
     EXPECT_EQ(adapterQuery(link, Frame::command(Cmd::FirmwareRevision), std::span(&revision, 1)),
-              Answer::Complete);
+              AdapterAnswer::Complete);
     EXPECT_EQ(revision, adapterA.revision);
 }
 

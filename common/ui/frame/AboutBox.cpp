@@ -174,7 +174,7 @@ void AboutBoxBase::FormShow() {
     // Only a revision byte that arrived is shown.
     std::uint8_t revision = 0;
     if (adapterQuery(link, Frame::command(Cmd::FirmwareRevision), std::span(&revision, 1)) !=
-        Answer::Complete)
+        AdapterAnswer::Complete)
         return;
     lblFirmware->setText(
         QStringLiteral("Firmware Revision: %1.%2").arg(revision >> 4).arg(revision & 0x0F));
