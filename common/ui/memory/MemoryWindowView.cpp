@@ -376,38 +376,42 @@ void MemoryWindowView::endProgress() {
     frame()->endProgress(250);
 }
 
-// Read Byte.
-void MemoryWindowView::btnReadOneClick() {
+std::unique_ptr<MemoryDevice> MemoryWindowView::prepareByte(std::size_t& address) {
     const auto a = wordAddress();
     if (!a)
-        return;
-    auto device = prepareDevice(*a, *a);
+        return nullptr;
+    address = *a;
+    return prepareDevice(address, address);
+}
+
+// Read Byte.
+void MemoryWindowView::btnReadOneClick() {
+    std::size_t a = 0;
+    auto device = prepareByte(a);
     if (!device)
         return;
     Disable();
     if (options_.large)
         QCoreApplication::processEvents();
     std::uint8_t value = 0;
-    const ReadResult result = device->read(*a, std::span(&value, 1));
+    const ReadResult result = device->read(a, std::span(&value, 1));
     // Both bytes came: the byte is shown whatever the status says.
     if (result.complete)
-        image()->setByte(*a, value);
+        image()->setByte(a, value);
     Enable();
     frame()->ErrorMessage(result.status);
 }
 
 // Write Byte.
 void MemoryWindowView::btnWriteOneClick() {
-    const auto a = wordAddress();
-    if (!a)
-        return;
-    auto device = prepareDevice(*a, *a);
+    std::size_t a = 0;
+    auto device = prepareByte(a);
     if (!device)
         return;
-    const std::uint8_t value = image()->byte(*a);
+    const std::uint8_t value = image()->byte(a);
     if (options_.writeByteBusy)
         Disable();
-    const TAdapterStatus status = device->writePage(*a, std::span(&value, 1));
+    const TAdapterStatus status = device->writePage(a, std::span(&value, 1));
     if (options_.writeByteBusy)
         Enable();
     frame()->ErrorMessage(status);

@@ -162,6 +162,8 @@ private:
     // The chip set to the window's address and options, able to reach bytes first to last;
     // null after an error box.
     std::unique_ptr<MemoryDevice> prepareDevice(std::size_t first, std::size_t last);
+    // The chip for the byte at lblWordAddress, which goes to `address`.
+    std::unique_ptr<MemoryDevice> prepareByte(std::size_t& address);
 
     // Prepares the chip for the whole image, runs `operation` inside the busy state and shows
     // its status.
