@@ -142,7 +142,8 @@ void MemoryWindowView::buildControls() {
     lblDeviceSize->setObjectName(QStringLiteral("lblDeviceSize"));
     setup->addWidget(lblDeviceSize, row++, 1);
 
-    setup->addWidget(new QLabel(QStringLiteral("Address"), panel), row, 0);
+    auto* addressLabel = new QLabel(QStringLiteral("Address"), panel);
+    setup->addWidget(addressLabel, row, 0);
     cmbAddress = new QComboBox(panel);
     cmbAddress->setObjectName(QStringLiteral("cmbAddress"));
     cmbAddress->setEditable(true);
@@ -151,6 +152,8 @@ void MemoryWindowView::buildControls() {
     cmbAddress->addItems(addressList(options_.addressItems));
     cmbAddress->setToolTip(QString::fromUtf8(options_.addressHint));
     setup->addWidget(cmbAddress, row++, 1);
+    addressLabel->setVisible(options_.addressCombo);
+    cmbAddress->setVisible(options_.addressCombo);
     if (options_.upcaseAddressOnExit) {
         new ExitWatcher(cmbAddress->lineEdit(),
                         [this] { cmbAddress->setEditText(cmbAddress->currentText().toUpper()); });
@@ -213,7 +216,8 @@ void MemoryWindowView::buildControls() {
     fillForm->addRow(QStringLiteral(" Fill from"), fillFrom);
     fillForm->addRow(QStringLiteral(" Fill to"), fillTo);
     fillForm->addRow(QStringLiteral(" Fill with"), fillWith);
-    btnFill = button("btnFill", "Fill Buffer", "Fill address range with data", fillBox);
+    btnFill =
+        button(options_.fillButtonName, "Fill Buffer", "Fill address range with data", fillBox);
     fillForm->addRow(btnFill);
     connectButton(btnFill, &MemoryWindowView::btnFillClick);
     new ExitWatcher(fillWith, [this] {
@@ -246,6 +250,7 @@ void MemoryWindowView::buildControls() {
         });
     }
     column->addWidget(copyBox);
+    controlColumn_ = column;
     column->addStretch();
     panel->setFixedWidth(panel->sizeHint().width() + 10);
 
@@ -543,9 +548,10 @@ TAdapterStatus MemoryWindowView::VerifyData(std::size_t first, std::span<const s
         return Status::Success;
     const auto i = static_cast<std::size_t>(mismatch.first - read.begin());
     dialogs().error(this, QStringLiteral("Device failed Verify at Address 0x%1\r"
-                                         "Read value=0x%2\rCorrect value=0x%3")
+                                         "Read value=0x%2\r%3%4")
                               .arg(hexByte(static_cast<std::uint32_t>(first + i)))
                               .arg(hexByte(read[i]))
+                              .arg(QString::fromUtf8(options_.verifyExpectedText))
                               .arg(hexByte(expected[i])));
     return Status::VerificationError;
 }
