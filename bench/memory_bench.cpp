@@ -26,6 +26,7 @@
 #include <QMdiArea>
 
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -142,6 +143,14 @@ struct TransferBench {
     }
 };
 
+// CPU time of this thread: the host's work, whatever else the machine runs meanwhile (the
+// simulated adapter answers on this thread too).
+double threadCpuUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
 // args: operation, EEPROM (1) or RAM (0) window, the SCL divider sum (8000 kHz / sum).
 void BM_Transfer64K(benchmark::State& state) {
     const auto operation = static_cast<Operation>(state.range(0));
@@ -150,7 +159,7 @@ void BM_Transfer64K(benchmark::State& state) {
     double hostUs = 0, modelledUs = 0;
     for (auto _ : state) {
         const std::uint64_t modelledBefore = bench.kit.modelledUs();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadCpuUs();
         switch (operation) {
         case ReadAll:
             w->btnReadClick();
@@ -164,9 +173,7 @@ void BM_Transfer64K(benchmark::State& state) {
         }
         // What the operation left to paint is host time too.
         QApplication::processEvents();
-        hostUs +=
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-                .count();
+        hostUs += threadCpuUs() - start;
         modelledUs += static_cast<double>(bench.kit.modelledUs() - modelledBefore);
     }
     const QString status = bench.frame->pnlStatusBar->panelText(0);

@@ -3,6 +3,7 @@
 #include "ui/core/HexText.h"
 #include "ui/frame/DialogSeam.h"
 #include "ui/frame/MainFrame.h"
+#include "ui/frame/StatusPanels.h"
 #include "ui/memory/GotoByte.h"
 #include "ui/memory/MemoryCommands.h"
 
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -368,12 +370,13 @@ void MemoryWindowView::beginProgress() {
 }
 
 void MemoryWindowView::setProgress(std::size_t done, std::size_t total) {
-    // The bar is repainted at once, so only a value the user can see change is set.
     const int percent = total ? static_cast<int>(done * 100 / total) : 100;
     if (percent == progress_)
         return;
     progress_ = percent;
-    frame()->setProgress(percent);
+    // The bar repaints itself at once when its look changes, and only then.
+    if (QProgressBar* bar = frame()->pnlStatusBar->progressBar())
+        bar->setValue(percent);
 }
 
 void MemoryWindowView::endProgress() {
