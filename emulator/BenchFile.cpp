@@ -3,6 +3,7 @@
 #include "emulator/chips/expanders.h"
 
 #include "emulator/ChipModels.h"
+#include "emulator/SpiMemory.h"
 #include "emulator/chips/ledDrivers.h"
 
 #include <charconv>
@@ -48,6 +49,12 @@ i2c = 0x10 PCA9671
 i2c = 0x01 PCA9674A
 i2c = 0x26 PCF8575
 i2c = 0x27 PCF8574
+
+; The SPI bus of the same adapter: one memory of each addressing kind, socket 0 wired.
+spi = 25LC040A
+spi = 25LC640
+spi = 25LC1024
+spi = M25P80
 )";
 
 std::string_view trim(std::string_view text) {
@@ -129,7 +136,11 @@ std::optional<Bench> parseBench(std::string_view text, std::string& error) {
             adapter.i2c.push_back(
                 {static_cast<std::uint8_t>(*address), std::string(trim(value.substr(blank)))});
         } else if (key == "spi") {
-            adapter.spiMemory = std::string(value);
+            adapter.spiMemories.emplace_back(value);
+        } else if (key == "spi-socket") {
+            if (!n)
+                return fail("a socket number expected");
+            adapter.spiSocket = *n;
         } else {
             return fail("unknown key " + std::string(key));
         }
@@ -167,6 +178,15 @@ bool applyBench(const Bench& bench, SimulatedKit& kit, std::string& error) {
                 return false;
             }
         }
+        for (const std::string& model : entry.spiMemories) {
+            const SpiMemoryType* type = findSpiMemoryType(model);
+            if (!type) {
+                error = "unknown SPI memory " + model;
+                return false;
+            }
+            kit.adapter(id).firmware().spi().add(std::make_unique<SpiMemory>(*type, kit.clock()));
+        }
+        kit.adapter(id).firmware().spi().selectSocket(entry.spiSocket);
         // The general call and the Device ID address answer for the chips that take them.
         addReservedAddressResponders(kit.adapter(id).i2c());
         addLedResetCall(kit.adapter(id).i2c()); // the LED drivers' reset call

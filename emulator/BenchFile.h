@@ -8,7 +8,9 @@
 //   revision = 0x19           ; firmware revision, 0x19 = 1.9
 //   plugged = yes             ; optional; "no" adds it unplugged
 //   i2c = 0x50 24LC256        ; a chip: 7-bit address and model (see chipModelNames())
-//   spi = 25LC640             ; the SPI memory (kept for the SPI bus)
+//   spi = 25LC640             ; an SPI memory in the next socket of the SPI bus (see
+//                             ; spiMemoryTypes()); the first is wired to the chip select
+//   spi-socket = 1            ; optional: the socket wired to the chip select instead
 //
 // Numbers are decimal or hexadecimal with "0x".
 
@@ -28,7 +30,8 @@ struct BenchAdapter {
     AdapterConfig config;
     bool plugged = true;
     std::vector<BenchChip> i2c;
-    std::string spiMemory;
+    std::vector<std::string> spiMemories;
+    std::size_t spiSocket = 0;
 };
 
 struct Bench {
@@ -36,7 +39,8 @@ struct Bench {
 };
 
 // The bench without a file: one adapter 0x2000, serial "QV2000123456", revision 0x19, with
-// EEPROMs, a FRAM and register chips for the demonstration of the windows.
+// EEPROMs, a FRAM and register chips for the demonstration of the windows, and on its SPI bus
+// one memory of each addressing kind (sockets 0 to 3: one, two and three address bytes, flash).
 std::string_view defaultBenchText();
 
 // Parses bench text; on a fault returns nothing and sets `error` ("line 3: ...").
