@@ -1,0 +1,178 @@
+// The check over every entry of Kelmora's chip catalogs: its item stands in its sub-menu with its
+// caption, it opens a window of its class (once, or anew on every click), the default bench made
+// from the catalogs holds its chip at its place and the window reads that chip there with
+// "Transmission successful", and it names its picture. Then what holds over the whole bench: no
+// two entries put different chips at one address, every adapter is in use, and the adapters tell
+// themselves apart in the Options menu.
+
+#include "emulator/BenchFile.h"
+#include "launchers/Catalog.h"
+#include "shell/Main.h"
+#include "support/LauncherRig.h"
+#include "tools/Universal_III.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <map>
+#include <set>
+#include <tuple>
+
+using namespace kelmora;
+using catalog::Entry;
+
+namespace {
+// The chips of the default bench by adapter and 7-bit address.
+std::map<std::pair<int, int>, std::string> benchChips() {
+    std::string error;
+    const std::optional<Bench> bench = parseBench(defaultBenchText(), error);
+    if (!bench)
+        qFatal("default bench: %s", error.c_str());
+    std::map<std::pair<int, int>, std::string> chips;
+    for (std::size_t adapter = 0; adapter < bench->adapters.size(); ++adapter)
+        for (const BenchChip& chip : bench->adapters[adapter].i2c)
+            chips[{int(adapter), chip.address}] = chip.model;
+    return chips;
+}
+
+// The write address an I2C frame goes to: after the count of a write or read, after both
+// counts of a write with repeated START; 0 for the adapter's other commands.
+int addressOf(const std::vector<std::uint8_t>& frame) {
+    if (frame.size() < 2)
+        return 0;
+    const std::uint8_t command = frame[1];
+    const bool plain = command == 0x00 || command == 0x01 || command == 0x20 || command == 0x21;
+    const std::size_t at = plain ? 4 : command == 0x40 ? 6 : 0;
+    return at && frame.size() > at ? frame[at] & 0xFE : 0;
+}
+
+const QString success = QString::fromStdString(i2cStatusTable().panelText(Status::Success));
+} // namespace
+
+class CatalogCheckTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { isolateSettings(settings_); }
+    void everyEntryIsComplete_data();
+    void everyEntryIsComplete();
+    void benchHoldsOneChipPerAddress();
+    void picturesShowOneWindowEach();
+
+private:
+    QTemporaryDir settings_;
+};
+
+void CatalogCheckTest::everyEntryIsComplete_data() {
+    QTest::addColumn<int>("index");
+    const auto entries = catalog::everyEntry();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        QTest::newRow(entries[i]->item) << int(i);
+}
+
+void CatalogCheckTest::everyEntryIsComplete() {
+    QFETCH(int, index);
+    const Entry& entry = *catalog::everyEntry()[std::size_t(index)];
+    LauncherRig rig;
+
+    // The item, in its sub-menu, with its caption.
+    QMenu* menu = (*rig.frame).*entry.menu;
+    QVERIFY(menu);
+    QAction* item = rig.item(entry.item);
+    QVERIFY(menu->actions().contains(item));
+    QCOMPARE(item->text(), QString::fromUtf8(entry.caption));
+
+    // The window of its class, once or per click.
+    QVERIFY(catalog::chooseAdapter(*rig.frame, entry.chip.adapter));
+    rig.trigger(entry.item);
+    DeviceWindow* window = rig.frame->activeDeviceWindow();
+    QVERIFY(window);
+    QCOMPARE(QByteArray(window->metaObject()->className()),
+             QByteArray("kelmora::") + entry.windowClass);
+    rig.trigger(entry.item);
+    QCOMPARE(rig.frame->deviceWindowCount(), entry.creation == catalog::Creation::Once ? 1 : 2);
+    window = rig.frame->activeDeviceWindow();
+
+    // Its chip on the default bench, read at an address of the window's list.
+    QVERIFY(entry.chip.model);
+    const auto chips = benchChips();
+    const auto place = chips.find({entry.chip.adapter, entry.chip.address >> 1});
+    QVERIFY(place != chips.end());
+    QCOMPARE(place->second, std::string(entry.chip.model));
+    QVERIFY(rig.kit.adapter(entry.chip.adapter).i2c().deviceAt(entry.chip.address >> 1));
+    QVERIFY2(catalog::pointAt(*window, entry), "the window offers no such address");
+    rig.frame->pnlStatusBar->setPanelText(0, {});
+    rig.kit.frameLog().clear();
+    if (entry.read.empty()) {
+        // The expert window: a message that reads the chip.
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("read.txt"));
+        QFile page(path);
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        const QString address = QString::number(entry.chip.address | 1, 16).toUpper();
+        page.write(QStringLiteral("Expert Mode Data File\r\n%1,Read,Yes,0,FF,FF\r\n")
+                       .arg(address)
+                       .toLatin1());
+        page.close();
+        rig.dialogs.files.push_back({path});
+        frmMessage->mnuOpenClick();
+        frmMessage->btnSendAll->click();
+        frmMessage->ExpertModified = false;
+    } else {
+        catalog::readChip(*window, entry);
+    }
+    QCOMPARE(rig.status(), success);
+    // The frames went to the entry's chip.
+    bool reached = false;
+    for (const auto& frame : rig.kit.frameLog().outFrames())
+        reached = reached || addressOf(frame) == entry.chip.address;
+    QVERIFY(reached);
+
+    // Its picture.
+    QVERIFY(*entry.picture);
+}
+
+void CatalogCheckTest::benchHoldsOneChipPerAddress() {
+    std::map<std::pair<int, int>, std::string> places;
+    std::set<int> adaptersInUse;
+    for (const Entry* entry : catalog::everyEntry()) {
+        const auto [place, added] = places.emplace(
+            std::pair{entry->chip.adapter, int(entry->chip.address)}, entry->chip.model);
+        QVERIFY2(added || place->second == entry->chip.model, entry->item);
+        QVERIFY2(entry->chip.address % 2 == 0, entry->item); // a write address
+        adaptersInUse.insert(entry->chip.adapter);
+    }
+    QCOMPARE(adaptersInUse.size(), catalog::benchAdapters().size());
+    // The bench takes every chip: no model unknown, no address taken twice (a memory of 512
+    // bytes to 2 KB answers at 2 to 8 addresses).
+    std::string error;
+    const std::optional<Bench> bench = parseBench(defaultBenchText(), error);
+    QVERIFY2(bench, error.c_str());
+    VirtualClock clock;
+    SimulatedKit kit(clock);
+    QVERIFY2(applyBench(*bench, kit, error), error.c_str());
+    QCOMPARE(kit.adapterCount(), int(catalog::benchAdapters().size()));
+    // "SN " and the serial's first four characters name each adapter in the Options menu.
+    LauncherRig rig;
+    QStringList captions = rig.adapterCaptions();
+    QCOMPARE(captions.size(), int(catalog::benchAdapters().size()));
+    captions.removeDuplicates();
+    QCOMPARE(captions.size(), int(catalog::benchAdapters().size()));
+}
+
+void CatalogCheckTest::picturesShowOneWindowEach() {
+    // The entries of one picture open one window class, and a picture has one sample at most.
+    std::map<std::string, std::string> classOf;
+    std::map<std::string, int> samples;
+    for (const Entry* entry : catalog::everyEntry()) {
+        const auto [known, added] = classOf.emplace(entry->picture, entry->windowClass);
+        QVERIFY2(added || known->second == entry->windowClass, entry->item);
+        samples[entry->picture] += entry->pictureSample ? 1 : 0;
+    }
+    for (const auto& [picture, count] : samples)
+        QVERIFY2(count <= 1, picture.c_str());
+}
+
+QTEST_MAIN(CatalogCheckTest)
+#include "catalog_check_test.moc"
