@@ -104,6 +104,12 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "%s asked: %s\n", qPrintable(shot.name), qPrintable(question));
         scriptedAnswers().messages.clear();
     }
+    // Every window of the catalogs has its picture.
+    for (const QString& name : catalogPictures())
+        if (!out.exists(QStringLiteral("kelmora-%1.png").arg(name))) {
+            std::fprintf(stderr, "no picture of %s\n", qPrintable(name));
+            ++failures;
+        }
     delete frame;
     kit.reset();
     setProgramClock(nullptr);

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <map>
@@ -59,6 +60,7 @@ private slots:
     void everyEntryIsComplete();
     void benchHoldsOneChipPerAddress();
     void picturesShowOneWindowEach();
+    void readmeListsTheBench();
 
 private:
     QTemporaryDir settings_;
@@ -172,6 +174,34 @@ void CatalogCheckTest::picturesShowOneWindowEach() {
     }
     for (const auto& [picture, count] : samples)
         QVERIFY2(count <= 1, picture.c_str());
+}
+
+void CatalogCheckTest::readmeListsTheBench() {
+    QFile file(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../../README.md"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString readme = QString::fromUtf8(file.readAll());
+    std::string error;
+    const std::optional<Bench> bench = parseBench(defaultBenchText(), error);
+    QVERIFY2(bench, error.c_str());
+    int rows = 0;
+    for (std::size_t adapter = 0; adapter < bench->adapters.size(); ++adapter) {
+        const QString serial = QString::fromStdString(bench->adapters[adapter].config.serial);
+        for (const BenchChip& chip : bench->adapters[adapter].i2c) {
+            const QString row =
+                QStringLiteral("| %1: %2 (SN %3) | %4 | 0x%5 | 0x%6 | %7 |")
+                    .arg(adapter + 1)
+                    .arg(serial, serial.left(4), QString::fromStdString(chip.model))
+                    .arg(QString::number(chip.address, 16).toUpper().rightJustified(2, '0'),
+                         QString::number(chip.address * 2, 16).toUpper().rightJustified(2, '0'),
+                         chip.demo ? QStringLiteral("yes") : QString());
+            QVERIFY2(readme.contains(row), qPrintable(row));
+            ++rows;
+        }
+    }
+    // And no row of a chip the bench has not.
+    QCOMPARE(readme.count(QRegularExpression(QStringLiteral("^\\| \\d: QV"),
+                                             QRegularExpression::MultilineOption)),
+             rows);
 }
 
 QTEST_MAIN(CatalogCheckTest)
