@@ -1,17 +1,21 @@
 // The check over every entry of Kelmora's chip catalogs: its item stands in its sub-menu with its
 // caption, it opens a window of its class (once, or anew on every click), the default bench made
 // from the catalogs holds its chip at its place and the window reads that chip there with
-// "Transmission successful", and it names its picture. Then what holds over the whole bench: no
+// "Transmission successful", and it names its picture; a chip added to a family as one entry
+// and one register table passes the same check. Then what holds over the whole bench: no
 // two entries put different chips at one address, every adapter is in use, and the adapters tell
 // themselves apart in the Options menu.
 
 #include "emulator/BenchFile.h"
+#include "emulator/chips/expanders.h"
 #include "launchers/Catalog.h"
+#include "panels/expanders/Pca9554.h"
 #include "shell/Main.h"
 #include "support/LauncherRig.h"
 #include "tools/Universal_III.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -50,42 +54,17 @@ int addressOf(const std::vector<std::uint8_t>& frame) {
 }
 
 const QString success = QString::fromStdString(i2cStatusTable().panelText(Status::Success));
-} // namespace
 
-class CatalogCheckTest : public QObject {
-    Q_OBJECT
-private slots:
-    void initTestCase() { isolateSettings(settings_); }
-    void everyEntryIsComplete_data();
-    void everyEntryIsComplete();
-    void benchHoldsOneChipPerAddress();
-    void picturesShowOneWindowEach();
-    void readmeListsTheBench();
-
-private:
-    QTemporaryDir settings_;
-};
-
-void CatalogCheckTest::everyEntryIsComplete_data() {
-    QTest::addColumn<int>("index");
-    const auto entries = catalog::everyEntry();
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        QTest::newRow(entries[i]->item) << int(i);
-}
-
-void CatalogCheckTest::everyEntryIsComplete() {
-    QFETCH(int, index);
-    const Entry& entry = *catalog::everyEntry()[std::size_t(index)];
-    LauncherRig rig;
-
-    // The item, in its sub-menu, with its caption.
+// The steps every entry passes on `rig`: its item stands in its sub-menu with its caption, opens
+// a window of its class once or per click, the window takes the chip's address and reads it with
+// "Transmission successful" in frames to that address, and the entry names its picture.
+void checkEntry(LauncherRig& rig, const Entry& entry) {
     QMenu* menu = (*rig.frame).*entry.menu;
     QVERIFY(menu);
     QAction* item = rig.item(entry.item);
     QVERIFY(menu->actions().contains(item));
     QCOMPARE(item->text(), QString::fromUtf8(entry.caption));
 
-    // The window of its class, once or per click.
     QVERIFY(catalog::chooseAdapter(*rig.frame, entry.chip.adapter));
     rig.trigger(entry.item);
     DeviceWindow* window = rig.frame->activeDeviceWindow();
@@ -96,12 +75,6 @@ void CatalogCheckTest::everyEntryIsComplete() {
     QCOMPARE(rig.frame->deviceWindowCount(), entry.creation == catalog::Creation::Once ? 1 : 2);
     window = rig.frame->activeDeviceWindow();
 
-    // Its chip on the default bench, read at an address of the window's list.
-    QVERIFY(entry.chip.model);
-    const auto chips = benchChips();
-    const auto place = chips.find({entry.chip.adapter, entry.chip.address >> 1});
-    QVERIFY(place != chips.end());
-    QCOMPARE(place->second, std::string(entry.chip.model));
     QVERIFY(rig.kit.adapter(entry.chip.adapter).i2c().deviceAt(entry.chip.address >> 1));
     QVERIFY2(catalog::pointAt(*window, entry), "the window offers no such address");
     rig.frame->pnlStatusBar->setPanelText(0, {});
@@ -125,14 +98,85 @@ void CatalogCheckTest::everyEntryIsComplete() {
         catalog::readChip(*window, entry);
     }
     QCOMPARE(rig.status(), success);
-    // The frames went to the entry's chip.
     bool reached = false;
     for (const auto& frame : rig.kit.frameLog().outFrames())
         reached = reached || addressOf(frame) == entry.chip.address;
     QVERIFY(reached);
 
-    // Its picture.
     QVERIFY(*entry.picture);
+}
+
+const Entry& entryNamed(const char* item) {
+    for (const Entry* entry : catalog::everyEntry())
+        if (QByteArray(entry->item) == item)
+            return *entry;
+    qFatal("no entry %s", item);
+}
+} // namespace
+
+class CatalogCheckTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { isolateSettings(settings_); }
+    void everyEntryIsComplete_data();
+    void everyEntryIsComplete();
+    void newChipOfAFamily();
+    void benchHoldsOneChipPerAddress();
+    void picturesShowOneWindowEach();
+    void readmeListsTheBench();
+
+private:
+    QTemporaryDir settings_;
+};
+
+void CatalogCheckTest::everyEntryIsComplete_data() {
+    QTest::addColumn<int>("index");
+    const auto entries = catalog::everyEntry();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        QTest::newRow(entries[i]->item) << int(i);
+}
+
+void CatalogCheckTest::everyEntryIsComplete() {
+    QFETCH(int, index);
+    const Entry& entry = *catalog::everyEntry()[std::size_t(index)];
+    // Its chip on the default bench made from the catalogs.
+    QVERIFY(entry.chip.model);
+    const auto chips = benchChips();
+    const auto place = chips.find({entry.chip.adapter, entry.chip.address >> 1});
+    QVERIFY(place != chips.end());
+    QCOMPARE(place->second, std::string(entry.chip.model));
+    LauncherRig rig;
+    checkEntry(rig, entry);
+}
+
+void CatalogCheckTest::newChipOfAFamily() {
+    // The TCA9554, a PCA9554 of another maker, added as the family's tables would take it: one
+    // row of register table (as in the simulator's expanders.cpp) and one catalog entry (as in
+    // ExpanderLaunchers.cpp) that shares the PCA9554 window and its launcher.
+    static constexpr FourRegisterExpanderType tca9554Registers{.name = "TCA9554"};
+    const Entry& pca9554 = entryNamed("mnuPCA9554");
+    const Entry tca9554{&TfrmMain::mnu8bitIOExpanders,
+                        "mnuTCA9554",
+                        "TCA9554",
+                        "TfrmPCA9554",
+                        catalog::Creation::Once,
+                        pca9554.launch,
+                        catalog::AddressItem{0, 0x40},
+                        {"TCA9554", 0x78},
+                        "pca9554",
+                        pca9554.read};
+
+    LauncherRig rig;
+    FourRegisterExpander& chip = rig.kit.adapter(0).i2c().add(
+        tca9554.chip.address >> 1, std::make_unique<FourRegisterExpander>(tca9554Registers));
+    chip.setPin("IO3", false);
+    catalog::install(*rig.frame, tca9554);
+    checkEntry(rig, tca9554);
+    if (QTest::currentTestFailed())
+        return;
+    // The window shows that chip's pins.
+    QCOMPARE(frmPCA9554->findChild<QLineEdit*>(QStringLiteral("edtRead"))->text(),
+             QStringLiteral("F7"));
 }
 
 void CatalogCheckTest::benchHoldsOneChipPerAddress() {
