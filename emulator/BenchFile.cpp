@@ -4,6 +4,7 @@
 
 #include "emulator/ChipModels.h"
 #include "emulator/SerialMemory.h"
+#include "emulator/SpiMemory.h"
 #include "emulator/chips/ledDrivers.h"
 #include "emulator/chips/sensorLm75.h"
 
@@ -14,6 +15,13 @@
 #include <stdexcept>
 
 namespace {
+// One SPI memory of each addressing kind, socket 0 wired.
+constexpr std::string_view spiLines = R"(spi = 25LC040A
+spi = 25LC640
+spi = 25LC1024
+spi = M25P80
+)";
+
 std::string_view trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
     if (first == std::string_view::npos)
@@ -52,6 +60,10 @@ std::optional<unsigned> number(std::string_view text) {
     return value;
 }
 } // namespace
+
+std::string_view defaultSpiBenchLines() {
+    return spiLines;
+}
 
 std::optional<Bench> parseBench(std::string_view text, std::string& error) {
     Bench bench;
@@ -113,7 +125,11 @@ std::optional<Bench> parseBench(std::string_view text, std::string& error) {
             }
             adapter.i2c.push_back({static_cast<std::uint8_t>(*address), std::string(model), demo});
         } else if (key == "spi") {
-            adapter.spiMemory = std::string(value);
+            adapter.spiMemories.emplace_back(value);
+        } else if (key == "spi-socket") {
+            if (!n)
+                return fail("a socket number expected");
+            adapter.spiSocket = *n;
         } else {
             return fail("unknown key " + std::string(key));
         }
@@ -155,6 +171,15 @@ bool applyBench(const Bench& bench, SimulatedKit& kit, std::string& error) {
                 return false;
             }
         }
+        for (const std::string& model : entry.spiMemories) {
+            const SpiMemoryType* type = findSpiMemoryType(model);
+            if (!type) {
+                error = "unknown SPI memory " + model;
+                return false;
+            }
+            kit.adapter(id).firmware().spi().add(std::make_unique<SpiMemory>(*type, kit.clock()));
+        }
+        kit.adapter(id).firmware().spi().selectSocket(entry.spiSocket);
         // The general call and the Device ID address answer for the chips that take them.
         addReservedAddressResponders(kit.adapter(id).i2c());
         addLedResetCall(kit.adapter(id).i2c()); // the LED drivers' reset call

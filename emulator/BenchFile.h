@@ -10,7 +10,9 @@
 //   i2c = 0x50 24LC256        ; a chip: 7-bit address and model (see chipModelNames())
 //   i2c = 0x51 24LC02 demo    ; "demo": a memory holds a banner naming it and a counting
 //                             ; pattern, a temperature sensor a room temperature that drifts
-//   spi = 25LC640             ; the SPI memory (kept for the SPI bus)
+//   spi = 25LC640             ; an SPI memory in the next socket of the SPI bus (see
+//                             ; spiMemoryTypes()); the first is wired to the chip select
+//   spi-socket = 1            ; optional: the socket wired to the chip select instead
 //
 // Numbers are decimal or hexadecimal with "0x".
 
@@ -31,12 +33,19 @@ struct BenchAdapter {
     AdapterConfig config;
     bool plugged = true;
     std::vector<BenchChip> i2c;
-    std::string spiMemory;
+    std::vector<std::string> spiMemories;
+    std::size_t spiSocket = 0;
 };
 
 struct Bench {
     std::vector<BenchAdapter> adapters;
 };
+
+// The programs make their default benches from their chip catalogs (Kelmora's carries I2C chips
+// alone). What the SPI program's default bench carries on an adapter's SPI bus: one memory of
+// each addressing kind ("spi = " lines, sockets 0 to 3: one, two and three address bytes, flash),
+// socket 0 wired.
+std::string_view defaultSpiBenchLines();
 
 // Parses bench text; on a fault returns nothing and sets `error` ("line 3: ...").
 std::optional<Bench> parseBench(std::string_view text, std::string& error);

@@ -3,6 +3,8 @@
 #include "link/Frames.h"
 #include "link/StatusTexts.h"
 
+#include <algorithm>
+
 namespace {
 std::size_t count16(std::span<const std::uint8_t> frame, std::size_t at) {
     return static_cast<std::size_t>(frame[at]) << 8 | frame[at + 1];
@@ -16,6 +18,8 @@ void Firmware::powerOn() {
     sclHigh_ = sclLow_ = DefaultSclDivider;
     supply3V3_ = supply5V_ = false;
     triggerOut_ = false;
+    spiClock_ = 1;
+    spiMode_ = 0;
 }
 
 void Firmware::receive(std::span<const std::uint8_t> frame) {
@@ -90,6 +94,70 @@ bool Firmware::handle(std::span<const std::uint8_t> frame) {
         // A supply flag of 0 means the supply is on.
         answer({sclHigh_, sclLow_, static_cast<std::uint8_t>(!supply3V3_),
                 static_cast<std::uint8_t>(!supply5V_), 0});
+        return true;
+    default:
+        return handleSpi(frame);
+    }
+}
+
+std::uint8_t Firmware::spiConfiguration() const {
+    const std::uint8_t clock = spiClock_ == 4 ? 0x10 : spiClock_;
+    return static_cast<std::uint8_t>(clock | spiMode_ << 2);
+}
+
+bool Firmware::handleSpi(std::span<const std::uint8_t> frame) {
+    const std::size_t length = frame.size();
+    switch (frame[1]) {
+    case Cmd::SpiWrite: {
+        if (length < 4 || length < 4 + count16(frame, 2))
+            return false;
+        spi_.transaction(frame.subspan(4, count16(frame, 2)), count16(frame, 2));
+        answer({Status::Success});
+        return true;
+    }
+    case Cmd::SpiExchange: {
+        if (length < 4)
+            return false;
+        const std::size_t count = count16(frame, 2);
+        const std::span<const std::uint8_t> mosi = frame.subspan(4, std::min(length - 4, count));
+        reply_ = spi_.transaction(mosi, count);
+        hasReply_ = true;
+        return true;
+    }
+    case Cmd::SpiWriteRead: {
+        if (length < 6 || length < 6 + count16(frame, 2))
+            return false;
+        const std::size_t writeCount = count16(frame, 2);
+        const std::size_t readCount = count16(frame, 4);
+        const std::vector<std::uint8_t> miso =
+            spi_.transaction(frame.subspan(6, writeCount), writeCount + readCount);
+        reply_.assign(miso.begin() + static_cast<std::ptrdiff_t>(writeCount), miso.end());
+        hasReply_ = true;
+        return true;
+    }
+    case Cmd::SpiWriteAfterOpcode: {
+        if (length < 5 || length < 5 + count16(frame, 2))
+            return false;
+        spi_.transaction(frame.subspan(4, 1), 1);
+        spi_.transaction(frame.subspan(5, count16(frame, 2)), count16(frame, 2));
+        answer({Status::Success});
+        return true;
+    }
+    case Cmd::SpiSetClock:
+        if (length < 3)
+            return false;
+        // 6 MHz exists from revision 81 on; other codes leave the clock as it was.
+        if (frame[2] <= 3 || (frame[2] == 4 && revision_ > 80))
+            spiClock_ = frame[2];
+        return true;
+    case Cmd::SpiSetMode:
+        if (length < 3)
+            return false;
+        if ((frame[2] & 0xF3) == 0xD0)
+            spiMode_ = static_cast<std::uint8_t>((frame[2] >> 2) & 3);
+        return true;
+    case Cmd::SpiGetConfig:
+        answer({spiConfiguration()});
         return true;
     default:
         return false;

@@ -13,8 +13,16 @@
 //   Status 1: address not acknowledged; 2: data byte not acknowledged (both end the transaction
 //   with a STOP); 11: a byte was not acknowledged while ignore-acknowledge is on, and the
 //   transaction went on (reads then take what the bus gives, 0xFF where nobody drives it).
+// - SPI commands answer with what came in on MISO, or with nothing:
+//   0x60 (write) and 0x63 (opcode alone, then the bytes: two chip-select transactions) with one
+//   byte, 0 (the adapter's status byte alone); 0x61 with the `Count` MISO bytes, clocking
+//   SpiBus::Filler for the bytes the frame does not carry; 0x62 with the bytes read after the
+//   written ones; 0x64 (clock) and 0x65 (mode) with nothing; 0x66 with the configuration byte:
+//   clock code in bits 1-0 (0 = 4 MHz, 1 = 1 MHz, 2 = 250 kHz, 3 = 125 kHz), mode in bits 3-2,
+//   and 0x10 for 6 MHz (code 4 of 0x64, which only revisions above 80 take).
 
 #include "emulator/I2cBus.h"
+#include "emulator/SpiBus.h"
 
 #include <cstdint>
 #include <span>
@@ -39,6 +47,13 @@ public:
 
     I2cBus& i2c() { return bus_; }
     const I2cBus& i2c() const { return bus_; }
+    SpiBus& spi() { return spi_; }
+    const SpiBus& spi() const { return spi_; }
+    // SPI clock code of 0x64 (power-on 1: 1 MHz) and mode 0 to 3 (power-on 0).
+    std::uint8_t spiClock() const { return spiClock_; }
+    std::uint8_t spiMode() const { return spiMode_; }
+    // The answer to 0x66.
+    std::uint8_t spiConfiguration() const;
 
     std::uint8_t revision() const { return revision_; }
     bool ignoreAck() const { return ignoreAck_; }
@@ -64,8 +79,12 @@ private:
                     std::uint8_t& status);
     void readPhase(std::uint8_t address, std::size_t count, bool stop, std::uint8_t status);
     bool nack(std::uint8_t failure, std::uint8_t& status);
+    bool handleSpi(std::span<const std::uint8_t> frame);
 
     I2cBus bus_;
+    SpiBus spi_;
+    std::uint8_t spiClock_ = 1;
+    std::uint8_t spiMode_ = 0;
     std::uint8_t revision_;
     std::vector<std::uint8_t> reply_;
     bool hasReply_ = false;

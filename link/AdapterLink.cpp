@@ -27,20 +27,48 @@ const std::vector<UsbMatch>& AdapterLink::matchTable() {
     return table;
 }
 
+namespace {
+constexpr PipeRange i2cPipes[] = {
+    {0x1000, 0x2001, 0x82, 0x02},
+    {0x2003, 0x2009, 0x83, 0x03},
+    {0x200C, 0x200C, 0x83, 0x03},
+    {0xF297, 0xF299, 0x82, 0x02},
+};
+constexpr PipeRange spiPipes[] = {
+    {0x1000, 0x2001, 0x82, 0x02},
+    {0x2003, 0x2005, 0x83, 0x03},
+    {0x200C, 0x200C, 0x83, 0x03},
+    {0xF297, 0xF299, 0x82, 0x02},
+};
+} // namespace
+
+std::span<const PipeRange> i2cPipeTable() {
+    return i2cPipes;
+}
+
+std::span<const PipeRange> spiPipeTable() {
+    return spiPipes;
+}
+
 bool AdapterLink::pipesFor(std::uint32_t productId, std::uint32_t& readPipe,
                            std::uint32_t& writePipe) {
-    if ((productId >= 0x1000 && productId <= 0x2001) ||
-        (productId >= 0xF297 && productId <= 0xF299)) {
-        readPipe = 0x82;
-        writePipe = 0x02;
-        return true;
-    }
-    if ((productId >= 0x2003 && productId <= 0x2009) || productId == 0x200C) {
-        readPipe = 0x83;
-        writePipe = 0x03;
-        return true;
-    }
+    return pipesFor(i2cPipeTable(), productId, readPipe, writePipe);
+}
+
+bool AdapterLink::pipesFor(std::span<const PipeRange> table, std::uint32_t productId,
+                           std::uint32_t& readPipe, std::uint32_t& writePipe) {
+    for (const PipeRange& range : table)
+        if (productId >= range.first && productId <= range.last) {
+            readPipe = range.readPipe;
+            writePipe = range.writePipe;
+            return true;
+        }
     return false;
+}
+
+KitStatus AdapterLink::waitForAttach(std::uint32_t timeoutMs) {
+    return list_.AttachEvent.waitFor(std::chrono::milliseconds(timeoutMs)) ? KitSuccess
+                                                                           : WaitTimeout;
 }
 
 AdapterLink::AdapterLink(UsbKit& kit, LinkHost& host) : kit_(kit), host_(host) {}
@@ -154,7 +182,7 @@ AdapterLink::Choice AdapterLink::chooseActive(int deviceNumber) {
         return Choice::NotFound;
     }
     activeDevice_ = handle;
-    pipesFor(productId, readPipe_, writePipe_);
+    pipesFor(pipeTable_, productId, readPipe_, writePipe_);
     return Choice::Found;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,22 @@ struct TAdapterList {
     KitEvent DeviceFreeEvent;
 };
 
+// Bulk pipes of the adapters whose product id lies in [first, last].
+struct PipeRange {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    std::uint32_t readPipe = 0;
+    std::uint32_t writePipe = 0;
+};
+// The I2C program's pipes (its second range reaches 0x2009) and the SPI program's (to 0x2005).
+std::span<const PipeRange> i2cPipeTable();
+std::span<const PipeRange> spiPipeTable();
+
 class AdapterLink {
 public:
+    // The kit's time-out status of an event wait.
+    static constexpr KitStatus WaitTimeout = 0x20000015;
+
     static constexpr std::uint32_t TransferTimeoutMs = 4000;
     static constexpr std::uint32_t SerialTimeoutMs = 10000;
     static constexpr std::array<std::uint8_t, 8> SerialSetup{0x80, 0x06, 0x03, 0x03,
@@ -63,6 +78,14 @@ public:
     // Bulk IN and OUT pipes for a product id; false (pipes untouched) for an unknown one.
     static bool pipesFor(std::uint32_t productId, std::uint32_t& readPipe,
                          std::uint32_t& writePipe);
+    static bool pipesFor(std::span<const PipeRange> table, std::uint32_t productId,
+                         std::uint32_t& readPipe, std::uint32_t& writePipe);
+    // The table chooseActive takes its pipes from (the I2C program's unless set).
+    void setPipeTable(std::span<const PipeRange> table) { pipeTable_ = table; }
+
+    // Waits at most `timeoutMs` for an attach: KitSuccess when one came (or had come since the
+    // last wait), WaitTimeout when none did.
+    KitStatus waitForAttach(std::uint32_t timeoutMs);
 
     AdapterLink(UsbKit& kit, LinkHost& host);
     ~AdapterLink();
@@ -117,6 +140,7 @@ private:
     std::uint32_t readPipe_ = 0;
     std::uint32_t writePipe_ = 0;
     LinkError lastError_ = LinkError::None;
+    std::span<const PipeRange> pipeTable_ = i2cPipeTable();
 };
 
 // printf-style formatting for the link's messages ("%x" in lower case, "%s" the kit's text).

@@ -60,4 +60,47 @@ TAdapterFrame setBitRate(std::uint8_t i2sclh, std::uint8_t i2scll) {
     return {1, Cmd::SetBitRate, i2sclh, i2scll};
 }
 
+TAdapterFrame spiWrite(std::span<const std::uint8_t> bytes) {
+    TAdapterFrame frame{0, Cmd::SpiWrite};
+    putCount(frame, bytes.size());
+    frame.insert(frame.end(), bytes.begin(), bytes.end());
+    setPacketCount(frame);
+    return frame;
+}
+
+TAdapterFrame spiExchange(std::uint16_t count, std::span<const std::uint8_t> mosi) {
+    TAdapterFrame frame{0, Cmd::SpiExchange};
+    putCount(frame, count);
+    frame.insert(frame.end(), mosi.begin(), mosi.end());
+    setPacketCount(frame);
+    return frame;
+}
+
+TAdapterFrame spiWriteRead(std::uint16_t writeCount, std::uint16_t readCount,
+                           std::span<const std::uint8_t> bytes) {
+    TAdapterFrame frame{0, Cmd::SpiWriteRead};
+    putCount(frame, writeCount);
+    putCount(frame, readCount);
+    frame.insert(frame.end(), bytes.begin(), bytes.end());
+    setPacketCount(frame);
+    return frame;
+}
+
+TAdapterFrame spiWriteAfterOpcode(std::uint8_t opcode, std::span<const std::uint8_t> bytes) {
+    TAdapterFrame frame{0, Cmd::SpiWriteAfterOpcode};
+    putCount(frame, bytes.size());
+    frame.push_back(opcode);
+    frame.insert(frame.end(), bytes.begin(), bytes.end());
+    setPacketCount(frame);
+    return frame;
+}
+
+TAdapterFrame spiSetClock(std::uint8_t code) {
+    return {1, Cmd::SpiSetClock, code};
+}
+
+TAdapterFrame spiSetMode(std::uint8_t mode) {
+    return {1, Cmd::SpiSetMode, static_cast<std::uint8_t>(0xD0 | ((mode & 3) << 2))};
+}
+
 } // namespace Frame

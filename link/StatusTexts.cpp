@@ -33,7 +33,38 @@ constexpr std::array i2cEntries{
     StatusEntry{255, "Hardware Not Detected", "clRed"},
 };
 constexpr StatusTable i2cTable{i2cEntries, StatusEntry{0, "Unspecified error", "clRed"}};
+
+constexpr std::array spiEntries{
+    StatusEntry{0, "Transmission successful", "clGreen"},
+    StatusEntry{1, "Address not acknowledged", "clRed"},
+    StatusEntry{2, "Data not acknowledged", "clRed"},
+    StatusEntry{3, "Read acknowledge corrupted", "clRed"},
+    StatusEntry{4, "SCL/SDA stuck low", "clRed"},
+    StatusEntry{7, "Arbitration Lost", "clRed"},
+    StatusEntry{8, "I\u00b2C Time-Out", "clRed"},
+    StatusEntry{64, "Write and Verify Successful", "clGreen"},
+    StatusEntry{65, "Verification Successful", "clGreen"},
+    StatusEntry{72, "Invalid Text File", "clRed"},
+    StatusEntry{73, "Verification not completed", "clRed"},
+    StatusEntry{74, "SPI Transmission Complete", "clGreen"},
+    StatusEntry{114, "Device Driver not running", "clRed"},
+    StatusEntry{117, "System Registry Error", "clRed"},
+    StatusEntry{128, "SCL stuck low", "clRed"},
+    StatusEntry{153, "Verification Error", "clRed"},
+    StatusEntry{170, "No Hardware Connected", "clRed"},
+    StatusEntry{255, "Hardware Not Detected", "clRed"},
+};
+constexpr StatusTable spiTable{spiEntries};
 } // namespace
+
+bool StatusTable::shows(TAdapterStatus code) const {
+    if (hasFallback_)
+        return true;
+    for (const StatusEntry& entry : entries_)
+        if (entry.code == code)
+            return true;
+    return false;
+}
 
 StatusEntry StatusTable::lookup(TAdapterStatus code) const {
     for (const StatusEntry& entry : entries_)
@@ -45,12 +76,18 @@ StatusEntry StatusTable::lookup(TAdapterStatus code) const {
 }
 
 std::string StatusTable::panelText(TAdapterStatus code) const {
+    if (!shows(code))
+        return {};
     const StatusEntry entry = lookup(code);
     return panelHtml(entry.colour, entry.text);
 }
 
 const StatusTable& i2cStatusTable() {
     return i2cTable;
+}
+
+const StatusTable& spiStatusTable() {
+    return spiTable;
 }
 
 std::string panelHtml(std::string_view colour, std::string_view text) {

@@ -3,6 +3,7 @@
 // LibusbKit (real adapters) and the simulated adapter's kit (emulator/).
 
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -83,6 +84,14 @@ public:
         std::unique_lock lock(mutex_);
         cv_.wait(lock, [this] { return signalled_; });
         signalled_ = false;
+    }
+    // Waits at most `timeout`; true when the event was signalled (the wait took it).
+    bool waitFor(std::chrono::milliseconds timeout) {
+        std::unique_lock lock(mutex_);
+        if (!cv_.wait_for(lock, timeout, [this] { return signalled_; }))
+            return false;
+        signalled_ = false;
+        return true;
     }
     bool isSignalled() const {
         std::lock_guard lock(mutex_);

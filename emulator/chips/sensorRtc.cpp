@@ -15,6 +15,9 @@ constexpr std::uint8_t TimerInterrupt = 0x01;
 constexpr std::uint8_t Century = 0x80;
 constexpr std::uint8_t FieldOff = 0x80; // an alarm field that does not take part
 constexpr std::uint8_t TimerEnabled = 0x80;
+// Weekdays as the programs number them.
+constexpr std::uint8_t Sunday = 1;
+constexpr std::uint8_t Saturday = 7;
 
 // Source clocks of the countdown timer as ticks per `per` microseconds.
 struct Rate {
@@ -43,8 +46,8 @@ bool isTimeOrAlarm(std::uint8_t index) {
 } // namespace
 
 Pcf8563Chip::Pcf8563Chip(Clock& clock) : clock_(clock) {
-    regs_ = {0x08, 0x00, 0x80, 0x00, 0x00, 0x01, 0x06, 0x01,
-             0x00, 0x80, 0x80, 0x80, 0x80, 0x80, 0x03, 0x00};
+    regs_ = {0x08, 0x00, 0x80, 0x00, 0x00, 0x01, Saturday, 0x01,
+             0x00, 0x80, 0x80, 0x80, 0x80, 0x80, 0x03,     0x00};
     secondStartUs_ = clock_.nowUs();
     timerStartUs_ = secondStartUs_;
 }
@@ -172,7 +175,7 @@ void Pcf8563Chip::tickSecond() {
         return;
     }
     regs_[4] = 0;
-    regs_[6] = regs_[6] >= 6 ? 0 : regs_[6] + 1;
+    regs_[6] = regs_[6] >= Saturday ? Sunday : regs_[6] + 1;
     const unsigned month = fromBcd(regs_[7] & 0x1F);
     const unsigned year = fromBcd(regs_[8]);
     unsigned day = fromBcd(regs_[5]) + 1;

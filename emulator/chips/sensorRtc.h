@@ -6,7 +6,7 @@
 //   01 control/status 2: TI/TP (4), AF (3), TF (2), AIE (1), TIE (0); writing 0 clears a flag,
 //      writing 1 leaves it as it is
 //   02 VL (7) and BCD seconds      03 BCD minutes     04 BCD hours (24-hour)
-//   05 BCD day                     06 weekday 0-6     07 century (7) and BCD month
+//   05 BCD day                     06 weekday 1-7     07 century (7) and BCD month
 //   08 BCD year of the century
 //   09-0C minute, hour, day and weekday alarm, bit 7 set = that field does not take part
 //   0D CLKOUT: FE (7), frequency (1-0)
@@ -16,15 +16,16 @@
 //
 // The clock ticks on the virtual clock unless STOP is set (clearing STOP starts a fresh second).
 // A day past the month's end starts the next month; February has 29 days in every year divisible
-// by four (00 included); the year after 99 is 00 with the century bit toggled; the weekday counts
-// 0 to 6 and starts over at 0. When the enabled alarm fields first all match the time, AF is set.
-// The countdown timer, when enabled with a value above 0, decrements at its source clock; leaving
-// 1 it sets TF and starts over from the value written. INT (open drain) is driven low while AF
-// with AIE or TF with TIE is set. Registers are brought up to date at each START, so a read sees
-// one consistent time.
+// by four (00 included); the year after 99 is 00 with the century bit toggled. The weekday
+// counts as the programs number it, 1 (Sunday) to 7 (Saturday), and starts over at 1 (the chip
+// leaves the numbering to its user; a 0 written counts on as 1 the next day). When the enabled
+// alarm fields first all match the time, AF is set. The countdown timer, when enabled with a value
+// above 0, decrements at its source clock; leaving 1 it sets TF and starts over from the value
+// written. INT (open drain) is driven low while AF with AIE or TF with TIE is set. Registers are
+// brought up to date at each START, so a read sees one consistent time.
 //
 // At power-on: TESTC set, VL set, alarms disabled, CLKOUT on at 32.768 kHz, timer off at 1/60 Hz,
-// time 00:00:00 on Saturday (6) 1 January 2000.
+// time 00:00:00 on Saturday (7) 1 January 2000.
 
 #include "emulator/I2cDevice.h"
 #include "link/Clock.h"

@@ -92,8 +92,9 @@ constexpr std::array<MemoryLauncher, 11> launchers{{
      nullptr, "FFFF", "0000", "7FFF", "8000", 4, 4, 4, 4, 4, Keep, Keep},
 }};
 
+// The maximum length limits typing; the texts set here are never cut by it.
 void setEdit(QLineEdit* edit, const char* text, int maxLength) {
-    edit->setMaxLength(maxLength);
+    MemoryWindowView::setTypingLimit(edit, maxLength);
     if (text)
         edit->setText(QString::fromLatin1(text));
 }

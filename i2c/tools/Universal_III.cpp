@@ -195,6 +195,11 @@ void TfrmMessage::buildControls() {
     Enable();
     connect(btnSendContinuous, &QPushButton::clicked, this, &TfrmMessage::btnSendContinuousClick);
     sendLoop_ = new SendLoop(btnSendContinuous, [this] { closeWindow(); });
+    // Another adapter's bus is not the one the sequence was meant for.
+    if (mainFrame_)
+        connect(mainFrame_, &MainFrame::activeAdapterChanged, this, [this] {
+            sendLoop_->interrupt([this] { mainFrame_->ErrorMessage(Status::HardwareNotDetected); });
+        });
 
     edtSequence = new QLineEdit(this);
     edtSequence->setObjectName(QStringLiteral("edtSequence"));
@@ -445,7 +450,7 @@ void TfrmMessage::btnSendAllClick() {
 
 bool TfrmMessage::sequencePass(int count, std::optional<TAdapterStatus>& last) {
     count = std::min(count, Expert::MaxMessages);
-    for (int i = 1; i <= count; ++i) {
+    for (int i = 1; i <= count && !sendLoop_->interrupted(); ++i) {
         const int n = SequencerArray[i];
         lblSending->setText(QStringLiteral("Sending Msg # %1").arg(n));
         lblSending->repaint();

@@ -128,7 +128,7 @@ plugged = no
     ASSERT_EQ(bench->adapters.size(), 2u);
     EXPECT_EQ(bench->adapters[0].config.vendorId, 0x04CC);
     EXPECT_EQ(bench->adapters[0].config.revision, 24);
-    EXPECT_EQ(bench->adapters[0].spiMemory, "25LC640");
+    EXPECT_EQ(bench->adapters[0].spiMemories, std::vector<std::string>{"25LC640"});
     EXPECT_EQ(bench->adapters[1].config.serial, "QV2000123456");
     VirtualClock clock;
     SimulatedKit kit(clock);

@@ -2,6 +2,7 @@
 // Expander windows on the simulated adapter: the chips of the tests, windows opened as their
 // launchers leave them, controls found by objectName, frames as hex text.
 
+#include "support/Controls.h"
 #include "support/SimFrame.h"
 
 #include "emulator/chips/expanders.h"
@@ -22,45 +23,6 @@
 #include <QTest>
 
 namespace kelmora {
-
-inline QStringList hex(const std::vector<Bytes>& frames) {
-    QStringList out;
-    for (const Bytes& frame : frames) {
-        QStringList bytes;
-        for (std::uint8_t b : frame)
-            bytes << QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
-        out << bytes.join(QLatin1Char(' '));
-    }
-    return out;
-}
-
-template <class T = QWidget> T* control(QWidget* window, const char* name) {
-    T* found = window->findChild<T*>(QString::fromUtf8(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
-
-inline void click(QWidget* window, const char* name) {
-    control<QAbstractButton>(window, name)->click();
-}
-
-// Typing `text` over whatever the field holds.
-inline void type(QWidget* window, const char* name, const char* text) {
-    auto* field = control<QLineEdit>(window, name);
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, QString::fromUtf8(text));
-}
-
-inline QString text(QWidget* window, const char* name) {
-    QWidget* widget = control(window, name);
-    if (auto* edit = qobject_cast<QLineEdit*>(widget))
-        return edit->text();
-    if (auto* label = qobject_cast<QLabel*>(widget))
-        return label->text();
-    return qobject_cast<QAbstractButton*>(widget)->text();
-}
 
 struct ExpanderRig : SimFrame {
     // The chips the window tests talk to (7-bit addresses).

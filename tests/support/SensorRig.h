@@ -5,6 +5,7 @@
 #include "emulator/chips/sensorChips.h"
 #include "emulator/chips/sensorLm75.h"
 #include "emulator/chips/sensorRtc.h"
+#include "support/Controls.h"
 #include "support/LedRig.h"
 
 #include <QAbstractButton>
@@ -39,38 +40,12 @@ struct SensorRig : SimFrame {
     }
 };
 
-template <class T = QWidget> T* control(QWidget* window, const char* name) {
-    T* widget = window->findChild<T*>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no control %s", name);
-    return widget;
-}
-
-inline void click(QWidget* window, const char* name) {
-    control<QAbstractButton>(window, name)->click();
-}
-
-// The user picks item `index` of a drop-down list.
-inline void choose(QWidget* window, const char* name, int index) {
-    auto* list = control<QComboBox>(window, name);
-    list->setCurrentIndex(index);
-    emit list->activated(index);
-}
-
 inline void stepUp(QWidget* window, const char* name) {
     control<UpDownButtons>(window, name)->up()->click();
 }
 
 inline void stepDown(QWidget* window, const char* name) {
     control<UpDownButtons>(window, name)->down()->click();
-}
-
-inline QString text(QWidget* window, const char* name) {
-    return control<QLabel>(window, name)->text();
-}
-
-inline bool ticked(QWidget* window, const char* name) {
-    return control<QAbstractButton>(window, name)->isChecked();
 }
 
 } // namespace kelmora

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <utility>
+
 QString SendLoop::idleCaption() {
     return QStringLiteral("Send Continuously");
 }
@@ -23,22 +25,35 @@ void SendLoop::click(const std::function<bool()>& pass) {
     button_->setText(runningCaption());
     button_->repaint();
     running_ = true;
+    interrupted_ = false;
     const QPointer<SendLoop> self(this);
     for (;;) {
-        if (!pass())
+        if (!pass() || interrupted_)
             break;
         QCoreApplication::processEvents();
         if (!self)
             return; // the window went after all; nothing of it may be touched
-        if (button_->text() == idleCaption())
+        if (interrupted_ || button_->text() == idleCaption())
             break;
     }
     button_->setText(idleCaption());
     running_ = false;
+    if (interrupted_) {
+        interrupted_ = false;
+        if (const std::function<void()> report = std::exchange(report_, {}))
+            report();
+    }
     if (closeAfter_) {
         closeAfter_ = false;
         QMetaObject::invokeMethod(this, closeWindow_, Qt::QueuedConnection);
     }
+}
+
+void SendLoop::interrupt(std::function<void()> report) {
+    if (!running_)
+        return;
+    interrupted_ = true;
+    report_ = std::move(report);
 }
 
 bool SendLoop::deferClose() {

@@ -4,6 +4,11 @@
 // the loop processes the pending window events, once after each whole pass) sets the caption
 // back, or until a pass fails.
 //
+// A loop that must not go on (the active adapter changed, so its next pass would reach another
+// adapter's bus) is interrupted: it ends before its next pass, and the window's report (its
+// failure status) runs once it has ended. A pass that sends several messages asks
+// interrupted() between them.
+//
 // The window must not go while the loop runs on its stack: a close that arrives then asks the
 // loop to end and is carried out, with the window's usual questions, once it has.
 
@@ -30,6 +35,11 @@ public:
     void click(const std::function<bool()>& pass);
     bool running() const { return running_; }
 
+    // Ends a running loop before its next pass and runs `report` once it has ended. Nothing
+    // happens while no loop runs.
+    void interrupt(std::function<void()> report);
+    bool interrupted() const { return interrupted_; }
+
     // For the window's close: while the loop runs, asks it to end and closes the window once it
     // has, and returns true (the close must wait). False when no loop runs.
     bool deferClose();
@@ -39,4 +49,6 @@ private:
     std::function<void()> closeWindow_;
     bool running_ = false;
     bool closeAfter_ = false;
+    bool interrupted_ = false;
+    std::function<void()> report_;
 };

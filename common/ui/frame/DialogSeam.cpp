@@ -30,6 +30,16 @@ FileDialogResult runFileDialog(QWidget* parent, const FileDialogSpec& request, b
         dialog.selectNameFilter(selected);
     if (!request.defaultExt.isEmpty())
         dialog.setDefaultSuffix(request.defaultExt);
+    if (request.extensionFollowsType) {
+        const QStringList filters = qtFilters(request.filter);
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog, &request, filters](const QString& chosen) {
+                             const int index = static_cast<int>(filters.indexOf(chosen)) + 1;
+                             const QString extension = filterExtension(request.filter, index);
+                             if (!extension.isEmpty())
+                                 dialog.setDefaultSuffix(extension);
+                         });
+    }
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     FileDialogResult result;
@@ -78,6 +88,18 @@ DialogSeam& dialogs() {
 
 void setDialogSeam(DialogSeam* seam) {
     currentSeam = seam ? seam : &qtDialogs;
+}
+
+QString filterExtension(const QString& pipeFilter, int filterIndex) {
+    const QStringList parts = pipeFilter.split('|');
+    const qsizetype at = 2 * (static_cast<qsizetype>(filterIndex) - 1) + 1;
+    if (filterIndex < 1 || at >= parts.size())
+        return {};
+    const QString pattern = parts[at].section(';', 0, 0).trimmed();
+    const qsizetype dot = pattern.lastIndexOf('.');
+    if (dot < 0 || pattern.mid(dot + 1).contains('*'))
+        return {};
+    return pattern.mid(dot + 1);
 }
 
 QStringList qtFilters(const QString& pipeFilter) {
@@ -131,7 +153,16 @@ FileDialogResult ScriptedDialogs::openFile(QWidget*, const FileDialogSpec& reque
 }
 
 FileDialogResult ScriptedDialogs::saveFile(QWidget* parent, const FileDialogSpec& request) {
-    return openFile(parent, request);
+    FileDialogResult result = openFile(parent, request);
+    // As the Qt dialog does when the extension follows the type: a name typed without one gets
+    // the extension of the type the answer picked.
+    if (result.accepted() && request.extensionFollowsType &&
+        QFileInfo(result.fileName).suffix().isEmpty()) {
+        const QString extension = filterExtension(request.filter, result.filterIndex);
+        if (!extension.isEmpty())
+            result.fileName += QLatin1Char('.') + extension;
+    }
+    return result;
 }
 
 int ScriptedDialogs::exec(QDialog* dialog) {

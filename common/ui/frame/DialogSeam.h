@@ -24,7 +24,14 @@ struct FileDialogSpec {
     QString fileName;
     bool overwritePrompt = false;
     bool fileMustExist = false;
+    // The default extension follows the file type the user picks while the dialog is open, so
+    // that a name typed without extension gets the extension of the chosen type.
+    bool extensionFollowsType = false;
 };
+
+// The extension of the first pattern of filter `filterIndex` (1-based) of a "text|pattern|..."
+// filter ("hex" for "*.hex"); empty when there is none.
+QString filterExtension(const QString& pipeFilter, int filterIndex);
 
 // The chosen file, empty when the dialog was cancelled, with the filter index the user left.
 struct FileDialogResult {

@@ -42,6 +42,25 @@ public:
 };
 } // namespace
 
+// Around every piece of work that may choose another adapter: signals activeAdapterChanged when
+// the outermost one ends with another active adapter than it began with.
+class MainFrame::AdapterWatch {
+public:
+    explicit AdapterWatch(MainFrame& frame) : frame_(frame), before_(frame.link_->activeDevice()) {
+        ++frame_.adapterWatches_;
+    }
+    ~AdapterWatch() {
+        if (--frame_.adapterWatches_ == 0 && frame_.link_->activeDevice() != before_)
+            emit frame_.activeAdapterChanged();
+    }
+    AdapterWatch(const AdapterWatch&) = delete;
+    AdapterWatch& operator=(const AdapterWatch&) = delete;
+
+private:
+    MainFrame& frame_;
+    DeviceHandle before_;
+};
+
 MainFrame::MainFrame(UsbKit* kit, const StatusTable& statusTable,
                      const std::vector<PanelSpec>& panels, QWidget* parent)
     : QMainWindow(parent), statusTable_(statusTable) {
@@ -305,6 +324,7 @@ std::uint16_t MainFrame::I2CWriteArray(std::uint8_t address, std::uint8_t subadd
 }
 
 void MainFrame::startLink() {
+    const AdapterWatch watch(*this);
     if (!link_->Initialize())
         return;
     linkRegistered();
@@ -344,11 +364,13 @@ void MainFrame::postLinkMessage(const std::string& text) {
 }
 
 void MainFrame::deviceAttached(std::uint32_t deviceCount) {
+    const AdapterWatch watch(*this);
     DeviceAttachMessage(true);
     UpdateMenu(static_cast<int>(deviceCount));
 }
 
 void MainFrame::deviceDetached(bool wasActive, std::uint32_t deviceCount) {
+    const AdapterWatch watch(*this);
     if (wasActive)
         DeviceAttachMessage(false);
     UpdateMenu(static_cast<int>(deviceCount));
@@ -378,6 +400,7 @@ QList<QAction*> MainFrame::adapterItems() const {
 }
 
 void MainFrame::ChooseActiveDevice(int dwDeviceNum) {
+    const AdapterWatch watch(*this);
     switch (link_->chooseActive(dwDeviceNum)) {
     case AdapterLink::Choice::NoDevices:
         return;
@@ -404,6 +427,7 @@ QString MainFrame::readSerialCaption() {
 }
 
 void MainFrame::UpdateMenu(int ConnectedDevices) {
+    const AdapterWatch watch(*this);
     if (adapterMenu_) {
         const QList<QAction*> old = adapterItems();
         for (auto i = old.size() - 1; i >= 0; --i)
@@ -445,6 +469,7 @@ void MainFrame::UpdateMenu(int ConnectedDevices) {
 }
 
 void MainFrame::mnuDeviceClick(QAction* item) {
+    const AdapterWatch watch(*this);
     item->setChecked(true);
     ChooseActiveDevice(item->data().toInt());
     SelectedDevice = item->property("caption").toString();

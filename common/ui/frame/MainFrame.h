@@ -129,6 +129,14 @@ public:
     void postDetached(bool wasActive, std::uint32_t deviceCount) override;
     void postLinkMessage(const std::string& text) override;
 
+signals:
+    // The link's active adapter is another one than before, or none is left: adapter items
+    // chosen, an adapter attached or detached. A window whose loop works on the bus until the
+    // user stops it stops there, since its next transfer would reach another adapter's bus.
+    // Signalled once, when the choosing is over (the rebuild of the adapter items makes every
+    // adapter active in turn and comes back to the chosen one: no change unless that differs).
+    void activeAdapterChanged();
+
 protected:
     // GUI-thread halves of the kit's callbacks: the attach and detach work described above.
     virtual void deviceAttached(std::uint32_t deviceCount);
@@ -149,6 +157,7 @@ private slots:
 
 private:
     friend class DeviceWindow;
+    class AdapterWatch;
     void deviceWindowDestroyed(DeviceWindow* window);
     void mergeMenus(DeviceWindow* window);
     QString readSerialCaption();
@@ -166,4 +175,5 @@ private:
     QMenu* adapterMenu_ = nullptr;
     int adapterIndex_ = 0;
     QActionGroup* adapterGroup_ = nullptr;
+    int adapterWatches_ = 0; // AdapterWatch nesting
 };

@@ -130,6 +130,43 @@ MemoryGridView::MemoryGridView(MemoryGridModel* model, QWidget* parent)
     horizontalHeader()->setMinimumSectionSize(8);
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setHighlightSections(false);
+    viewport()->installEventFilter(this);
+    installEventFilter(this);
+}
+
+void MemoryGridView::setBusy(bool busy) {
+    if (busy == busy_)
+        return;
+    busy_ = busy;
+    if (busy) {
+        triggers_ = editTriggers();
+        setEditTriggers(NoEditTriggers);
+        for (auto* editor : viewport()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    } else {
+        setEditTriggers(triggers_);
+    }
+}
+
+bool MemoryGridView::eventFilter(QObject* watched, QEvent* event) {
+    if (busy_) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            break;
+        }
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 MemoryEditor::MemoryEditor(const MemoryGridOptions& options, QWidget* parent)

@@ -38,8 +38,18 @@ public:
     MemoryGridView(MemoryGridModel* model, QWidget* parent = nullptr);
     MemoryGridModel* gridModel() const { return model_; }
 
+    // A busy grid takes no input (an open cell editor is closed, its text kept) but keeps its
+    // look, so that a bus operation does not restyle every cell twice.
+    void setBusy(bool busy);
+    bool isBusy() const { return busy_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     MemoryGridModel* model_;
+    bool busy_ = false;
+    EditTriggers triggers_;
 };
 
 class MemoryEditor : public QWidget {

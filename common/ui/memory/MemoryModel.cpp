@@ -9,6 +9,7 @@ MemoryImage::MemoryImage(QObject* parent) : QObject(parent) {}
 void MemoryImage::resetRows(int rows, std::uint8_t fill) {
     bytes_.assign(static_cast<std::size_t>(std::max(rows, 0)) * RowBytes, fill);
     typed_.clear();
+    heldAny_ = false;
     emit sizeChanged();
 }
 
@@ -42,7 +43,7 @@ void MemoryImage::setByte(std::size_t address, std::uint8_t value) {
         return;
     bytes_[address] = value;
     dropTyped(address, address);
-    emit changed(address, address);
+    report(address, address);
 }
 
 void MemoryImage::write(std::size_t first, std::span<const std::uint8_t> data) {
@@ -51,7 +52,7 @@ void MemoryImage::write(std::size_t first, std::span<const std::uint8_t> data) {
     const std::size_t count = std::min(data.size(), bytes_.size() - first);
     std::copy_n(data.begin(), count, bytes_.begin() + static_cast<std::ptrdiff_t>(first));
     dropTyped(first, first + count - 1);
-    emit changed(first, first + count - 1);
+    report(first, first + count - 1);
 }
 
 void MemoryImage::fill(std::size_t first, std::size_t last, std::uint8_t value) {
@@ -60,7 +61,7 @@ void MemoryImage::fill(std::size_t first, std::size_t last, std::uint8_t value) 
     std::fill(bytes_.begin() + static_cast<std::ptrdiff_t>(first),
               bytes_.begin() + static_cast<std::ptrdiff_t>(last) + 1, value);
     dropTyped(first, last);
-    emit changed(first, last);
+    report(first, last);
 }
 
 void MemoryImage::assign(std::span<const std::uint8_t> data) {
@@ -68,7 +69,7 @@ void MemoryImage::assign(std::span<const std::uint8_t> data) {
         return;
     std::copy(data.begin(), data.end(), bytes_.begin());
     typed_.clear();
-    emit changed(0, bytes_.size() - 1);
+    report(0, bytes_.size() - 1);
 }
 
 void MemoryImage::setTypedCharacter(std::size_t address, QChar typed) {
@@ -79,7 +80,30 @@ void MemoryImage::setTypedCharacter(std::size_t address, QChar typed) {
         typed_.erase(address);
     else
         typed_[address] = typed.unicode();
-    emit changed(address, address);
+    report(address, address);
+}
+
+void MemoryImage::report(std::size_t first, std::size_t last) {
+    if (held_ == 0) {
+        emit changed(first, last);
+        return;
+    }
+    heldFirst_ = heldAny_ ? std::min(heldFirst_, first) : first;
+    heldLast_ = heldAny_ ? std::max(heldLast_, last) : last;
+    heldAny_ = true;
+}
+
+void MemoryImage::holdChanges() {
+    ++held_;
+}
+
+void MemoryImage::releaseChanges() {
+    if (held_ == 0 || --held_ > 0 || !heldAny_)
+        return;
+    heldAny_ = false;
+    // The size may have changed meanwhile.
+    if (heldFirst_ < bytes_.size())
+        emit changed(heldFirst_, std::min(heldLast_, bytes_.size() - 1));
 }
 
 MemoryGridModel::MemoryGridModel(MemoryImage* image, QObject* parent)

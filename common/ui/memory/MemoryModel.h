@@ -46,6 +46,12 @@ public:
     // keeps the character itself.
     void setTypedCharacter(std::size_t address, QChar typed);
 
+    // While held (the calls nest), the bytes change at once but `changed` waits: the release
+    // reports everything that changed meanwhile as one range, so that a long operation makes the
+    // grids repaint once at its end instead of after every block.
+    void holdChanges();
+    void releaseChanges();
+
 signals:
     // Bytes `first` to `last` (both included) changed.
     void changed(std::size_t first, std::size_t last);
@@ -54,9 +60,14 @@ signals:
 
 private:
     void dropTyped(std::size_t first, std::size_t last);
+    void report(std::size_t first, std::size_t last);
 
     std::vector<std::uint8_t> bytes_;
     std::unordered_map<std::size_t, char16_t> typed_;
+    int held_ = 0;
+    std::size_t heldFirst_ = 0;
+    std::size_t heldLast_ = 0;
+    bool heldAny_ = false;
 };
 
 // The common part of both grid models: 16 columns, one row per 16 bytes, column headers

@@ -1,7 +1,6 @@
 #include "panels/sensors/PCF8563.h"
 
-#include "devices/RegisterIo.h"
-#include "link/Frames.h"
+#include "devices/RegisterDevice.h"
 #include "ui/blocks/HexByteEdit.h"
 #include "ui/blocks/SensorWidgets.h"
 #include "ui/core/HexText.h"
@@ -60,36 +59,30 @@ QString weekdayName(int number) {
 } // namespace pcf8563
 
 namespace {
-constexpr const char* registerNames[16] = {"control/status 1",
-                                           "control/status 2",
-                                           "seconds",
-                                           "minutes",
-                                           "hours",
-                                           "day",
-                                           "weekdays",
-                                           "month/century",
-                                           "years",
-                                           "minute alarm",
-                                           "hour alarm",
-                                           "day alarm",
-                                           "weekday alarm",
-                                           "CLKOUT control",
-                                           "timer control",
-                                           "timer"};
+// The chip's registers as the window holds them; the reset values are the ones "Reset" gives
+// (every alarm field disabled).
+constexpr RegisterDef rtcRegisters[] = {
+    {.name = "control/status 1", .address = 0x00},
+    {.name = "control/status 2", .address = 0x01},
+    {.name = "seconds", .address = 0x02},
+    {.name = "minutes", .address = 0x03},
+    {.name = "hours", .address = 0x04},
+    {.name = "day", .address = 0x05},
+    {.name = "weekdays", .address = 0x06},
+    {.name = "month/century", .address = 0x07},
+    {.name = "years", .address = 0x08},
+    {.name = "minute alarm", .address = 0x09, .reset = 0x80},
+    {.name = "hour alarm", .address = 0x0A, .reset = 0x80},
+    {.name = "day alarm", .address = 0x0B, .reset = 0x80},
+    {.name = "weekday alarm", .address = 0x0C, .reset = 0x80},
+    {.name = "CLKOUT control", .address = 0x0D},
+    {.name = "timer control", .address = 0x0E},
+    {.name = "timer", .address = 0x0F},
+};
+// The pointer moves on after every byte: Read All and Write All are one frame each.
+constexpr RegisterMap rtcMap{.registers = rtcRegisters};
 
 constexpr std::uint8_t Disabled = 0x80; // alarm field off; CLKOUT or timer on
-
-// Clock-style steps: up from `max` (or beyond) gives `min`, down from `min` (or below) gives max.
-int stepUp(int value, int min, int max) {
-    return value >= max ? min : value + 1;
-}
-int stepDown(int value, int min, int max) {
-    return value <= min ? max : value - 1;
-}
-
-std::uint8_t flag(bool on, std::uint8_t bit) {
-    return on ? bit : 0;
-}
 
 QCheckBox* checkBox(const char* name, const char* caption, bool checked, QWidget* parent) {
     auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
@@ -112,6 +105,12 @@ QLabel* weekdayLabel(const char* name, QWidget* parent) {
 void caption(QCheckBox* box, const char* on, const char* off) {
     box->setText(QString::fromUtf8(box->isChecked() ? on : off));
 }
+
+// Ticks each box by the bit its Tag names.
+void tickByTags(std::initializer_list<QCheckBox*> boxes, int value) {
+    for (QCheckBox* box : boxes)
+        box->setChecked(value & box->property("Tag").toInt());
+}
 } // namespace
 
 TfrmPCF8563::TfrmPCF8563(MainFrame* frame) : DeviceWindow(frame, Options{.openMaximized = true}) {
@@ -119,21 +118,23 @@ TfrmPCF8563::TfrmPCF8563(MainFrame* frame) : DeviceWindow(frame, Options{.openMa
     setWindowTitle(QString::fromUtf8(Caption));
     // The timer edit takes hex digits only.
     setHexKeyFilter(true);
-    io_ =
-        new RegisterIo(frame->registerIo([] { return std::optional<std::uint8_t>(ChipAddress); }));
+    device_ = std::make_unique<RegisterDevice>(
+        frame->registerIo([] { return std::optional<std::uint8_t>(ChipAddress); }), rtcMap);
+    // A read applies what it read, register by register in register order, and nothing else.
+    device_->onRead = [this](const RegisterDef& row) {
+        applyRegister(row.address, static_cast<std::uint8_t>(device_->value(row.address)));
+    };
     buildForm();
     FormCreate();
     // Another device window becoming active deactivates this one.
-    if (frame)
-        connect(frame->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-            if (sub && sub != subWindow())
-                FormDeactivate();
-        });
+    connect(frame->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (sub && sub != subWindow())
+            FormDeactivate();
+    });
+    connect(frame, &MainFrame::activeAdapterChanged, this, &TfrmPCF8563::activeAdapterChanged);
 }
 
-TfrmPCF8563::~TfrmPCF8563() {
-    delete io_;
-}
+TfrmPCF8563::~TfrmPCF8563() = default;
 
 void TfrmPCF8563::buildForm() {
     auto* layout = new QHBoxLayout(this);
@@ -159,7 +160,8 @@ void TfrmPCF8563::buildForm() {
     stgRegisters->setColumnWidth(2, 45);
     for (int reg = 0; reg < 16; ++reg) {
         auto* number = new QTableWidgetItem(hexByte(static_cast<std::uint32_t>(reg)));
-        auto* name = new QTableWidgetItem(QString::fromLatin1(registerNames[reg]));
+        auto* name = new QTableWidgetItem(QString::fromLatin1(
+            rtcRegisters[reg].name.data(), static_cast<qsizetype>(rtcRegisters[reg].name.size())));
         auto* value = new QTableWidgetItem;
         value->setTextAlignment(Qt::AlignCenter);
         stgRegisters->setItem(reg, 0, number);
@@ -387,6 +389,365 @@ void TfrmPCF8563::buildForm() {
     layout->addStretch(1);
 }
 
+// The registers in the window -----------------------------------------------------------------
+
+enum class TfrmPCF8563::Field : std::uint8_t {
+    None,
+    Status1, // ControlStatus1 and its boxes
+    Status2, // ControlStatus2 and its boxes
+    Seconds,
+    Minutes,
+    Hours,
+    Day,
+    Weekday, // spnWeekday's Tag and lblWeekday
+    Month,
+    Year,
+    AlarmMinutes,
+    AlarmHours,
+    AlarmDay,
+    AlarmWeekday, // spnAlarmWeekday's Tag and lblAlarmWeekday
+    Timer,        // edtTimer
+};
+
+struct TfrmPCF8563::RegisterView {
+    enum class Code : std::uint8_t { Plain, Bcd, Year };
+    struct Range {
+        int low;
+        int high;
+    };
+    struct Captions {
+        const char* on = nullptr;
+        const char* off = nullptr;
+    };
+
+    std::uint8_t cellMask = 0xFF;  // what the cell shows of an applied value
+    Field field = Field::None;     // the control of the register's value
+    std::uint8_t fieldMask = 0xFF; // the value's bits
+    Code code = Code::Plain;       // how the value is coded
+    Range shown{0, 9999};          // an applied value is held within this range
+    Range steps{0, 0};             // the range of the up-down buttons
+    bool wraps = true;             // a step past one end gives the other, else does nothing
+    std::uint8_t keep = 0;         // bits of the cell a formed value keeps
+    QCheckBox* TfrmPCF8563::*flag = nullptr; // the box of bit 7
+    Captions applied{};                      // its caption when a value is applied
+    Captions clicked{};                      // and when the user clicks it
+    bool flagOnCell = false; // a click sets bit 7 of the cell (else the register is formed)
+    QComboBox* TfrmPCF8563::*list = nullptr; // the list of bits 1 to 0
+};
+
+namespace {
+using View = TfrmPCF8563;
+} // namespace
+
+const TfrmPCF8563::RegisterView TfrmPCF8563::views[16] = {
+    {.cellMask = 0xA8, .field = Field::Status1, .fieldMask = 0xA8},
+    {.cellMask = 0x1F, .field = Field::Status2, .fieldMask = 0x1F},
+    {.field = Field::Seconds,
+     .fieldMask = 0x7F,
+     .code = RegisterView::Code::Bcd,
+     .steps = {0, 59},
+     .flag = &View::chbVL,
+     .applied = {"not guaranteed", "guaranteed"},
+     .clicked = {"not guaranteed", "guaranteed"}},
+    {.cellMask = 0x7F,
+     .field = Field::Minutes,
+     .fieldMask = 0x7F,
+     .code = RegisterView::Code::Bcd,
+     .steps = {0, 59}},
+    {.cellMask = 0x3F,
+     .field = Field::Hours,
+     .fieldMask = 0x3F,
+     .code = RegisterView::Code::Bcd,
+     .steps = {0, 23}},
+    {.cellMask = 0x3F,
+     .field = Field::Day,
+     .fieldMask = 0x3F,
+     .code = RegisterView::Code::Bcd,
+     .steps = {1, 31}},
+    {.cellMask = 0x07, .field = Field::Weekday, .fieldMask = 0x07, .steps = {1, 7}},
+    // A month step keeps the century bit of the cell.
+    {.cellMask = 0x9F,
+     .field = Field::Month,
+     .fieldMask = 0x1F,
+     .code = RegisterView::Code::Bcd,
+     .shown = {0, 12},
+     .steps = {1, 12},
+     .keep = 0x80},
+    {.field = Field::Year, .code = RegisterView::Code::Year, .steps = {1, 9999}, .wraps = false},
+    {.field = Field::AlarmMinutes,
+     .fieldMask = 0x7F,
+     .code = RegisterView::Code::Bcd,
+     .steps = {0, 59},
+     .flag = &View::chbMinuteAlarm,
+     .applied = {"Minute Alarm Disabled", "Minute Alarm Enabled"},
+     .clicked = {"Minute Alarm Disabled", "Minute Alarm Enabled"},
+     .flagOnCell = true},
+    {.cellMask = 0xBF,
+     .field = Field::AlarmHours,
+     .fieldMask = 0x3F,
+     .code = RegisterView::Code::Bcd,
+     .shown = {0, 23},
+     .steps = {0, 23},
+     .flag = &View::chbHourAlarm,
+     .applied = {"Hour Alarm Disabled", "Hour Alarm Enabled"},
+     .clicked = {"Hour Alarm Disabled", "Hour Alarm Enabled"},
+     .flagOnCell = true},
+    {.cellMask = 0xBF,
+     .field = Field::AlarmDay,
+     .fieldMask = 0x3F,
+     .code = RegisterView::Code::Bcd,
+     .shown = {1, 31},
+     .steps = {1, 31},
+     .flag = &View::chbDayAlarm,
+     .applied = {"Day Alarm Disabled", "Day Alarm Enabled"},
+     .clicked = {"Day Alarm Disabled", "Day Alarm Enabled"},
+     .flagOnCell = true},
+    {.cellMask = 0x87,
+     .field = Field::AlarmWeekday,
+     .fieldMask = 0x07,
+     .shown = {1, 7},
+     .steps = {1, 7},
+     .flag = &View::chbWeekdayAlarm,
+     .applied = {"Weekday Alarm Disabled", "Weekday Alarm Enabled"},
+     .clicked = {"Weekday Alm Disabled", "Weekday Alm Enabled"},
+     .flagOnCell = true},
+    {.cellMask = 0x83,
+     .flag = &View::chbCLKOUT,
+     .applied = {"CLKOUT Active", "CLKOUT Inactive"},
+     .clicked = {"CLKOUT active", "CLKOUT inactive"},
+     .list = &View::cmbCLKOUT},
+    {.cellMask = 0x83,
+     .flag = &View::chbTimerDisable,
+     .applied = {"Timer Enabled", "Timer Disabled"},
+     .clicked = {"Timer Enabled", "Timer Disabled"},
+     .list = &View::cmbTimer},
+    {.field = Field::Timer},
+};
+
+int TfrmPCF8563::fieldValue(Field field) const {
+    switch (field) {
+    case Field::None:
+        return 0;
+    case Field::Status1:
+        return ControlStatus1;
+    case Field::Status2:
+        return ControlStatus2;
+    case Field::Seconds:
+        return clock_->seconds();
+    case Field::Minutes:
+        return clock_->minutes();
+    case Field::Hours:
+        return clock_->hours();
+    case Field::Day:
+        return LEDday->value();
+    case Field::Weekday:
+        return spnWeekday->property("Tag").toInt();
+    case Field::Month:
+        return LEDmonth->value();
+    case Field::Year:
+        return LEDyear->value();
+    case Field::AlarmMinutes:
+        return alarmClock_->minutes();
+    case Field::AlarmHours:
+        return alarmClock_->hours();
+    case Field::AlarmDay:
+        return LEDalarmday->value();
+    case Field::AlarmWeekday:
+        return spnAlarmWeekday->property("Tag").toInt();
+    case Field::Timer: // an empty edit holds no value
+        return static_cast<int>(parseHex(edtTimer->text()).value_or(-1));
+    }
+    return 0;
+}
+
+void TfrmPCF8563::setField(Field field, int value) {
+    switch (field) {
+    case Field::None:
+        return;
+    case Field::Status1:
+        ControlStatus1 = static_cast<std::uint8_t>(value);
+        tickByTags({chbTEST1, chbSTOP, chbTESTC}, value);
+        return;
+    case Field::Status2:
+        ControlStatus2 = static_cast<std::uint8_t>(value);
+        tickByTags({chbTI, chbAF, chbTF, chbAIE, chbTIE}, value);
+        return;
+    case Field::Seconds:
+        return clock_->setSeconds(value);
+    case Field::Minutes:
+        return clock_->setMinutes(value);
+    case Field::Hours:
+        return clock_->setHours(value);
+    case Field::Day:
+        return LEDday->setValue(value);
+    case Field::Weekday:
+        spnWeekday->setProperty("Tag", value);
+        return lblWeekday->setText(pcf8563::weekdayName(value));
+    case Field::Month:
+        return LEDmonth->setValue(value);
+    case Field::Year:
+        return LEDyear->setValue(value);
+    case Field::AlarmMinutes:
+        return alarmClock_->setMinutes(value);
+    case Field::AlarmHours:
+        return alarmClock_->setHours(value);
+    case Field::AlarmDay:
+        return LEDalarmday->setValue(value);
+    case Field::AlarmWeekday:
+        spnAlarmWeekday->setProperty("Tag", value);
+        return lblAlarmWeekday->setText(pcf8563::weekdayName(value));
+    case Field::Timer:
+        return edtTimer->setValueDetached(static_cast<std::uint32_t>(value));
+    }
+}
+
+// Check boxes set from code run no click handling and the timer edit is set detached, so
+// applying never writes.
+void TfrmPCF8563::applyRegister(int reg, std::uint8_t v) {
+    const RegisterView& view = views[reg & 0x0F];
+    setCell(reg, v & view.cellMask);
+    if (view.field != Field::None) {
+        int value = v & view.fieldMask;
+        if (view.code == RegisterView::Code::Bcd)
+            value = BCDToByte(static_cast<std::uint8_t>(value));
+        else if (view.code == RegisterView::Code::Year)
+            value = pcf8563::yearOf(registerCell(0x07), v);
+        setField(view.field, std::clamp(value, view.shown.low, view.shown.high));
+    }
+    if (view.flag) {
+        QCheckBox* box = this->*view.flag;
+        box->setChecked(v & Disabled);
+        caption(box, view.applied.on, view.applied.off);
+    }
+    if (view.list)
+        (this->*view.list)->setCurrentIndex(v & 0x03);
+}
+
+std::optional<std::uint8_t> TfrmPCF8563::formed(int reg) const {
+    const RegisterView& view = views[reg];
+    int value = fieldValue(view.field);
+    if (value < 0)
+        return std::nullopt;
+    if (view.code == RegisterView::Code::Bcd)
+        value = ByteToBCD(static_cast<std::uint8_t>(value));
+    else if (view.code == RegisterView::Code::Year)
+        value = pcf8563::yearRegister(value);
+    value |= registerCell(reg) & view.keep;
+    if (view.flag && (this->*view.flag)->isChecked())
+        value |= Disabled;
+    if (view.list)
+        value |= std::max((this->*view.list)->currentIndex(), 0);
+    return static_cast<std::uint8_t>(value);
+}
+
+// Grid --------------------------------------------------------------------------------------
+
+void TfrmPCF8563::setCell(int reg, std::uint8_t value) {
+    device_->setValue(static_cast<std::uint8_t>(reg), value);
+    stgRegisters->item(reg, 2)->setText(hexByte(value));
+}
+
+std::uint8_t TfrmPCF8563::registerCell(int reg) const {
+    return static_cast<std::uint8_t>(device_->value(static_cast<std::uint8_t>(reg)));
+}
+
+bool TfrmPCF8563::autoWrite() const {
+    return chbAutoWrite->isChecked();
+}
+
+void TfrmPCF8563::stgRegistersSelectCell(int row) {
+    if (row < 0 || row > 15)
+        return;
+    ActiveRegister = static_cast<std::uint8_t>(row);
+    lblActive->setText(QStringLiteral("Active Register = 0x") + hexByte(ActiveRegister));
+}
+
+bool TfrmPCF8563::cyclicTimerActive() const {
+    return timer_->isActive();
+}
+
+// Control changes ----------------------------------------------------------------------------
+
+void TfrmPCF8563::formRegister(int reg, std::uint8_t value) {
+    setCell(reg, value);
+    // A year takes its century into bit 7 of the month cell; the month register itself goes to
+    // the chip with its next write.
+    if (views[reg].code == RegisterView::Code::Year)
+        setCell(0x07, (registerCell(0x07) & 0x7F) | pcf8563::centuryBit(fieldValue(Field::Year)));
+    if (autoWrite())
+        WriteRegister(ChipAddress, static_cast<std::uint8_t>(reg), value);
+}
+
+void TfrmPCF8563::formRegister(int reg) {
+    if (const auto value = formed(reg))
+        formRegister(reg, *value);
+}
+
+void TfrmPCF8563::step(int reg, bool up) {
+    const RegisterView& view = views[reg];
+    const int value = fieldValue(view.field);
+    const auto [low, high] = view.steps;
+    int next = 0;
+    if (up)
+        next = value < high ? value + 1 : view.wraps ? low : value;
+    else
+        next = value > low ? value - 1 : view.wraps ? high : value;
+    if (next == value)
+        return; // at a limit that does not wrap
+    setField(view.field, next);
+    formRegister(reg);
+}
+
+void TfrmPCF8563::flagClicked(int reg) {
+    const RegisterView& view = views[reg];
+    QCheckBox* box = this->*view.flag;
+    caption(box, view.clicked.on, view.clicked.off);
+    if (view.flagOnCell) {
+        const std::uint8_t cell = registerCell(reg);
+        formRegister(reg, box->isChecked() ? cell | Disabled : cell & ~Disabled);
+    } else {
+        formRegister(reg);
+    }
+}
+
+void TfrmPCF8563::statusBoxClicked(std::uint8_t& copy, int reg, std::uint8_t mask) {
+    auto* box = qobject_cast<QCheckBox*>(sender());
+    if (!box)
+        return;
+    const auto tag = static_cast<std::uint8_t>(box->property("Tag").toUInt());
+    copy = (box->isChecked() ? copy | tag : copy & ~tag) & mask;
+    formRegister(reg, copy);
+}
+
+void TfrmPCF8563::chbRegister0Click() {
+    statusBoxClicked(ControlStatus1, 0x00, 0xFF);
+}
+
+void TfrmPCF8563::chbRegister1Click() {
+    statusBoxClicked(ControlStatus2, 0x01, 0x1F);
+}
+
+void TfrmPCF8563::edtTimerChange(const QString& text) {
+    // An empty edit holds no value: nothing goes into the cell, nothing is written, and leaving
+    // it completes nothing (no conversion error).
+    edtTimer->setCompletion(text.isEmpty() ? HexByteEdit::Completion::None
+                                           : HexByteEdit::Completion::Reformat);
+    const auto value = parseHex(text);
+    if (!value)
+        return;
+    const auto byte = static_cast<std::uint8_t>(*value);
+    if (text.size() == 2)
+        setCell(0x0F, byte);
+    if (!autoWrite())
+        return;
+    // A one-digit value goes to the chip but not into the image: the cell keeps its value.
+    const std::uint8_t cell = registerCell(0x0F);
+    WriteRegister(ChipAddress, 0x0F, byte);
+    device_->setValue(0x0F, cell);
+}
+
+// Creation and Reset -------------------------------------------------------------------------
+
 void TfrmPCF8563::FormCreate() {
     CyclicReading = false;
     showCyclicState();
@@ -425,93 +786,61 @@ void TfrmPCF8563::FormCreate() {
     const QDateTime now = localTime();
     const QTime time = now.time();
     const QDate date = now.date();
-    clock_->setHours(time.hour());
-    clock_->setMinutes(time.minute());
-    clock_->setSeconds(time.second());
-    LEDday->setValue(date.day());
-    LEDalarmday->setValue(date.day());
-    LEDmonth->setValue(date.month());
-    LEDyear->setValue(date.year());
     const int weekday = pcf8563::weekdayNumber(date);
-    spnWeekday->setProperty("Tag", weekday);
-    spnAlarmWeekday->setProperty("Tag", weekday);
-    UpdateRegister6(static_cast<std::uint8_t>(weekday));
-    UpdateAlarmWeekday(weekday);
-
+    const std::pair<Field, int> fields[] = {
+        {Field::Hours, time.hour()},     {Field::Minutes, time.minute()},
+        {Field::Seconds, time.second()}, {Field::Day, date.day()},
+        {Field::AlarmDay, date.day()},   {Field::Month, date.month()},
+        {Field::Year, date.year()},      {Field::Weekday, weekday},
+        {Field::AlarmWeekday, weekday}};
+    for (const auto& [field, value] : fields)
+        setField(field, value);
     cmbCLKOUT->setCurrentIndex(0);
-    cmbTimer->setCurrentIndex(0);
 
-    const auto day = ByteToBCD(static_cast<std::uint8_t>(date.day()));
-    const std::array<std::uint8_t, 16> image = {0x00,
-                                                0x00,
-                                                ByteToBCD(static_cast<std::uint8_t>(time.second())),
-                                                ByteToBCD(static_cast<std::uint8_t>(time.minute())),
-                                                ByteToBCD(static_cast<std::uint8_t>(time.hour())),
-                                                day,
-                                                static_cast<std::uint8_t>(weekday),
-                                                ByteToBCD(static_cast<std::uint8_t>(date.month())),
-                                                pcf8563::yearRegister(date.year()),
-                                                Disabled,
-                                                Disabled,
-                                                static_cast<std::uint8_t>(day | Disabled),
-                                                static_cast<std::uint8_t>(weekday | Disabled),
-                                                Disabled,
-                                                0x03,
-                                                0xFF};
+    // The image: the computer's date and time, every alarm disabled, CLKOUT on at 32.768 kHz,
+    // the timer off at 1/60 Hz from FF. The boxes keep the form's states, which match it.
+    const auto bcd = [](int value) { return ByteToBCD(static_cast<std::uint8_t>(value)); };
+    const std::uint8_t image[16] = {0x00,
+                                    0x00,
+                                    bcd(time.second()),
+                                    bcd(time.minute()),
+                                    bcd(time.hour()),
+                                    bcd(date.day()),
+                                    static_cast<std::uint8_t>(weekday),
+                                    bcd(date.month()),
+                                    pcf8563::yearRegister(date.year()),
+                                    Disabled,
+                                    Disabled,
+                                    static_cast<std::uint8_t>(bcd(date.day()) | Disabled),
+                                    static_cast<std::uint8_t>(weekday | Disabled),
+                                    Disabled,
+                                    0x03,
+                                    0xFF};
     for (int reg = 0; reg < 16; ++reg)
-        setCell(reg, image[static_cast<std::size_t>(reg)]);
+        setCell(reg, image[reg]);
     stgRegisters->setCurrentCell(0, 0);
     cmbTimer->setCurrentIndex(3);
 }
 
-// Grid ---------------------------------------------------------------------------------------
-
-void TfrmPCF8563::setCell(int reg, std::uint8_t value) {
-    stgRegisters->item(reg, 2)->setText(hexByte(value));
-}
-
-std::uint8_t TfrmPCF8563::registerCell(int reg) const {
-    // The cells only ever hold two hex digits the window wrote.
-    return static_cast<std::uint8_t>(parseHex(stgRegisters->item(reg, 2)->text()).value_or(0));
-}
-
-bool TfrmPCF8563::autoWrite() const {
-    return chbAutoWrite->isChecked();
-}
-
-void TfrmPCF8563::formRegister(int reg, std::uint8_t value) {
-    setCell(reg, value);
-    if (autoWrite())
-        WriteRegister(ChipAddress, static_cast<std::uint8_t>(reg), value);
-}
-
-void TfrmPCF8563::stgRegistersSelectCell(int row) {
-    if (row < 0 || row > 15)
-        return;
-    ActiveRegister = static_cast<std::uint8_t>(row);
-    lblActive->setText(QStringLiteral("Active Register = 0x") + hexByte(ActiveRegister));
-}
-
-bool TfrmPCF8563::cyclicTimerActive() const {
-    return timer_->isActive();
-}
-
-int TfrmPCF8563::weekdayTag(const UpDownButtons* buttons) const {
-    return buttons->property("Tag").toInt();
+void TfrmPCF8563::btnResetClick() {
+    const bool wasTicked = chbAutoWrite->isChecked();
+    chbAutoWrite->setProperty("Tag", wasTicked ? 1 : 0);
+    chbAutoWrite->setChecked(false);
+    device_->reset();
+    for (int reg = 0; reg < 16; ++reg)
+        applyRegister(reg, registerCell(reg));
+    chbAutoWrite->setChecked(wasTicked);
 }
 
 // Transfers ----------------------------------------------------------------------------------
 
-void TfrmPCF8563::WriteRegister(std::uint8_t Address, std::uint8_t Subaddress, std::uint8_t Value) {
-    const std::uint8_t bytes[] = {Subaddress, Value};
-    io_->transfer(Frame::i2cWrite(writeAddress(Address), bytes), 2, ReplyBuffer,
-                  Status::HardwareNotDetected);
+void TfrmPCF8563::WriteRegister(std::uint8_t /*Address: the chip's, fixed*/,
+                                std::uint8_t Subaddress, std::uint8_t Value) {
+    device_->write(Subaddress, Value);
 }
 
 void TfrmPCF8563::btnReadRegisterClick() {
-    std::vector<std::uint8_t> buffer;
-    if (frame()->I2CReadByte(ChipAddress, ActiveRegister, buffer) == Status::Success)
-        applyRegister(ActiveRegister, buffer[1]);
+    device_->read(ActiveRegister);
 }
 
 void TfrmPCF8563::btnWriteRegisterClick() {
@@ -519,34 +848,19 @@ void TfrmPCF8563::btnWriteRegisterClick() {
 }
 
 void TfrmPCF8563::btnReadAllClick() {
-    if (io_->read(0x00, 16, ReplyBuffer, Status::HardwareNotDetected) != Status::Success)
-        return;
-    for (int reg = 0; reg < 16; ++reg)
-        applyRegister(reg, ReplyBuffer[static_cast<std::size_t>(reg) + 1]);
+    device_->readAll();
 }
 
 void TfrmPCF8563::btnWriteAllClick() {
-    std::array<std::uint8_t, 16> image{};
-    for (int reg = 0; reg < 16; ++reg)
-        image[static_cast<std::size_t>(reg)] = registerCell(reg);
-    io_->write(0x00, image, Status::HardwareNotDetected);
+    device_->writeAll();
 }
 
 void TfrmPCF8563::ReadTimeClick() {
-    if (io_->read(0x02, 3, ReplyBuffer, Status::HardwareNotDetected) != Status::Success)
-        return;
-    UpdateRegister2(ReplyBuffer[1]);
-    UpdateRegister3(ReplyBuffer[2]);
-    UpdateRegister4(ReplyBuffer[3]);
+    device_->readRange(0x02, 0x04);
 }
 
 void TfrmPCF8563::btnReadDateClick() {
-    if (io_->read(0x05, 4, ReplyBuffer, Status::HardwareNotDetected) != Status::Success)
-        return;
-    UpdateRegister5(ReplyBuffer[1]);
-    UpdateRegister6(ReplyBuffer[2]);
-    UpdateRegister7(ReplyBuffer[3]);
-    UpdateRegister8(ReplyBuffer[4]);
+    device_->readRange(0x05, 0x08);
 }
 
 // Cyclic read --------------------------------------------------------------------------------
@@ -584,15 +898,17 @@ void TfrmPCF8563::TimerTimer() {
 
 void TfrmPCF8563::CyclicRead() {
     cyclicBusy_ = true;
-    const TAdapterStatus status = io_->read(0x02, 3, ReplyBuffer, Status::HardwareNotDetected);
-    if (status == Status::Success) {
-        UpdateRegister2(ReplyBuffer[1]);
-        UpdateRegister3(ReplyBuffer[2]);
-        UpdateRegister4(ReplyBuffer[3]);
-    } else {
+    if (device_->readRange(0x02, 0x04) != Status::Success)
         stopCyclicRead();
-    }
     cyclicBusy_ = false;
+}
+
+void TfrmPCF8563::activeAdapterChanged() {
+    // The next tick would read another adapter's bus.
+    if (!CyclicReading && !timer_->isActive())
+        return;
+    stopCyclicRead();
+    frame()->ErrorMessage(Status::HardwareNotDetected);
 }
 
 void TfrmPCF8563::FormDeactivate() {
@@ -604,383 +920,6 @@ bool TfrmPCF8563::FormCloseQuery() {
     timer_->stop();
     CyclicReading = false;
     return true;
-}
-
-// Reset --------------------------------------------------------------------------------------
-
-void TfrmPCF8563::btnResetClick() {
-    const bool wasTicked = chbAutoWrite->isChecked();
-    chbAutoWrite->setProperty("Tag", wasTicked ? 1 : 0);
-    chbAutoWrite->setChecked(false);
-    for (int reg = 0; reg < 16; ++reg)
-        applyRegister(reg, reg >= 0x09 && reg <= 0x0C ? Disabled : 0x00);
-    chbAutoWrite->setChecked(wasTicked);
-}
-
-// Apply routines -----------------------------------------------------------------------------
-
-void TfrmPCF8563::applyRegister(int reg, std::uint8_t v) {
-    using Apply = void (TfrmPCF8563::*)(std::uint8_t);
-    static constexpr Apply routines[16] = {
-        &TfrmPCF8563::UpdateRegister0,  &TfrmPCF8563::UpdateRegister1,
-        &TfrmPCF8563::UpdateRegister2,  &TfrmPCF8563::UpdateRegister3,
-        &TfrmPCF8563::UpdateRegister4,  &TfrmPCF8563::UpdateRegister5,
-        &TfrmPCF8563::UpdateRegister6,  &TfrmPCF8563::UpdateRegister7,
-        &TfrmPCF8563::UpdateRegister8,  &TfrmPCF8563::UpdateRegister9,
-        &TfrmPCF8563::UpdateRegister10, &TfrmPCF8563::UpdateRegister11,
-        &TfrmPCF8563::UpdateRegister12, &TfrmPCF8563::UpdateRegister13,
-        &TfrmPCF8563::UpdateRegister14, &TfrmPCF8563::UpdateRegister15};
-    (this->*routines[reg & 0x0F])(v);
-}
-
-// Check boxes set from code run no click handling, so applying never writes.
-
-void TfrmPCF8563::UpdateRegister0(std::uint8_t v) {
-    ControlStatus1 = v & 0xA8;
-    setCell(0x00, ControlStatus1);
-    chbTEST1->setChecked(v & 0x80);
-    chbSTOP->setChecked(v & 0x20);
-    chbTESTC->setChecked(v & 0x08);
-}
-
-void TfrmPCF8563::UpdateRegister1(std::uint8_t v) {
-    ControlStatus2 = v & 0x1F;
-    setCell(0x01, ControlStatus2);
-    chbTI->setChecked(v & 0x10);
-    chbAF->setChecked(v & 0x08);
-    chbTF->setChecked(v & 0x04);
-    chbAIE->setChecked(v & 0x02);
-    chbTIE->setChecked(v & 0x01);
-}
-
-void TfrmPCF8563::UpdateRegister2(std::uint8_t v) {
-    setCell(0x02, v);
-    clock_->setSeconds(BCDToByte(v & 0x7F));
-    chbVL->setChecked(v & 0x80);
-    caption(chbVL, "not guaranteed", "guaranteed");
-}
-
-void TfrmPCF8563::UpdateRegister3(std::uint8_t v) {
-    setCell(0x03, v & 0x7F);
-    clock_->setMinutes(BCDToByte(v & 0x7F));
-}
-
-void TfrmPCF8563::UpdateRegister4(std::uint8_t v) {
-    setCell(0x04, v & 0x3F);
-    clock_->setHours(BCDToByte(v & 0x3F));
-}
-
-void TfrmPCF8563::UpdateRegister5(std::uint8_t v) {
-    setCell(0x05, v & 0x3F);
-    LEDday->setValue(BCDToByte(v & 0x3F));
-}
-
-void TfrmPCF8563::UpdateRegister6(std::uint8_t v) {
-    setCell(0x06, v & 0x07);
-    spnWeekday->setProperty("Tag", v & 0x07);
-    lblWeekday->setText(pcf8563::weekdayName(v & 0x07));
-}
-
-void TfrmPCF8563::UpdateRegister7(std::uint8_t v) {
-    setCell(0x07, v & 0x9F);
-    LEDmonth->setValue(std::min<int>(BCDToByte(v & 0x1F), 12));
-}
-
-void TfrmPCF8563::UpdateRegister8(std::uint8_t v) {
-    setCell(0x08, v);
-    LEDyear->setValue(pcf8563::yearOf(registerCell(0x07), v));
-}
-
-void TfrmPCF8563::UpdateRegister9(std::uint8_t v) {
-    setCell(0x09, v);
-    alarmClock_->setMinutes(BCDToByte(v & 0x7F));
-    chbMinuteAlarm->setChecked(v & 0x80);
-    caption(chbMinuteAlarm, "Minute Alarm Disabled", "Minute Alarm Enabled");
-}
-
-void TfrmPCF8563::UpdateRegister10(std::uint8_t v) {
-    setCell(0x0A, v & 0xBF);
-    alarmClock_->setHours(std::min<int>(BCDToByte(v & 0x3F), 23));
-    chbHourAlarm->setChecked(v & 0x80);
-    caption(chbHourAlarm, "Hour Alarm Disabled", "Hour Alarm Enabled");
-}
-
-void TfrmPCF8563::UpdateRegister11(std::uint8_t v) {
-    setCell(0x0B, v & 0xBF);
-    LEDalarmday->setValue(std::clamp<int>(BCDToByte(v & 0x3F), 1, 31));
-    chbDayAlarm->setChecked(v & 0x80);
-    caption(chbDayAlarm, "Day Alarm Disabled", "Day Alarm Enabled");
-}
-
-void TfrmPCF8563::UpdateRegister12(std::uint8_t v) {
-    setCell(0x0C, v & 0x87);
-    chbWeekdayAlarm->setChecked(v & 0x80);
-    caption(chbWeekdayAlarm, "Weekday Alarm Disabled", "Weekday Alarm Enabled");
-    const int weekday = (v & 0x07) == 0 ? 1 : v & 0x07;
-    lblAlarmWeekday->setText(pcf8563::weekdayName(weekday));
-    spnAlarmWeekday->setProperty("Tag", weekday);
-}
-
-void TfrmPCF8563::UpdateRegister13(std::uint8_t v) {
-    setCell(0x0D, v & 0x83);
-    chbCLKOUT->setChecked(v & 0x80);
-    caption(chbCLKOUT, "CLKOUT Active", "CLKOUT Inactive");
-    cmbCLKOUT->setCurrentIndex(v & 0x03);
-}
-
-void TfrmPCF8563::UpdateRegister14(std::uint8_t v) {
-    setCell(0x0E, v & 0x83);
-    chbTimerDisable->setChecked(v & 0x80);
-    caption(chbTimerDisable, "Timer Enabled", "Timer Disabled");
-    cmbTimer->setCurrentIndex(v & 0x03);
-}
-
-void TfrmPCF8563::UpdateRegister15(std::uint8_t v) {
-    setCell(0x0F, v);
-    edtTimer->setValueDetached(v);
-}
-
-// Control changes ----------------------------------------------------------------------------
-
-void TfrmPCF8563::chbRegister0Click() {
-    auto* box = qobject_cast<QCheckBox*>(sender());
-    if (!box)
-        return;
-    const auto tag = static_cast<std::uint8_t>(box->property("Tag").toUInt());
-    ControlStatus1 = box->isChecked() ? ControlStatus1 | tag : ControlStatus1 & ~tag;
-    formRegister(0x00, ControlStatus1);
-}
-
-void TfrmPCF8563::chbRegister1Click() {
-    auto* box = qobject_cast<QCheckBox*>(sender());
-    if (!box)
-        return;
-    const auto tag = static_cast<std::uint8_t>(box->property("Tag").toUInt());
-    ControlStatus2 = (box->isChecked() ? ControlStatus2 | tag : ControlStatus2 & ~tag) & 0x1F;
-    formRegister(0x01, ControlStatus2);
-}
-
-void TfrmPCF8563::chbVLClick() {
-    caption(chbVL, "not guaranteed", "guaranteed");
-    formRegister(0x02, ByteToBCD(static_cast<std::uint8_t>(clock_->seconds())) |
-                           flag(chbVL->isChecked(), 0x80));
-}
-
-void TfrmPCF8563::alarmBoxClicked(QCheckBox* box, int reg, const char* disabled,
-                                  const char* enabled) {
-    caption(box, disabled, enabled);
-    const std::uint8_t cell = registerCell(reg);
-    formRegister(reg, box->isChecked() ? cell | Disabled : cell & ~Disabled);
-}
-
-void TfrmPCF8563::chbMinuteAlarmClick() {
-    alarmBoxClicked(chbMinuteAlarm, 0x09, "Minute Alarm Disabled", "Minute Alarm Enabled");
-}
-
-void TfrmPCF8563::chbHourAlarmClick() {
-    alarmBoxClicked(chbHourAlarm, 0x0A, "Hour Alarm Disabled", "Hour Alarm Enabled");
-}
-
-void TfrmPCF8563::chbDayAlarmClick() {
-    alarmBoxClicked(chbDayAlarm, 0x0B, "Day Alarm Disabled", "Day Alarm Enabled");
-}
-
-void TfrmPCF8563::chbWeekdayAlarmClick() {
-    alarmBoxClicked(chbWeekdayAlarm, 0x0C, "Weekday Alm Disabled", "Weekday Alm Enabled");
-}
-
-void TfrmPCF8563::cmbCLKOUTChange() {
-    caption(chbCLKOUT, "CLKOUT active", "CLKOUT inactive");
-    formRegister(0x0D, static_cast<std::uint8_t>(std::max(cmbCLKOUT->currentIndex(), 0)) |
-                           flag(chbCLKOUT->isChecked(), 0x80));
-}
-
-void TfrmPCF8563::cmbTimerChange() {
-    caption(chbTimerDisable, "Timer Enabled", "Timer Disabled");
-    formRegister(0x0E, static_cast<std::uint8_t>(std::max(cmbTimer->currentIndex(), 0)) |
-                           flag(chbTimerDisable->isChecked(), 0x80));
-}
-
-void TfrmPCF8563::edtTimerChange(const QString& text) {
-    // An empty edit holds no value: nothing goes into the cell and nothing is written.
-    const auto value = parseHex(text);
-    if (!value)
-        return;
-    if (text.size() == 2)
-        setCell(0x0F, static_cast<std::uint8_t>(*value));
-    if (autoWrite())
-        WriteRegister(ChipAddress, 0x0F, static_cast<std::uint8_t>(*value));
-}
-
-// Steps --------------------------------------------------------------------------------------
-
-void TfrmPCF8563::UpdateClockSeconds(int NewClockSeconds) {
-    formRegister(0x02, ByteToBCD(static_cast<std::uint8_t>(NewClockSeconds)) |
-                           flag(chbVL->isChecked(), 0x80));
-}
-
-void TfrmPCF8563::UpdateClockMinutes(int NewClockMinutes) {
-    formRegister(0x03, ByteToBCD(static_cast<std::uint8_t>(NewClockMinutes)));
-}
-
-void TfrmPCF8563::UpdateClockHours(int NewClockHours) {
-    formRegister(0x04, ByteToBCD(static_cast<std::uint8_t>(NewClockHours)));
-}
-
-void TfrmPCF8563::UpdateClockDay(int NewClockDay) {
-    formRegister(0x05, ByteToBCD(static_cast<std::uint8_t>(NewClockDay)));
-}
-
-void TfrmPCF8563::UpdateClockMonth(int NewClockMonth) {
-    // The month keeps the century bit its cell holds.
-    formRegister(0x07,
-                 ByteToBCD(static_cast<std::uint8_t>(NewClockMonth)) | (registerCell(0x07) & 0x80));
-}
-
-void TfrmPCF8563::UpdateClockYear(int NewYearData) {
-    setCell(0x08, pcf8563::yearRegister(NewYearData));
-    setCell(0x07, (registerCell(0x07) & 0x7F) | pcf8563::centuryBit(NewYearData));
-    if (autoWrite())
-        WriteRegister(ChipAddress, 0x08, registerCell(0x08));
-}
-
-void TfrmPCF8563::AlarmMinuteUpdate(int NewAlarmMinute) {
-    formRegister(0x09, ByteToBCD(static_cast<std::uint8_t>(NewAlarmMinute)) |
-                           flag(chbMinuteAlarm->isChecked(), 0x80));
-}
-
-void TfrmPCF8563::AlarmHourUpdate(int NewAlarmHour) {
-    formRegister(0x0A, ByteToBCD(static_cast<std::uint8_t>(NewAlarmHour)) |
-                           flag(chbHourAlarm->isChecked(), 0x80));
-}
-
-void TfrmPCF8563::AlarmDayUpdate(int NewAlarmDay) {
-    const std::uint8_t bcd = ByteToBCD(static_cast<std::uint8_t>(NewAlarmDay));
-    formRegister(0x0B, chbDayAlarm->isChecked() ? bcd | 0x80 : bcd & 0x7F);
-}
-
-void TfrmPCF8563::UpdateAlarmWeekday(int AlarmWeekday) {
-    lblAlarmWeekday->setText(pcf8563::weekdayName(AlarmWeekday));
-    formRegister(0x0C, static_cast<std::uint8_t>(AlarmWeekday) |
-                           flag(chbWeekdayAlarm->isChecked(), 0x80));
-}
-
-void TfrmPCF8563::spnSecondsUpClick() {
-    clock_->setSeconds(stepUp(clock_->seconds(), 0, 59));
-    UpdateClockSeconds(clock_->seconds());
-}
-
-void TfrmPCF8563::spnSecondsDownClick() {
-    clock_->setSeconds(stepDown(clock_->seconds(), 0, 59));
-    UpdateClockSeconds(clock_->seconds());
-}
-
-void TfrmPCF8563::spnMinutesUpClick() {
-    clock_->setMinutes(stepUp(clock_->minutes(), 0, 59));
-    UpdateClockMinutes(clock_->minutes());
-}
-
-void TfrmPCF8563::spnMinutesDownClick() {
-    clock_->setMinutes(stepDown(clock_->minutes(), 0, 59));
-    UpdateClockMinutes(clock_->minutes());
-}
-
-void TfrmPCF8563::spnHoursUpClick() {
-    clock_->setHours(stepUp(clock_->hours(), 0, 23));
-    UpdateClockHours(clock_->hours());
-}
-
-void TfrmPCF8563::spnHoursDownClick() {
-    clock_->setHours(stepDown(clock_->hours(), 0, 23));
-    UpdateClockHours(clock_->hours());
-}
-
-void TfrmPCF8563::spnDayUpClick() {
-    LEDday->setValue(stepUp(LEDday->value(), 1, 31));
-    UpdateClockDay(LEDday->value());
-}
-
-void TfrmPCF8563::spnDayDownClick() {
-    LEDday->setValue(stepDown(LEDday->value(), 1, 31));
-    UpdateClockDay(LEDday->value());
-}
-
-void TfrmPCF8563::spnWeekdayUpClick() {
-    const int weekday = stepUp(weekdayTag(spnWeekday), 1, 7);
-    UpdateRegister6(static_cast<std::uint8_t>(weekday));
-    formRegister(0x06, static_cast<std::uint8_t>(weekday));
-}
-
-void TfrmPCF8563::spnWeekdayDownClick() {
-    const int weekday = stepDown(weekdayTag(spnWeekday), 1, 7);
-    UpdateRegister6(static_cast<std::uint8_t>(weekday));
-    formRegister(0x06, static_cast<std::uint8_t>(weekday));
-}
-
-void TfrmPCF8563::spnMonthUpClick() {
-    LEDmonth->setValue(stepUp(LEDmonth->value(), 1, 12));
-    UpdateClockMonth(LEDmonth->value());
-}
-
-void TfrmPCF8563::spnMonthDownClick() {
-    LEDmonth->setValue(stepDown(LEDmonth->value(), 1, 12));
-    UpdateClockMonth(LEDmonth->value());
-}
-
-void TfrmPCF8563::spnYearUpClick() {
-    if (LEDyear->value() >= 9999)
-        return;
-    LEDyear->setValue(LEDyear->value() + 1);
-    UpdateClockYear(LEDyear->value());
-}
-
-void TfrmPCF8563::spnYearDownClick() {
-    if (LEDyear->value() <= 1)
-        return;
-    LEDyear->setValue(LEDyear->value() - 1);
-    UpdateClockYear(LEDyear->value());
-}
-
-void TfrmPCF8563::spnAlarmMinutesUpClick() {
-    alarmClock_->setMinutes(stepUp(alarmClock_->minutes(), 0, 59));
-    AlarmMinuteUpdate(alarmClock_->minutes());
-}
-
-void TfrmPCF8563::spnAlarmMinutesDownClick() {
-    alarmClock_->setMinutes(stepDown(alarmClock_->minutes(), 0, 59));
-    AlarmMinuteUpdate(alarmClock_->minutes());
-}
-
-void TfrmPCF8563::spnAlarmHoursUpClick() {
-    alarmClock_->setHours(stepUp(alarmClock_->hours(), 0, 23));
-    AlarmHourUpdate(alarmClock_->hours());
-}
-
-void TfrmPCF8563::spnAlarmHoursDownClick() {
-    alarmClock_->setHours(stepDown(alarmClock_->hours(), 0, 23));
-    AlarmHourUpdate(alarmClock_->hours());
-}
-
-void TfrmPCF8563::spnAlarmDayUpClick() {
-    LEDalarmday->setValue(stepUp(LEDalarmday->value(), 1, 31));
-    AlarmDayUpdate(LEDalarmday->value());
-}
-
-void TfrmPCF8563::spnAlarmDayDownClick() {
-    LEDalarmday->setValue(stepDown(LEDalarmday->value(), 1, 31));
-    AlarmDayUpdate(LEDalarmday->value());
-}
-
-void TfrmPCF8563::spnAlarmWeekdayUpClick() {
-    const int weekday = stepUp(weekdayTag(spnAlarmWeekday), 1, 7);
-    spnAlarmWeekday->setProperty("Tag", weekday);
-    UpdateAlarmWeekday(weekday);
-}
-
-void TfrmPCF8563::spnAlarmWeekdayDownClick() {
-    const int weekday = stepDown(weekdayTag(spnAlarmWeekday), 1, 7);
-    spnAlarmWeekday->setProperty("Tag", weekday);
-    UpdateAlarmWeekday(weekday);
 }
 
 } // namespace kelmora

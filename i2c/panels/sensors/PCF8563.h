@@ -14,7 +14,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <vector>
+#include <memory>
+#include <optional>
 
 class ClockDisplay;
 class DigitDisplay;
@@ -25,7 +26,7 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 class QTimer;
-class RegisterIo;
+class RegisterDevice;
 class UpDownButtons;
 
 namespace kelmora {
@@ -65,80 +66,51 @@ public:
     std::uint8_t ControlStatus2 = 0;
     std::uint8_t ActiveRegister = 0;
     bool CyclicReading = false;
-    std::vector<std::uint8_t> ReplyBuffer = std::vector<std::uint8_t>(17, 0);
 
-    // Writes one register and shows the status.
+    // Writes one register and shows its status.
     void WriteRegister(std::uint8_t Address, std::uint8_t Subaddress, std::uint8_t Value);
-    // The value in the register's grid cell.
+    // The value in the register's grid cell (the register image).
     std::uint8_t registerCell(int reg) const;
     bool cyclicTimerActive() const;
 
-    // Apply routines: a register value into its grid cell and controls, never to the chip.
-    void UpdateRegister0(std::uint8_t v);
-    void UpdateRegister1(std::uint8_t v);
-    void UpdateRegister2(std::uint8_t v);
-    void UpdateRegister3(std::uint8_t v);
-    void UpdateRegister4(std::uint8_t v);
-    void UpdateRegister5(std::uint8_t v);
-    void UpdateRegister6(std::uint8_t v);
-    void UpdateRegister7(std::uint8_t v);
-    void UpdateRegister8(std::uint8_t v);
-    void UpdateRegister9(std::uint8_t v);
-    void UpdateRegister10(std::uint8_t v);
-    void UpdateRegister11(std::uint8_t v);
-    void UpdateRegister12(std::uint8_t v);
-    void UpdateRegister13(std::uint8_t v);
-    void UpdateRegister14(std::uint8_t v);
-    void UpdateRegister15(std::uint8_t v);
+    // Applies a register value to its grid cell and controls; never writes to the chip.
     void applyRegister(int reg, std::uint8_t v);
-
-    // Step routines: form the register from a control's new value, show it, write it under
-    // Auto Write.
-    void UpdateClockSeconds(int NewClockSeconds);
-    void UpdateClockMinutes(int NewClockMinutes);
-    void UpdateClockHours(int NewClockHours);
-    void UpdateClockDay(int NewClockDay);
-    void UpdateClockMonth(int NewClockMonth);
-    void UpdateClockYear(int NewYearData);
-    void AlarmMinuteUpdate(int NewAlarmMinute);
-    void AlarmHourUpdate(int NewAlarmHour);
-    void AlarmDayUpdate(int NewAlarmDay);
-    void UpdateAlarmWeekday(int AlarmWeekday);
+    // One read of the time registers for the cyclic read.
     void CyclicRead();
 
 public slots:
     void chbRegister0Click();
     void chbRegister1Click();
-    void chbVLClick();
-    void chbMinuteAlarmClick();
-    void chbHourAlarmClick();
-    void chbDayAlarmClick();
-    void chbWeekdayAlarmClick();
-    void cmbCLKOUTChange();
-    void cmbTimerChange();
+    void chbVLClick() { flagClicked(0x02); }
+    void chbMinuteAlarmClick() { flagClicked(0x09); }
+    void chbHourAlarmClick() { flagClicked(0x0A); }
+    void chbDayAlarmClick() { flagClicked(0x0B); }
+    void chbWeekdayAlarmClick() { flagClicked(0x0C); }
+    void cmbCLKOUTChange() { flagClicked(0x0D); }
+    void cmbTimerChange() { flagClicked(0x0E); }
     void edtTimerChange(const QString& text);
-    void spnSecondsUpClick();
-    void spnSecondsDownClick();
-    void spnMinutesUpClick();
-    void spnMinutesDownClick();
-    void spnHoursUpClick();
-    void spnHoursDownClick();
-    void spnDayUpClick();
-    void spnDayDownClick();
-    void spnWeekdayUpClick();
-    void spnWeekdayDownClick();
-    void spnMonthUpClick();
-    void spnMonthDownClick();
-    void spnYearUpClick();
-    void spnYearDownClick();
-    void spnAlarmMinutesUpClick();
-    void spnAlarmMinutesDownClick();
-    void spnAlarmHoursUpClick();
-    void spnAlarmHoursDownClick();
-    void spnAlarmDayUpClick();
-    void spnAlarmDayDownClick();
-    void spnAlarmWeekdayUpClick();
-    void spnAlarmWeekdayDownClick();
+    void spnSecondsUpClick() { step(0x02, true); }
+    void spnSecondsDownClick() { step(0x02, false); }
+    void spnMinutesUpClick() { step(0x03, true); }
+    void spnMinutesDownClick() { step(0x03, false); }
+    void spnHoursUpClick() { step(0x04, true); }
+    void spnHoursDownClick() { step(0x04, false); }
+    void spnDayUpClick() { step(0x05, true); }
+    void spnDayDownClick() { step(0x05, false); }
+    void spnWeekdayUpClick() { step(0x06, true); }
+    void spnWeekdayDownClick() { step(0x06, false); }
+    void spnMonthUpClick() { step(0x07, true); }
+    void spnMonthDownClick() { step(0x07, false); }
+    void spnYearUpClick() { step(0x08, true); }
+    void spnYearDownClick() { step(0x08, false); }
+    void spnAlarmMinutesUpClick() { step(0x09, true); }
+    void spnAlarmMinutesDownClick() { step(0x09, false); }
+    void spnAlarmHoursUpClick() { step(0x0A, true); }
+    void spnAlarmHoursDownClick() { step(0x0A, false); }
+    void spnAlarmDayUpClick() { step(0x0B, true); }
+    void spnAlarmDayDownClick() { step(0x0B, false); }
+    void spnAlarmWeekdayUpClick() { step(0x0C, true); }
+    void spnAlarmWeekdayDownClick() { step(0x0C, false); }
     void stgRegistersSelectCell(int row);
     void btnReadRegisterClick();
     void btnWriteRegisterClick();
@@ -156,18 +128,31 @@ protected:
     bool FormCloseQuery() override;
 
 private:
+    // What each register is in the window: its cell, the control that holds its value, the box
+    // of its bit 7, its list, its up-down buttons. One row per register.
+    struct RegisterView;
+    enum class Field : std::uint8_t;
+    static const RegisterView views[16];
+
     void buildForm();
     void FormCreate();
     void setCell(int reg, std::uint8_t value);
-    // Puts a formed value into its cell and writes it while Auto Write is ticked.
+    int fieldValue(Field field) const;
+    void setField(Field field, int value);
+    // The register formed from its controls (nothing for an empty timer edit).
+    std::optional<std::uint8_t> formed(int reg) const;
+    // Puts a value into its cell and writes it while Auto Write is ticked.
     void formRegister(int reg, std::uint8_t value);
-    void alarmBoxClicked(QCheckBox* box, int reg, const char* disabled, const char* enabled);
+    void formRegister(int reg);
+    void step(int reg, bool up);
+    void flagClicked(int reg);
+    void statusBoxClicked(std::uint8_t& copy, int reg, std::uint8_t mask);
     void stopCyclicRead();
     void showCyclicState();
+    void activeAdapterChanged();
     bool autoWrite() const;
-    int weekdayTag(const UpDownButtons* buttons) const;
 
-    RegisterIo* io_ = nullptr;
+    std::unique_ptr<RegisterDevice> device_;
     bool cyclicBusy_ = false;
 
     QCheckBox* chbTEST1 = nullptr;

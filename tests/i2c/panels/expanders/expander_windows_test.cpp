@@ -149,7 +149,7 @@ void ExpanderWindowsTest::frames() {
     c.act(rig);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(hex(rig.frames()), c.frames);
+    QCOMPARE(hexFrames(rig.frames()), c.frames);
     QVERIFY(rig.dialogs.messages.empty());
 }
 
@@ -162,7 +162,7 @@ void ExpanderWindowsTest::oneDigitThenLeaving() {
     QVERIFY(rig.frames().empty());
     leave(w->edtOutput);
     QCOMPARE(w->edtOutput->text(), QStringLiteral("07"));
-    QCOMPARE(hex(rig.frames()), QStringList{"01 00 00 02 40 01 07"});
+    QCOMPARE(hexFrames(rig.frames()), QStringList{"01 00 00 02 40 01 07"});
     QCOMPARE(text(w, "chbReg12"), QStringLiteral("High"));
     QCOMPARE(text(w, "chbReg13"), QStringLiteral("Low"));
     // The 16-bit window completes the same way; typing 1 then 2 writes once, after the 2.
@@ -170,13 +170,13 @@ void ExpanderWindowsTest::oneDigitThenLeaving() {
     type(wide, "edtRegister3", "1");
     QVERIFY(rig.frames().empty());
     QTest::keyClicks(control<QLineEdit>(wide, "edtRegister3"), QStringLiteral("2"));
-    QCOMPARE(hex(rig.frames()), QStringList{"01 00 00 02 E8 03 12"});
+    QCOMPARE(hexFrames(rig.frames()), QStringList{"01 00 00 02 E8 03 12"});
     QVERIFY(control<QCheckBox>(wide, "chbReg31")->isChecked());
     QVERIFY(control<QCheckBox>(wide, "chbReg34")->isChecked());
     type(wide, "edtConfig1", "");
     leave(control(wide, "edtConfig1"));
     QCOMPARE(text(wide, "edtConfig1"), QStringLiteral("00"));
-    QCOMPARE(hex(rig.frames()), QStringList{"01 00 00 02 E8 07 00"});
+    QCOMPARE(hexFrames(rig.frames()), QStringList{"01 00 00 02 E8 07 00"});
 }
 
 void ExpanderWindowsTest::bitBoxClickWritesUnderAutoWrite() {
@@ -185,7 +185,7 @@ void ExpanderWindowsTest::bitBoxClickWritesUnderAutoWrite() {
     control<QCheckBox>(w, "chbReg25")->click();
     QCOMPARE(w->edtPolarity->text(), QStringLiteral("20"));
     QCOMPARE(text(w, "chbReg25"), QStringLiteral("Inverted"));
-    QCOMPARE(hex(rig.frames()), QStringList{"01 00 00 02 40 02 20"});
+    QCOMPARE(hexFrames(rig.frames()), QStringList{"01 00 00 02 40 02 20"});
     QCOMPARE(control<QCheckBox>(w, "chbReg25")->property("Tag").toUInt(), 32u);
     // Input boxes only display.
     QVERIFY(!control<QCheckBox>(w, "chbReg05")->isEnabled());
@@ -210,12 +210,12 @@ void ExpanderWindowsTest::readWritesBackWhereItShould() {
     }
     click(w, "btnReg1Read");
     QCOMPARE(w->edtOutput->text(), QStringLiteral("3C"));
-    QCOMPARE(hex(rig.frames()),
+    QCOMPARE(hexFrames(rig.frames()),
              (QStringList{"01 40 00 01 00 01 40 41 01", "01 00 00 02 40 01 3C"}));
     click(w, "btnReg1Read");
-    QCOMPARE(hex(rig.frames()), QStringList{"01 40 00 01 00 01 40 41 01"});
+    QCOMPARE(hexFrames(rig.frames()), QStringList{"01 40 00 01 00 01 40 41 01"});
     click(w, "btnReg0Read"); // the input register is never written
-    QCOMPARE(hex(rig.frames()), QStringList{"01 40 00 01 00 01 40 41 00"});
+    QCOMPARE(hexFrames(rig.frames()), QStringList{"01 40 00 01 00 01 40 41 00"});
     QCOMPARE(w->edtRead->text(), QStringLiteral("FE")); // all pins inputs, IO0 driven low
     QCOMPARE(w->edtRead->property("Tag").toUInt(), 0xFEu);
     QVERIFY(!control<QCheckBox>(w, "chbReg00")->isChecked());
@@ -226,7 +226,7 @@ void ExpanderWindowsTest::readWritesBackWhereItShould() {
     type(wide, "edtRegister2", "00"); // not written: the chip keeps FF
     wide->chbAutoWrite->click();
     click(wide, "btnRead23");
-    QCOMPARE(hex(rig.frames()),
+    QCOMPARE(hexFrames(rig.frames()),
              (QStringList{"01 40 00 01 00 02 E8 E9 02", "01 00 00 02 E8 02 FF"}));
 }
 
@@ -238,7 +238,7 @@ void ExpanderWindowsTest::readAllNeverWritesAndRestoresAutoWrite() {
     rig.frames();
     auto* fresh = rig.pca9554Window(0, 0x40);
     click(fresh, "btnReadAll");
-    QCOMPARE(hex(rig.frames()),
+    QCOMPARE(hexFrames(rig.frames()),
              (QStringList{"01 40 00 01 00 01 40 41 00", "01 40 00 01 00 01 40 41 01",
                           "01 40 00 01 00 01 40 41 02", "01 40 00 01 00 01 40 41 03"}));
     QCOMPARE(fresh->edtOutput->text(), QStringLiteral("00"));
@@ -279,7 +279,7 @@ void ExpanderWindowsTest::quasiReadNeverWritesAndPortZeroReadKeepsPortOneItems()
     QVERIFY(!w->chbReadRegister->box(7)->isChecked());
     QVERIFY(!w->chbReadRegister->box(12)->isChecked()); // port 1 items as they were
     QVERIFY(w->chbReadRegister->box(13)->isChecked());
-    QCOMPARE(hex(rig.frames()), QStringList{"01 20 00 01 23"});
+    QCOMPARE(hexFrames(rig.frames()), QStringList{"01 20 00 01 23"});
 }
 
 void ExpanderWindowsTest::emptyWriteFieldIsAConversionError() {
@@ -294,7 +294,7 @@ void ExpanderWindowsTest::emptyWriteFieldIsAConversionError() {
     type(w, "edtWrite", "7");
     leave(control(w, "edtWrite"));
     QCOMPARE(text(w, "edtWrite"), QStringLiteral("07"));
-    QCOMPARE(hex(rig.frames()), QStringList{"01 00 00 01 20 07"});
+    QCOMPARE(hexFrames(rig.frames()), QStringList{"01 00 00 01 20 07"});
     // The 16-bit window: a port field change while the other port field is empty.
     auto* wide = rig.portWindow<TfrmPCA9671>(PCA9671::PCA9671Addresses, 1);
     type(wide, "edtWritePort0", "");

@@ -34,9 +34,9 @@ struct Rig {
         sim.frames();
     }
     template <class T = QWidget> T* get(const char* name) {
-        return child<T>(window, QString::fromLatin1(name));
+        return control<T>(window, QString::fromLatin1(name));
     }
-    QString text(const char* name) { return labelText(window, QString::fromLatin1(name)); }
+    QString text(const char* name) { return ::text(window, QString::fromLatin1(name)); }
     QString edit(const char* name) { return get<QLineEdit>(name)->text(); }
     QString title(const char* name) { return get<QGroupBox>(name)->title(); }
     HtmlCheckBox* box(const char* name) { return get<HtmlCheckBox>(name); }

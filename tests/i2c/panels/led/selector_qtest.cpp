@@ -74,13 +74,13 @@ struct Rig {
                 std::make_unique<LedSelectorChip>(*findLedSelectorType(name), sim.clock));
         sim.frames();
     }
-    QSlider* slider(const QString& name) { return child<QSlider>(window, name); }
-    QString text(const QString& name) { return labelText(window, name); }
+    QSlider* slider(const QString& name) { return control<QSlider>(window, name); }
+    QString text(const QString& name) { return ::text(window, name); }
     AutoWriteBox* autoWrite() {
-        return child<AutoWriteBox>(window, QStringLiteral("btnAutoWrite"));
+        return control<AutoWriteBox>(window, QStringLiteral("btnAutoWrite"));
     }
     void click(const char* button) {
-        child<QAbstractButton>(window, QString::fromLatin1(button))->click();
+        control<QAbstractButton>(window, QString::fromLatin1(button))->click();
     }
     QStringList registers() {
         QStringList texts;
@@ -183,7 +183,7 @@ void LedSelectorTest::framesOfEveryAction() {
     QVERIFY(rig.autoWrite()->isChecked());
 
     for (int reg = 0; reg < inputs.size(); ++reg)
-        child<QLabel>(rig.window, QStringLiteral("edtReg%1").arg(reg))->clear();
+        control<QLabel>(rig.window, QStringLiteral("edtReg%1").arg(reg))->clear();
     rig.click("btnReadInput");
     QCOMPARE(hexFrames(rig.sim.frames()), QStringList{readInput});
     QCOMPARE(rig.registers().mid(0, inputs.size()), inputs);
@@ -210,9 +210,9 @@ void LedSelectorTest::readAllAppliesWithoutWritingBack() {
     QCOMPARE(rig.text("stcFreq0"), QStringLiteral("25.333 Hz"));
     QCOMPARE(rig.text("stcDC0"), QStringLiteral("25.00 %"));
     QCOMPARE(rig.text("stcDC1"), QStringLiteral("75.00 %"));
-    QVERIFY(child<QLabel>(rig.window, "lblPWM0Rate")->styleSheet().contains("#00FF00"));
-    QVERIFY(child<QLabel>(rig.window, "lblOff")->styleSheet().contains("#FFFFFF"));
-    QVERIFY(child<QLabel>(rig.window, "lblLED1On")->styleSheet().contains("#00FF00"));
+    QVERIFY(control<QLabel>(rig.window, "lblPWM0Rate")->styleSheet().contains("#00FF00"));
+    QVERIFY(control<QLabel>(rig.window, "lblOff")->styleSheet().contains("#FFFFFF"));
+    QVERIFY(control<QLabel>(rig.window, "lblLED1On")->styleSheet().contains("#00FF00"));
     QVERIFY(rig.autoWrite()->isChecked());
     QCOMPARE(rig.autoWrite()->text(), QStringLiteral("Auto Write On"));
 
@@ -450,53 +450,53 @@ void LedSelectorTest::windowAsOpened() {
     const LedSelectorTable& chip = window->chip();
     QStringList shown;
     for (int reg = 0; reg < chip.registerCount(); ++reg)
-        shown << labelText(window, QStringLiteral("edtReg%1").arg(reg));
+        shown << text(window, QStringLiteral("edtReg%1").arg(reg));
     QCOMPARE(shown, registers);
-    QCOMPARE(labelText(window, "stcPeriod0"), texts[0]);
-    QCOMPARE(labelText(window, "stcPeriod1"), texts[0]);
-    QCOMPARE(labelText(window, "stcFreq0"), texts[1]);
-    QCOMPARE(labelText(window, "stcFreq1"), texts[1]);
-    QCOMPARE(labelText(window, "stcDC0"), QStringLiteral("50.00 %"));
-    QCOMPARE(labelText(window, "stcDC1"), QStringLiteral("50.00%"));
+    QCOMPARE(text(window, "stcPeriod0"), texts[0]);
+    QCOMPARE(text(window, "stcPeriod1"), texts[0]);
+    QCOMPARE(text(window, "stcFreq0"), texts[1]);
+    QCOMPARE(text(window, "stcFreq1"), texts[1]);
+    QCOMPARE(text(window, "stcDC0"), QStringLiteral("50.00 %"));
+    QCOMPARE(text(window, "stcDC1"), QStringLiteral("50.00%"));
     if (chip.readout == LedReadout::Text) {
-        QCOMPARE(labelText(window, "lblLED0"), texts[2]);
+        QCOMPARE(text(window, "lblLED0"), texts[2]);
     } else {
         const bool pca9530 = caption.startsWith("PCA9530");
-        QLabel* off = child<QLabel>(window, pca9530 ? "lblOff" : "lblLED0Off");
+        QLabel* off = control<QLabel>(window, pca9530 ? "lblOff" : "lblLED0Off");
         QVERIFY(off->styleSheet().contains(chip.rows.highlight));
-        QVERIFY(child<QLabel>(window, pca9530 ? "lblPWM1Rate" : "lblLED0PWM1")
+        QVERIFY(control<QLabel>(window, pca9530 ? "lblPWM1Rate" : "lblLED0PWM1")
                     ->styleSheet()
                     .contains(chip.rows.normal));
-        QCOMPARE(child<QLabel>(window, "lblLED1PWM0")->text(), QStringLiteral("PWM0 Rate"));
+        QCOMPARE(control<QLabel>(window, "lblLED1PWM0")->text(), QStringLiteral("PWM0 Rate"));
     }
     // Every switch at the "off" code.
     for (int led = 0; led < chip.leds; ++led)
-        QCOMPARE(child<QSlider>(window, QStringLiteral("vswLED%1").arg(led))->value(),
+        QCOMPARE(control<QSlider>(window, QStringLiteral("vswLED%1").arg(led))->value(),
                  chip.blinker ? 1 : 0);
-    QCOMPARE(child<QSlider>(window, "trbPeriod1")->value(), chip.blinker ? 255 : 0);
-    QCOMPARE(child<QSlider>(window, "trbDC0")->value(), 128);
+    QCOMPARE(control<QSlider>(window, "trbPeriod1")->value(), chip.blinker ? 255 : 0);
+    QCOMPARE(control<QSlider>(window, "trbDC0")->value(), 128);
     QCOMPARE(window->addressList()->currentText(), address);
     QCOMPARE(window->addressList()->count(), chip.addressCount);
     QCOMPARE(window->addressList()->toolTip(), hints[0]);
-    QCOMPARE(child<QWidget>(window, "btnAutoWrite")->toolTip(), hints[1]);
-    QCOMPARE(child<QWidget>(window, "grbLEDSelect")->toolTip(), hints[2]);
-    QCOMPARE(child<QWidget>(window, "trbDC1")->toolTip(),
+    QCOMPARE(control<QWidget>(window, "btnAutoWrite")->toolTip(), hints[1]);
+    QCOMPARE(control<QWidget>(window, "grbLEDSelect")->toolTip(), hints[2]);
+    QCOMPARE(control<QWidget>(window, "trbDC1")->toolTip(),
              QStringLiteral("Change the Duty Cyle of PWM1"));
-    QCOMPARE(child<QAbstractButton>(window, "btnAutoWrite")->text(),
+    QCOMPARE(control<QAbstractButton>(window, "btnAutoWrite")->text(),
              QStringLiteral("Auto Write On"));
     // Captions of the register group and its labels.
     const bool twoLeds = chip.leds == 2;
-    QCOMPARE(child<QGroupBox>(window, "grbRegisters")->title(),
+    QCOMPARE(control<QGroupBox>(window, "grbRegisters")->title(),
              twoLeds ? QStringLiteral("Registers") : QStringLiteral("Registers (hex)"));
     const QString prefix = caption.startsWith("PCA9532") ? QStringLiteral(" ") : QString();
-    QCOMPARE(labelText(window, "lblPrescaler1"), prefix + "Frequency Prescaler 1");
-    QCOMPARE(labelText(window, "lblLEDSelect03"),
+    QCOMPARE(text(window, "lblPrescaler1"), prefix + "Frequency Prescaler 1");
+    QCOMPARE(text(window, "lblLEDSelect03"),
              prefix + (twoLeds ? "LED Selector 0-1" : "LED Selector 0-3"));
     if (chip.leds == 16) {
-        QCOMPARE(labelText(window, "Label1"), prefix + "Input Register");
-        QCOMPARE(labelText(window, "lblLEDSelect1215"), prefix + "LED Selector 12-15");
-        QCOMPARE(labelText(window, "stcLED9"), QStringLiteral("LED 9"));
-        QCOMPARE(labelText(window, "stcLED10"), QStringLiteral("LED10"));
+        QCOMPARE(text(window, "Label1"), prefix + "Input Register");
+        QCOMPARE(text(window, "lblLEDSelect1215"), prefix + "LED Selector 12-15");
+        QCOMPARE(text(window, "stcLED9"), QStringLiteral("LED 9"));
+        QCOMPARE(text(window, "stcLED10"), QStringLiteral("LED10"));
     }
 }
 

@@ -1,6 +1,7 @@
 // The PCF8563 window on the simulated adapter: the image at creation, steps and their register
-// values, the century bit, the timer edit, Reset, applied reads, the cyclic read and its stop
-// rules, and the calendar of the simulated chip read back through the window.
+// values, the status every write shows, the century bit, the timer edit, Reset, applied reads,
+// the cyclic read and its stop rules (the active adapter changing among them), and the
+// calendar of the simulated chip read back through the window.
 
 #include "support/SensorRig.h"
 
@@ -8,10 +9,14 @@
 #include "panels/sensors/PCF8563.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTableWidget>
 #include <QtTest>
+
+#include <functional>
+#include <memory>
 
 using namespace kelmora;
 
@@ -59,6 +64,7 @@ class RtcWindowTest : public QObject {
 private slots:
     void creationImageFromTheComputerClock();
     void stepsFormTheirRegisters();
+    void everyWriteShowsItsStatusByte();
     void yearStepsAndTheCenturyBit();
     void yearLimitsSendNothing();
     void weekdaysRunFromSundayAndWrap();
@@ -69,6 +75,7 @@ private slots:
     void failedReadsChangeNothing();
     void cyclicReadRunsAndStops();
     void cyclicReadsNeverNest();
+    void cyclicReadStopsWhenTheActiveAdapterChanges();
     void simulatedCalendarThroughTheWindow();
 };
 
@@ -162,6 +169,68 @@ void RtcWindowTest::stepsFormTheirRegisters() {
              QStringList({"01 00 00 02 A2 0C 01", "01 00 00 02 A2 00 20", "01 00 00 02 A2 00 A0",
                           "01 00 00 02 A2 01 08", "01 00 00 02 A2 01 09", "01 00 00 02 A2 00 80",
                           "01 00 00 02 A2 0D 00", "01 00 00 02 A2 0E 02", "01 00 00 02 A2 0E 82"}));
+}
+
+// A write is answered by its status byte alone: every single-register write shows green, and a
+// refused one the adapter's status.
+void RtcWindowTest::everyWriteShowsItsStatusByte() {
+    const struct {
+        const char* name;
+        std::function<void(TfrmPCF8563*)> act;
+        const char* frame;
+    } writes[] = {
+        {"Write Register", [](TfrmPCF8563* w) { click(w, "btnWriteRegister"); },
+         "01 00 00 02 A2 00 00"},
+        {"seconds step", [](TfrmPCF8563* w) { stepUp(w, "spnSeconds"); }, "01 00 00 02 A2 02 08"},
+        {"minutes step", [](TfrmPCF8563* w) { stepDown(w, "spnMinutes"); }, "01 00 00 02 A2 03 44"},
+        {"hours step", [](TfrmPCF8563* w) { stepUp(w, "spnHours"); }, "01 00 00 02 A2 04 14"},
+        {"day step", [](TfrmPCF8563* w) { stepUp(w, "spnDay"); }, "01 00 00 02 A2 05 03"},
+        {"weekday step", [](TfrmPCF8563* w) { stepUp(w, "spnWeekday"); }, "01 00 00 02 A2 06 02"},
+        {"month step", [](TfrmPCF8563* w) { stepDown(w, "spnMonth"); }, "01 00 00 02 A2 07 05"},
+        {"year step", [](TfrmPCF8563* w) { stepUp(w, "spnYear"); }, "01 00 00 02 A2 08 25"},
+        {"alarm minutes step", [](TfrmPCF8563* w) { stepUp(w, "spnAlarmMinutes"); },
+         "01 00 00 02 A2 09 81"},
+        {"alarm hours step", [](TfrmPCF8563* w) { stepUp(w, "spnAlarmHours"); },
+         "01 00 00 02 A2 0A 81"},
+        {"alarm day step", [](TfrmPCF8563* w) { stepDown(w, "spnAlarmDay"); },
+         "01 00 00 02 A2 0B 81"},
+        {"alarm weekday step", [](TfrmPCF8563* w) { stepDown(w, "spnAlarmWeekday"); },
+         "01 00 00 02 A2 0C 87"},
+        {"TEST box", [](TfrmPCF8563* w) { click(w, "chbTEST1"); }, "01 00 00 02 A2 00 80"},
+        {"TIE box", [](TfrmPCF8563* w) { click(w, "chbTIE"); }, "01 00 00 02 A2 01 01"},
+        {"VL box", [](TfrmPCF8563* w) { click(w, "chbVL"); }, "01 00 00 02 A2 02 87"},
+        {"minute alarm box", [](TfrmPCF8563* w) { click(w, "chbMinuteAlarm"); },
+         "01 00 00 02 A2 09 00"},
+        {"hour alarm box", [](TfrmPCF8563* w) { click(w, "chbHourAlarm"); },
+         "01 00 00 02 A2 0A 00"},
+        {"day alarm box", [](TfrmPCF8563* w) { click(w, "chbDayAlarm"); }, "01 00 00 02 A2 0B 02"},
+        {"weekday alarm box", [](TfrmPCF8563* w) { click(w, "chbWeekdayAlarm"); },
+         "01 00 00 02 A2 0C 01"},
+        {"CLKOUT box", [](TfrmPCF8563* w) { click(w, "chbCLKOUT"); }, "01 00 00 02 A2 0D 00"},
+        {"CLKOUT list", [](TfrmPCF8563* w) { choose(w, "cmbCLKOUT", 3); }, "01 00 00 02 A2 0D 83"},
+        {"timer box", [](TfrmPCF8563* w) { click(w, "chbTimerDisable"); }, "01 00 00 02 A2 0E 83"},
+        {"timer list", [](TfrmPCF8563* w) { choose(w, "cmbTimer", 1); }, "01 00 00 02 A2 0E 01"},
+        {"timer edit", [](TfrmPCF8563* w) { control<QLineEdit>(w, "edtTimer")->setText("3C"); },
+         "01 00 00 02 A2 0F 3C"},
+    };
+    for (const auto& write : writes) {
+        for (const bool present : {true, false}) {
+            RtcRig rig(now, present);
+            rig.autoWrite(true);
+            rig.frame->ResetWarning();
+            write.act(rig.w);
+            QVERIFY2(hexFrames(rig.frames()) == QStringList{QString::fromLatin1(write.frame)},
+                     write.name);
+            QVERIFY2(rig.status() == statusText(present ? Status::Success : Status::AddressNack),
+                     write.name);
+        }
+    }
+    // Write All moves the image in one frame, answered the same way.
+    RtcRig rig;
+    click(rig.w, "btnWriteAll");
+    QCOMPARE(rig.frames().size(), std::size_t(1));
+    QCOMPARE(rig.status(), statusText(Status::Success));
+    QCOMPARE(rig.chip->reg(0x0F), std::uint8_t(0xFF));
 }
 
 void RtcWindowTest::yearStepsAndTheCenturyBit() {
@@ -261,12 +330,24 @@ void RtcWindowTest::timerEdit() {
     edit->clear();
     QCOMPARE(hexFrames(rig.frames()), QStringList());
     QCOMPARE(rig.cell(15), QStringLiteral("AB"));
+    // Left empty, it completes nothing: no conversion error, nothing written.
+    leave(edit);
+    QCOMPARE(rig.dialogs.texts(), QStringList());
+    QCOMPARE(edit->text(), QString());
+    QCOMPARE(hexFrames(rig.frames()), QStringList());
+    QCOMPARE(rig.cell(15), QStringLiteral("AB"));
     QTest::keyClicks(edit, "7");
     leave(edit);
     QCOMPARE(edit->text(), QStringLiteral("07"));
     QCOMPARE(rig.cell(15), QStringLiteral("07"));
     QCOMPARE(hexFrames(rig.frames()),
              QStringList({"01 00 00 02 A2 0F 07", "01 00 00 02 A2 0F 07"}));
+    QCOMPARE(rig.status(), statusText(Status::Success));
+    // A single digit goes to the chip but not into the image: Write All sends the cell's value.
+    QTest::keyClicks(edit, QStringLiteral("\b\b5"));
+    QCOMPARE(rig.chip->reg(0x0F), std::uint8_t(0x05));
+    click(rig.w, "btnWriteAll");
+    QVERIFY(hexFrames(rig.frames()).last().endsWith(QStringLiteral(" 07")));
 }
 
 void RtcWindowTest::resetSendsNothing() {
@@ -437,6 +518,44 @@ void RtcWindowTest::cyclicReadsNeverNest() {
              QStringLiteral("color: #000080;"));
 }
 
+// The cyclic read works on the bus of the adapter it was started on: another adapter plugged
+// in leaves it running, another one made active stops it with the failure status.
+void RtcWindowTest::cyclicReadStopsWhenTheActiveAdapterChanges() {
+    RtcRig rig;
+    AdapterConfig second;
+    second.serial = "QV2000654321";
+    const int other = rig.kit.addAdapter(second);
+    rig.kit.adapter(other).i2c().add(0x51, std::make_unique<Pcf8563Chip>(rig.clock));
+    click(rig.w, "btnCyclic");
+    rig.kit.sync();
+    QCoreApplication::processEvents(); // the attach work: the first adapter stays the active one
+    QVERIFY(rig.w->CyclicReading);
+    rig.frame->ResetWarning();
+    rig.w->TimerTimer();
+    QCOMPARE(rig.status(), statusText(Status::Success));
+
+    rig.frame->ChooseActiveDevice(2);
+    QVERIFY(!rig.w->CyclicReading);
+    QVERIFY(!rig.w->cyclicTimerActive());
+    QCOMPARE(control<QAbstractButton>(rig.w, "btnCyclic")->text(),
+             QStringLiteral("Cyclic Read Start"));
+    QCOMPARE(rig.status(), statusText(Status::HardwareNotDetected));
+    rig.kit.frameLog().clear();
+    rig.w->TimerTimer();
+    QCOMPARE(rig.kit.frameLog().records().size(), std::size_t(0));
+
+    // Without a cyclic read nothing is shown; a read started now reads the new bus.
+    rig.frame->ResetWarning();
+    rig.frame->ChooseActiveDevice(1);
+    QCOMPARE(rig.status(), QString());
+    rig.frame->ChooseActiveDevice(2);
+    click(rig.w, "btnCyclic");
+    rig.w->TimerTimer();
+    const auto records = rig.kit.frameLog().records();
+    QVERIFY(!records.empty());
+    QCOMPARE(records.back().adapter, other);
+}
+
 void RtcWindowTest::simulatedCalendarThroughTheWindow() {
     // The century: 31.12.1999 23:59:59 (the year step sets the bit), one second on the
     // simulated clock, and the window reads 1 January 2000.
@@ -451,6 +570,17 @@ void RtcWindowTest::simulatedCalendarThroughTheWindow() {
         QCOMPARE(rig.value("LEDday"), 1);
         QCOMPARE(rig.cell(7), QStringLiteral("01"));
         QCOMPARE(rig.value("Clock", "hours"), 0);
+    }
+    // A chip just powered on shows its Saturday 1 January 2000 as such.
+    {
+        RtcRig rig;
+        click(rig.w, "btnReadAll");
+        QCOMPARE(rig.value("LEDyear"), 2000);
+        QCOMPARE(text(rig.w, "lblWeekday"), QStringLiteral("SAT"));
+        rig.clock.sleepUs(24ull * 3600 * 1000000);
+        click(rig.w, "btnReadDate");
+        QCOMPARE(text(rig.w, "lblWeekday"), QStringLiteral("SUN"));
+        QCOMPARE(rig.value("LEDday"), 2);
     }
     // Leap years: the day after 28 February.
     const struct {

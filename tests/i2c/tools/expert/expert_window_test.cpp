@@ -61,6 +61,7 @@ private slots:
     void readFillsItsDataCellOnlyFromAWholeReply();
     void sendContinuouslyEndsAfterItsPass();
     void closingDuringSendContinuouslyStopsTheLoop();
+    void sendContinuouslyStopsWhenTheActiveAdapterChanges();
     void rowOperationsAtTheirLimits();
     void rowOperationsKeepRowsAndFramesInStep();
     void messageEditorLoadsAndWritesBack();
@@ -364,6 +365,56 @@ void ExpertWindowTest::closingDuringSendContinuouslyStopsTheLoop() {
     QVERIFY(!bench.window);
     QCOMPARE(bench.dialogs.texts(), QStringList{"Save changes?"});
     QCOMPARE(bench.frame->deviceWindowCount(), 0);
+}
+
+// The loop sends to the bus of the adapter it was started on: another adapter plugged in leaves
+// it running; another one made active ends it before its next pass, with the failure status.
+void ExpertWindowTest::sendContinuouslyStopsWhenTheActiveAdapterChanges() {
+    ExpertBench bench;
+    TfrmMessage& w = *bench.window;
+    AdapterConfig second;
+    second.serial = "QV2000654321";
+    const int other = bench.kit.addAdapter(second);
+    bench.kit.adapter(other).i2c().add(
+        0x50, std::make_unique<SerialMemory>(*findMemoryType("RAM256"), bench.clock));
+    bench.putRow(1, write("A0", "00"));
+    setSequence(w, {"1"});
+    bench.kit.frameLog().clear();
+
+    // Pass 1, then the attach work of the new adapter (the first one stays active), pass 2, then
+    // the user's choice of the new adapter: the loop ends there.
+    int passesBeforeChange = 0;
+    QTimer::singleShot(0, bench.frame.get(), [&] {
+        bench.kit.sync();
+        QTimer::singleShot(0, bench.frame.get(), [&] {
+            passesBeforeChange = int(bench.outFrames().size());
+            bench.frame->ChooseActiveDevice(2);
+            // Should the loop go on, the user stops it (and the status tells).
+            QTimer::singleShot(0, bench.frame.get(), [&] {
+                if (w.btnSendContinuous->text() != QString("Send Continuously"))
+                    w.btnSendContinuous->click();
+            });
+        });
+    });
+    w.btnSendContinuous->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(w.btnSendContinuous->text(), QString("Send Continuously"));
+    QCOMPARE(bench.panel0(), ExpertBench::statusText(Status::HardwareNotDetected));
+    QVERIFY(passesBeforeChange >= 2);
+    for (const FrameRecord& record : bench.kit.frameLog().records())
+        if (record.direction != TransferDirection::Control) // the adapters' serial strings
+            QCOMPARE(record.adapter, bench.adapter);        // nothing went to the other bus
+    QCOMPARE(int(bench.outFrames().size()), passesBeforeChange);
+
+    // Started again, it runs on the adapter now active; a change with no loop running shows
+    // nothing.
+    bench.kit.frameLog().clear();
+    QMetaObject::invokeMethod(w.btnSendContinuous, "click", Qt::QueuedConnection);
+    w.btnSendContinuous->click();
+    QCOMPARE(bench.panel0(), ExpertBench::statusText(Status::Success));
+    QCOMPARE(bench.kit.frameLog().records().front().adapter, other);
+    bench.frame->ChooseActiveDevice(1);
+    QCOMPARE(bench.panel0(), ExpertBench::statusText(Status::Success));
 }
 
 void ExpertWindowTest::rowOperationsAtTheirLimits() {

@@ -61,6 +61,11 @@ private slots:
     void savedBytes();
     void openReaders();
     void hexReaderRules();
+    void programTextsAreNotCut();
+    void memReopensAtItsAddress();
+    void largeSaveAsReadsTheAddressForMemOnly();
+    void savedNameFollowsTheType();
+    void refusedOpenKeepsTheFlag();
     void unsavedChanges();
     void modifiedFlagPerWindow();
     void gotoFromWindow();
@@ -90,7 +95,7 @@ void MemoryFilesTest::launcherTable() {
          "A0|A8", "A8"},
         {2048, 129, "2048 Byte (16384 bit)", "7F", "000", "7FF", "000", "3FF", "400", "A0", "A0",
          "A0", "A8"},
-        {4096, 257, "4096 Byte (32768 bit)", "FF", "000", "FFF", "000", "7FF", "800",
+        {4096, 257, "4096 Byte (32768 bit)", "FF", "0000", "FFF", "000", "7FF", "800",
          "A0|A2|A4|A6|A8|AA|AC|AE", "A0", "A0|A2|A4|A6|A8|AA|AC|AE", "A0"},
         {8192, 513, "8192 Byte (64K bit)", "1FF", "0000", "1FFF", "0000", "FFF", "1000",
          "A0|A2|A4|A6|A8|AA|AC|AE", "A0", "A0|A2|A4|A6|A8|AA|AC|AE", "A0"},
@@ -120,8 +125,14 @@ void MemoryFilesTest::launcherTable() {
             QCOMPARE(w->editor()->textModel()->index(c.rows - 2, 15).data().toString(),
                      QStringLiteral("."));
             QCOMPARE(w->lblDeviceSize->text(), QString::number(c.size));
-            QCOMPARE(w->fillFrom->text(),
-                     QString::fromLatin1(c.fillFrom).right(w->fillFrom->maxLength()));
+            QCOMPARE(w->fillFrom->text(), QString::fromLatin1(c.fillFrom));
+            // The maximum lengths limit typing: the 4 KB windows' "0000" is no longer than 3
+            // characters typed, but stays whole.
+            const int fillLength = c.size == 4096 ? 3 : QString::fromLatin1(c.fillTo).size();
+            QCOMPARE(MemoryWindow::typingLimit(w->fillFrom), fillLength);
+            QCOMPARE(MemoryWindow::typingLimit(w->fillTo), fillLength);
+            QCOMPARE(MemoryWindow::typingLimit(w->edtCopyEnd),
+                     c.size == 4096 ? 4 : QString::fromLatin1(c.target).size());
             QCOMPARE(w->fillTo->text(), QString::fromLatin1(c.fillTo));
             QCOMPARE(w->edtCopyStart->text(), QString::fromLatin1(c.copyFrom));
             QCOMPARE(w->edtCopyEnd->text(), QString::fromLatin1(c.copyTo));
@@ -470,6 +481,196 @@ void MemoryFilesTest::hexReaderRules() {
             QVERIFY2(rig.message() == QString::fromLatin1(c.message), c.rule);
         else
             QVERIFY2(rig.dialogs.messages.size() == 1, c.rule); // refused with a message
+    }
+}
+
+void MemoryFilesTest::programTextsAreNotCut() {
+    // Leaving a copy edit rewrites it with 2 (small EEPROM) or 3 digits; Copy Block then copies
+    // the whole block.
+    const struct {
+        int size;
+        bool eeprom;
+        const char *from, *to, *target; // typed
+        const char *fromLeft, *toLeft, *targetLeft;
+        std::size_t copied;
+    } copies[] = {
+        {16, true, "0", "7", "8", "00", "07", "08", 8},
+        {16, false, "0", "7", "8", "000", "007", "008", 8},
+        {128, true, "00", "3F", "40", "00", "3F", "40", 64},
+        {128, false, "00", "3F", "40", "000", "03F", "040", 64},
+        {256, false, "00", "7F", "80", "000", "07F", "080", 128},
+        {4096, true, "0", "7FF", "800", "000", "7FF", "800", 2048},
+    };
+    for (const auto& c : copies) {
+        MemRig rig;
+        MemoryWindow* w = rig.open(c.size, c.eeprom);
+        const Bytes data = pattern(std::size_t(c.size), 9);
+        w->image()->assign(data);
+        const struct {
+            QLineEdit* edit;
+            const char* typed;
+            const char* left;
+        } edits[] = {{w->edtCopyStart, c.from, c.fromLeft},
+                     {w->edtCopyEnd, c.to, c.toLeft},
+                     {w->edtTargetStart, c.target, c.targetLeft}};
+        for (const auto& e : edits) {
+            e.edit->setText(QString::fromLatin1(e.typed));
+            leave(e.edit);
+            QCOMPARE(e.edit->text(), QString::fromLatin1(e.left));
+        }
+        w->btnCopyClick();
+        QVERIFY(rig.dialogs.messages.empty());
+        for (std::size_t i = 0; i < c.copied; ++i)
+            QCOMPARE(w->image()->byte(c.copied + i), data[i]);
+    }
+    // The fill "to" correction of the 128-byte windows keeps its 3 digits.
+    for (const bool eeprom : {true, false}) {
+        MemRig rig;
+        MemoryWindow* w = rig.open(128, eeprom);
+        w->fillTo->setText("80");
+        w->btnFillClick();
+        QCOMPARE(w->fillTo->text(), QStringLiteral("07F"));
+        QCOMPARE(rig.dialogs.messages.size(), std::size_t(1));
+        w->btnFillClick();
+        QCOMPARE(rig.dialogs.messages.size(), std::size_t(1));
+    }
+    // Typing is still limited: a fourth digit does not go into the 2 KB window's fill edit.
+    MemRig rig;
+    rig.frame.show();
+    MemoryWindow* w = rig.open(2048, true);
+    QApplication::setActiveWindow(&rig.frame);
+    w->fillTo->setFocus();
+    w->fillTo->selectAll();
+    QTest::keyClicks(w->fillTo, "1234");
+    QCOMPARE(w->fillTo->text(), QStringLiteral("123"));
+}
+
+void MemoryFilesTest::memReopensAtItsAddress() {
+    QTemporaryDir dir;
+    for (const MemoryLauncher& launcher : memoryLaunchers()) {
+        for (const bool eeprom : {true, false}) {
+            MemRig rig;
+            MemoryWindow* w = rig.open(launcher.size, eeprom);
+            const QStringList list = items(w->cmbAddress);
+            const QString path =
+                dir.filePath(QStringLiteral("%1-%2.mem").arg(launcher.size).arg(eeprom));
+            for (int i = 0; i < list.size(); ++i) {
+                const QString where =
+                    QStringLiteral("%1 %2 %3").arg(launcher.size).arg(eeprom).arg(list[i]);
+                w->cmbAddress->setCurrentIndex(i);
+                rig.dialogs.files.push_back(chosen(path, 3));
+                QVERIFY2(w->saveAs(), qPrintable(where));
+                // Another item (or none) is selected when the file is opened again.
+                w->cmbAddress->setCurrentIndex(list.size() > 1 ? (i + 1) % list.size() : -1);
+                rig.dialogs.files.push_back(chosen(path, 3));
+                rig.frame.ResetWarning();
+                w->mnuOpenClick();
+                QVERIFY2(w->cmbAddress->currentText() == list[i], qPrintable(where));
+                QVERIFY2(rig.message().isEmpty(), qPrintable(where + rig.message()));
+                // And the next transfer goes to the chip at that address.
+                rig.clearLog();
+                w->lblWordAddress->setText("000");
+                w->btnReadOneClick();
+                QVERIFY2(rig.outFrames().size() == 1 && rig.outFrames()[0][6] == *parseHex(list[i]),
+                         qPrintable(where));
+            }
+        }
+    }
+    // A file whose address is not in the list: the address stays, and panel 0 says so.
+    MemRig rig;
+    MemoryWindow* w = rig.open(1024, true); // items A0, A8
+    const QString path = dir.filePath("a4.mem");
+    QByteArray file("OstrevanSmallEE1KB\xA4\x10\x0A\x00\x00\x04", 24);
+    file += QByteArray(1024, '\x05');
+    writeFile(path, file);
+    w->cmbAddress->setCurrentIndex(1);
+    rig.dialogs.files.push_back(chosen(path, 3));
+    w->mnuOpenClick();
+    QCOMPARE(w->cmbAddress->currentText(), QStringLiteral("A8"));
+    QCOMPARE(
+        rig.message(),
+        statusText("clRed", "Address A4 of the file is not in the list; the address stays A8"));
+    QCOMPARE(w->image()->byte(0), std::uint8_t(0x05));
+}
+
+void MemoryFilesTest::largeSaveAsReadsTheAddressForMemOnly() {
+    QTemporaryDir dir;
+    for (const bool eeprom : {true, false}) {
+        MemRig rig;
+        MemoryWindow* w = rig.open(4096, eeprom);
+        w->cmbAddress->setEditText("");
+        for (const int filter : {1, 2, 4}) {
+            const QString path = dir.filePath(QStringLiteral("x%1%2.%3")
+                                                  .arg(filter)
+                                                  .arg(eeprom)
+                                                  .arg(filter == 4 ? "csv" : "bin"));
+            rig.dialogs.files.push_back(chosen(path, filter));
+            QVERIFY(w->saveAs());
+            QVERIFY(QFile::exists(path));
+        }
+        QVERIFY(rig.dialogs.messages.empty());
+        const QString mem = dir.filePath("x.mem");
+        rig.dialogs.files.push_back(chosen(mem, 3));
+        QVERIFY(!w->saveAs());
+        QCOMPARE(rig.dialogs.lastText(), QStringLiteral("'$' is not a valid integer value"));
+        QVERIFY(!QFile::exists(mem));
+    }
+}
+
+void MemoryFilesTest::savedNameFollowsTheType() {
+    QTemporaryDir dir;
+    for (const int size : {16, 4096}) {
+        MemRig rig;
+        MemoryWindow* w = rig.open(size, true);
+        w->image()->setByte(0, 0x00);
+        // "hex files" chosen and "image" typed: image.hex holding HEX text.
+        const QString typed = dir.filePath(QStringLiteral("image%1").arg(size));
+        rig.dialogs.files.push_back(chosen(typed, 2));
+        QVERIFY(w->saveAs());
+        QVERIFY(rig.dialogs.fileDialogs.back().extensionFollowsType);
+        QVERIFY(!QFile::exists(typed + ".mem"));
+        const Bytes hex = readFile(typed + ".hex");
+        QVERIFY(!hex.empty() && hex[0] == ':');
+        QCOMPARE(w->windowTitle(), typed + ".hex");
+        // A name with its own extension keeps it.
+        rig.dialogs.files.push_back(chosen(typed + ".bin", 1));
+        QVERIFY(w->saveAs());
+        QCOMPARE(readFile(typed + ".bin").size(), std::size_t(size));
+    }
+    QCOMPARE(filterExtension("bin files (*.bin)|*.bin|hex files (*.hex)|*.hex", 2),
+             QStringLiteral("hex"));
+    QCOMPARE(filterExtension("all files (*.*)|*.*", 1), QString());
+    QCOMPARE(filterExtension("bin files (*.bin)|*.bin", 2), QString());
+}
+
+void MemoryFilesTest::refusedOpenKeepsTheFlag() {
+    QTemporaryDir dir;
+    const QString badHex = dir.filePath("bad.hex");
+    writeFile(badHex, "not a record\r\n");
+    const QString badCsv = dir.filePath("bad.csv");
+    writeFile(badCsv, "00,XY\r\n");
+    const QString good = dir.filePath("good.bin");
+    writeFile(good, QByteArray(16, '\x01'));
+    const struct {
+        const char* name;
+        QString path;
+        int filter;
+        bool modifiedAfter;
+    } cases[] = {
+        {"cancelled", QString(), 1, true},
+        {"hex reader stops", badHex, 2, true},
+        {"csv field no hex number", badCsv, 4, true},
+        {"file missing", dir.filePath("none.bin"), 1, true},
+        {"loaded", good, 1, false},
+    };
+    for (const auto& c : cases) {
+        MemRig rig;
+        MemoryWindow* w = rig.open(16, false);
+        w->MemoryModified = true;
+        if (!c.path.isEmpty())
+            rig.dialogs.files.push_back(chosen(c.path, c.filter));
+        w->mnuOpenClick();
+        QVERIFY2(w->MemoryModified == c.modifiedAfter, c.name);
     }
 }
 

@@ -3,11 +3,11 @@
 
 #include "support/MemRig.h"
 
+#include "link/Transaction.h"
 #include "ui/core/HexText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,7 +39,7 @@ private slots:
     void busyStateAndProgress();
     void splitOption();
     void refusedAddresses();
-    void screenshots();
+    void completeRepliesWhateverTheStatus();
 };
 
 void MemoryWindowTest::frameTable() {
@@ -449,7 +449,7 @@ void MemoryWindowTest::busyStateAndProgress() {
                 widths.emplace_back(rig.frame.pnlStatusBar->panelWidth(0),
                                     rig.frame.pnlStatusBar->panelWidth(1));
                 detachedMeanwhile = w->isDetached(w->btnRead) && w->isDetached(w->btnWrite) &&
-                                    !w->stgMemory()->isEnabled();
+                                    w->stgMemory()->isBusy() && w->stgMemory()->isEnabled();
             });
         w->btnWriteClick();
         QVERIFY(!positions.empty());
@@ -459,7 +459,9 @@ void MemoryWindowTest::busyStateAndProgress() {
         QVERIFY(detachedMeanwhile);
         QCOMPARE(rig.frame.pnlStatusBar->panelWidth(0), 250);
         QCOMPARE(rig.frame.pnlStatusBar->panelWidth(1), 0);
-        QVERIFY(!w->isDetached(w->btnRead) && w->stgMemory()->isEnabled());
+        QVERIFY(!w->isDetached(w->btnRead) && !w->stgMemory()->isBusy());
+        // The bar moved once per value: 100 steps for 4096 pages or 256 blocks.
+        QCOMPARE(positions.size(), std::size_t(100));
         // A click on a detached button does nothing.
         w->Disable();
         rig.clearLog();
@@ -574,47 +576,91 @@ void MemoryWindowTest::refusedAddresses() {
         {512, false, "FE", nullptr},
         {65536, true, "FA", [](MemoryWindow* w) { w->chbSplit->setChecked(true); }},
     };
+    // Each refusal is its error box alone: nothing sent, panel 0 as it was.
+    const QString before = statusText("clBlue", "before");
+    const auto refusedAlone = [&](MemRig& rig, MemoryWindow* w, const char* startsWith) {
+        for (auto action : {&MemoryWindow::btnReadClick, &MemoryWindow::btnWriteClick,
+                            &MemoryWindow::btnVerifyClick, &MemoryWindow::btnReadOneClick,
+                            &MemoryWindow::btnWriteOneClick}) {
+            rig.dialogs.messages.clear();
+            rig.clearLog();
+            rig.frame.setMessage(before);
+            (w->*action)();
+            QVERIFY(rig.outFrames().empty());
+            QCOMPARE(rig.dialogs.messages.size(), std::size_t(1));
+            QVERIFY2(rig.dialogs.lastText().startsWith(startsWith),
+                     qPrintable(rig.dialogs.lastText()));
+            QCOMPARE(rig.message(), before);
+            QVERIFY(!w->isDetached(w->btnRead));
+            QVERIFY(!w->stgMemory()->isBusy());
+        }
+    };
     for (const auto& c : cases) {
         MemRig rig;
         MemoryWindow* w = rig.open(c.size, c.eeprom);
         if (c.setup)
             c.setup(w);
         setAddress(w, c.address);
-        for (auto action : {&MemoryWindow::btnReadClick, &MemoryWindow::btnWriteClick,
-                            &MemoryWindow::btnVerifyClick}) {
-            rig.dialogs.messages.clear();
-            rig.clearLog();
-            (w->*action)();
-            QVERIFY(rig.outFrames().empty());
-            QCOMPARE(rig.dialogs.messages.size(), std::size_t(1));
-            QVERIFY(rig.dialogs.lastText().startsWith("The device address 0x"));
-            QVERIFY(!w->isDetached(w->btnRead));
-        }
+        w->lblWordAddress->setText(hexByte(static_cast<std::uint32_t>(c.size - 1)));
+        refusedAlone(rig, w, "The device address 0x");
     }
-    // A hex address that is no number: the conversion error, nothing sent.
-    MemRig rig;
-    MemoryWindow* w = rig.open(256, true);
-    setAddress(w, "");
-    w->btnReadClick();
-    QCOMPARE(rig.dialogs.lastText(), QStringLiteral("'$' is not a valid integer value"));
-    QVERIFY(rig.outFrames().empty());
+    // A hex address that is no number: the conversion error alone.
+    for (const int size : {256, 4096}) {
+        MemRig rig;
+        MemoryWindow* w = rig.open(size, true);
+        setAddress(w, "");
+        refusedAlone(rig, w, "'$' is not a valid integer value");
+    }
 }
 
-void MemoryWindowTest::screenshots() {
-    const QString dir = qEnvironmentVariable("MEMORY_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        QSKIP("set MEMORY_SCREENSHOT_DIR to write the screenshots");
-    for (const int size : {256, 65536}) {
-        MemRig rig;
-        SerialMemory& chip = rig.add(0x50, size == 256 ? "24LC02" : "24LC512");
-        const std::string text = "Kelmora memory window: Read All of a serial EEPROM. ";
-        for (std::size_t i = 0; i < chip.contents().size(); ++i)
-            chip.contents()[i] = static_cast<std::uint8_t>(i % 3 ? text[i % text.size()] : i);
-        rig.frame.show();
-        MemoryWindow* w = rig.open(size, true);
-        w->btnReadClick();
-        QTest::qWait(50);
-        rig.frame.grab().save(QDir(dir).filePath(QStringLiteral("eeprom_%1.png").arg(size)));
+// With Ignore Acknowledge on, a chip that is not there still gives every data byte, under
+// status 11. A complete reply is used whatever its status: Read Byte writes the byte, Read All
+// shows the block and then stops, Verify compares every block. Only a reply that lacks bytes is
+// refused.
+void MemoryWindowTest::completeRepliesWhateverTheStatus() {
+    const QString noAck = statusText("clRed", "Message sent with no Ack");
+    for (const int size : {512, 65536}) {
+        for (const bool eeprom : {true, false}) {
+            const QString where = QStringLiteral("%1 %2").arg(size).arg(eeprom);
+            MemRig rig;
+            MemoryWindow* w = rig.open(size, eeprom);
+            setAddress(w, "A0"); // no chip on the bus
+            QCOMPARE(writeTransaction(rig.frame.link(), Frame::setIgnoreAck(true)), 1);
+
+            w->image()->fill(0, std::size_t(size) - 1, 0x00);
+            w->lblWordAddress->setText("1FF");
+            w->btnReadOneClick();
+            QVERIFY2(rig.message() == noAck, qPrintable(where + rig.message()));
+            QCOMPARE(w->image()->byte(0x1FF), std::uint8_t(0xFF));
+            QCOMPARE(w->image()->byte(0x1FE), std::uint8_t(0x00));
+
+            rig.clearLog();
+            w->btnReadClick();
+            QVERIFY2(rig.message() == noAck, qPrintable(where + rig.message()));
+            QCOMPARE(rig.outFrames().size(), std::size_t(1));
+            QCOMPARE(w->image()->byte(0xFF), std::uint8_t(0xFF));
+            QCOMPARE(w->image()->byte(0x100), std::uint8_t(0x00));
+
+            // Every block compared: an erased grid matches what nobody answered.
+            w->image()->fill(0, std::size_t(size) - 1, 0xFF);
+            rig.clearLog();
+            w->btnVerifyClick();
+            QVERIFY2(rig.message() == statusText("clGreen", "Verification Successful"),
+                     qPrintable(where + rig.message()));
+            QCOMPARE(rig.outFrames().size(), std::size_t(size / 256));
+            w->image()->setByte(std::size_t(size) - 1, 0x12);
+            w->btnVerifyClick();
+            QVERIFY(rig.dialogs.lastText().startsWith(
+                QStringLiteral("Device failed Verify at Address 0x%1\r")
+                    .arg(hexByte(static_cast<std::uint32_t>(size - 1)))));
+            QCOMPARE(rig.message(), statusText("clRed", "Verification Error"));
+
+            // A reply one byte short is refused: the cell keeps its value.
+            w->image()->setByte(0x1FF, 0x00);
+            rig.kit.injectFault(rig.id, Fault::ShortIn);
+            w->btnReadOneClick();
+            QCOMPARE(w->image()->byte(0x1FF), std::uint8_t(0x00));
+        }
     }
 }
 

@@ -1,9 +1,8 @@
 // The memory windows' File > Open and File > Save As: the dialogs of each window, the reader or
 // writer the file type selects, and what a .mem header sets in the window.
 
-#include "tools/MemoryWindow.h"
+#include "ui/memory/MemoryWindowView.h"
 
-#include "images/ImageDialogs.h"
 #include "images/ImageFile.h"
 #include "images/MemImage.h"
 #include "ui/core/HexText.h"
@@ -13,20 +12,10 @@
 #include <QComboBox>
 #include <QSpinBox>
 
-namespace kelmora {
-
 namespace {
 
 QString text(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-const MemImage::WindowFiles& filesOf(const MemoryWindowSpec& config) {
-    return *MemImage::findWindowFiles(MemImage::Program::Kelmora, config.className);
-}
-
-MemImage::MemVariant variantOf(const MemoryWindowSpec& config) {
-    return config.large ? MemImage::MemVariant::LargeKelmora : MemImage::MemVariant::Small;
 }
 
 void selectItem(QComboBox* combo, std::optional<int> item) {
@@ -36,22 +25,38 @@ void selectItem(QComboBox* combo, std::optional<int> item) {
 
 } // namespace
 
-void MemoryWindow::mnuOpenClick() {
-    const MemImage::WindowFiles& files = filesOf(config_);
-    if (config_.kind != MemoryKind::SmallEE)
+const MemImage::WindowFiles& MemoryWindowView::files() const {
+    return *MemImage::findWindowFiles(options_.program, options_.className);
+}
+
+void MemoryWindowView::takeMemAddress(std::uint8_t address) {
+    const QString wanted = hexByte(address);
+    const int item = cmbAddress->findText(wanted);
+    if (item >= 0) {
+        cmbAddress->setCurrentIndex(item);
+        return;
+    }
+    // Another item would address another chip: the address stays as it is.
+    frame()->setMessage(QStringLiteral("<P align=\"center\"><FONT color=\"clRed\">Address %1 of "
+                                       "the file is not in the list; the address stays %2</FONT>")
+                            .arg(wanted, cmbAddress->currentText()));
+}
+
+void MemoryWindowView::mnuOpenClick() {
+    const MemImage::WindowFiles& table = files();
+    if (options_.fileCommandsClearMessage)
         frame()->ResetWarning();
     FileDialogSpec dialog;
-    dialog.title = text(files.openTitle);
-    dialog.filter = text(files.filter);
+    dialog.title = text(table.openTitle);
+    dialog.filter = text(table.filter);
     dialog.filterIndex = openFilterIndex_;
     dialog.defaultExt = openDefaultExt_;
     dialog.fileMustExist = true;
     const FileDialogResult chosen = dialogs().openFile(this, dialog);
     if (!chosen.accepted())
         return;
-    MemoryModified = false;
     openFilterIndex_ = chosen.filterIndex;
-    const auto format = MemImage::formatForFilterIndex(files, chosen.filterIndex);
+    const auto format = MemImage::formatForFilterIndex(table, chosen.filterIndex);
     if (!format)
         return;
     openDefaultExt_ = text(MemImage::extension(*format));
@@ -59,15 +64,18 @@ void MemoryWindow::mnuOpenClick() {
     std::vector<std::uint8_t> bytes(image()->bytes().begin(), image()->bytes().end());
     if (*format == MemImage::Format::Hex)
         saveFileName_ = chosen.fileName; // the next Save As proposes the opened file
+    const MemImage::MemVariant variant = table.mem.value_or(
+        options_.large ? MemImage::MemVariant::LargeKelmora : MemImage::MemVariant::Small);
     const MemImage::ReadResult result =
-        MemImage::loadImageFile(chosen.fileName, *format, variantOf(config_), bytes);
+        MemImage::loadImageFile(chosen.fileName, *format, variant, bytes);
 
+    // A file that was refused leaves the grid, and so the unsaved-changes flag, as they were.
     if (!result.ok()) {
         switch (result.error) {
         case MemImage::ReadError::InvalidHexLine:
         case MemImage::ReadError::InvalidHexAddress: {
             // The reader stops on the line; the window shows its text and takes the file's name.
-            const auto message = MemImage::hexMessageText(files, result);
+            const auto message = MemImage::hexMessageText(table, result);
             if (!message.empty())
                 frame()->setMessage(text(message));
             setCaption(chosen.fileName);
@@ -93,71 +101,72 @@ void MemoryWindow::mnuOpenClick() {
                                   .arg(image()->size()));
         return;
     }
+    MemoryModified = false;
     if (*format == MemImage::Format::Mem && result.header) {
         const MemImage::MemSettings& stored = result.header->settings;
-        switch (config_.kind) {
-        case MemoryKind::SmallEE:
-            selectItem(cmbAddress, MemImage::addressItem(stored.deviceAddress));
-            selectItem(cmbPageSize, MemImage::i2cPageSizeItem(
-                                        SmallMemImage::effectivePageSize(stored.pageSize)));
-            spnWriteCycle->setValue(stored.writeTimeMs);
-            break;
-        case MemoryKind::SmallRAM:
+        if (options_.memSelectsAddressItem)
+            takeMemAddress(stored.deviceAddress);
+        else
             cmbAddress->setEditText(hexByte(stored.deviceAddress));
-            break;
-        case MemoryKind::LargeEE:
-            selectItem(cmbAddress, MemImage::addressItem(stored.deviceAddress));
+        if (options_.memSetsPageAndTime) {
+            const std::uint16_t page = options_.large
+                                           ? stored.pageSize
+                                           : SmallMemImage::effectivePageSize(stored.pageSize);
+            selectItem(cmbPageSize, MemImage::i2cPageSizeItem(page));
             spnWriteCycle->setValue(stored.writeTimeMs);
-            selectItem(cmbPageSize, MemImage::i2cPageSizeItem(stored.pageSize));
-            break;
-        case MemoryKind::LargeRAM:
-            selectItem(cmbAddress, MemImage::addressItem(stored.deviceAddress));
-            break;
         }
-        if (result.truncated && config_.large)
-            dialogs().inform(this, text(files.memBiggerText));
+        if (result.truncated && !table.memBiggerText.empty())
+            dialogs().inform(this, text(table.memBiggerText));
     }
     image()->assign(bytes);
     setCaption(chosen.fileName);
 }
 
-bool MemoryWindow::saveAs() {
-    const MemImage::WindowFiles& files = filesOf(config_);
-    if (config_.kind != MemoryKind::SmallEE)
+bool MemoryWindowView::saveAs() {
+    const MemImage::WindowFiles& table = files();
+    if (options_.fileCommandsClearMessage)
         frame()->ResetWarning();
     FileDialogSpec dialog;
     dialog.title = text(MemImage::kSaveTitle);
-    dialog.filter = text(files.filter);
+    dialog.filter = text(table.filter);
     dialog.filterIndex = saveFilterIndex_;
     dialog.defaultExt = saveDefaultExt_;
     dialog.fileName = saveFileName_;
     dialog.overwritePrompt = true;
+    // A name typed without extension takes the one of the chosen type, so the file's name and
+    // what it holds agree.
+    dialog.extensionFollowsType = true;
     const FileDialogResult chosen = dialogs().saveFile(this, dialog);
     if (!chosen.accepted())
         return false;
     stgMemory()->setFocus();
     saveFilterIndex_ = chosen.filterIndex;
-    const auto format = MemImage::formatForFilterIndex(files, chosen.filterIndex);
+    const auto format = MemImage::formatForFilterIndex(table, chosen.filterIndex);
     if (!format)
         return false;
     saveDefaultExt_ = text(MemImage::extension(*format));
 
+    // Only a .mem file stores the device address, page size and write time.
     MemImage::MemSettings settings;
-    if (config_.large) {
-        const auto address = parseHexOrComplain(cmbAddress->currentText(), this);
-        if (!address)
-            return false;
-        settings.deviceAddress = static_cast<std::uint8_t>(*address & 0xFE);
-    } else {
-        settings.deviceAddress =
-            SmallMemImage::addressByteFromText(cmbAddress->currentText().toStdString());
+    if (*format == MemImage::Format::Mem) {
+        if (options_.large) {
+            const auto address = parseHexOrComplain(cmbAddress->currentText(), this);
+            if (!address)
+                return false;
+            settings.deviceAddress = static_cast<std::uint8_t>(*address & 0xFE);
+        } else {
+            settings.deviceAddress =
+                SmallMemImage::addressByteFromText(cmbAddress->currentText().toStdString());
+        }
+        if (options_.eeprom) {
+            settings.pageSize = static_cast<std::uint16_t>(cmbPageSize->currentText().toUInt());
+            settings.writeTimeMs = static_cast<std::uint16_t>(spnWriteCycle->value());
+        }
     }
-    if (config_.eeprom) {
-        settings.pageSize = static_cast<std::uint16_t>(cmbPageSize->currentText().toUInt());
-        settings.writeTimeMs = static_cast<std::uint16_t>(spnWriteCycle->value());
-    }
-    const MemImage::SaveResult saved = MemImage::saveImageFile(
-        chosen.fileName, *format, variantOf(config_), image()->bytes(), settings);
+    const MemImage::MemVariant variant = table.mem.value_or(
+        options_.large ? MemImage::MemVariant::LargeKelmora : MemImage::MemVariant::Small);
+    const MemImage::SaveResult saved =
+        MemImage::saveImageFile(chosen.fileName, *format, variant, image()->bytes(), settings);
     if (!saved.ok) {
         // The file that was there is unchanged, and so is the window's unsaved state.
         dialogs().error(this, saved.message);
@@ -167,5 +176,3 @@ bool MemoryWindow::saveAs() {
     setCaption(chosen.fileName);
     return true;
 }
-
-} // namespace kelmora

@@ -1,0 +1,149 @@
+#include "devices/RegisterDevice.h"
+
+namespace {
+std::uint32_t widthMask(std::uint8_t width) {
+    return width >= 4 ? 0xFFFFFFFFu : (std::uint32_t{1} << (8 * width)) - 1;
+}
+} // namespace
+
+RegisterDevice::RegisterDevice(RegisterIo io, RegisterMap map)
+    : io_(std::move(io)), map_(map), values_(map.registers.size(), 0) {
+    reset();
+}
+
+std::size_t RegisterDevice::indexOf(std::uint8_t address) const {
+    for (std::size_t i = 0; i < map_.registers.size(); ++i)
+        if (map_.registers[i].address == address)
+            return i;
+    return map_.registers.size();
+}
+
+const RegisterDef* RegisterDevice::find(std::uint8_t address) const {
+    const std::size_t index = indexOf(address);
+    return index < map_.registers.size() ? &map_.registers[index] : nullptr;
+}
+
+std::uint32_t RegisterDevice::value(std::uint8_t address) const {
+    const std::size_t index = indexOf(address);
+    return index < values_.size() ? values_[index] : 0;
+}
+
+void RegisterDevice::setValue(std::uint8_t address, std::uint32_t value) {
+    const std::size_t index = indexOf(address);
+    if (index < values_.size())
+        values_[index] = value & widthMask(map_.registers[index].width);
+}
+
+void RegisterDevice::reset() {
+    for (std::size_t i = 0; i < values_.size(); ++i)
+        values_[i] = map_.registers[i].reset & widthMask(map_.registers[i].width);
+}
+
+TAdapterStatus RegisterDevice::write(std::uint8_t address) {
+    const std::size_t index = indexOf(address);
+    if (index == values_.size() || !map_.registers[index].writable())
+        return substitute();
+    return writeBlock({index, index + 1});
+}
+
+TAdapterStatus RegisterDevice::write(std::uint8_t address, std::uint32_t value) {
+    setValue(address, value);
+    return write(address);
+}
+
+TAdapterStatus RegisterDevice::read(std::uint8_t address) {
+    const std::size_t index = indexOf(address);
+    if (index == values_.size() || !map_.registers[index].readable())
+        return substitute();
+    return readBlock({index, index + 1});
+}
+
+TAdapterStatus RegisterDevice::readRange(std::uint8_t first, std::uint8_t last) {
+    return runBlocks(blocks(true, first, last), true);
+}
+
+TAdapterStatus RegisterDevice::readAll() {
+    return runBlocks(blocks(true), true);
+}
+
+TAdapterStatus RegisterDevice::writeAll() {
+    return runBlocks(blocks(false), false);
+}
+
+std::vector<RegisterDevice::Block> RegisterDevice::blocks(bool reading, std::uint8_t first,
+                                                          std::uint8_t last) const {
+    std::vector<Block> list;
+    for (std::size_t i = 0; i < map_.registers.size(); ++i) {
+        const RegisterDef& row = map_.registers[i];
+        const bool moves = reading ? row.readable() : row.writable();
+        if (!moves || row.address < first || row.address > last)
+            continue;
+        // A register joins the block before it when it follows that block's last register
+        // without a gap.
+        if (map_.blocks == RegisterMap::Blocks::Runs && !list.empty() && list.back().end == i) {
+            const RegisterDef& previous = map_.registers[i - 1];
+            if (previous.address + previous.width == row.address) {
+                list.back().end = i + 1;
+                continue;
+            }
+        }
+        list.push_back({i, i + 1});
+    }
+    return list;
+}
+
+TAdapterStatus RegisterDevice::runBlocks(const std::vector<Block>& list, bool reading) {
+    if (list.empty())
+        return substitute();
+    std::vector<TransferStep> steps;
+    steps.reserve(list.size());
+    for (const Block& block : list)
+        steps.emplace_back([this, block, reading]() -> std::optional<TAdapterStatus> {
+            return reading ? readBlock(block) : writeBlock(block);
+        });
+    return runChain(map_.rule, steps).value_or(substitute());
+}
+
+int RegisterDevice::bytesOf(Block block) const {
+    int bytes = 0;
+    for (std::size_t i = block.begin; i < block.end; ++i)
+        bytes += map_.registers[i].width;
+    return bytes;
+}
+
+TAdapterStatus RegisterDevice::readBlock(Block block) {
+    const int count = bytesOf(block);
+    std::vector<std::uint8_t> reply;
+    const TAdapterStatus status =
+        io_.read(map_.registers[block.begin].address, count, reply, substitute());
+    if (status != Status::Success || reply.size() < static_cast<std::size_t>(count) + 1)
+        return status;
+    std::size_t at = 1;
+    for (std::size_t i = block.begin; i < block.end; ++i) {
+        const RegisterDef& row = map_.registers[i];
+        std::uint32_t value = 0;
+        for (int b = 0; b < row.width; ++b) {
+            const std::uint32_t byte = reply[at++];
+            value = map_.order == RegisterMap::ByteOrder::MsbFirst ? value << 8 | byte
+                                                                   : value | byte << (8 * b);
+        }
+        values_[i] = value;
+    }
+    if (onRead)
+        for (std::size_t i = block.begin; i < block.end; ++i)
+            onRead(map_.registers[i]);
+    return status;
+}
+
+TAdapterStatus RegisterDevice::writeBlock(Block block) {
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = block.begin; i < block.end; ++i) {
+        const RegisterDef& row = map_.registers[i];
+        for (int b = 0; b < row.width; ++b) {
+            const int shift =
+                map_.order == RegisterMap::ByteOrder::MsbFirst ? 8 * (row.width - 1 - b) : 8 * b;
+            bytes.push_back(static_cast<std::uint8_t>(values_[i] >> shift));
+        }
+    }
+    return io_.write(map_.registers[block.begin].address, bytes, substitute());
+}

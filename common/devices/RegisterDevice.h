@@ -1,0 +1,106 @@
+#pragma once
+// A chip's registers as a device model: the register map (a constexpr table of RegisterDef
+// rows), the value of every register as last read, written or set by the window, and the
+// transfers that move values between the model and the chip over RegisterIo.
+//
+// Addressing: a register of width w occupies w consecutive register addresses; its bytes go
+// over the bus in the map's byte order. With Blocks::Runs the chip's pointer moves on after
+// every byte, so readable (or writable) registers that follow each other without a gap move in
+// one frame per run; with Blocks::EachRegister every register has a frame of its own.
+//
+// Rules:
+//   - a read stores values only when its status is 0 and every data byte came; a failed read
+//     leaves every value as it was. `onRead` then runs once per stored register, in map order,
+//     after the whole run arrived (so a window applies a month before the year that needs it);
+//   - a write stores its value first and keeps it whatever the status (the window shows what
+//     it asked the chip to hold);
+//   - read-only registers are never written, write-only ones never read;
+//   - Read All and Write All (and the range reads) run one step per frame with the stop rule of
+//     the map's ChainRule; each step shows its status through RegisterIo's status sink;
+//   - an address the map does not hold, a register the operation cannot move, or an address
+//     the window cannot give sends nothing and returns the substitute status unshown.
+
+#include "devices/RegisterIo.h"
+#include "devices/TransferChain.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+struct RegisterDef {
+    enum Access : std::uint8_t { ReadWrite, ReadOnly, WriteOnly };
+
+    std::string_view name;
+    std::uint8_t address = 0;
+    std::uint8_t width = 1; // bytes, 1 to 4
+    Access access = ReadWrite;
+    std::uint32_t reset = 0; // the value reset() gives
+
+    constexpr bool readable() const { return access != WriteOnly; }
+    constexpr bool writable() const { return access != ReadOnly; }
+};
+
+struct RegisterMap {
+    enum class ByteOrder : std::uint8_t { MsbFirst, LsbFirst };
+    enum class Blocks : std::uint8_t { Runs, EachRegister };
+
+    std::span<const RegisterDef> registers;
+    ByteOrder order = ByteOrder::MsbFirst;
+    Blocks blocks = Blocks::Runs;
+    // The stop rule of the multi-frame operations; its substitute is the status of a frame that
+    // did not go out whole or got no reply.
+    ChainRule rule{};
+};
+
+class RegisterDevice {
+public:
+    RegisterDevice(RegisterIo io, RegisterMap map);
+
+    const RegisterMap& map() const { return map_; }
+    // The row of the register at `address`, or null.
+    const RegisterDef* find(std::uint8_t address) const;
+    TAdapterStatus substitute() const { return map_.rule.substitute; }
+
+    // The held value (0 for an address the map does not hold).
+    std::uint32_t value(std::uint8_t address) const;
+    // Sets the held value, masked to the register's width; nothing is sent.
+    void setValue(std::uint8_t address, std::uint32_t value);
+    // Every held value to its reset value; nothing is sent.
+    void reset();
+
+    // Writes the held value of one register.
+    TAdapterStatus write(std::uint8_t address);
+    // Holds `value`, then writes it.
+    TAdapterStatus write(std::uint8_t address, std::uint32_t value);
+    // Reads one register.
+    TAdapterStatus read(std::uint8_t address);
+    // Reads the registers whose addresses lie in [first, last], in map order.
+    TAdapterStatus readRange(std::uint8_t first, std::uint8_t last);
+    // Every readable register; every writable register.
+    TAdapterStatus readAll();
+    TAdapterStatus writeAll();
+
+    // Runs for every register a read stored.
+    std::function<void(const RegisterDef&)> onRead;
+
+private:
+    // Indexes of rows [begin, end) of the map that form one frame.
+    struct Block {
+        std::size_t begin;
+        std::size_t end;
+    };
+    // The frames of a read or write of the registers in [first, last].
+    std::vector<Block> blocks(bool reading, std::uint8_t first = 0x00,
+                              std::uint8_t last = 0xFF) const;
+    TAdapterStatus readBlock(Block block);
+    TAdapterStatus writeBlock(Block block);
+    TAdapterStatus runBlocks(const std::vector<Block>& list, bool reading);
+    int bytesOf(Block block) const;
+    std::size_t indexOf(std::uint8_t address) const; // map size when absent
+
+    RegisterIo io_;
+    RegisterMap map_;
+    std::vector<std::uint32_t> values_;
+};

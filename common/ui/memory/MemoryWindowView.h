@@ -1,0 +1,195 @@
+#pragma once
+// A memory editor window as a view over its chip: the grid pair with its editing commands, the
+// bus operations Read Byte, Read All, Write Byte, Write All and Verify, the image files of File >
+// Open and Save As, the busy state, the progress and the texts, all configured by one options
+// row per window class. Everything the window asks of the chip goes through a MemoryDevice that
+// the row makes; the window never builds a frame.
+//
+// The program's windows derive from it and add what is theirs alone (Kelmora's close handling
+// with its save question, for instance).
+
+#include "devices/MemoryDevice.h"
+#include "images/ImageDialogs.h"
+#include "link/StatusTexts.h"
+#include "ui/frame/DeviceWindow.h"
+#include "ui/memory/MemoryGrid.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <span>
+
+class AdapterLink;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSpinBox;
+
+// What tells one memory window class from another.
+struct MemoryViewOptions {
+    const char* className = ""; // "TfrmSmallEE": the objectName is the name without the "T"
+    MemImage::Program program = MemImage::Program::Kelmora; // the image files' table
+    bool large = false;  // two address bytes: 4-digit labels, Go To, the grid busy with the buttons
+    bool eeprom = false; // page size and write time
+    bool splitOption = false; // the 24LC515 check box (shown by the launcher)
+    int addressDigits = 3;    // least hex digits of lblWordAddress
+    int copyDigits = 3;       // least hex digits a copy edit is rewritten with when left
+    const char* fillFromName = "edtFrom";
+    const char* fillToName = "edtTo";
+    const char* fillWithName = "edtPreset";
+    const char* saveAsName = "mnuSaveAs";
+    const char* checkerName = "mnuCheckerBoard";
+    const char* invCheckerName = "mnuInvCheckerBoard";
+    const char* checkerCaption = "Checkerboard";
+    const char* invCheckerCaption = "Inverted Checkerboard";
+    const char* readAllHint = "";
+    const char* writeAllHint = "";
+    const char* verifyHint = "";
+    const char* addressItems = "A0 A2 A4 A6 A8 AA AC AE"; // blank-separated
+    const char* addressHint = "I²C Address Selection";
+    int startAddressItem = 0;
+    bool upcaseAddressOnExit = false; // cmbAddressExit
+    // Read All: a progress bar, or this text in panel 0 (neither: nothing shown while it runs).
+    bool readAllProgress = false;
+    const char* readAllText = nullptr;
+    const char* verifyText = "";          // panel 0 while Verify runs
+    bool writeByteBusy = true;            // Write Byte inside the busy state
+    bool fileCommandsClearMessage = true; // Open and Save As first empty panel 0
+    // A .mem file's device address selects the list item of that address (else it becomes the
+    // address text as it is).
+    bool memSelectsAddressItem = true;
+    bool memSetsPageAndTime = false; // a .mem file sets page size and write time
+    // The chip behind the window, for a device of `size` bytes on `link`.
+    std::function<std::unique_ptr<MemoryDevice>(AdapterLink& link, std::size_t size)> makeDevice =
+        nullptr;
+};
+
+class MemoryWindowView : public DeviceWindow {
+    Q_OBJECT
+public:
+    MemoryWindowView(MainFrame* frame, const MemoryViewOptions& options);
+
+    const MemoryViewOptions& viewOptions() const { return options_; }
+    MemoryEditor* editor() const { return editor_; }
+    MemoryImage* image() const { return editor_->image(); }
+    MemoryGridView* stgMemory() const { return editor_->stgMemory(); }
+    MemoryGridView* stgText() const { return editor_->stgText(); }
+
+    // Sets both grids to `rowCount` rows: the header row and rowCount - 1 rows of 16 bytes,
+    // every byte FF.
+    void setRowCount(int rowCount);
+    int rowCount() const { return editor_->image()->rows() + 1; }
+
+    // True when the user typed into this window's hex grid since it was created or a file was
+    // opened or saved.
+    bool MemoryModified = false;
+
+    QLabel* lblDeviceSize = nullptr;
+    QLabel* lblWordAddress = nullptr;
+    QComboBox* cmbAddress = nullptr;
+    QComboBox* cmbPageSize = nullptr;  // EEPROM windows
+    QSpinBox* spnWriteCycle = nullptr; // EEPROM windows
+    QCheckBox* chbSplit = nullptr;     // the 24LC515 option
+    QPushButton* btnReadOne = nullptr;
+    QPushButton* btnRead = nullptr;
+    QPushButton* btnWriteOne = nullptr;
+    QPushButton* btnWrite = nullptr;
+    QPushButton* btnVerify = nullptr;
+    QLineEdit* fillFrom = nullptr; // edtFrom / edtFillFrom
+    QLineEdit* fillTo = nullptr;   // edtTo / edtFillTo
+    QLineEdit* fillWith = nullptr; // edtPreset / edtFillWith
+    QPushButton* btnFill = nullptr;
+    QLineEdit* edtCopyStart = nullptr;
+    QLineEdit* edtCopyEnd = nullptr;
+    QLineEdit* edtTargetStart = nullptr;
+    QPushButton* btnCopy = nullptr;
+    QMenu* fileMenu = nullptr;
+    QMenu* editMenu = nullptr;
+    QAction* mnuGoto = nullptr; // large windows
+
+    // The most characters the user may type into `edit`; texts the program sets are never cut.
+    static void setTypingLimit(QLineEdit* edit, int characters);
+    static int typingLimit(const QLineEdit* edit);
+
+    // The busy state around a bus operation: the operation buttons' clicks do nothing while
+    // it lasts; the large windows also hold the hex grid (it keeps its look).
+    void Disable();
+    void Enable();
+    bool isDetached(QPushButton* button) const { return detached_.count(button) != 0; }
+
+    // Reads the chip and compares it with the grid: 0 when every block matched, else the status
+    // to show (153 after the first difference was reported; 255 when it could not start).
+    TAdapterStatus Verify();
+
+    // Save As; true when the image was written.
+    bool saveAs();
+
+public slots:
+    void btnReadOneClick();
+    void btnReadClick();
+    void btnWriteOneClick();
+    void btnWriteClick();
+    void btnVerifyClick();
+    void btnFillClick();
+    void btnCopyClick();
+    void mnuOpenClick();
+    void mnuGotoClick();
+    void checkerboardClick();
+    void invCheckerboardClick();
+    void chbSplitClick();
+
+private:
+    // The outcome of an operation that ran on the chip; none when it stopped before (after its
+    // error box), so that nothing is shown after that box.
+    using Outcome = std::optional<TAdapterStatus>;
+
+    void buildControls();
+    void buildMenus();
+    void connectButton(QPushButton* button, void (MemoryWindowView::*slot)());
+    std::size_t deviceSize() const;
+    std::optional<std::uint8_t> baseAddress();
+    std::optional<std::size_t> wordAddress();
+    bool splitActive() const;
+    // The chip set to the window's address and options, able to reach bytes first to last;
+    // null after an error box.
+    std::unique_ptr<MemoryDevice> prepareDevice(std::size_t first, std::size_t last);
+
+    // Prepares the chip for the whole image, runs `operation` inside the busy state and shows
+    // its status.
+    void runOnChip(TAdapterStatus (MemoryWindowView::*operation)(MemoryDevice&));
+    TAdapterStatus readAll(MemoryDevice& device);
+    TAdapterStatus writeAll(MemoryDevice& device);
+    Outcome runVerify();
+    // Compares one block read from the chip with the image from `first` on; 153 after showing
+    // the first difference, else 0.
+    TAdapterStatus VerifyData(std::size_t first, std::span<const std::uint8_t> read);
+    // The progress panel, repainted only when its value changes.
+    void beginProgress();
+    void setProgress(std::size_t done, std::size_t total);
+    void endProgress();
+
+    const MemImage::WindowFiles& files() const;
+    // A .mem file's device address: the list item of that address is selected; without one the
+    // address stays and panel 0 says so.
+    void takeMemAddress(std::uint8_t address);
+
+    MemoryViewOptions options_;
+    MemoryEditor* editor_ = nullptr;
+    std::set<QPushButton*> detached_;
+    int progress_ = -1;
+    // The file dialogs' state between their runs.
+    int openFilterIndex_ = 1;
+    int saveFilterIndex_ = 1;
+    QString openDefaultExt_;
+    QString saveDefaultExt_;
+    QString saveFileName_;
+};

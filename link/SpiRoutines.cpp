@@ -1,0 +1,126 @@
+#include "link/SpiRoutines.h"
+
+#include "link/Frames.h"
+#include "link/Transaction.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+bool refuse(AdapterLink& link, const std::string& text) {
+    link.setLastError(LinkError::FrameRefused);
+    link.host().linkMessage(text);
+    return false;
+}
+
+// The answer of a write command: read, never looked at. Returns the bytes that came.
+std::uint32_t readAnswer(AdapterLink& link, std::size_t length,
+                         std::vector<std::uint8_t>& ReceiveBuffer) {
+    ReceiveBuffer.assign(length, 0);
+    return link.BulkRead(static_cast<std::uint32_t>(length), ReceiveBuffer.data());
+}
+} // namespace
+
+bool spiQuery(AdapterLink& link, std::span<const std::uint8_t> frame, std::size_t length,
+              std::size_t used, std::vector<std::uint8_t>& reply) {
+    if (!sendFrame(link, frame))
+        return false;
+    std::vector<std::uint8_t> bytes(length, 0);
+    const std::uint32_t got = link.BulkRead(static_cast<std::uint32_t>(length), bytes.data());
+    if (got < used)
+        return false;
+    reply = std::move(bytes);
+    return true;
+}
+
+std::uint8_t SPI_Write(AdapterLink& link, std::uint16_t nBytes,
+                       std::span<const std::uint8_t> WriteData) {
+    if (nBytes > MaxSpiWriteCount || WriteData.size() < nBytes) {
+        refuse(link, formatMessage("SPI_Write: %u bytes with %zu data bytes do not fit one frame "
+                                   "(at most 497)",
+                                   static_cast<unsigned>(nBytes), WriteData.size()));
+        return Status::HardwareNotDetected;
+    }
+    const TAdapterFrame frame = Frame::spiWrite(WriteData.first(nBytes));
+    if (!sendFrame(link, frame))
+        return Status::HardwareNotDetected;
+    std::vector<std::uint8_t> answer;
+    return static_cast<std::uint8_t>(readAnswer(link, 1, answer));
+}
+
+TAdapterStatus SPI_WriteByteOC(AdapterLink& link, std::uint8_t OpCode, std::uint8_t WriteOpCode,
+                               std::uint8_t Subaddress, std::uint8_t DataByte,
+                               std::vector<std::uint8_t>& ReceiveBuffer) {
+    const std::array<std::uint8_t, 3> bytes{WriteOpCode, Subaddress, DataByte};
+    const TAdapterFrame frame = Frame::spiWriteAfterOpcode(OpCode, bytes);
+    if (!sendFrame(link, frame)) {
+        ReceiveBuffer.assign(2, 0);
+        ReceiveBuffer[0] = Status::HardwareNotDetected;
+        return Status::HardwareNotDetected;
+    }
+    readAnswer(link, 2, ReceiveBuffer);
+    return Status::SpiTransmissionComplete;
+}
+
+SpiWriteResult SPI_WriteArrayOC(AdapterLink& link, std::uint8_t OpCode, std::uint8_t WriteOpCode,
+                                std::uint8_t Subaddress, std::uint16_t NumBytes,
+                                std::span<const std::uint8_t> DataPointer,
+                                std::vector<std::uint8_t>& ReceiveBuffer) {
+    SpiWriteResult result;
+    ReceiveBuffer.assign(2, 0);
+    ReceiveBuffer[0] = Status::HardwareNotDetected;
+    if (NumBytes > MaxSpiWriteOCCount || DataPointer.size() < NumBytes) {
+        refuse(link, formatMessage("SPI_WriteArrayOC: %u bytes with %zu data bytes do not fit "
+                                   "one frame (at most 494)",
+                                   static_cast<unsigned>(NumBytes), DataPointer.size()));
+        return result;
+    }
+    std::vector<std::uint8_t> bytes{WriteOpCode, Subaddress};
+    bytes.insert(bytes.end(), DataPointer.begin(), DataPointer.begin() + NumBytes);
+    const TAdapterFrame frame = Frame::spiWriteAfterOpcode(OpCode, bytes);
+    result.sent = static_cast<std::uint16_t>(
+        link.BulkWrite(static_cast<std::uint32_t>(frame.size()), frame.data()));
+    if (result.sent != frame.size())
+        return result;
+    readAnswer(link, 2, ReceiveBuffer);
+    result.status = Status::SpiTransmissionComplete;
+    return result;
+}
+
+std::uint8_t SPI_ReadArray(AdapterLink& link, std::uint8_t ReadOpCode, std::uint8_t Subaddress,
+                           std::uint16_t NumBytes, std::vector<std::uint8_t>& ReceiveBuffer) {
+    if (NumBytes > 0xFFFF - 2) {
+        refuse(link, formatMessage("SPI_ReadArray: a read of %u bytes is not possible",
+                                   static_cast<unsigned>(NumBytes)));
+        return Status::HardwareNotDetected;
+    }
+    const std::uint16_t count = static_cast<std::uint16_t>(NumBytes + 2);
+    const std::array<std::uint8_t, 2> mosi{ReadOpCode, Subaddress};
+    return spiQuery(link, Frame::spiExchange(count, mosi), count, count, ReceiveBuffer)
+               ? Status::Success
+               : Status::HardwareNotDetected;
+}
+
+std::uint8_t SPI_ReadArrayDB(AdapterLink& link, std::uint8_t ReadOpCode, std::uint8_t Highaddress,
+                             std::uint8_t LowAddress, std::uint16_t WriteBytes,
+                             std::uint16_t ReadBytes, std::vector<std::uint8_t>& ReceiveBuffer) {
+    const std::array<std::uint8_t, 3> bytes{ReadOpCode, Highaddress, LowAddress};
+    const TAdapterFrame frame =
+        Frame::spiWriteRead(static_cast<std::uint16_t>(WriteBytes + 1), ReadBytes, bytes);
+    return spiQuery(link, frame, ReadBytes, ReadBytes, ReceiveBuffer)
+               ? static_cast<std::uint8_t>(frame.size())
+               : 0;
+}
+
+std::uint8_t SPI_ReadArrayTB(AdapterLink& link, std::uint8_t ReadOpCode, std::int32_t EEaddress,
+                             std::uint16_t WriteBytes, std::uint16_t ReadBytes,
+                             std::vector<std::uint8_t>& ReceiveBuffer) {
+    const auto address = static_cast<std::uint32_t>(EEaddress);
+    const std::array<std::uint8_t, 4> bytes{ReadOpCode, static_cast<std::uint8_t>(address >> 16),
+                                            static_cast<std::uint8_t>(address >> 8),
+                                            static_cast<std::uint8_t>(address)};
+    const TAdapterFrame frame =
+        Frame::spiWriteRead(static_cast<std::uint16_t>(WriteBytes + 1), ReadBytes, bytes);
+    return spiQuery(link, frame, ReadBytes, ReadBytes, ReceiveBuffer) ? Status::Success
+                                                                      : Status::NoHardwareConnected;
+}

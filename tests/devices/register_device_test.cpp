@@ -1,0 +1,249 @@
+// RegisterDevice over a real link against the simulated register chips: the frames each
+// operation sends (runs of registers, each register alone, byte orders, access rules), what a
+// read stores and when, what a write holds, and the stop rules of Read All and Write All.
+
+#include "support/LinkSimFixture.h"
+
+#include "devices/RegisterDevice.h"
+#include "emulator/FrameLog.h"
+#include "emulator/RegisterChip.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using Statuses = std::vector<TAdapterStatus>;
+
+// A map with every kind of row: registers of one, two and three bytes, a read-only and a
+// write-only register, and a gap before the last one.
+constexpr RegisterDef mixedRegisters[] = {
+    {.name = "config", .address = 0x00, .reset = 0x11},
+    {.name = "status", .address = 0x01, .access = RegisterDef::ReadOnly},
+    {.name = "limit", .address = 0x02, .width = 2, .reset = 0x1234},
+    {.name = "command", .address = 0x04, .access = RegisterDef::WriteOnly, .reset = 0x5A},
+    {.name = "id", .address = 0x05, .access = RegisterDef::ReadOnly, .reset = 0xEE},
+    {.name = "counter", .address = 0x08, .width = 3},
+};
+constexpr RegisterMap mixedMap{.registers = mixedRegisters};
+
+// A 16-bit expander as four register pairs, low byte first, one frame per pair.
+constexpr RegisterDef expanderRegisters[] = {
+    {.name = "input", .address = 0, .width = 2, .access = RegisterDef::ReadOnly},
+    {.name = "output", .address = 2, .width = 2, .reset = 0xFFFF},
+    {.name = "polarity", .address = 4, .width = 2},
+    {.name = "config", .address = 6, .width = 2, .reset = 0xFFFF},
+};
+constexpr RegisterMap expanderMap{.registers = expanderRegisters,
+                                  .order = RegisterMap::ByteOrder::LsbFirst,
+                                  .blocks = RegisterMap::Blocks::EachRegister};
+
+class RegisterDeviceTest : public LinkSimFixture {
+protected:
+    void SetUp() override {
+        id = kit.addAdapter({});
+        I2cBus& bus = kit.adapter(id).i2c();
+        plain =
+            &bus.add(0x50, std::make_unique<RegisterChip>(*findRegisterChipType("registers256")));
+        expander = &bus.add(0x20, std::make_unique<RegisterChip>(*findRegisterChipType("PCA9555")));
+        for (int i = 0; i < 16; ++i)
+            plain->setReg(static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(0xA0 + i));
+        window.start();
+        settle();
+        kit.frameLog().clear();
+    }
+
+    // A device at the 8-bit `address` whose statuses land in `shown`.
+    RegisterDevice device(RegisterMap map, std::optional<std::uint8_t> address) {
+        return RegisterDevice(RegisterIo(
+                                  link, [this](TAdapterStatus status) { shown.push_back(status); },
+                                  [address] { return address; }),
+                              map);
+    }
+    Lines log() {
+        Lines lines;
+        for (const FrameRecord& record : kit.frameLog().records())
+            lines.push_back(FrameLog::line(record));
+        kit.frameLog().clear();
+        return lines;
+    }
+    Statuses takeShown() { return std::exchange(shown, {}); }
+
+    int id = 0;
+    RegisterChip* plain = nullptr;
+    RegisterChip* expander = nullptr;
+    Statuses shown;
+};
+
+TEST_F(RegisterDeviceTest, HoldsResetValuesMaskedToTheirWidth) {
+    RegisterDevice dev = device(mixedMap, 0xA0);
+    EXPECT_EQ(dev.value(0x00), 0x11u);
+    EXPECT_EQ(dev.value(0x02), 0x1234u);
+    EXPECT_EQ(dev.value(0x04), 0x5Au);
+    dev.setValue(0x08, 0x01020304);
+    EXPECT_EQ(dev.value(0x08), 0x020304u);
+    dev.setValue(0x00, 0x1FF);
+    EXPECT_EQ(dev.value(0x00), 0xFFu);
+    // An address the map does not hold has no value and takes none.
+    dev.setValue(0x03, 0x77);
+    EXPECT_EQ(dev.value(0x03), 0u);
+    EXPECT_EQ(dev.find(0x03), nullptr);
+    ASSERT_NE(dev.find(0x05), nullptr);
+    EXPECT_EQ(dev.find(0x05)->name, "id");
+    dev.reset();
+    EXPECT_EQ(dev.value(0x00), 0x11u);
+    EXPECT_EQ(dev.value(0x08), 0u);
+    EXPECT_EQ(log(), Lines{});
+}
+
+TEST_F(RegisterDeviceTest, ReadAllReadsEachRunOfReadableRegistersInOneFrame) {
+    RegisterDevice dev = device(mixedMap, 0xA0);
+    std::vector<std::string_view> applied;
+    dev.onRead = [&](const RegisterDef& row) { applied.push_back(row.name); };
+    EXPECT_EQ(dev.readAll(), Status::Success);
+    EXPECT_EQ(log(), (Lines{"OUT 9 01 40 00 01 00 04 A0 A1 00", "IN 5 00 A0 A1 A2 A3",
+                            "OUT 9 01 40 00 01 00 01 A0 A1 05", "IN 2 00 A5",
+                            "OUT 9 01 40 00 01 00 03 A0 A1 08", "IN 4 00 A8 A9 AA"}));
+    EXPECT_EQ(dev.value(0x00), 0xA0u);
+    EXPECT_EQ(dev.value(0x01), 0xA1u);
+    EXPECT_EQ(dev.value(0x02), 0xA2A3u);
+    EXPECT_EQ(dev.value(0x04), 0x5Au); // write-only: never read, keeps its value
+    EXPECT_EQ(dev.value(0x05), 0xA5u);
+    EXPECT_EQ(dev.value(0x08), 0xA8A9AAu);
+    EXPECT_EQ(applied,
+              (std::vector<std::string_view>{"config", "status", "limit", "id", "counter"}));
+    EXPECT_EQ(takeShown(), (Statuses{0, 0, 0}));
+
+    // A range takes the readable registers whose addresses lie in it.
+    EXPECT_EQ(dev.readRange(0x01, 0x04), Status::Success);
+    EXPECT_EQ(log(), (Lines{"OUT 9 01 40 00 01 00 03 A0 A1 01", "IN 4 00 A1 A2 A3"}));
+    EXPECT_EQ(dev.read(0x05), Status::Success);
+    EXPECT_EQ(log(), (Lines{"OUT 9 01 40 00 01 00 01 A0 A1 05", "IN 2 00 A5"}));
+}
+
+TEST_F(RegisterDeviceTest, WriteAllWritesEachRunOfWritableRegisters) {
+    RegisterDevice dev = device(mixedMap, 0xA0);
+    dev.setValue(0x08, 0x020304);
+    EXPECT_EQ(dev.writeAll(), Status::Success);
+    EXPECT_EQ(log(),
+              (Lines{"OUT 7 01 00 00 02 A0 00 11", "IN 1 00", "OUT 9 01 00 00 04 A0 02 12 34 5A",
+                     "IN 1 00", "OUT 9 01 00 00 04 A0 08 02 03 04", "IN 1 00"}));
+    EXPECT_EQ(plain->reg(0x01), 0xA1); // read-only: never written
+    EXPECT_EQ(plain->reg(0x02), 0x12);
+    EXPECT_EQ(plain->reg(0x04), 0x5A);
+    EXPECT_EQ(plain->reg(0x05), 0xA5);
+    EXPECT_EQ(plain->reg(0x0A), 0x04);
+    EXPECT_EQ(takeShown(), (Statuses{0, 0, 0}));
+
+    // One register: the value given is held, then written.
+    EXPECT_EQ(dev.write(0x02, 0xBEEF), Status::Success);
+    EXPECT_EQ(dev.value(0x02), 0xBEEFu);
+    EXPECT_EQ(log(), (Lines{"OUT 8 01 00 00 03 A0 02 BE EF", "IN 1 00"}));
+    EXPECT_EQ(dev.write(0x00), Status::Success);
+    EXPECT_EQ(log(), (Lines{"OUT 7 01 00 00 02 A0 00 11", "IN 1 00"}));
+}
+
+TEST_F(RegisterDeviceTest, EachRegisterInAFrameOfItsOwnLowByteFirst) {
+    RegisterDevice dev = device(expanderMap, 0x40);
+    expander->setPin("IO1_0", true);
+    expander->setPin("IO0_7", true);
+    EXPECT_EQ(dev.write(0x02, 0x00F0), Status::Success);
+    EXPECT_EQ(dev.readAll(), Status::Success);
+    EXPECT_EQ(log(),
+              (Lines{"OUT 8 01 00 00 03 40 02 F0 00", "IN 1 00", "OUT 9 01 40 00 01 00 02 40 41 00",
+                     "IN 3 00 80 01", "OUT 9 01 40 00 01 00 02 40 41 02", "IN 3 00 F0 00",
+                     "OUT 9 01 40 00 01 00 02 40 41 04", "IN 3 00 00 00",
+                     "OUT 9 01 40 00 01 00 02 40 41 06", "IN 3 00 FF FF"}));
+    EXPECT_EQ(dev.value(0), 0x0180u);
+    EXPECT_EQ(dev.value(2), 0x00F0u);
+    EXPECT_EQ(dev.value(6), 0xFFFFu);
+    // Write All skips the inputs; each pair goes alone.
+    dev.setValue(6, 0x00FF);
+    EXPECT_EQ(dev.writeAll(), Status::Success);
+    EXPECT_EQ(log(),
+              (Lines{"OUT 8 01 00 00 03 40 02 F0 00", "IN 1 00", "OUT 8 01 00 00 03 40 04 00 00",
+                     "IN 1 00", "OUT 8 01 00 00 03 40 06 FF 00", "IN 1 00"}));
+    EXPECT_EQ(expander->reg(6), 0xFF);
+    EXPECT_EQ(expander->reg(7), 0x00);
+}
+
+TEST_F(RegisterDeviceTest, OperationsTheMapDoesNotAllowSendNothing) {
+    RegisterDevice dev = device(mixedMap, 0xA0);
+    EXPECT_EQ(dev.read(0x03), Status::HardwareNotDetected);            // not in the map
+    EXPECT_EQ(dev.write(0x03), Status::HardwareNotDetected);           // not in the map
+    EXPECT_EQ(dev.write(0x01, 0x55), Status::HardwareNotDetected);     // read-only
+    EXPECT_EQ(dev.read(0x04), Status::HardwareNotDetected);            // write-only
+    EXPECT_EQ(dev.readRange(0x0C, 0x0F), Status::HardwareNotDetected); // nothing in the range
+    EXPECT_EQ(log(), Lines{});
+    EXPECT_EQ(takeShown(), Statuses{});
+    // A window that cannot give its address (its conversion error shown) sends nothing either.
+    RegisterDevice lost = device(mixedMap, std::nullopt);
+    EXPECT_EQ(lost.readAll(), Status::HardwareNotDetected);
+    EXPECT_EQ(lost.write(0x00, 0x42), Status::HardwareNotDetected);
+    EXPECT_EQ(log(), Lines{});
+    EXPECT_EQ(takeShown(), Statuses{});
+}
+
+TEST_F(RegisterDeviceTest, FailedReadsStoreNothingFailedWritesKeepTheirValue) {
+    // No chip at 0x90: the status byte alone.
+    RegisterDevice absent = device(mixedMap, 0x90);
+    int applied = 0;
+    absent.onRead = [&](const RegisterDef&) { ++applied; };
+    EXPECT_EQ(absent.read(0x00), Status::AddressNack);
+    EXPECT_EQ(absent.value(0x00), 0x11u);
+    EXPECT_EQ(absent.write(0x00, 0x99), Status::AddressNack);
+    EXPECT_EQ(absent.value(0x00), 0x99u);
+    EXPECT_EQ(log(), (Lines{"OUT 9 01 40 00 01 00 01 90 91 00", "IN 1 01",
+                            "OUT 7 01 00 00 02 90 00 99", "IN 1 01"}));
+    EXPECT_EQ(takeShown(), (Statuses{1, 1}));
+
+    // A reply that lacks a data byte is no read.
+    RegisterDevice dev = device(mixedMap, 0xA0);
+    dev.onRead = [&](const RegisterDef&) { ++applied; };
+    kit.injectFault(id, Fault::ShortIn);
+    EXPECT_EQ(dev.read(0x02), Status::HardwareNotDetected);
+    EXPECT_EQ(dev.value(0x02), 0x1234u);
+    EXPECT_EQ(applied, 0);
+    EXPECT_EQ(takeShown(), (Statuses{Status::HardwareNotDetected}));
+}
+
+// The stop rules of Read All on a map whose middle register the chip refuses (a pointer beyond
+// its registers is not acknowledged), with and without a link failure on the first frame.
+TEST_F(RegisterDeviceTest, ReadAllStopsAsItsRuleSays) {
+    static constexpr RegisterDef rows[] = {{.name = "output 0", .address = 0x02},
+                                           {.name = "none", .address = 0x09},
+                                           {.name = "config 0", .address = 0x06}};
+    const struct {
+        const char* name;
+        ChainStop stop;
+        std::optional<Fault> fault;
+        Statuses shown;
+        TAdapterStatus result;
+    } cases[] = {
+        {"first failure", ChainStop::AtFirstFailure, std::nullopt, {0, 2}, 2},
+        {"link failure only", ChainStop::AtLinkFailure, std::nullopt, {0, 2, 0}, 0},
+        {"frame not sent", ChainStop::AtLinkFailure, Fault::ShortOut, {255}, 255},
+        {"no reply", ChainStop::AtLinkFailure, Fault::EmptyIn, {255}, 255},
+        {"no reply, first failure", ChainStop::AtFirstFailure, Fault::EmptyIn, {255}, 255},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegisterDevice dev =
+            device({.registers = rows,
+                    .blocks = RegisterMap::Blocks::EachRegister,
+                    .rule = {.stop = c.stop, .substitute = Status::HardwareNotDetected}},
+                   0x40);
+        if (c.fault)
+            kit.injectFault(id, *c.fault);
+        EXPECT_EQ(dev.readAll(), c.result);
+        EXPECT_EQ(takeShown(), c.shown);
+        EXPECT_EQ(dev.value(0x06), c.shown.size() == 3 ? 0xFFu : 0u);
+        log();
+        settle();
+    }
+}
+
+} // namespace
