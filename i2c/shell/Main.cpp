@@ -314,21 +314,15 @@ void TfrmMain::UpdateControls() {
 }
 
 void TfrmMain::mnuCloseClick() {
-    closeActiveDeviceWindow();
-    if (deviceWindowCount() == 0)
-        DisableMenus();
+    fileClose();
 }
 
 void TfrmMain::mnuCloseAllClick() {
-    // A window that refuses to close (its own question was cancelled) stops the rest.
-    if (closeAllDeviceWindows())
-        DisableMenus();
+    fileCloseAll();
 }
 
 void TfrmMain::ExitClick() {
-    // As Close All: a window that refuses keeps the program running.
-    if (closeAllDeviceWindows())
-        close();
+    fileExit();
 }
 
 void TfrmMain::WindowCascadeItemClick() {

@@ -102,35 +102,23 @@ void MemoryWindow::buildCloseItems() {
 
 // Window.
 void MemoryWindow::mnuCloseClick() {
-    if (QMdiSubWindow* sub = subWindow())
-        sub->close();
-    else
-        close();
+    closeWindow();
 }
 
 void MemoryWindow::mnuCloseAllClick() {
-    MainFrame* main = frame();
-    main->closeAllDeviceWindows();
-    main->ResetWarning();
-    main->DisableMenus();
+    frame()->fileCloseAll();
 }
 
 void MemoryWindow::mnuExitClick() {
-    frame()->closeAllDeviceWindows();
-    QCoreApplication::quit();
+    frame()->fileExit();
 }
 
-bool MemoryWindow::FormCloseQuery() {
-    if (!MemoryModified)
-        return true;
-    const auto answer = dialogs().message(
-        this, QMessageBox::Question, QString(), QStringLiteral("Save changes?"),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-    if (answer == QMessageBox::Cancel)
-        return false;
-    if (answer == QMessageBox::Yes)
-        return saveAs(); // a cancelled or failed save keeps the window and its data
-    return true;
+bool MemoryWindow::hasUnsavedChanges() const {
+    return MemoryModified;
+}
+
+bool MemoryWindow::saveChanges() {
+    return saveAs(); // a cancelled or failed save keeps the window and its data
 }
 
 } // namespace kelmora

@@ -34,7 +34,8 @@ public slots:
     void mnuExitClick();
 
 protected:
-    bool FormCloseQuery() override;
+    bool hasUnsavedChanges() const override;
+    bool saveChanges() override;
 
 private:
     void buildCloseItems();

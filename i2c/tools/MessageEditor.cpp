@@ -3,6 +3,7 @@
 #include "tools/ExpertCells.h"
 #include "tools/ExpertGrid.h"
 #include "tools/Universal_III.h"
+#include "ui/blocks/FieldExit.h"
 #include "ui/frame/DialogSeam.h"
 
 #include <QCloseEvent>
@@ -41,7 +42,7 @@ TfrmEditor::TfrmEditor(TfrmMessage* owner) : QWidget(owner, Qt::Window), owner_(
     edtAddress->setMaxLength(2);
     edtAddress->setValidator(new CharFilterValidator(isExpertHexChar, edtAddress));
     edtAddress->setFixedWidth(48);
-    connect(edtAddress, &QLineEdit::editingFinished, this, &TfrmEditor::edtAddressExit);
+    new FieldExitWatcher(edtAddress, [this] { edtAddressExit(); });
 
     cmbRW = new QComboBox(this);
     cmbRW->setObjectName(QStringLiteral("cmbRW"));

@@ -692,23 +692,16 @@ void TfrmMessage::mnuOpenClick() {
 
 // ---- Closing --------------------------------------------------------------------------------
 
-void TfrmMessage::closeWindow() {
-    if (QMdiSubWindow* sub = subWindow())
-        sub->close();
-    else
-        close();
+bool TfrmMessage::FormCloseQuery() {
+    return !sendLoop_->deferClose(); // closes once the running loop has ended
 }
 
-bool TfrmMessage::FormCloseQuery() {
-    if (sendLoop_->deferClose())
-        return false; // closes once the running loop has ended
-    if (!ExpertModified)
-        return true;
-    const auto answer = dialogs().ask(this, QStringLiteral("Save changes?"),
-                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer == QMessageBox::Cancel)
-        return false;
-    return answer == QMessageBox::No || savePage();
+bool TfrmMessage::hasUnsavedChanges() const {
+    return ExpertModified;
+}
+
+bool TfrmMessage::saveChanges() {
+    return savePage();
 }
 
 void TfrmMessage::mnuCloseClick() {
@@ -716,14 +709,11 @@ void TfrmMessage::mnuCloseClick() {
 }
 
 void TfrmMessage::mnuCloseAllClick() {
-    if (!mainFrame_->closeAllDeviceWindows())
-        return;
-    mainFrame_->ResetWarning();
-    mainFrame_->DisableMenus();
+    mainFrame_->fileCloseAll();
 }
 
 void TfrmMessage::mnuExitClick() {
-    mainFrame_->close();
+    mainFrame_->fileExit();
 }
 
 // ---- Launcher -------------------------------------------------------------------------------

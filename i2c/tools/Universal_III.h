@@ -109,6 +109,8 @@ public slots:
 
 protected:
     bool FormCloseQuery() override;
+    bool hasUnsavedChanges() const override;
+    bool saveChanges() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -139,7 +141,6 @@ private:
     void clearPage(int rows);
     // Asks for a file and writes the page; true when the page is on disk.
     bool savePage();
-    void closeWindow();
 
     MainFrame* mainFrame_;
     ExpertGridModel* grid_ = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/blocks/HexByteEdit.h"
 
+#include "ui/blocks/FieldExit.h"
 #include "ui/core/HexText.h"
 
 #include <QFocusEvent>
@@ -73,7 +74,8 @@ void HexByteEdit::complete() {
 
 void HexByteEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    // Leaving the field for another control completes it; the window losing the focus does not.
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    // Leaving the field for another control of its window completes it; activating another
+    // window does not.
+    if (leavesField(this, event))
         complete();
 }

@@ -8,7 +8,8 @@
 // field already holds runs nothing; `setValueDetached` sets a value with the change handling
 // detached (for windows whose reads must never write back).
 //
-// Completion when the user leaves the field, as each window asks:
+// Completion when the user leaves the field (the focus moves to another control of its window;
+// activating another window is not leaving it, see FieldExit.h), as each window asks:
 //   None     - the text stays as typed;
 //   PadTwo   - an empty field becomes "00", a single character gets a "0" in front (also in a
 //              four-digit field, which its change handling then ignores);

@@ -1,13 +1,34 @@
 #include "ui/frame/DeviceWindow.h"
 
 #include "ui/core/HexText.h"
+#include "ui/frame/DialogSeam.h"
 #include "ui/frame/MainFrame.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QChildEvent>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+// The controls the key filter serves: those that take typed text (fields, editable lists and
+// spin boxes, the grids and their cell editors). Check boxes, buttons and drop-down lists keep
+// their own keys (space toggles, presses, opens).
+bool takesTypedText(const QObject* control) {
+    if (const auto* list = qobject_cast<const QComboBox*>(control))
+        return list->isEditable();
+    return qobject_cast<const QLineEdit*>(control) ||
+           qobject_cast<const QAbstractSpinBox*>(control) ||
+           qobject_cast<const QAbstractItemView*>(control) ||
+           qobject_cast<const QTextEdit*>(control) || qobject_cast<const QPlainTextEdit*>(control);
+}
+} // namespace
 
 DeviceWindow::DeviceWindow(MainFrame* frame, Options options)
     : QWidget(nullptr), frame_(frame), options_(options) {
@@ -60,13 +81,31 @@ void DeviceWindow::activated() {
     FormActivate();
 }
 
+bool DeviceWindow::closeWindow() {
+    return frame_ ? frame_->fileClose(this) : close();
+}
+
 void DeviceWindow::closeEvent(QCloseEvent* event) {
-    if (!FormCloseQuery()) {
+    if (!FormCloseQuery() || !settleUnsavedChanges()) {
         event->ignore();
         return;
     }
     closing_ = true;
     event->accept();
+}
+
+bool DeviceWindow::settleUnsavedChanges() {
+    if (!hasUnsavedChanges())
+        return true;
+    switch (dialogs().ask(this, QStringLiteral("Save changes?"),
+                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::No:
+        return true;
+    case QMessageBox::Yes:
+        return saveChanges();
+    default:
+        return false;
+    }
 }
 
 void DeviceWindow::showEvent(QShowEvent* event) {
@@ -94,7 +133,8 @@ void DeviceWindow::watchChildren(QObject* object) {
 bool DeviceWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ChildAdded) {
         watchChildren(static_cast<QChildEvent*>(event)->child());
-    } else if (options_.hexKeyFilter && event->type() == QEvent::KeyPress) {
+    } else if (options_.hexKeyFilter && event->type() == QEvent::KeyPress &&
+               takesTypedText(watched)) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
         // Only typed characters are filtered; navigation keys and shortcuts pass.

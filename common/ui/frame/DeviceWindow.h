@@ -18,7 +18,7 @@ class DeviceWindow : public QWidget {
 public:
     struct Options {
         bool resetOnActivate = true; // FormActivate clears panel 0
-        bool hexKeyFilter = false;   // FormKeyPress lets only hex keys through
+        bool hexKeyFilter = false;   // FormKeyPress: text fields take only hex keys
         bool disableMenusWhenLast = true;
         bool openMaximized = false; // the MDI frame is maximised the first time it is shown
     };
@@ -43,10 +43,20 @@ public:
     // Sets the caption of the window and of its MDI frame.
     void setCaption(const QString& caption);
 
+    // File > Close of this window (MainFrame::fileClose): closes it through its MDI frame;
+    // false when it refused.
+    bool closeWindow();
+
 protected:
-    // A window's own questions before it closes (a save prompt, stopping a cyclic read).
-    // Returning false keeps it open.
+    // Closing, in this order: the window's own work before it closes (stopping a loop that
+    // runs, FormCloseQuery: false keeps it open); then, when it has unsaved changes, the
+    // question "Save changes?" (Yes, No, Cancel): Cancel keeps the window, No closes it, Yes
+    // saves first and closes once the save has succeeded (a cancelled or failed save keeps the
+    // window and its changes).
     virtual bool FormCloseQuery() { return true; }
+    virtual bool hasUnsavedChanges() const { return false; }
+    // Saves the changes; false when the save was cancelled or failed.
+    virtual bool saveChanges() { return true; }
     // Runs when the window becomes the active one, after the status text was cleared.
     virtual void FormActivate() {}
 
@@ -59,6 +69,7 @@ private:
     friend class MainFrame;
     void activated();
     void watchChildren(QObject* object);
+    bool settleUnsavedChanges();
 
     QPointer<MainFrame> frame_; // empties itself should the frame go first
     Options options_;

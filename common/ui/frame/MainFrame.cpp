@@ -235,6 +235,8 @@ bool MainFrame::closeAllDeviceWindows() {
     const QList<DeviceWindow*> windows = deviceWindows();
     for (auto i = windows.size() - 1; i >= 0; --i) {
         QPointer<DeviceWindow> window = windows[i];
+        if (!window)
+            continue; // went with another one
         QWidget* target = window->subWindow() ? static_cast<QWidget*>(window->subWindow())
                                               : static_cast<QWidget*>(window.data());
         if (!target->close())
@@ -243,13 +245,31 @@ bool MainFrame::closeAllDeviceWindows() {
     return true;
 }
 
-bool MainFrame::closeActiveDeviceWindow() {
-    DeviceWindow* window = activeDeviceWindow();
+bool MainFrame::fileClose(DeviceWindow* window) {
+    if (!window)
+        window = activeDeviceWindow();
     if (!window)
         return true;
     QWidget* target = window->subWindow() ? static_cast<QWidget*>(window->subWindow())
                                           : static_cast<QWidget*>(window);
-    return target->close();
+    const bool closed = target->close();
+    if (deviceWindowCount() == 0)
+        DisableMenus();
+    return closed;
+}
+
+bool MainFrame::fileCloseAll() {
+    if (!closeAllDeviceWindows())
+        return false;
+    ResetWarning();
+    DisableMenus();
+    return true;
+}
+
+bool MainFrame::fileExit() {
+    // The frame window is the program's main window: once it has closed, the program ends (its
+    // event loop stops with the last window, and the windows it owns go with it).
+    return close();
 }
 
 void MainFrame::deviceWindowDestroyed(DeviceWindow* window) {

@@ -83,11 +83,22 @@ public:
     QList<DeviceWindow*> deviceWindows() const; // open ones, in creation order
     int deviceWindowCount() const;
     DeviceWindow* activeDeviceWindow() const;
-    // Closes every device window from the last index down; false when one refused (the ones
-    // before it stay open).
+    // Closes every device window from the last index down, each through its own close handling;
+    // false when one refused (the ones before it stay open).
     bool closeAllDeviceWindows();
-    // Closes the active device window; false when it refused.
-    bool closeActiveDeviceWindow();
+
+    // File > Close, Close All and Exit: the frame's items and every device window's run these.
+    // A window that refuses to close (its save question was cancelled) stops the command: the
+    // program keeps running and the window items stay enabled. Each returns false then.
+    //   fileClose    closes `window` (the active device window when null; nothing when none
+    //                is); the window items go off when no device window is left.
+    //   fileCloseAll closes every device window, the last one first, then empties panel 0 and
+    //                turns the window items off.
+    //   fileExit     closes the frame window, which closes every device window, the last one
+    //                first; the program ends with its main window.
+    bool fileClose(DeviceWindow* window = nullptr);
+    bool fileCloseAll();
+    bool fileExit();
 
     // Transfers and the I2C frame routines with their status display.
     std::uint32_t BulkWrite(std::uint32_t length, const std::uint8_t* buffer);

@@ -1,8 +1,10 @@
 #include "ui/memory/MemoryGrid.h"
 
+#include "ui/blocks/FieldExit.h"
 #include "ui/core/HexText.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -59,6 +61,16 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override {
         model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
+    }
+
+protected:
+    // Activating another window leaves the cell being edited as it is; it is completed when the
+    // focus moves on inside the window.
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut &&
+            !leavesField(static_cast<QWidget*>(object), static_cast<QFocusEvent*>(event)))
+            return false;
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 
 private:

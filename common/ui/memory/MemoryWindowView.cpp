@@ -1,5 +1,6 @@
 #include "ui/memory/MemoryWindowView.h"
 
+#include "ui/blocks/FieldExit.h"
 #include "ui/core/HexText.h"
 #include "ui/frame/DialogSeam.h"
 #include "ui/frame/MainFrame.h"
@@ -66,23 +67,6 @@ QPushButton* button(const char* name, const char* caption, const char* hint, QWi
         b->setToolTip(QString::fromUtf8(hint));
     return b;
 }
-
-// Runs `handler` when `watched` loses the focus.
-class ExitWatcher : public QObject {
-public:
-    ExitWatcher(QWidget* watched, std::function<void()> handler)
-        : QObject(watched), handler_(std::move(handler)) {
-        watched->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut)
-            handler_();
-        return false;
-    }
-
-private:
-    std::function<void()> handler_;
-};
 
 QStringList addressList(const char* items) {
     return QString::fromLatin1(items).split(' ', Qt::SkipEmptyParts);
@@ -152,8 +136,9 @@ void MemoryWindowView::buildControls() {
     cmbAddress->setToolTip(QString::fromUtf8(options_.addressHint));
     setup->addWidget(cmbAddress, row++, 1);
     if (options_.upcaseAddressOnExit) {
-        new ExitWatcher(cmbAddress->lineEdit(),
-                        [this] { cmbAddress->setEditText(cmbAddress->currentText().toUpper()); });
+        new FieldExitWatcher(cmbAddress->lineEdit(), [this] {
+            cmbAddress->setEditText(cmbAddress->currentText().toUpper());
+        });
     }
 
     if (options_.eeprom) {
@@ -216,7 +201,7 @@ void MemoryWindowView::buildControls() {
     btnFill = button("btnFill", "Fill Buffer", "Fill address range with data", fillBox);
     fillForm->addRow(btnFill);
     connectButton(btnFill, &MemoryWindowView::btnFillClick);
-    new ExitWatcher(fillWith, [this] {
+    new FieldExitWatcher(fillWith, [this] {
         fillWith->setText(MemoryCommands::completedByteText(fillWith->text()));
     });
     column->addWidget(fillBox);
@@ -239,7 +224,7 @@ void MemoryWindowView::buildControls() {
     copyForm->addRow(btnCopy);
     connectButton(btnCopy, &MemoryWindowView::btnCopyClick);
     for (QLineEdit* edit : {edtCopyStart, edtCopyEnd, edtTargetStart}) {
-        new ExitWatcher(edit, [this, edit] {
+        new FieldExitWatcher(edit, [this, edit] {
             if (const auto text =
                     MemoryCommands::normalisedAddressText(edit->text(), options_.copyDigits, this))
                 edit->setText(*text);

@@ -2,6 +2,7 @@
 
 #include "panels/led/LedReadouts.h"
 #include "ui/blocks/AutoWriteBox.h"
+#include "ui/blocks/FieldExit.h"
 #include "ui/blocks/HexByteEdit.h"
 #include "ui/blocks/HtmlCheckBox.h"
 #include "ui/core/HexText.h"
@@ -418,11 +419,9 @@ void TfrmPCA9633::edtSUBADRChange(int reg, std::uint32_t value) {
 }
 
 bool TfrmPCA9633::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edtAddress && event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            edtAddressExit();
-    }
+    if (watched == edtAddress && event->type() == QEvent::FocusOut &&
+        leavesField(edtAddress, static_cast<QFocusEvent*>(event)))
+        edtAddressExit();
     return DeviceWindow::eventFilter(watched, event);
 }
 

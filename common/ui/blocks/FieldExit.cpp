@@ -1,0 +1,59 @@
+#include "ui/blocks/FieldExit.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+namespace {
+// The window `widget` belongs to: the content of its MDI frame, or its top-level window.
+const QWidget* ownWindow(const QWidget* widget) {
+    const QWidget* w = widget;
+    while (!w->isWindow()) {
+        const QWidget* parent = w->parentWidget();
+        if (!parent || qobject_cast<const QMdiSubWindow*>(parent))
+            return w;
+        w = parent;
+    }
+    return w;
+}
+} // namespace
+
+bool leavesField(const QWidget* field, const QFocusEvent* event) {
+    switch (event->reason()) {
+    case Qt::ActiveWindowFocusReason: // another window became the active one
+    case Qt::PopupFocusReason:        // a menu or a list opened over the window
+    case Qt::MenuBarFocusReason:      // the menu bar (Alt)
+        return false;
+    default:
+        break;
+    }
+    const QWidget* window = ownWindow(field);
+    // While it is delivered, the application already names the widget that takes the focus.
+    if (const QWidget* now = QApplication::focusWidget())
+        return now == window || window->isAncestorOf(now);
+    // The focus taken away with no new owner: the user moving on (Tab, a click, a shortcut)
+    // leaves the field; the focus cleared by the program does not (the MDI area clears it in a
+    // device window it deactivates, before the next window takes it; a window being hidden).
+    switch (event->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::MouseFocusReason:
+    case Qt::ShortcutFocusReason:
+        return true;
+    default:
+        return false;
+    }
+}
+
+FieldExitWatcher::FieldExitWatcher(QWidget* field, std::function<void()> handler)
+    : QObject(field), field_(field), handler_(std::move(handler)) {
+    field->installEventFilter(this);
+}
+
+bool FieldExitWatcher::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == field_ && event->type() == QEvent::FocusOut &&
+        leavesField(field_, static_cast<QFocusEvent*>(event)))
+        handler_();
+    return false;
+}

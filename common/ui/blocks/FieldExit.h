@@ -1,0 +1,31 @@
+#pragma once
+// Leaving a field: the focus moving from the field to another control of the same window (Tab,
+// a click on another control, a shortcut). Activating another window is not leaving it: another
+// program's window, another device window of the frame, the frame's menus or a pop-up take the
+// focus and the field keeps its text as typed; it is completed when the focus later moves on
+// inside its own window.
+//
+// A device window in the frame's MDI area is a window of its own here: its MDI frame and the
+// other device windows are outside it.
+
+#include <QObject>
+
+#include <functional>
+
+class QFocusEvent;
+class QWidget;
+
+// True when `event`, a FocusOut of `field`, leaves the field in the sense above. Run it from
+// the field's focusOutEvent or an event filter, while the event is being delivered.
+bool leavesField(const QWidget* field, const QFocusEvent* event);
+
+// Runs `handler` each time the focus leaves `field` in the sense above. Owned by the field.
+class FieldExitWatcher : public QObject {
+public:
+    FieldExitWatcher(QWidget* field, std::function<void()> handler);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* field_;
+    std::function<void()> handler_;
+};
