@@ -5,6 +5,7 @@
 #include "shell/About.h"
 #include "shell/Bitrate.h"
 #include "shell/Warning.h"
+#include "ui/frame/DialogSeam.h"
 #include "ui/frame/MenuItems.h"
 #include "ui/frame/SlateClassico.h"
 #include "ui/frame/SupplyItems.h"
@@ -47,7 +48,8 @@ QAction* item(QMenu* menu, const char* name, const QString& caption, bool enable
 
 void prepareKelmoraApplication(QApplication& application) {
     applySlateClassico(application);
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Kelmora Caldrin"));
+    // Not Qt's display name: the platform would append it to every caption.
+    setApplicationTitle(QStringLiteral("Kelmora Caldrin"));
 }
 
 TfrmMain::TfrmMain(UsbKit* kit, QWidget* parent)
@@ -75,7 +77,7 @@ TfrmMain::~TfrmMain() {
 void TfrmMain::FormCreate() {
     setRegistryKey(QLatin1String(Organisation), QLatin1String(Application));
     GetRegistryData();
-    setWindowTitle(QStringLiteral("Kelmora (64-bit)"));
+    setCaption(QStringLiteral("Kelmora (64-bit)"));
     mnuUpdate->setText(QStringLiteral("Update Kelmora"));
     mnuUsersGuide->setText(QStringLiteral("Open Software User's Guide"));
     mnuQuickStartGuide->setText(QStringLiteral("Getting Started Guide"));

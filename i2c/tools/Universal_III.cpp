@@ -220,13 +220,17 @@ void TfrmMessage::buildControls() {
     sequenceRow->addWidget(sequenceLabel);
     sequenceRow->addWidget(edtSequence, 1);
 
-    auto* toolRow = new QHBoxLayout;
-    toolRow->addWidget(tools);
-    toolRow->addStretch();
-    toolRow->addWidget(trigger);
+    // Each tool bar on a line of its own and never narrower than its buttons, so no button
+    // hides behind an extension arrow in a small window.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addLayout(toolRow);
+    for (QToolBar* bar : {tools, trigger}) {
+        bar->setMinimumSize(bar->sizeHint());
+        auto* toolRow = new QHBoxLayout;
+        toolRow->addWidget(bar);
+        toolRow->addStretch();
+        layout->addLayout(toolRow);
+    }
     layout->addWidget(grdData, 1);
     layout->addLayout(sequenceRow);
     layout->addLayout(sendRow);

@@ -15,7 +15,8 @@
 #include <QStringList>
 #include <QToolButton>
 
-#include "ui/blocks/SensorWidgets.h"
+#include "ui/blocks/RadioGroup.h"
+#include "ui/blocks/UpDownButtons.h"
 
 namespace kelmora {
 

@@ -1,15 +1,15 @@
 #include "ui/blocks/BitBoxGroup.h"
 
+#include "ui/blocks/DisplayOnly.h"
+
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QStringList>
 
 #include <algorithm>
 
-BitBoxGroup::BitBoxGroup(const BitBoxSpec& setup, QWidget* parent)
-    : QWidget(parent), highestBit_(setup.highestBit) {
+BitBoxGroup::BitBoxGroup(const BitBoxSpec& setup, QWidget* parent) : QWidget(parent) {
     const QStringList words =
         setup.legend ? QString::fromUtf8(setup.legend).split(QLatin1Char(' '), Qt::SkipEmptyParts)
                      : QStringList();
@@ -20,11 +20,12 @@ BitBoxGroup::BitBoxGroup(const BitBoxSpec& setup, QWidget* parent)
     }
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(8);
+    grid->setHorizontalSpacing(2);
     grid->setVerticalSpacing(2);
     const int rows = setup.columns > 0 ? (setup.count + setup.columns - 1) / setup.columns : 1;
     for (int i = 0; i < setup.count; ++i) {
-        const int bit = setup.highestBit - i;
+        const int bit =
+            setup.lowestFirst ? setup.highestBit - setup.count + 1 + i : setup.highestBit - i;
         const QString word = i < words.size() ? words[i] : QString();
         auto* box = new QCheckBox(this);
         if (setup.namePattern)
@@ -34,12 +35,13 @@ BitBoxGroup::BitBoxGroup(const BitBoxSpec& setup, QWidget* parent)
         mask_ |= tag;
         if (stateCaptions) {
             // Wide enough for either caption, so the row keeps its place when states change.
-            const QFontMetrics metrics(box->font());
-            const int widest = std::max(metrics.horizontalAdvance(checkedCaption_),
-                                        metrics.horizontalAdvance(uncheckedCaption_));
-            box->setMinimumWidth(box->sizeHint().width() + widest + 4);
+            for (const QString& caption : {checkedCaption_, uncheckedCaption_}) {
+                box->setText(caption);
+                cellWidth_ = std::max(cellWidth_, box->sizeHint().width());
+            }
         } else {
             box->setText(word);
+            cellWidth_ = std::max(cellWidth_, box->sizeHint().width());
         }
         connect(box, &QCheckBox::clicked, this, [this, box, tag](bool checked) {
             setCaption(box, checked);
@@ -54,8 +56,24 @@ BitBoxGroup::BitBoxGroup(const BitBoxSpec& setup, QWidget* parent)
             grid->addWidget(box, 1, i);
         }
     }
+    if (setup.columns == 0)
+        setCellWidth(cellWidth_);
     if (setup.readOnly)
-        setEnabled(false);
+        makeDisplayOnly(this);
+}
+
+void BitBoxGroup::setCellWidth(int width) {
+    cellWidth_ = std::max(cellWidth_, width);
+    for (QCheckBox* box : boxes_)
+        box->setFixedWidth(cellWidth_);
+}
+
+void BitBoxGroup::alignColumns(const std::vector<BitBoxGroup*>& groups) {
+    int widest = 0;
+    for (const BitBoxGroup* group : groups)
+        widest = std::max(widest, group->cellWidth());
+    for (BitBoxGroup* group : groups)
+        group->setCellWidth(widest);
 }
 
 void BitBoxGroup::setCaption(QCheckBox* box, bool checked) {
@@ -86,10 +104,15 @@ void BitBoxGroup::setUndefined(const QString& caption) {
         box->setCheckState(Qt::PartiallyChecked);
         box->setText(caption);
     }
+    if (!boxes_.empty() && boxes_.front()->maximumWidth() == cellWidth_)
+        setCellWidth(boxes_.front()->sizeHint().width());
 }
 
 QCheckBox* BitBoxGroup::box(int bit) const {
-    const int i = highestBit_ - bit;
-    return i >= 0 && i < static_cast<int>(boxes_.size()) ? boxes_[static_cast<std::size_t>(i)]
-                                                         : nullptr;
+    if (bit < 0 || bit > 31)
+        return nullptr;
+    for (QCheckBox* candidate : boxes_)
+        if (candidate->property("Tag").toUInt() == 1u << bit)
+            return candidate;
+    return nullptr;
 }

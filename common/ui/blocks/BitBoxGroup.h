@@ -6,9 +6,14 @@
 // "Low") and the legend words stand above the boxes; without them (both null) each box keeps
 // its legend word as caption, as in a check group ("P7" .. "P0").
 // Layout: `columns` 0 puts the boxes in one row; n > 0 fills n columns top to bottom, the first
-// box (highest bit) at the top of the first column.
-// Read-only groups (input registers) sit on a disabled panel and only display. The texts of the
-// BitBoxSpec are copied; they need not outlive the group.
+// box at the top of the first column. The first box is the highest bit, or with
+// `lowestFirst` the lowest one (channel lists read "Channel 0", "Channel 1", ...).
+// In one row every box takes the same width, wide enough for either caption, so the columns
+// of a register line up with those of the others; alignColumns() gives the groups of a window
+// one width, so the bits line up from group to group.
+// Read-only groups (input registers, interrupt flags) sit on a display-only panel: disabled, but
+// drawn as readable as the rest. The texts of the BitBoxSpec are copied; they need not outlive
+// the group.
 //
 // A box set from code (setValue, setUndefined) runs no click handling. A user's click sets the
 // box's caption for its new state and fires `bitClicked`; the register's field does the rest.
@@ -29,6 +34,7 @@ struct BitBoxSpec {
     const char* legend = nullptr; // one word per box, highest bit first: "O7 O6 O5 O4 O3 O2 O1 O0"
     bool readOnly = false;
     int columns = 0;
+    bool lowestFirst = false;
 };
 
 class BitBoxGroup : public QWidget {
@@ -47,7 +53,14 @@ public:
 
     QCheckBox* box(int bit) const;
     std::uint32_t mask() const { return mask_; }
-    const std::vector<QCheckBox*>& boxes() const { return boxes_; } // highest bit first
+    const std::vector<QCheckBox*>& boxes() const { return boxes_; } // in the order shown
+
+    // The width each box of a one-row group takes, and setting it (never below the group's
+    // own need).
+    int cellWidth() const { return cellWidth_; }
+    void setCellWidth(int width);
+    // Gives every group the widest cell of them all.
+    static void alignColumns(const std::vector<BitBoxGroup*>& groups);
 
 signals:
     void bitClicked(std::uint32_t mask, bool checked);
@@ -55,9 +68,9 @@ signals:
 private:
     void setCaption(QCheckBox* box, bool checked);
 
-    int highestBit_;
     QString checkedCaption_; // empty with the unchecked one: the boxes keep their captions
     QString uncheckedCaption_;
     std::vector<QCheckBox*> boxes_;
     std::uint32_t mask_ = 0;
+    int cellWidth_ = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <QDesktopServices>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,8 @@
 #include <QSettings>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 const char* const linkColour = "#0000FF";  // clBlue
@@ -113,8 +116,22 @@ AboutBoxBase::AboutBoxBase(MainFrame& frame, const AboutBoxSpec& setup, QWidget*
     layout->addLayout(links);
     layout->addWidget(lblNotice);
     layout->addWidget(btnOK, 0, Qt::AlignHCenter);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    setMinimumWidth(360);
+    fitToTexts();
+}
+
+int AboutBoxBase::captionRoom() const {
+    // Title bars draw the caption in a bold, often larger font, with the window's buttons and
+    // an icon beside it.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    return QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 140;
+}
+
+void AboutBoxBase::fitToTexts() {
+    layout()->activate();
+    const QSize hint = layout()->sizeHint();
+    setFixedSize(std::max({hint.width(), captionRoom(), MinimumWidth}), hint.height());
 }
 
 QLabel* AboutBoxBase::addLink(QLabel* caption, const char* name, const QString& text) {
@@ -149,6 +166,7 @@ void AboutBoxBase::FormShow() {
         Version->setText(QStringLiteral("No version information found"));
     else
         Version->setText(QStringLiteral("Software Version:  ") + setup_.version);
+    fitToTexts();
 
     AdapterLink& link = frame_.link();
     if (link.deviceCount() == 0)
@@ -160,6 +178,7 @@ void AboutBoxBase::FormShow() {
     const std::uint8_t revision = reply[0];
     lblFirmware->setText(
         QStringLiteral("Firmware Revision: %1.%2").arg(revision >> 4).arg(revision & 0x0F));
+    fitToTexts();
 }
 
 void AboutBoxBase::btnOKClick() {

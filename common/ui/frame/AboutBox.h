@@ -42,6 +42,10 @@ public:
     QLabel* lblUpdate = nullptr;
     QPushButton* btnOK = nullptr;
 
+    static constexpr int MinimumWidth = 360;
+    // The width the title bar needs to show the whole caption.
+    int captionRoom() const;
+
     // The shop, mail and downloads targets the links open (empty when not set).
     QString shopUrl() const;
     QString salesUrl() const;
@@ -63,6 +67,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Fixed in size, wide enough for every text it shows and for its caption.
+    void fitToTexts();
     QLabel* addLink(QLabel* caption, const char* name, const QString& text);
 
     MainFrame& frame_;

@@ -63,8 +63,7 @@ public:
         QString shown = text;
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        QMessageBox box(icon, title.isEmpty() ? QApplication::applicationDisplayName() : title,
-                        shown, buttons, parent);
+        QMessageBox box(icon, title.isEmpty() ? applicationTitle() : title, shown, buttons, parent);
         box.setDefaultButton(defaultButton);
         return static_cast<QMessageBox::StandardButton>(box.exec());
     }
@@ -88,6 +87,21 @@ DialogSeam& dialogs() {
 
 void setDialogSeam(DialogSeam* seam) {
     currentSeam = seam ? seam : &qtDialogs;
+}
+
+namespace {
+QString& title() {
+    static QString text;
+    return text;
+}
+} // namespace
+
+void setApplicationTitle(const QString& text) {
+    title() = text;
+}
+
+QString applicationTitle() {
+    return title();
 }
 
 QString filterExtension(const QString& pipeFilter, int filterIndex) {

@@ -63,6 +63,12 @@ public:
 DialogSeam& dialogs();
 void setDialogSeam(DialogSeam* seam); // not owned; nullptr restores the Qt dialogs
 
+// The program's title ("Kelmora Caldrin"): the caption of message boxes that have none of their
+// own. It is kept apart from Qt's application display name on purpose: the platform appends that
+// name to every window caption, and the windows' captions are exactly their own.
+void setApplicationTitle(const QString& title);
+QString applicationTitle();
+
 // Converts "bin files (*.bin)|*.bin|hex files (*.hex)|*.hex" into Qt's filter list.
 QStringList qtFilters(const QString& pipeFilter);
 

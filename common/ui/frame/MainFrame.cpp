@@ -495,6 +495,18 @@ void MainFrame::mnuDeviceClick(QAction* item) {
     SelectedDevice = item->property("caption").toString();
 }
 
+void MainFrame::setCaption(const QString& caption) {
+    caption_ = caption;
+    setWindowTitle(caption);
+}
+
+void MainFrame::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowTitleChange && !caption_.isNull() &&
+        windowTitle() != caption_)
+        setWindowTitle(caption_);
+    QMainWindow::changeEvent(event);
+}
+
 void MainFrame::closeEvent(QCloseEvent* event) {
     if (!closeAllDeviceWindows()) {
         event->ignore();

@@ -42,6 +42,10 @@ public:
     // The running frame window (the one created last and not yet destroyed).
     static MainFrame* instance();
 
+    // The frame's caption, kept exactly: a maximised device window does not append
+    // " - [its caption]" to it, as QMdiSubWindow otherwise does.
+    void setCaption(const QString& caption);
+
     AdapterLink& link() { return *link_; }
     QMdiArea* mdiArea() const { return mdiArea_; }
     StatusPanels* pnlStatusBar = nullptr;
@@ -162,6 +166,7 @@ protected:
     // (a program that waits for the adapters present at start waits here).
     virtual void linkRegistered() {}
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private slots:
     void subWindowActivated(QMdiSubWindow* window);
@@ -181,6 +186,7 @@ private:
     QList<QPointer<DeviceWindow>> windows_;
     // The frame's own top-level menus by group, and the ones a device window put in their place.
     std::vector<std::pair<int, QMenu*>> frameMenus_;
+    QString caption_;
     QString organisation_;
     QString application_;
     QMenu* adapterMenu_ = nullptr;

@@ -20,6 +20,8 @@ QMenu::separator { height: 1px; background: #C2CAD3; margin: 3px 6px; }
 QStatusBar { background: #D5DBE2; }
 QStatusBar::item { border: none; }
 QPushButton { padding: 4px 14px; }
+/* Panels that only display what was read are disabled, yet as readable as the rest. */
+*[displayOnly="true"], *[displayOnly="true"] * { color: #000000; }
 )");
     return sheet;
 }

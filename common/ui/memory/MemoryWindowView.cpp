@@ -176,7 +176,8 @@ void MemoryWindowView::buildControls() {
     btnReadOne = button("btnReadOne", "Read &Byte", "Read the byte defined by Byte Address", panel);
     btnRead = button("btnRead", "&Read All", options_.readAllHint, panel);
     btnWriteOne = button("btnWriteOne", "Write B&yte", "Write byte defined by Byte Address", panel);
-    btnWrite = button("btnWrite", "&Write All", options_.writeAllHint, panel);
+    // Alt+W stays with the frame's Window menu.
+    btnWrite = button("btnWrite", "Write &All", options_.writeAllHint, panel);
     btnVerify = button("btnVerify", "Verify", options_.verifyHint, panel);
     for (QPushButton* b : {btnReadOne, btnRead, btnWriteOne, btnWrite, btnVerify})
         column->addWidget(b);

@@ -43,6 +43,7 @@ FourRegisterPanel::FourRegisterPanel(MainFrame* frame, const FourRegisterWindow&
       io_(frame->registerIo([this] { return address(); })) {
     setCaption(QString::fromUtf8(chip.caption));
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
     chbAuto = new AutoWriteBox(this);
     chbAuto->setObjectName(QStringLiteral("chbAuto"));
 
@@ -68,19 +69,20 @@ FourRegisterPanel::FourRegisterPanel(MainFrame* frame, const FourRegisterWindow&
                                       group);
         auto* read = button(QStringLiteral("btnReg%1Read").arg(reg), QStringLiteral("Read"), group);
         QPushButton* write = nullptr;
-        row->addWidget(new QLabel(QString::fromUtf8(look.label), group), 0, 0);
-        row->addWidget(field, 1, 0);
-        row->addWidget(boxes, 0, 1, 2, 1);
-        row->setColumnMinimumWidth(0, 100); // the bits line up from group to group
+        // The label on a line of its own, so the first column is the field's width in every
+        // group and the bits line up from group to group.
+        row->addWidget(new QLabel(QString::fromUtf8(look.label), group), 0, 0, 1, 2);
+        row->addWidget(field, 2, 0);
+        row->addWidget(boxes, 1, 1, 2, 1);
         row->setColumnStretch(2, 1);
-        row->addWidget(read, 0, 3);
+        row->addWidget(read, 1, 3);
         if (reg == 0) {
             field->setReadOnly(true);
             field->setCompletion(HexByteEdit::Completion::None);
         } else {
             write =
                 button(QStringLiteral("btnReg%1Write").arg(reg), QStringLiteral("Write"), group);
-            row->addWidget(write, 1, 3);
+            row->addWidget(write, 2, 3);
         }
         field->setTextDetached(QString::fromUtf8(chip.start[static_cast<std::size_t>(reg)]));
         if (reg == 0 && chip.inputUndefined)
@@ -96,6 +98,10 @@ FourRegisterPanel::FourRegisterPanel(MainFrame* frame, const FourRegisterWindow&
         rows_[static_cast<std::size_t>(reg)] = registerRow;
         layout->addWidget(group);
     }
+    std::vector<BitBoxGroup*> boxes;
+    for (RegisterRow* row : rows_)
+        boxes.push_back(row->boxes());
+    BitBoxGroup::alignColumns(boxes);
     edtRead = rows_[0]->field();
     edtOutput = rows_[1]->field();
     edtPolarity = rows_[2]->field();
@@ -130,6 +136,7 @@ FourRegisterPanel::FourRegisterPanel(MainFrame* frame, const FourRegisterWindow&
     }
     bottom->addWidget(addressGroup);
     layout->addLayout(bottom);
+    layout->addStretch(1);
 }
 
 std::optional<std::uint8_t> FourRegisterPanel::address() {

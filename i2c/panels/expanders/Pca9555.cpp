@@ -81,6 +81,7 @@ TfrmPCA9555::TfrmPCA9555(MainFrame* frame)
       io_(frame->registerIo([] { return std::optional<std::uint8_t>(Pca9555::DeviceAddress); })) {
     setCaption(QStringLiteral("PCA9535/PCA9555/PCA9539 16-bit I/O Expander"));
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
     chbAutoWrite = new AutoWriteBox(this);
     chbAutoWrite->setObjectName(QStringLiteral("chbAutoWrite"));
 
@@ -106,12 +107,19 @@ TfrmPCA9555::TfrmPCA9555(MainFrame* frame)
     inputRow->addWidget(inputRead);
     layout->addWidget(inputs);
 
+    std::vector<BitBoxGroup*> boxGroups;
     for (int p = 0; p < 3; ++p) {
         const PairLook& look = pairs[p];
         const int even = 2 + 2 * p;
         auto* group = new QGroupBox(QString::fromUtf8(look.group), this);
         auto* grid = new QGridLayout(group);
-        grid->addWidget(new QLabel(QString::fromUtf8(look.label), group), 0, 0);
+        grid->setVerticalSpacing(3);
+        // The label and the pair's buttons share the first line; below it the registers, port 1
+        // above port 0, each a line of bit names over a line of field, boxes and buttons.
+        auto* header = new QHBoxLayout;
+        header->addWidget(new QLabel(QString::fromUtf8(look.label), group));
+        header->addStretch(1);
+        grid->addLayout(header, 0, 0, 1, 4);
         for (int port = 1; port >= 0; --port) {
             const int reg = even + port;
             const int line = 2 * (1 - port) + 1;
@@ -147,6 +155,7 @@ TfrmPCA9555::TfrmPCA9555(MainFrame* frame)
                 return WriteByte(static_cast<std::uint8_t>(reg), static_cast<std::uint8_t>(value));
             });
             rows_[static_cast<std::size_t>(reg - 2)] = registerRow;
+            boxGroups.push_back(boxes);
         }
         const QString pairName = QStringLiteral("%1%2").arg(even).arg(even + 1);
         const QString pairCaption = QStringLiteral("Reg %1/%2").arg(even).arg(even + 1);
@@ -157,10 +166,12 @@ TfrmPCA9555::TfrmPCA9555(MainFrame* frame)
         connect(readPairButton, &QPushButton::clicked, this, [this, even] { readPair(even); });
         connect(writePairButton, &QPushButton::clicked, this, [this, even] { writePair(even); });
         grid->setColumnStretch(2, 1);
-        grid->addWidget(readPairButton, 1, 4);
-        grid->addWidget(writePairButton, 2, 4);
+        header->addWidget(readPairButton);
+        header->addWidget(writePairButton);
         layout->addWidget(group);
     }
+
+    BitBoxGroup::alignColumns(boxGroups);
 
     auto* bottom = new QHBoxLayout;
     auto* readAll = button(QStringLiteral("btnReadAll"), QStringLiteral("Read All"), this);
@@ -178,6 +189,7 @@ TfrmPCA9555::TfrmPCA9555(MainFrame* frame)
     bottom->addWidget(new QLabel(QStringLiteral("Device Address"), this));
     bottom->addWidget(cmbAddress);
     layout->addLayout(bottom);
+    layout->addStretch(1);
 }
 
 TAdapterStatus TfrmPCA9555::WriteByte(std::uint8_t subaddress, std::uint8_t databyte) {

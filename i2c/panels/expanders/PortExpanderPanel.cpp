@@ -4,6 +4,7 @@
 #include "panels/expanders/DeviceIdGroup.h"
 #include "ui/blocks/AddressSelector.h"
 #include "ui/blocks/BitBoxGroup.h"
+#include "ui/blocks/DisplayOnly.h"
 #include "ui/blocks/HexByteEdit.h"
 #include "ui/core/HexText.h"
 
@@ -72,8 +73,8 @@ PortExpanderPanel::PortExpanderPanel(MainFrame* frame, int ports)
     // Read group.
     auto* readGroup = new QGroupBox(QStringLiteral("Read Input"), this);
     auto* readGrid = new QGridLayout(readGroup);
-    auto* readPanel = new QWidget(readGroup); // display only
-    readPanel->setEnabled(false);
+    auto* readPanel = new QWidget(readGroup);
+    makeDisplayOnly(readPanel);
     auto* readPanelGrid = new QGridLayout(readPanel);
     readPanelGrid->setContentsMargins(0, 0, 0, 0);
     for (int port = 0; port < ports; ++port) {

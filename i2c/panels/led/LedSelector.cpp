@@ -3,6 +3,7 @@
 #include "panels/led/LedReadouts.h"
 #include "ui/blocks/AddressSelector.h"
 #include "ui/blocks/AutoWriteBox.h"
+#include "ui/blocks/MatrixDisplay.h"
 #include "ui/core/HexText.h"
 
 #include <QGridLayout>
@@ -17,18 +18,6 @@ namespace kelmora {
 
 namespace {
 constexpr const char* CodeTexts[] = {"OFF", "ON", "PWM0", "PWM1"};
-
-// A two-character LED-matrix display: shows text, takes no input.
-QLabel* matrixDisplay(const QString& name, QWidget* parent) {
-    auto* display = new QLabel(parent);
-    display->setObjectName(name);
-    display->setAlignment(Qt::AlignCenter);
-    display->setFixedSize(46, 26);
-    display->setStyleSheet(
-        QStringLiteral("background: #101010; color: #FF3030; border: 1px solid #404040;"
-                       "font-family: monospace; font-size: 15px; font-weight: bold;"));
-    return display;
-}
 
 QLabel* namedLabel(const QString& name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -263,7 +252,7 @@ QGroupBox* LedSelectorWindow::buildRegisters() {
     for (int reg = 0; reg < chip_.registerCount(); ++reg) {
         const Row& row = rows[static_cast<std::size_t>(reg)];
         edtReg[static_cast<std::size_t>(reg)] =
-            matrixDisplay(QStringLiteral("edtReg%1").arg(reg), group);
+            new MatrixDisplay(QStringLiteral("edtReg%1").arg(reg), group);
         grid->addWidget(edtReg[static_cast<std::size_t>(reg)], reg, 0);
         grid->addWidget(namedLabel(row.name, prefix + row.text, group), reg, 1);
     }

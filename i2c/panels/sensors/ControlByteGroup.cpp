@@ -4,7 +4,8 @@
 #include "ui/blocks/AddressSelector.h"
 #include "ui/blocks/AutoWriteBox.h"
 #include "ui/blocks/BitBoxGroup.h"
-#include "ui/blocks/SensorWidgets.h"
+#include "ui/blocks/DisplayLook.h"
+#include "ui/blocks/MatrixDisplay.h"
 #include "ui/core/HexText.h"
 #include "ui/frame/MainFrame.h"
 
@@ -38,7 +39,7 @@ ControlByteGroup::ControlByteGroup(const ControlGroupSpec& setup, int number, Ma
     auto* control = new QGroupBox(QStringLiteral("Control Register"), this);
     control->setObjectName(QString::fromUtf8(setup.control));
     auto* controlLayout = new QHBoxLayout(control);
-    display_ = matrixDisplay(QString::fromUtf8(setup.display), control);
+    display_ = new MatrixDisplay(QString::fromUtf8(setup.display), control, QStringLiteral("00"));
     auto* buttons = new QVBoxLayout;
     const auto makeButton = [this, control, buttons](const char* name, const char* caption,
                                                      const char* hint) {
@@ -140,6 +141,7 @@ BitBoxGroup* ControlByteGroup::addChannelBoxes(const char* boxName, const char* 
     boxSetup.uncheckedCaption = nullptr;
     boxSetup.readOnly = readOnly;
     boxSetup.columns = 1;
+    boxSetup.lowestFirst = true;
     auto* boxes = new BitBoxGroup(boxSetup, box);
     for (int bit = 0; bit < count; ++bit)
         boxes->box(bit)->setText(QStringLiteral("Channel %1").arg(bit));

@@ -55,7 +55,8 @@ public:
     int number() const { return number_; }
     QVBoxLayout* channelArea() const { return channels_; }
     // Adds a group box `caption` (objectName `boxName`) of `count` boxes "Channel 0", ... named
-    // by `namePattern` ("%1" the channel) to the channel area; read-only ones only display.
+    // by `namePattern` ("%1" the channel) to the channel area, Channel 0 at the top; read-only
+    // ones only display.
     BitBoxGroup* addChannelBoxes(const char* boxName, const char* caption, const char* hint,
                                  const char* namePattern, int count, bool readOnly);
     AddressSelector* addressList() const { return list_; }

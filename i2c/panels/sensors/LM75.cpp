@@ -4,8 +4,10 @@
 #include "devices/TransferChain.h"
 #include "ui/blocks/AddressSelector.h"
 #include "ui/blocks/AutoWriteBox.h"
+#include "ui/blocks/DisplayLook.h"
+#include "ui/blocks/NamedControls.h"
 #include "ui/blocks/Readouts.h"
-#include "ui/blocks/SensorWidgets.h"
+#include "ui/blocks/UpDownButtons.h"
 #include "ui/core/HexText.h"
 #include "ui/frame/MainFrame.h"
 

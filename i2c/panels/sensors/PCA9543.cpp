@@ -3,7 +3,6 @@
 #include "panels/sensors/ControlByteGroup.h"
 #include "ui/blocks/AddressSelector.h"
 #include "ui/blocks/BitBoxGroup.h"
-#include "ui/blocks/SensorWidgets.h"
 
 #include <QGridLayout>
 #include <QVBoxLayout>

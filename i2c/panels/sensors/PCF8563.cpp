@@ -1,8 +1,12 @@
 #include "panels/sensors/PCF8563.h"
 
 #include "devices/RegisterDevice.h"
+#include "ui/blocks/ClockDisplay.h"
+#include "ui/blocks/DigitDisplay.h"
+#include "ui/blocks/DisplayLook.h"
 #include "ui/blocks/HexByteEdit.h"
-#include "ui/blocks/SensorWidgets.h"
+#include "ui/blocks/NamedControls.h"
+#include "ui/blocks/UpDownButtons.h"
 #include "ui/core/HexText.h"
 #include "ui/frame/MainFrame.h"
 

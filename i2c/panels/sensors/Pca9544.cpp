@@ -3,7 +3,7 @@
 #include "panels/sensors/ControlByteGroup.h"
 #include "ui/blocks/AddressSelector.h"
 #include "ui/blocks/BitBoxGroup.h"
-#include "ui/blocks/SensorWidgets.h"
+#include "ui/blocks/RadioGroup.h"
 
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -102,10 +102,11 @@ TfrmPCA954x::TfrmPCA954x(MainFrame* frame) : DeviceWindow(frame, Options{.openMa
         group->channelArea()->addStretch(1);
         connect(group, &ControlByteGroup::writeClicked, this, &TfrmPCA954x::btnWriteClick);
         connect(group, &ControlByteGroup::readClicked, this, &TfrmPCA954x::btnPCA954xReadClick);
-        layout->addWidget(group, 0, g);
+        // Two groups a row, as in the switch window, so the window fits a small screen.
+        layout->addWidget(group, g / 2, g % 2);
     }
-    layout->setRowStretch(1, 1);
-    layout->setColumnStretch(Groups, 1);
+    layout->setRowStretch(2, 1);
+    layout->setColumnStretch(2, 1);
 }
 
 void TfrmPCA954x::channelChosen(int g, int item) {

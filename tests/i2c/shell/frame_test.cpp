@@ -54,7 +54,7 @@ private slots:
         QCOMPARE(qApp->property("windowStyle").toString(), QStringLiteral("Slate Classico"));
         QCOMPARE(qApp->property("baseStyle").toString(), QStringLiteral("fusion"));
         QVERIFY(qApp->styleSheet().startsWith(QStringLiteral("/* Slate Classico */")));
-        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Kelmora Caldrin"));
+        QCOMPARE(applicationTitle(), QStringLiteral("Kelmora Caldrin"));
         QCOMPARE(frame.objectName(), QStringLiteral("frmMain"));
         QCOMPARE(frmMain.data(), &frame);
         QCOMPARE(frame.windowTitle(), QStringLiteral("Kelmora (64-bit)"));
