@@ -8,11 +8,13 @@
 #include "emulator/VirtualClock.h"
 #include "launchers/Launchers.h"
 #include "tools/screenshot/Shots.h"
+#include "ui/frame/DeviceWindow.h"
 #include "ui/frame/DialogSeam.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLinearGradient>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -31,8 +33,9 @@ void settle(UsbKit* kit) {
 }
 
 // The window as the desktop shows it: its caption bar above it (the offscreen platform draws no
-// window decoration).
-QPixmap withCaption(QWidget& window) {
+// window decoration); a frame with a maximised device window shows that window's caption after
+// its own, as the desktop's MDI frames do.
+QPixmap withCaption(QWidget& window, const QString& child) {
     const QPixmap body = window.grab();
     constexpr int bar = 26;
     QPixmap whole(body.width(), body.height() + bar);
@@ -46,8 +49,11 @@ QPixmap withCaption(QWidget& window) {
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(Qt::white);
+    const QString caption = child.isEmpty()
+                                ? window.windowTitle()
+                                : QStringLiteral("%1 - [%2]").arg(window.windowTitle(), child);
     painter.drawText(QRect(8, 0, whole.width() - 16, bar), Qt::AlignVCenter | Qt::AlignLeft,
-                     window.windowTitle());
+                     caption);
     painter.drawPixmap(0, bar, body);
     return whole;
 }
@@ -85,8 +91,13 @@ int main(int argc, char* argv[]) {
         QWidget* widget = shot.open(*frame);
         settle(kit.get());
         auto* menu = qobject_cast<QMenu*>(widget);
+        DeviceWindow* active = frame->activeDeviceWindow();
+        const QString child =
+            !widget && active && active->subWindow() && active->subWindow()->isMaximized()
+                ? active->windowTitle()
+                : QString();
         const QPixmap picture =
-            menu ? menu->grab() : withCaption(widget ? *widget->window() : *frame);
+            menu ? menu->grab() : withCaption(widget ? *widget->window() : *frame, child);
         const QString path = out.filePath(QStringLiteral("kelmora-%1.png").arg(shot.name));
         if (!picture.save(path)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
