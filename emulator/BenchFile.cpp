@@ -16,7 +16,12 @@
 
 namespace {
 // One SPI memory of each addressing kind, socket 0 wired.
-constexpr std::string_view spiLines = R"(spi = 25LC040A
+constexpr std::string_view spiBench = R"(; The SPI program's default simulated bench.
+[adapter]
+product = 0x2000
+serial = QV2000123456
+revision = 0x19
+spi = 25LC040A
 spi = 25LC640
 spi = 25LC1024
 spi = M25P80
@@ -61,8 +66,8 @@ std::optional<unsigned> number(std::string_view text) {
 }
 } // namespace
 
-std::string_view defaultSpiBenchLines() {
-    return spiLines;
+std::string_view defaultSpiBenchText() {
+    return spiBench;
 }
 
 std::optional<Bench> parseBench(std::string_view text, std::string& error) {

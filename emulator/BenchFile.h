@@ -41,11 +41,10 @@ struct Bench {
     std::vector<BenchAdapter> adapters;
 };
 
-// The programs make their default benches from their chip catalogs (Kelmora's carries I2C chips
-// alone). What the SPI program's default bench carries on an adapter's SPI bus: one memory of
-// each addressing kind ("spi = " lines, sockets 0 to 3: one, two and three address bytes, flash),
-// socket 0 wired.
-std::string_view defaultSpiBenchLines();
+// Kelmora makes its default bench from its chip catalogs. The SPI program's: one adapter 0x2000,
+// serial "QV2000123456", revision 0x19, with one memory of each addressing kind on its SPI bus
+// (sockets 0 to 3: one, two and three address bytes, flash), socket 0 wired.
+std::string_view defaultSpiBenchText();
 
 // Parses bench text; on a fault returns nothing and sets `error` ("line 3: ...").
 std::optional<Bench> parseBench(std::string_view text, std::string& error);

@@ -101,6 +101,8 @@ bool Firmware::handle(std::span<const std::uint8_t> frame) {
 }
 
 std::uint8_t Firmware::spiConfiguration() const {
+    if (spiOverride_)
+        return *spiOverride_;
     const std::uint8_t clock = spiClock_ == 4 ? 0x10 : spiClock_;
     return static_cast<std::uint8_t>(clock | spiMode_ << 2);
 }

@@ -25,6 +25,7 @@
 #include "emulator/SpiBus.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -54,6 +55,9 @@ public:
     std::uint8_t spiMode() const { return spiMode_; }
     // The answer to 0x66.
     std::uint8_t spiConfiguration() const;
+    // Makes 0x66 answer `byte` whatever the clock and mode (a configuration byte this firmware
+    // would not give, for tests); nothing goes back to the real one.
+    void overrideSpiConfiguration(std::optional<std::uint8_t> byte) { spiOverride_ = byte; }
 
     std::uint8_t revision() const { return revision_; }
     bool ignoreAck() const { return ignoreAck_; }
@@ -85,6 +89,7 @@ private:
     SpiBus spi_;
     std::uint8_t spiClock_ = 1;
     std::uint8_t spiMode_ = 0;
+    std::optional<std::uint8_t> spiOverride_;
     std::uint8_t revision_;
     std::vector<std::uint8_t> reply_;
     bool hasReply_ = false;

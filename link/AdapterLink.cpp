@@ -1,5 +1,7 @@
 #include "link/AdapterLink.h"
 
+#include "link/Clock.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <new>
@@ -67,8 +69,16 @@ bool AdapterLink::pipesFor(std::span<const PipeRange> table, std::uint32_t produ
 }
 
 KitStatus AdapterLink::waitForAttach(std::uint32_t timeoutMs) {
-    return list_.AttachEvent.waitFor(std::chrono::milliseconds(timeoutMs)) ? KitSuccess
-                                                                           : WaitTimeout;
+    // Polled on the program's clock, so a test on virtual time sees the wait without waiting.
+    Clock& clock = programClock();
+    const std::uint64_t end = clock.nowUs() + std::uint64_t{timeoutMs} * 1000;
+    for (;;) {
+        if (list_.AttachEvent.waitFor(std::chrono::milliseconds(0)))
+            return KitSuccess;
+        if (clock.nowUs() >= end)
+            return WaitTimeout;
+        clock.sleepMs(1);
+    }
 }
 
 AdapterLink::AdapterLink(UsbKit& kit, LinkHost& host) : kit_(kit), host_(host) {}

@@ -15,16 +15,19 @@ WriteResult write(ConstBytes image) {
     return r;
 }
 
-ReadResult read(ConstBytes file, ImageBytes image) {
+ReadResult resultFor(std::size_t fileSize, std::size_t n) {
     ReadResult r;
+    r.partial = fileSize < n;
+    r.truncated = fileSize > n;
+    return r;
+}
+
+ReadResult read(ConstBytes file, ImageBytes image) {
     if (!isImageSize(image.size())) {
         return refusal(ReadError::BadDeviceSize);
     }
-    const std::size_t n = std::min(file.size(), image.size());
-    std::copy_n(file.begin(), n, image.begin());
-    r.partial = file.size() < image.size();
-    r.truncated = file.size() > image.size();
-    return r;
+    std::copy_n(file.begin(), std::min(file.size(), image.size()), image.begin());
+    return resultFor(file.size(), image.size());
 }
 
 } // namespace BinImage

@@ -14,4 +14,9 @@ MemImage::WriteResult write(MemImage::ConstBytes image);
 // end are not read (truncated).
 MemImage::ReadResult read(MemImage::ConstBytes file, MemImage::ImageBytes image);
 
+// What read() reports for a file of `fileSize` bytes and an image of n bytes (the first
+// min(fileSize, n) bytes of the image are the file's): for readers that put the file's bytes
+// straight into the image.
+MemImage::ReadResult resultFor(std::size_t fileSize, std::size_t n);
+
 } // namespace BinImage

@@ -9,27 +9,33 @@ namespace CsvImage {
 
 using namespace MemImage;
 
-WriteResult write(ConstBytes image) {
-    WriteResult r;
+WriteError writeTo(ConstBytes image, const Sink& sink) {
     if (!isImageSize(image.size())) {
-        return refusal(WriteError::BadImageSize);
+        return WriteError::BadImageSize;
     }
-    constexpr std::size_t kLine = 16 * 2 + 15 + 2; // 49 characters with CR LF
+    BlockOut out(sink);
+    char* p = out.room();
+    out.done(std::copy(kByteOrderMark.begin(), kByteOrderMark.end(), p));
     const std::size_t rows = image.size() / kRowBytes;
-    r.bytes.resize(kByteOrderMark.size() + rows * kLine);
-    char* out = reinterpret_cast<char*>(r.bytes.data());
-    out = std::copy(kByteOrderMark.begin(), kByteOrderMark.end(), out);
-    for (std::size_t row = 0; row < rows; ++row) {
+    for (std::size_t row = 0; row < rows && out.ok(); ++row) {
+        p = out.room();
         for (std::size_t col = 0; col < kRowBytes; ++col) {
             if (col != 0) {
-                *out++ = ',';
+                *p++ = ',';
             }
-            out = Hex::putByte(out, image[row * kRowBytes + col]);
+            p = Hex::putByte(p, image[row * kRowBytes + col]);
         }
-        *out++ = '\r';
-        *out++ = '\n';
+        *p++ = '\r';
+        *p++ = '\n';
+        out.done(p);
     }
-    return r;
+    return out.flush() ? WriteError::None : WriteError::Stopped;
+}
+
+WriteResult write(ConstBytes image) {
+    constexpr std::size_t kLine = 16 * 2 + 15 + 2; // 49 characters with CR LF
+    return collect([&](const Sink& sink) { return writeTo(image, sink); },
+                   kByteOrderMark.size() + image.size() / kRowBytes * kLine);
 }
 
 namespace {

@@ -13,6 +13,8 @@ inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // UTF-8 byte-order mark, then one line per 16-byte row: 16 fields of two upper-case hex digits
 // separated by ",", no quotes, no header line and no address column, CR LF after every line.
+// writeTo() hands the text to the sink in blocks; write() gives it whole.
+MemImage::WriteError writeTo(MemImage::ConstBytes image, const MemImage::Sink& sink);
 MemImage::WriteResult write(MemImage::ConstBytes image);
 
 // The grid import, with the faults of the component's import made sound:

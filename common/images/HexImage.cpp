@@ -9,44 +9,72 @@ namespace HexImage {
 
 using namespace MemImage;
 
-WriteResult write(ConstBytes image) {
-    WriteResult r;
+namespace {
+
+bool allErased(const std::uint8_t* row) {
+    return std::all_of(row, row + kRowBytes, [](std::uint8_t b) { return b == 0xFF; });
+}
+
+// One record: ":" count, address, type, data, checksum, CR LF.
+char* putRecord(char* out, std::uint8_t type, std::uint16_t address, const std::uint8_t* data,
+                std::size_t count) {
+    const auto high = static_cast<std::uint8_t>(address >> 8);
+    const auto low = static_cast<std::uint8_t>(address & 0xFF);
+    unsigned sum = static_cast<unsigned>(count) + high + low + type;
+    *out++ = ':';
+    out = Hex::putByte(out, static_cast<std::uint8_t>(count));
+    out = Hex::putByte(out, high);
+    out = Hex::putByte(out, low);
+    out = Hex::putByte(out, type);
+    for (std::size_t i = 0; i < count; ++i) {
+        out = Hex::putByte(out, data[i]);
+        sum += data[i];
+    }
+    out = Hex::putByte(out, static_cast<std::uint8_t>((0x100 - (sum & 0xFF)) & 0xFF));
+    *out++ = '\r';
+    *out++ = '\n';
+    return out;
+}
+
+} // namespace
+
+WriteError writeTo(ConstBytes image, const Sink& sink) {
     if (!isImageSize(image.size())) {
-        return refusal(WriteError::BadImageSize);
+        return WriteError::BadImageSize;
     }
     if (image.size() > kMaxImageSize) {
-        return refusal(WriteError::SizeNotInFormat);
+        return WriteError::SizeNotInFormat;
     }
-    constexpr std::size_t kLine = 1 + 2 + 4 + 2 + 32 + 2 + 2; // 45 characters with CR LF
+    BlockOut out(sink);
     const std::size_t rows = image.size() / kRowBytes;
-    r.bytes.resize(rows * kLine + kEndRecord.size());
-    char* const begin = reinterpret_cast<char*>(r.bytes.data());
-    char* out = begin;
-    for (std::size_t row = 0; row < rows; ++row) {
-        const auto cells = image.subspan(row * kRowBytes, kRowBytes);
-        if (std::all_of(cells.begin(), cells.end(), [](std::uint8_t b) { return b == 0xFF; })) {
+    std::size_t segment = 0; // the 64 KB segment the records' addresses are in
+    for (std::size_t row = 0; row < rows && out.ok(); ++row) {
+        const std::uint8_t* cells = image.data() + row * kRowBytes;
+        if (allErased(cells)) {
             continue;
         }
-        const auto address = static_cast<unsigned>(row * kRowBytes);
-        const auto high = static_cast<std::uint8_t>(address >> 8);
-        const auto low = static_cast<std::uint8_t>(address & 0xFF);
-        unsigned sum = 0x10 + high + low;
-        *out++ = ':';
-        out = Hex::putByte(out, 0x10);
-        out = Hex::putByte(out, high);
-        out = Hex::putByte(out, low);
-        out = Hex::putByte(out, 0x00);
-        for (const std::uint8_t b : cells) {
-            out = Hex::putByte(out, b);
-            sum += b;
+        const std::size_t address = row * kRowBytes;
+        char* p = out.room();
+        if (address >> 16 != segment) {
+            segment = address >> 16;
+            const std::uint8_t upper[2] = {static_cast<std::uint8_t>(segment >> 8),
+                                           static_cast<std::uint8_t>(segment & 0xFF)};
+            p = putRecord(p, kExtendedLinearAddress, 0, upper, 2);
         }
-        out = Hex::putByte(out, static_cast<std::uint8_t>((0x100 - (sum & 0xFF)) & 0xFF));
-        *out++ = '\r';
-        *out++ = '\n';
+        out.done(
+            putRecord(p, 0x00, static_cast<std::uint16_t>(address & 0xFFFF), cells, kRowBytes));
     }
-    out = std::copy(kEndRecord.begin(), kEndRecord.end(), out);
-    r.bytes.resize(static_cast<std::size_t>(out - begin));
-    return r;
+    char* p = out.room();
+    out.done(std::copy(kEndRecord.begin(), kEndRecord.end(), p));
+    return out.flush() ? WriteError::None : WriteError::Stopped;
+}
+
+WriteResult write(ConstBytes image) {
+    // 45 characters per row and the end record; fewer when rows are erased.
+    const std::size_t expected = isImageSize(image.size()) && image.size() <= kMaxWindowImageSize
+                                     ? image.size() / kRowBytes * 45 + kEndRecord.size()
+                                     : 0;
+    return collect([&](const Sink& sink) { return writeTo(image, sink); }, expected);
 }
 
 namespace {

@@ -8,12 +8,19 @@
 
 namespace HexImage {
 
-// Addresses are written with 4 hex digits and no extended-address records.
-inline constexpr std::size_t kMaxImageSize = 65536;
+// Images of the memory windows (up to 64 KB) are written with 4-digit addresses and no
+// extended-address records. Larger images (the converter tool's) get a type 04 record (extended
+// linear address) before the first data line of each further 64 KB, up to 4 GB.
+inline constexpr std::size_t kMaxWindowImageSize = 65536;
+inline constexpr std::size_t kMaxImageSize = std::size_t{1} << 32;
+inline constexpr std::uint8_t kExtendedLinearAddress = 0x04;
 inline constexpr std::string_view kEndRecord = ":00000001FF\r\n";
 
 // One data line ":10AAAA00<32 digits><checksum>" per 16-byte row that is not all 0xFF, in row
-// order, then the end record; upper case, CR LF after every line. Refuses images above 64 KB.
+// order, then the end record; upper case, CR LF after every line. Above 64 KB, the row's
+// address bits 16-31 go into a ":02000004HHHH<checksum>" line before the first row of their
+// segment. writeTo() hands the text to the sink in blocks; write() gives it whole.
+MemImage::WriteError writeTo(MemImage::ConstBytes image, const MemImage::Sink& sink);
 MemImage::WriteResult write(MemImage::ConstBytes image);
 
 // Fills an N-byte buffer with 0xFF, reads the file line by line and at its end writes the whole

@@ -2,79 +2,50 @@
 
 #include "images/ImageDialogs.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace MemImage {
 
-FileBytes readFileBytes(const QString& path, std::size_t limit, OpenRule rule) {
-    FileBytes r;
-    QFile file(path);
-    const QIODevice::OpenMode mode = rule == OpenRule::ReadWriteShared
-                                         ? (QIODevice::ReadWrite | QIODevice::ExistingOnly)
-                                         : QIODevice::ReadOnly;
-    if (!file.open(mode)) {
-        r.error = ReadError::CannotOpen;
-        r.message = rule == OpenRule::ReadWriteShared ? std::string(kFailedToOpen)
-                                                      : file.errorString().toStdString();
-        return r;
-    }
-    // Read in chunks up to the limit, so that neither a huge file nor a size that changes under
-    // us (a pipe, a growing file) can make us allocate more than the limit and a chunk.
-    constexpr std::size_t kChunk = 1 << 20;
-    for (;;) {
-        const std::size_t want = std::min(kChunk, limit - r.bytes.size());
-        if (want == 0) {
-            char probe = 0;
-            const qint64 got = file.read(&probe, 1);
-            if (got < 0) {
-                r.error = ReadError::ReadFailed;
-                r.message = file.errorString().toStdString();
-                r.bytes.clear();
-                return r;
-            }
-            r.beyondLimit = got > 0;
-            break;
-        }
-        const std::size_t old = r.bytes.size();
-        r.bytes.resize(old + want);
-        const qint64 got =
-            file.read(reinterpret_cast<char*>(r.bytes.data() + old), static_cast<qint64>(want));
-        if (got < 0) {
-            r.error = ReadError::ReadFailed;
-            r.message = file.errorString().toStdString();
-            r.bytes.clear();
-            return r;
-        }
-        r.bytes.resize(old + static_cast<std::size_t>(got));
-        if (got == 0) {
-            break;
-        }
-    }
-    return r;
+namespace {
+
+QByteArrayView view(ConstBytes bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
 }
 
+SafeFile::Access accessFor(OpenRule rule) {
+    return rule == OpenRule::ReadWriteShared ? SafeFile::Access::ReadWrite
+                                             : SafeFile::Access::ReadOnly;
+}
+
+// A file that was not read, as the readers report it.
+ReadResult notRead(SafeFile::ReadFailure failure, const QString& reason, OpenRule rule) {
+    switch (failure) {
+    case SafeFile::ReadFailure::None:
+        break;
+    case SafeFile::ReadFailure::CannotOpen: {
+        ReadResult r = refusal(ReadError::CannotOpen);
+        r.message =
+            rule == OpenRule::ReadWriteShared ? std::string(kFailedToOpen) : reason.toStdString();
+        return r;
+    }
+    case SafeFile::ReadFailure::NotRegularFile:
+    case SafeFile::ReadFailure::TooLarge:
+    case SafeFile::ReadFailure::ReadFailed: {
+        ReadResult r =
+            refusal(failure == SafeFile::ReadFailure::NotRegularFile ? ReadError::NotRegularFile
+                    : failure == SafeFile::ReadFailure::TooLarge     ? ReadError::FileTooLarge
+                                                                     : ReadError::ReadFailed);
+        r.message = reason.toStdString();
+        return r;
+    }
+    }
+    return {};
+}
+
+} // namespace
+
 SaveResult saveFileBytes(const QString& path, ConstBytes bytes) {
-    SaveResult r;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        r.message = file.errorString();
-        return r;
-    }
-    const qint64 written =
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-    if (written != static_cast<qint64>(bytes.size())) {
-        r.message = file.errorString();
-        file.cancelWriting();
-        return r;
-    }
-    if (!file.commit()) {
-        r.message = file.errorString();
-        return r;
-    }
-    r.ok = true;
-    return r;
+    return SafeFile::save(path, view(bytes));
 }
 
 OpenRule openRuleFor(Format format, MemVariant variant) {
@@ -84,32 +55,50 @@ OpenRule openRuleFor(Format format, MemVariant variant) {
 
 ReadResult loadImageFile(const QString& path, Format format, MemVariant variant, ImageBytes image,
                          std::optional<OpenRule> rule) {
-    ReadResult r;
     if (!isImageSize(image.size())) {
         return refusal(ReadError::BadDeviceSize);
     }
-    const std::size_t limit = readLimit(format, variant, image.size());
-    FileBytes file = readFileBytes(path, limit, rule.value_or(openRuleFor(format, variant)));
+    const OpenRule openRule = rule.value_or(openRuleFor(format, variant));
+    const SafeFile::Contents file = SafeFile::read(
+        path, static_cast<qint64>(fileLimit(format, variant, image.size())), accessFor(openRule));
     if (!file.ok()) {
-        r.error = file.error;
-        r.message = std::move(file.message);
-        return r;
+        return notRead(file.failure, file.reason, openRule);
     }
-    const bool textFormat = format == Format::Hex || format == Format::Csv;
-    if (textFormat && file.beyondLimit) {
-        return refusal(ReadError::FileTooLarge);
+    return read(format, variant,
+                ConstBytes(reinterpret_cast<const std::uint8_t*>(file.bytes.constData()),
+                           static_cast<std::size_t>(file.bytes.size())),
+                image);
+}
+
+ReadResult loadNewImage(const QString& path, Format format, MemVariant variant, std::size_t n,
+                        std::uint8_t fill, QByteArray& image, std::optional<OpenRule> rule) {
+    image = QByteArray(static_cast<qsizetype>(n), Qt::Uninitialized);
+    const ImageBytes bytes(reinterpret_cast<std::uint8_t*>(image.data()), n);
+    if (format != Format::Bin || !isImageSize(n)) {
+        std::fill(bytes.begin(), bytes.end(), fill);
+        return loadImageFile(path, format, variant, bytes, rule);
     }
-    r = read(format, variant, file.bytes, image);
-    return r;
+    const OpenRule openRule = rule.value_or(openRuleFor(format, variant));
+    const SafeFile::Head head =
+        SafeFile::readHead(path, static_cast<qint64>(fileLimit(format, variant, n)), image.data(),
+                           image.size(), accessFor(openRule));
+    if (!head.ok()) {
+        image.fill(static_cast<char>(fill));
+        return notRead(head.failure, head.reason, openRule);
+    }
+    std::fill(bytes.begin() + head.bytesRead, bytes.end(), fill);
+    return BinImage::resultFor(static_cast<std::size_t>(head.fileSize), n);
 }
 
 SaveResult saveImageFile(const QString& path, Format format, MemVariant variant, ConstBytes image,
                          const MemSettings& settings) {
-    const WriteResult w = write(format, variant, image, settings);
-    if (!w.ok()) {
-        return {false, QString::fromStdString(describe(w.error))};
+    SafeFile::Writer out(path);
+    const WriteError error = writeTo(format, variant, image, settings,
+                                     [&out](ConstBytes piece) { return out.write(view(piece)); });
+    if (error != WriteError::None && error != WriteError::Stopped) {
+        return out.cancel(QString::fromStdString(describe(error)));
     }
-    return saveFileBytes(path, w.bytes);
+    return out.commit(); // after Stopped: fails with the reason the write gave
 }
 
 } // namespace MemImage

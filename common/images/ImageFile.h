@@ -1,9 +1,11 @@
 #pragma once
-// Reading and saving image files on disk (Qt Core). A file is opened, read or written and closed
-// within one call; saving goes through QSaveFile, so a failed save leaves the file that was
-// there as it was, and the result says truthfully whether the new contents are on disk.
+// Reading and saving image files on disk (Qt Core), through SafeFile: a file is opened, read or
+// written and closed within one call; only regular files no larger than fileLimit() are read;
+// a save replaces the file only when every byte of the new contents was written, and says
+// truthfully, naming the file and the reason, when it was not.
 
 #include "images/MemImage.h"
+#include "images/SafeFile.h"
 
 #include <QString>
 
@@ -18,24 +20,9 @@ enum class OpenRule : std::uint8_t {
                      // create file"; it is neither created nor changed
 };
 
-struct FileBytes {
-    ReadError error = ReadError::None; // None, CannotOpen, ReadFailed
-    Bytes bytes;                       // at most `limit` bytes from the start of the file
-    bool beyondLimit = false;          // the file is longer than `limit`
-    std::string message;               // the system's text on error
-    bool ok() const { return error == ReadError::None; }
-};
+using SaveResult = SafeFile::Outcome; // ok, or a message "<file> was not saved: <reason>"
 
-// Reads at most `limit` bytes from the start of the file.
-FileBytes readFileBytes(const QString& path, std::size_t limit, OpenRule rule = OpenRule::ReadOnly);
-
-struct SaveResult {
-    bool ok = false;
-    QString message; // why the save failed (the previous file is unchanged)
-};
-
-// Writes `bytes` as the whole contents of the file, replacing an existing file only when the
-// new contents were written completely.
+// Writes `bytes` as the whole contents of the file (SafeFile::save).
 SaveResult saveFileBytes(const QString& path, ConstBytes bytes);
 
 // The open rule of a format's reader.
@@ -44,12 +31,20 @@ OpenRule openRuleFor(Format format, MemVariant variant);
 // Reads the file with the reader of `format` into `image` (N bytes, changed in place), opening
 // it by the reader's rule (openRuleFor) unless `rule` is given. File errors come back as
 // CannotOpen (message "Failed to open or create file" under the small .mem rule, else the
-// system's text), ReadFailed, or FileTooLarge for a text file beyond readLimit(); the image is
-// then unchanged.
+// system's text), NotRegularFile, FileTooLarge (beyond fileLimit()) or ReadFailed, with the
+// reason in `message`; the image is then unchanged.
 ReadResult loadImageFile(const QString& path, Format format, MemVariant variant, ImageBytes image,
                          std::optional<OpenRule> rule = std::nullopt);
 
-// Writes the image with the writer of `format` and saves it with saveFileBytes().
+// Reads the file into a new image of n bytes in which the bytes the file does not give are
+// `fill`: the same as loadImageFile() on an image of n bytes of `fill`. A .bin file is read
+// straight into the image, with no copy of the file in memory (the converter's large images).
+// On a refusal `image` is n bytes of `fill`.
+ReadResult loadNewImage(const QString& path, Format format, MemVariant variant, std::size_t n,
+                        std::uint8_t fill, QByteArray& image,
+                        std::optional<OpenRule> rule = std::nullopt);
+
+// Writes the image with the writer of `format` straight into the file.
 SaveResult saveImageFile(const QString& path, Format format, MemVariant variant, ConstBytes image,
                          const MemSettings& settings = {});
 

@@ -1,11 +1,52 @@
 #pragma once
-// Hex digit helpers of the image readers and writers (internal to the images library).
+// Hex digit helpers of the image readers and writers, and the text writers' output blocks
+// (internal to the images library).
+
+#include "images/MemImageTypes.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+namespace MemImage {
+
+// The output of a text writer, handed to the sink in blocks of 64 KB, so that a large image is
+// written without its whole text in memory.
+class BlockOut {
+public:
+    static constexpr std::size_t kMaxPiece = 256; // characters a writer puts between room() calls
+
+    explicit BlockOut(const Sink& sink) : sink_(sink), buffer_(kBlock) {}
+    // Where the next piece of at most kMaxPiece characters goes; done() takes its end.
+    char* room() {
+        if (kBlock - used_ < kMaxPiece) {
+            flush();
+        }
+        return buffer_.data() + used_;
+    }
+    void done(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.data()); }
+    // Hands what is there to the sink; false once the sink refused a block.
+    bool flush() {
+        if (used_ != 0 && ok_) {
+            ok_ = sink_(ConstBytes(reinterpret_cast<const std::uint8_t*>(buffer_.data()), used_));
+        }
+        used_ = 0;
+        return ok_;
+    }
+    bool ok() const { return ok_; }
+
+private:
+    static constexpr std::size_t kBlock = std::size_t{1} << 16;
+    const Sink& sink_;
+    std::vector<char> buffer_;
+    std::size_t used_ = 0;
+    bool ok_ = true;
+};
+
+} // namespace MemImage
 
 namespace MemImage::Hex {
 

@@ -1,5 +1,6 @@
 #include "images/MemImage.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace MemImage {
@@ -60,6 +61,29 @@ WriteResult write(Format format, MemVariant variant, ConstBytes image,
     return {WriteError::SizeNotInFormat, {}};
 }
 
+WriteError writeTo(Format format, MemVariant variant, ConstBytes image, const MemSettings& settings,
+                   const Sink& sink) {
+    switch (format) {
+    case Format::Bin:
+        if (!isImageSize(image.size())) {
+            return WriteError::BadImageSize;
+        }
+        return sink(image) ? WriteError::None : WriteError::Stopped;
+    case Format::Hex:
+        return HexImage::writeTo(image, sink);
+    case Format::Csv:
+        return CsvImage::writeTo(image, sink);
+    case Format::Mem:
+        break;
+    }
+    // A .mem file holds at most 64 KB: built whole.
+    const WriteResult w = write(format, variant, image, settings);
+    if (!w.ok()) {
+        return w.error;
+    }
+    return sink(w.bytes) ? WriteError::None : WriteError::Stopped;
+}
+
 ReadResult read(Format format, MemVariant variant, ConstBytes file, ImageBytes image) {
     switch (format) {
     case Format::Bin:
@@ -81,21 +105,21 @@ ReadResult read(Format format, MemVariant variant, ConstBytes file, ImageBytes i
     return refusal(ReadError::BadDeviceSize);
 }
 
-std::size_t readLimit(Format format, MemVariant variant, std::size_t n) {
+std::size_t fileLimit(Format format, MemVariant variant, std::size_t n) {
+    constexpr std::size_t kTextSlack = std::size_t{64} << 10;
     switch (format) {
     case Format::Bin:
-        return n + 1;
+        return std::max(n, kLargestBinOrCsvImage);
     case Format::Mem:
         return (variant == MemVariant::Small ? SmallMemImage::kHeaderSize
                                              : LargeMemImage::kHeaderSize) +
-               n + 1;
+               std::max(n, kLargestHexOrMemImage);
     case Format::Hex:
+        return 16 * std::max(n, kLargestHexOrMemImage) + kTextSlack;
     case Format::Csv:
-        break;
+        return 8 * std::max(n, kLargestBinOrCsvImage) + kTextSlack;
     }
-    // A written .hex takes 45 and a .csv 49 characters per 16 bytes; allow far more (comments of
-    // other tools, short records, repeated records) but not unbounded input.
-    return (std::size_t{16} << 20) + 64 * n;
+    return 0;
 }
 
 } // namespace MemImage

@@ -32,16 +32,25 @@ std::optional<Format> formatFromFileName(std::string_view fileName);
 // 2 KB in Kelmora and 512 bytes in Pardune, whose EEPROM window writes LargeMemImage from 1 KB.
 MemVariant memVariantFor(Program program, std::size_t n);
 
-// The writer of `format` (`variant` and `settings` are used by Format::Mem only).
+// The writer of `format` (`variant` and `settings` are used by Format::Mem only): write() gives
+// the file's bytes, writeTo() hands them to `sink` piece by piece (the image itself is handed
+// on without a copy where the format holds it as it is).
 WriteResult write(Format format, MemVariant variant, ConstBytes image,
                   const MemSettings& settings = {});
+WriteError writeTo(Format format, MemVariant variant, ConstBytes image, const MemSettings& settings,
+                   const Sink& sink);
 
 // The reader of `format` (`variant` is used by Format::Mem only).
 ReadResult read(Format format, MemVariant variant, ConstBytes file, ImageBytes image);
 
-// How many bytes of a file the reader can use for a device of n bytes: binary formats need at
-// most their header, N bytes and one more (to tell that the file is longer); text formats are
-// read whole up to a generous bound, beyond which the file is refused as FileTooLarge.
-std::size_t readLimit(Format format, MemVariant variant, std::size_t n);
+// The largest file of `format` that a window (or the converter) with a device of n bytes reads;
+// larger files are refused unread (FileTooLarge). It allows for the file of the largest window
+// of either program opened in a smaller one (which the binary readers load in part), and for
+// text written by other tools:
+//   .bin  M bytes;  .mem  its header + M bytes;
+//   .hex  16 M + 64 KB (one-byte records with CR LF take 15 characters per byte);
+//   .csv  8 M + 64 KB (quoted, blank-padded fields take up to 7 characters per byte);
+// where M is n or the largest window image of the format, whichever is larger.
+std::size_t fileLimit(Format format, MemVariant variant, std::size_t n);
 
 } // namespace MemImage

@@ -39,6 +39,8 @@ const char* name(ReadError error) {
         return "CannotOpen";
     case ReadError::ReadFailed:
         return "ReadFailed";
+    case ReadError::NotRegularFile:
+        return "NotRegularFile";
     case ReadError::FileTooLarge:
         return "FileTooLarge";
     case ReadError::ShortHeader:
@@ -97,8 +99,12 @@ std::string describe(const ReadResult& r) {
         return "cannot open the file" + (r.message.empty() ? std::string() : ": " + r.message);
     case ReadError::ReadFailed:
         return "cannot read the file" + (r.message.empty() ? std::string() : ": " + r.message);
+    case ReadError::NotRegularFile:
+        return "the file was not read: " +
+               (r.message.empty() ? std::string("it is not a regular file") : r.message);
     case ReadError::FileTooLarge:
-        return "the file is too large to be an image of this device";
+        return "the file was not read: " +
+               (r.message.empty() ? std::string("it is too large to be an image") : r.message);
     case ReadError::ShortHeader:
         return "not a memory image: the file is shorter than its header";
     case ReadError::ShortFile:
@@ -127,8 +133,24 @@ std::string describe(WriteError error) {
         return "this format cannot hold an image of this size";
     case WriteError::ValueOutOfRange:
         return "a setting does not fit its field in the file";
+    case WriteError::Stopped:
+        return "the file could not be written";
     }
     return "unknown error";
+}
+
+WriteResult collect(const std::function<WriteError(const Sink&)>& writer,
+                    std::size_t expectedSize) {
+    WriteResult r;
+    r.bytes.reserve(expectedSize);
+    r.error = writer([&r](ConstBytes piece) {
+        r.bytes.insert(r.bytes.end(), piece.begin(), piece.end());
+        return true;
+    });
+    if (!r.ok()) {
+        r.bytes.clear();
+    }
+    return r;
 }
 
 std::string conversionErrorText(const ReadResult& r) {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +23,11 @@ using ConstBytes = std::span<const std::uint8_t>;
 using ImageBytes = std::span<std::uint8_t>;
 
 inline constexpr std::size_t kRowBytes = 16;
+
+// The largest image a memory window of either program holds: the .bin and .csv images of
+// Pardune's three-byte-address window (1 MB), the .hex and .mem images of the 64 KB windows.
+inline constexpr std::size_t kLargestBinOrCsvImage = std::size_t{1} << 20;
+inline constexpr std::size_t kLargestHexOrMemImage = std::size_t{1} << 16;
 
 // The four file types of the dialogs (filter index 1 .bin, 2 .hex, 3 .mem, 4 .csv).
 enum class Format : std::uint8_t { Bin, Hex, Mem, Csv };
@@ -57,7 +63,8 @@ enum class ReadError : std::uint8_t {
     BadDeviceSize,      // the caller's image is empty or no multiple of 16 bytes
     CannotOpen,         // the file could not be opened (as the reader's open rule asks)
     ReadFailed,         // an I/O error while reading
-    FileTooLarge,       // a text file far larger than any image of N bytes
+    NotRegularFile,     // a folder, a pipe or a device: refused before reading
+    FileTooLarge,       // larger than any file of the format a window could use (fileLimit)
     ShortHeader,        // a .mem file shorter than its header
     ShortFile,          // Pardune's large .mem reader: file shorter than 26 + N bytes
     InvalidHexLine,     // a .hex line that does not start with ':' ("Invalid Hex File")
@@ -78,7 +85,8 @@ struct ReadResult {
     std::size_t line = 0;            // 1-based line (.hex) or record (.csv); 0 when not line-based
     std::size_t field = 0;           // 1-based field of a .csv record
     std::string text;                // the offending text, shortened and made printable
-    std::string message;             // the system's text for CannotOpen and ReadFailed
+    std::string message;             // the system's text for CannotOpen and ReadFailed, why
+                                     // the file was refused for NotRegularFile and FileTooLarge
     std::optional<MemHeader> header; // .mem readers: the header as stored (when loaded)
 
     bool ok() const { return error == ReadError::None; }
@@ -89,6 +97,7 @@ enum class WriteError : std::uint8_t {
     BadImageSize,    // empty or no multiple of 16
     SizeNotInFormat, // the format cannot store an image of this size
     ValueOutOfRange, // a setting does not fit its field (small .mem page size above 255)
+    Stopped,         // the sink did not take a piece (writing the file failed)
 };
 
 struct WriteResult {
@@ -96,6 +105,15 @@ struct WriteResult {
     Bytes bytes; // the exact file contents (empty on error)
     bool ok() const { return error == WriteError::None; }
 };
+
+// Takes a writer's output piece by piece, in order; returns false when the piece could not be
+// written, which stops the writer (WriteError::Stopped). Writers check the image and settings
+// before the first piece, so a refused write gives the sink nothing.
+using Sink = std::function<bool(ConstBytes piece)>;
+
+// Runs a writer into memory: the exact file bytes, or its error.
+WriteResult collect(const std::function<WriteError(const Sink&)>& writer,
+                    std::size_t expectedSize = 0);
 
 // A positive multiple of 16 bytes: the image sizes the writers and readers take.
 constexpr bool isImageSize(std::size_t n) {

@@ -6,6 +6,7 @@
 #include "shell/Bitrate.h"
 #include "shell/Warning.h"
 #include "ui/frame/DialogSeam.h"
+#include "ui/frame/FrameSteps.h"
 #include "ui/frame/MenuItems.h"
 #include "ui/frame/SlateClassico.h"
 #include "ui/frame/SupplyItems.h"
@@ -248,11 +249,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
     if (shown_ || event->spontaneous())
         return;
     shown_ = true;
-    if (const QScreen* screen = this->screen()) {
-        QRect area = frameGeometry();
-        area.moveCenter(screen->availableGeometry().center());
-        move(area.topLeft());
-    }
+    centreOnScreen(this);
     FormShow();
 }
 
@@ -355,10 +352,7 @@ void TfrmMain::mnu5VPowerClick() {
 }
 
 bool TfrmMain::confirmPower() {
-    dlgWarning = new TdlgWarning(*this, this);
-    const int result = dialogs().exec(dlgWarning);
-    delete dlgWarning.data();
-    return result == QDialog::Accepted;
+    return execAndRelease(dlgWarning, new TdlgWarning(*this, this)) == QDialog::Accepted;
 }
 
 void TfrmMain::mnuIgnoreAckClick() {
@@ -417,16 +411,13 @@ void TfrmMain::mnuDLLUsersManualClick() {
 }
 
 void TfrmMain::mnuUpdateClick() {
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
-    webUpdate_->run(this);
+    runWebUpdate(*webUpdate_, this);
 }
 
 void TfrmMain::AboutItemClick() {
-    if (!AboutBox)
-        AboutBox = new TAboutBox(*this, this);
-    AboutBox->FormShow();
-    dialogs().exec(AboutBox);
-    delete AboutBox.data();
+    auto* box = new TAboutBox(*this, this);
+    box->FormShow();
+    execAndRelease(AboutBox, box);
 }
 
 } // namespace kelmora

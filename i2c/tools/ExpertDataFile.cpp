@@ -130,6 +130,22 @@ ReadResult read(QByteArrayView bytes) {
     return result;
 }
 
+ReadResult load(const QString& path) {
+    const SafeFile::Contents file = SafeFile::read(path, MaxFileBytes);
+    if (!file.ok()) {
+        ReadResult result;
+        result.outcome = Outcome::NotRead;
+        result.error = file.message;
+        return result;
+    }
+    return read(file.bytes);
+}
+
+SafeFile::Outcome save(const QString& path, const std::vector<TGridRecord>& rows,
+                       const QString& sequence) {
+    return SafeFile::save(path, write(rows, sequence));
+}
+
 } // namespace ExpertDataFile
 
 } // namespace kelmora

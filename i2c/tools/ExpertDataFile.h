@@ -12,6 +12,7 @@
 // and "TarveshNT Data File", passes over empty lines and lines that begin with "//", and takes
 // the "Sequence:" line wherever it stands.
 
+#include "images/SafeFile.h"
 #include "tools/ExpertPage.h"
 
 #include <QByteArray>
@@ -40,6 +41,8 @@ enum class Outcome {
     Read,          // `page` holds the file
     InvalidHeader, // the first line is none of the headers (status 72)
     Refused,       // a field is no number or the page would not hold the file; `error` says why
+    NotRead,       // the file was not read (missing, no access, not a regular file, too large);
+                   // `error` names the file and says why
 };
 
 struct ReadResult {
@@ -52,6 +55,19 @@ struct ReadResult {
 constexpr int MaxTextLength = 255;
 
 ReadResult read(QByteArrayView bytes);
+
+// The largest page file read. A full page (64 messages of 129 bytes with 255 characters of notes,
+// and the sequence) takes under 48 KB; the rest leaves room for comment lines, blank lines and
+// notes longer than those kept. Larger files are refused unread.
+constexpr qint64 MaxFileBytes = qint64{1} << 20;
+
+// Reads a page file from disk (a regular file of at most MaxFileBytes).
+ReadResult load(const QString& path);
+
+// Writes the page to disk; the file that was there stays as it was unless every byte of the page
+// was written.
+SafeFile::Outcome save(const QString& path, const std::vector<TGridRecord>& rows,
+                       const QString& sequence);
 
 } // namespace ExpertDataFile
 

@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -24,7 +23,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -625,14 +623,10 @@ bool TfrmMessage::savePage() {
     std::vector<TGridRecord> rows;
     for (int row = 1; row < RowCount(); ++row)
         rows.push_back(grid_->texts(row));
-    QSaveFile out(file.fileName);
-    const bool saved = out.open(QIODevice::WriteOnly) &&
-                       out.write(ExpertDataFile::write(rows, edtSequence->text())) >= 0 &&
-                       out.commit();
+    const SafeFile::Outcome saved = ExpertDataFile::save(file.fileName, rows, edtSequence->text());
     mainFrame_->pnlStatusBar->repaint();
-    if (!saved) {
-        dialogs().error(this, QStringLiteral("%1 was not saved: %2")
-                                  .arg(QFileInfo(file.fileName).fileName(), out.errorString()));
+    if (!saved.ok) {
+        dialogs().error(this, saved.message); // names the file; the old file is as it was
         return false;
     }
     ExpertModified = false;
@@ -660,13 +654,7 @@ void TfrmMessage::mnuOpenClick() {
     if (!file.accepted())
         return;
     const QString name = QFileInfo(file.fileName).fileName();
-    QFile in(file.fileName);
-    if (!in.open(QIODevice::ReadOnly)) {
-        dialogs().error(this, QStringLiteral("%1 was not opened: %2").arg(name, in.errorString()));
-        return;
-    }
-    const ExpertDataFile::ReadResult result = ExpertDataFile::read(in.readAll());
-    in.close();
+    const ExpertDataFile::ReadResult result = ExpertDataFile::load(file.fileName);
     mainFrame_->pnlStatusBar->repaint();
     switch (result.outcome) {
     case ExpertDataFile::Outcome::InvalidHeader:
@@ -674,6 +662,9 @@ void TfrmMessage::mnuOpenClick() {
         return;
     case ExpertDataFile::Outcome::Refused:
         dialogs().error(this, QStringLiteral("%1 was not opened.\n%2").arg(name, result.error));
+        return;
+    case ExpertDataFile::Outcome::NotRead:
+        dialogs().error(this, result.error);
         return;
     case ExpertDataFile::Outcome::Read:
         break;

@@ -190,10 +190,12 @@ int main(int argc, char** argv) {
 
     const QString inPath = QString::fromLocal8Bit(paths[0].c_str());
     const QString outPath = QString::fromLocal8Bit(paths[1].c_str());
-    Bytes image(*size, fill);
     // The windows' small .mem reader insists on opening the file for writing too; a converter
     // only reads its input.
-    const ReadResult r = loadImageFile(inPath, *inFormat, variant, image, OpenRule::ReadOnly);
+    QByteArray imageBytes;
+    const ReadResult r =
+        loadNewImage(inPath, *inFormat, variant, *size, fill, imageBytes, OpenRule::ReadOnly);
+    const ConstBytes image(reinterpret_cast<const std::uint8_t*>(imageBytes.constData()), *size);
     if (!r.ok()) {
         std::fprintf(stderr, "imageconv: %s: %s\n", paths[0].c_str(), describe(r).c_str());
         return kRefused;
@@ -225,16 +227,10 @@ int main(int argc, char** argv) {
     if (writeTime) {
         settings.writeTimeMs = *writeTime;
     }
-    const WriteResult w = write(*outFormat, variant, image, settings);
-    if (!w.ok()) {
-        std::fprintf(stderr, "imageconv: %s: %s (%zu bytes)\n", paths[1].c_str(),
-                     describe(w.error).c_str(), *size);
-        return kRefused;
-    }
-    const SaveResult s = saveFileBytes(outPath, w.bytes);
+    // The output goes straight from the image into the file, block by block.
+    const SaveResult s = saveImageFile(outPath, *outFormat, variant, image, settings);
     if (!s.ok) {
-        std::fprintf(stderr, "imageconv: %s: %s\n", paths[1].c_str(),
-                     s.message.toLocal8Bit().constData());
+        std::fprintf(stderr, "imageconv: %s\n", s.message.toLocal8Bit().constData());
         return kRefused;
     }
     return kOk;

@@ -59,13 +59,8 @@ public:
                                         const QString& title, const QString& text,
                                         QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton defaultButton) override {
-        // Texts may break their lines with CR LF or a lone CR; Qt breaks on LF.
-        QString shown = text;
-        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        QMessageBox box(icon, title.isEmpty() ? applicationTitle() : title, shown, buttons, parent);
-        box.setDefaultButton(defaultButton);
-        return static_cast<QMessageBox::StandardButton>(box.exec());
+        return static_cast<QMessageBox::StandardButton>(
+            makeMessageBox(parent, icon, title, text, buttons, defaultButton)->exec());
     }
     FileDialogResult openFile(QWidget* parent, const FileDialogSpec& request) override {
         return runFileDialog(parent, request, false);
@@ -80,6 +75,22 @@ QtDialogs qtDialogs;
 DialogSeam* currentSeam = &qtDialogs;
 
 } // namespace
+
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, QMessageBox::Icon icon,
+                                            const QString& title, const QString& text,
+                                            QMessageBox::StandardButtons buttons,
+                                            QMessageBox::StandardButton defaultButton) {
+    // Texts may break their lines with CR LF or a lone CR; Qt breaks on LF.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    auto box = std::make_unique<QMessageBox>(icon, title.isEmpty() ? applicationTitle() : title,
+                                             QString(), buttons, parent);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(shown);
+    box->setDefaultButton(defaultButton);
+    return box;
+}
 
 DialogSeam& dialogs() {
     return *currentSeam;

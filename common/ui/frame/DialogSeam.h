@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 
 class QDialog;
 class QWidget;
@@ -68,6 +69,12 @@ void setDialogSeam(DialogSeam* seam); // not owned; nullptr restores the Qt dial
 // name to every window caption, and the windows' captions are exactly their own.
 void setApplicationTitle(const QString& title);
 QString applicationTitle();
+// The message box the Qt dialogs show. Its text is plain text: nothing in it (a file name, a
+// text from the update server) is taken as markup or becomes a link.
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, QMessageBox::Icon icon,
+                                            const QString& title, const QString& text,
+                                            QMessageBox::StandardButtons buttons,
+                                            QMessageBox::StandardButton defaultButton);
 
 // Converts "bin files (*.bin)|*.bin|hex files (*.hex)|*.hex" into Qt's filter list.
 QStringList qtFilters(const QString& pipeFilter);

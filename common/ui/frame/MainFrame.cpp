@@ -122,7 +122,10 @@ RegisterIo MainFrame::registerIo(RegisterIo::Address address) {
 }
 
 void MainFrame::ErrorMessage(TAdapterStatus Acknowledge) {
-    pnlStatusBar->setPanelText(0, QString::fromStdString(statusTable_.panelText(Acknowledge)));
+    // A code without a text (in a table without fallback) leaves the panel as it was.
+    if (statusTable_.shows(Acknowledge))
+        pnlStatusBar->setPanelText(0, QString::fromStdString(statusTable_.panelText(Acknowledge)));
+    pnlStatusBar->repaint();
 }
 
 void MainFrame::ResetWarning() {
@@ -347,7 +350,8 @@ void MainFrame::startLink() {
     const AdapterWatch watch(*this);
     if (!link_->Initialize())
         return;
-    linkRegistered();
+    if (!linkRegistered())
+        return;
     // Adapters plugged in before the start are in the list already.
     if (link_->deviceCount() > 0) {
         link_->activateHeadIfNone();

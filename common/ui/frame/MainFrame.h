@@ -163,8 +163,9 @@ protected:
     // Runs at the end of every ChooseActiveDevice that found a list (a program's extra query).
     virtual void activeDeviceChosen() {}
     // Runs in startLink once the kit took the registration, before the first adapter is chosen
-    // (a program that waits for the adapters present at start waits here).
-    virtual void linkRegistered() {}
+    // (a program that waits for the adapters present at start waits here); false ends the
+    // start without choosing an adapter.
+    virtual bool linkRegistered() { return true; }
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 

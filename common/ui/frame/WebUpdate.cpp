@@ -1,19 +1,20 @@
 #include "ui/frame/WebUpdate.h"
 
+#include "images/SafeFile.h"
 #include "ui/frame/DialogSeam.h"
 
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QVersionNumber>
 
 namespace {
@@ -31,10 +32,8 @@ bool isLoopback(const QUrl& url) {
 WebUpdate::WebUpdate(WebUpdateSpec setup, QObject* parent)
     : QObject(parent), setup_(std::move(setup)) {}
 
-QString WebUpdate::downloadFolder() const {
-    if (!downloadFolder_.isEmpty())
-        return downloadFolder_;
-    return QDir::temp().filePath(setup_.application + QStringLiteral("-update"));
+QString WebUpdate::downloadParent() const {
+    return downloadParent_.isEmpty() ? QDir::tempPath() : downloadParent_;
 }
 
 bool WebUpdate::isAllowedUrl(const QUrl& url) {
@@ -79,8 +78,8 @@ bool WebUpdate::parseDescription(const QByteArray& text, UpdateDescription& desc
            !QVersionNumber::fromString(description.version).isNull();
 }
 
-bool WebUpdate::fetch(const QUrl& url, QIODevice& sink, qint64 limit, QCryptographicHash* hash,
-                      QString& error) {
+bool WebUpdate::fetch(const QUrl& url, qint64 limit,
+                      const std::function<bool(const QByteArray&)>& sink, QString& error) {
     QNetworkAccessManager manager;
     if (isLoopback(url))
         manager.setProxy(QNetworkProxy::NoProxy);
@@ -92,6 +91,7 @@ bool WebUpdate::fetch(const QUrl& url, QIODevice& sink, qint64 limit, QCryptogra
     qint64 received = 0;
     bool tooLarge = false;
     bool unsafeRedirect = false;
+    bool sinkFailed = false;
     connect(reply, &QNetworkReply::redirected, reply, [&, reply](const QUrl& target) {
         if (isAllowedUrl(target)) {
             emit reply->redirectAllowed();
@@ -108,9 +108,10 @@ bool WebUpdate::fetch(const QUrl& url, QIODevice& sink, qint64 limit, QCryptogra
             reply->abort();
             return;
         }
-        if (hash)
-            hash->addData(chunk);
-        sink.write(chunk);
+        if (!sink(chunk)) {
+            sinkFailed = true;
+            reply->abort();
+        }
     });
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -118,7 +119,9 @@ bool WebUpdate::fetch(const QUrl& url, QIODevice& sink, qint64 limit, QCryptogra
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     bool ok = false;
-    if (tooLarge)
+    if (sinkFailed)
+        error = tr("it could not be stored");
+    else if (tooLarge)
         error = tr("the answer is larger than expected");
     else if (unsafeRedirect)
         error = tr("the server redirected to an address that is not secure");
@@ -158,15 +161,18 @@ WebUpdate::Result WebUpdate::run(QWidget* parent) {
                  QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return Result::Declined;
 
-    QBuffer text;
-    text.open(QIODevice::WriteOnly);
+    QByteArray text;
     QString error;
-    if (!fetch(descriptionUrl, text, MaxDescriptionBytes, nullptr, error)) {
+    const auto collect = [&text](const QByteArray& piece) {
+        text += piece;
+        return true;
+    };
+    if (!fetch(descriptionUrl, MaxDescriptionBytes, collect, error)) {
         seam.error(parent, tr("The update information could not be fetched: %1.").arg(error));
         return Result::Failed;
     }
     UpdateDescription description;
-    if (!parseDescription(text.data(), description)) {
+    if (!parseDescription(text, description)) {
         seam.error(parent, tr("The update information from the server is not valid."));
         return Result::Failed;
     }
@@ -192,33 +198,60 @@ WebUpdate::Result WebUpdate::run(QWidget* parent) {
                                .arg(setup_.program));
         return Result::Failed;
     }
-    const QDir folder(downloadFolder());
-    if (!folder.mkpath(QStringLiteral("."))) {
-        seam.error(parent, tr("The folder %1 cannot be created.").arg(folder.path()));
+    return download(parent, description, fileUrl, fileName);
+}
+
+WebUpdate::Result WebUpdate::download(QWidget* parent, const UpdateDescription& description,
+                                      const QUrl& fileUrl, const QString& fileName) {
+    DialogSeam& seam = dialogs();
+    // A folder of its own, made anew with a name nobody knows beforehand and open to this user
+    // alone: no other user can have prepared it, or replace the file in it.
+    QTemporaryDir folder(
+        QDir(downloadParent()).filePath(setup_.application + QStringLiteral("-update-XXXXXX")));
+    if (!folder.isValid()) {
+        seam.error(parent,
+                   tr("No download folder can be created in %1: %2.")
+                       .arg(QDir::toNativeSeparators(downloadParent()), folder.errorString()));
         return Result::Failed;
     }
     const QString target = folder.filePath(fileName);
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) {
-        seam.error(parent, tr("%1 cannot be written: %2.").arg(target, file.errorString()));
-        return Result::Failed;
-    }
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!fetch(fileUrl, file, MaxDownloadBytes, &hash, error)) {
-        file.cancelWriting();
-        seam.error(parent, tr("The update could not be downloaded: %1.").arg(error));
-        return Result::Failed;
+    QString error;
+    {
+        SafeFile::Writer file(target);
+        const auto store = [&](const QByteArray& piece) {
+            hash.addData(piece);
+            return file.write(piece);
+        };
+        if (!fetch(fileUrl, MaxDownloadBytes, store, error)) {
+            if (file.failed())
+                error = file.commit().message; // names the file and the reason
+            seam.error(parent, tr("The update could not be downloaded: %1.").arg(error));
+            return Result::Failed;
+        }
+        if (hash.result().toHex() != description.sha256) {
+            seam.error(parent, tr("The downloaded file does not match the SHA-256 checksum of "
+                                  "the update information and was discarded."));
+            return Result::ChecksumMismatch;
+        }
+        const SafeFile::Outcome stored = file.commit();
+        if (!stored.ok) {
+            seam.error(parent, tr("The update could not be downloaded: %1.").arg(stored.message));
+            return Result::Failed;
+        }
     }
-    if (hash.result().toHex() != description.sha256) {
-        file.cancelWriting();
-        seam.error(parent, tr("The downloaded file does not match the SHA-256 checksum of the "
-                              "update information and was discarded."));
+    // What counts is what is on the disk: read it back.
+    QFile written(target);
+    QCryptographicHash onDisk(QCryptographicHash::Sha256);
+    if (!written.open(QIODevice::ReadOnly) || !onDisk.addData(&written) ||
+        onDisk.result().toHex() != description.sha256) {
+        seam.error(parent, tr("The downloaded file, read back from %1, does not match the "
+                              "SHA-256 checksum of the update information and was discarded.")
+                               .arg(QDir::toNativeSeparators(folder.path())));
         return Result::ChecksumMismatch;
     }
-    if (!file.commit()) {
-        seam.error(parent, tr("%1 cannot be written: %2.").arg(target, file.errorString()));
-        return Result::Failed;
-    }
+    written.close();
+    folder.setAutoRemove(false); // verified: it stays for the user
     downloadedFile_ = target;
     seam.inform(parent,
                 tr("Version %1 was downloaded and its SHA-256 checksum verified:\n%2\n\n"

@@ -1,8 +1,10 @@
 #pragma once
 // The Help menu's web update: asks before it connects, fetches the update description from the
-// program's update server, and when it names a newer version asks again, downloads the file into
-// a download folder and keeps it only when its SHA-256 matches the description. It never runs
-// what it downloaded; the user installs it.
+// program's update server, and when it names a newer version asks again (the description's texts
+// shown as plain text), downloads the file into a new private folder (only this user can enter
+// it, its name is not known in advance) and keeps it only when every byte reached the disk and
+// the file, read back from the disk, has the SHA-256 of the description. It never runs what it
+// downloaded; the user installs it.
 //
 // The update server's base address is the setting WebUpdate/BaseAddress of the program's key
 // (no default: without it the update says so and stops). Addresses must use HTTPS; plain HTTP
@@ -19,8 +21,7 @@
 #include <QString>
 #include <QUrl>
 
-class QIODevice;
-class QCryptographicHash;
+#include <functional>
 
 struct WebUpdateSpec {
     QString program;         // the name the messages use: "Kelmora"
@@ -56,9 +57,10 @@ public:
 
     explicit WebUpdate(WebUpdateSpec setup, QObject* parent = nullptr);
 
-    // The folder downloads go to; by default <temporary folder>/<application>-update.
-    void setDownloadFolder(const QString& folder) { downloadFolder_ = folder; }
-    QString downloadFolder() const;
+    // Each download goes to a new private folder <application>-update-XXXXXX in this folder;
+    // by default the system's temporary folder.
+    void setDownloadParent(const QString& folder) { downloadParent_ = folder; }
+    QString downloadParent() const;
 
     // Runs the whole update with its questions through the dialog seam.
     Result run(QWidget* parent);
@@ -70,11 +72,14 @@ public:
     static bool parseDescription(const QByteArray& text, UpdateDescription& description);
 
 private:
-    // Fetches `url` into `sink` (hashing into `hash` when given), at most `limit` bytes.
-    bool fetch(const QUrl& url, QIODevice& sink, qint64 limit, QCryptographicHash* hash,
+    // Fetches `url`, at most `limit` bytes, handing each piece to `sink`; a sink that returns
+    // false stops the transfer.
+    bool fetch(const QUrl& url, qint64 limit, const std::function<bool(const QByteArray&)>& sink,
                QString& error);
+    Result download(QWidget* parent, const UpdateDescription& description, const QUrl& fileUrl,
+                    const QString& fileName);
 
     WebUpdateSpec setup_;
-    QString downloadFolder_;
+    QString downloadParent_;
     QString downloadedFile_;
 };

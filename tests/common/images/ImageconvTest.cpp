@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace MemImage;
@@ -145,9 +149,60 @@ TEST_F(Imageconv, StrictRefusesPartialInput) {
 
 TEST_F(Imageconv, OutputTheFormatCannotHold) {
     ASSERT_TRUE(saveFileBytes(path("a.bin"), Bytes(131072, 1)).ok);
-    const ToolRun r = run({"--size", "131072", path("a.bin"), path("b.hex")});
+    const ToolRun r = run({"--size", "131072", path("a.bin"), path("b.mem")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("cannot hold"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err, "imageconv: b.mem was not saved: this format cannot hold an image of this "
+                     "size\n");
+    EXPECT_FALSE(QFile::exists(path("b.mem")));
+}
+
+TEST_F(Imageconv, ImagesAbove64KbGoToHexWithExtendedAddressesAndBack) {
+    const Bytes image = ImageTest::randomImage(1 << 20, 25);
+    ASSERT_TRUE(saveFileBytes(path("a.bin"), image).ok);
+    EXPECT_EQ(run({"--size", "0x100000", path("a.bin"), path("b.hex")}).exitCode, 0);
+    EXPECT_EQ(bytes("b.hex"), HexImage::write(image).bytes);
+    EXPECT_EQ(run({"--size", "0x100000", path("b.hex"), path("c.bin")}).exitCode, 0);
+    EXPECT_EQ(bytes("c.bin"), image);
+}
+
+// A write that fails part-way: the tool says so, names the file and the reason, exits with 1 and
+// leaves the file that was there as it was. The child runs under a file size limit.
+TEST_F(Imageconv, OutputStoppedPartWayKeepsTheOldFile) {
+    const Bytes image = ImageTest::randomImage(65536, 26);
+    ASSERT_TRUE(saveFileBytes(path("a.bin"), image).ok);
+    for (const char* out : {"old.hex", "old.csv", "old.mem", "old.bin"}) {
+        SCOPED_TRACE(out);
+        const Bytes old = ImageTest::bytesOf("the file that was there\n");
+        ASSERT_TRUE(saveFileBytes(path(out), old).ok);
+        QProcess p;
+        p.setChildProcessModifier([] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit small{32768, 32768};
+            setrlimit(RLIMIT_FSIZE, &small);
+        });
+        p.start(QStringLiteral(IMAGECONV_PATH), {"--size", "65536", path("a.bin"), path(out)});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_EQ(p.readAllStandardError().toStdString(),
+                  "imageconv: " + std::string(out) + " was not saved: File too large\n");
+        EXPECT_EQ(bytes(out), old);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 5) << "no temporary file left";
+}
+
+TEST_F(Imageconv, InputThatIsNoFileIsRefusedWithoutReadingIt) {
+    ASSERT_EQ(mkfifo(QFile::encodeName(path("pipe.bin")).constData(), 0600), 0);
+    const ToolRun pipe = run({"--size", "256", path("pipe.bin"), path("out.hex")});
+    EXPECT_EQ(pipe.exitCode, 1);
+    EXPECT_NE(pipe.err.find("not a regular file"), std::string::npos) << pipe.err;
+    QFile sparse(path("sparse.hex"));
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(sparse.resize(qint64{1} << 34));
+    sparse.close();
+    const ToolRun big = run({"--size", "256", path("sparse.hex"), path("out.bin")});
+    EXPECT_EQ(big.exitCode, 1);
+    EXPECT_NE(big.err.find("more than the"), std::string::npos) << big.err;
+    EXPECT_FALSE(QFile::exists(path("out.bin")));
 }
 
 TEST_F(Imageconv, UsageErrors) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace MemImage;
 using ImageTest::bytesOf;
 using ImageTest::counting;
@@ -64,8 +66,59 @@ TEST(HexImageWrite, LastRowOf64KbUsesAddressFFF0) {
     EXPECT_EQ(textOf(w.bytes), ":10FFF000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFF0010\r\n:00000001FF\r\n");
 }
 
-TEST(HexImageWrite, RefusesImagesAbove64Kb) {
-    EXPECT_EQ(HexImage::write(filled(65536 + 16, 0)).error, WriteError::SizeNotInFormat);
+TEST(HexImageWrite, ImagesAbove64KbGetExtendedLinearAddressRecords) {
+    // Only the converter tool writes such images; a record before the first row of each further
+    // 64 KB segment that holds data, none for the first.
+    Bytes image = filled(0x20020, 0xFF);
+    const Bytes row = counting(16);
+    for (const std::size_t at : {std::size_t{0}, std::size_t{0x10000}, std::size_t{0x20010}}) {
+        std::copy(row.begin(), row.end(), image.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    const WriteResult w = HexImage::write(image);
+    ASSERT_TRUE(w.ok());
+    EXPECT_EQ(textOf(w.bytes), ":10000000000102030405060708090A0B0C0D0E0F78\r\n"
+                               ":020000040001F9\r\n"
+                               ":10000000000102030405060708090A0B0C0D0E0F78\r\n"
+                               ":020000040002F8\r\n"
+                               ":10001000000102030405060708090A0B0C0D0E0F68\r\n"
+                               ":00000001FF\r\n");
+    Bytes back(image.size(), 0);
+    ASSERT_TRUE(HexImage::read(w.bytes, back).ok());
+    EXPECT_TRUE(back == image);
+}
+
+TEST(Writers, HandTheSinkTheSameBytesInPiecesAndStopWhenItRefuses) {
+    const Bytes image = ImageTest::randomImage(256 * 1024, 9);
+    for (const Format f : {Format::Bin, Format::Hex, Format::Csv}) {
+        SCOPED_TRACE(std::string(extension(f)));
+        Bytes pieces;
+        std::size_t largest = 0;
+        EXPECT_EQ(writeTo(f, MemVariant::Small, image, {},
+                          [&](ConstBytes piece) {
+                              pieces.insert(pieces.end(), piece.begin(), piece.end());
+                              largest = std::max(largest, piece.size());
+                              return true;
+                          }),
+                  WriteError::None);
+        EXPECT_EQ(pieces, write(f, MemVariant::Small, image).bytes);
+        // The image is handed on as it is; text goes in blocks, never whole.
+        if (f == Format::Bin) {
+            EXPECT_EQ(largest, image.size());
+        } else {
+            EXPECT_LE(largest, 65536u);
+            EXPECT_GT(largest, 65536u - 256);
+        }
+        std::size_t offered = 0;
+        EXPECT_EQ(writeTo(f, MemVariant::Small, image, {},
+                          [&](ConstBytes) {
+                              ++offered;
+                              return false;
+                          }),
+                  WriteError::Stopped);
+        EXPECT_EQ(offered, 1u) << "nothing after a refused piece";
+    }
+    EXPECT_EQ(writeTo(Format::Mem, MemVariant::Small, image, {}, [](ConstBytes) { return true; }),
+              WriteError::SizeNotInFormat);
 }
 
 TEST(SmallMemImageWrite, TwoKbEepromAtA4Page16Time10) {

@@ -1,12 +1,14 @@
 // The web update against a small HTTP server on 127.0.0.1: questions first, the description,
 // the version check, the download with its SHA-256 and what stays on disk.
 
+#include "support/FullDisk.h"
 #include "ui/frame/DialogSeam.h"
 #include "ui/frame/WebUpdate.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -15,6 +17,8 @@
 
 #include <map>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 // Serves fixed bodies by path; everything else is 404. Runs on the test's thread, served by the
@@ -58,9 +62,10 @@ private:
 
 const char* const DescriptionPath = "/Downloads/Kelmoracaldrin/V6/Kelmora_V6_Update.inf";
 
-QByteArray description(const char* version, const QByteArray& file, const QByteArray& sha) {
+QByteArray description(const char* version, const QByteArray& file, const QByteArray& sha,
+                       const QByteArray& notes = "Faster memory windows.") {
     return "; update description\n[Update]\nVersion=" + QByteArray(version) + "\nFile=" + file +
-           "\nSHA256=" + sha + "\nNotes=Faster memory windows.\n";
+           "\nSHA256=" + sha + "\nNotes=" + notes + "\n";
 }
 
 QByteArray sha256(const QByteArray& data) {
@@ -77,8 +82,21 @@ class WebUpdateTest : public QObject {
     std::unique_ptr<WebUpdate> makeUpdate() {
         auto update = std::make_unique<WebUpdate>(
             WebUpdateSpec{"Kelmora", DescriptionPath, "6.0.0", "Quorvel", "Kelmora"});
-        update->setDownloadFolder(downloads.path());
+        update->setDownloadParent(downloads.path());
         return update;
+    }
+    // The folders the downloads made.
+    QStringList downloadFolders() const {
+        return QDir(downloads.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
+    // Serves the description and the payload and answers Yes to both questions.
+    WebUpdate::Result runWith(LoopbackServer& server, ScopedScriptedDialogs& dialogs,
+                              const QByteArray& descriptionText, WebUpdate& update) {
+        server.bodies[DescriptionPath] = descriptionText;
+        server.bodies["/Downloads/Kelmoracaldrin/V6/Kelmora-6.1.0.tar.gz"] = payload;
+        setBase(server.base());
+        dialogs.answers = {QMessageBox::Yes, QMessageBox::Yes};
+        return update.run(nullptr);
     }
     void setBase(const QString& base) {
         QSettings("Quorvel", "Kelmora").setValue(WebUpdate::baseAddressKey(), base);
@@ -185,9 +203,9 @@ private slots:
         QCOMPARE(server.requested.size(), requests);
         QCOMPARE(server.requested.front(), QByteArray(DescriptionPath));
 
-        const QString target = QDir(downloads.path()).filePath("Kelmora-6.1.0.tar.gz");
         if (result == int(WebUpdate::Result::Downloaded)) {
-            QCOMPARE(update->downloadedFile(), target);
+            const QString target = update->downloadedFile();
+            QCOMPARE(QFileInfo(target).fileName(), QString("Kelmora-6.1.0.tar.gz"));
             QFile file(target);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), payload);
@@ -195,9 +213,84 @@ private slots:
             QVERIFY(dialogs.lastText().contains(QDir::toNativeSeparators(target)));
         } else {
             QVERIFY(update->downloadedFile().isEmpty());
-            QVERIFY(!QFileInfo::exists(target)); // nothing unverified stays behind
-            QCOMPARE(QDir(downloads.path()).entryList(QDir::Files).size(), 0);
+            QCOMPARE(downloadFolders(), QStringList()); // nothing unverified stays behind
         }
+    }
+
+    // Each download goes to a new folder of its own, which only this user can enter, under a
+    // name nobody knows beforehand: a folder or link that someone else prepared under the old
+    // fixed name is not used.
+    void downloadsIntoAPrivateFolderOfItsOwn() {
+        const QString planted = QDir(downloads.path()).filePath("Kelmora-update");
+        QTemporaryDir elsewhere;
+        QVERIFY(QFile::link(elsewhere.path(), planted));
+        QStringList files;
+        for (int run = 0; run < 2; ++run) {
+            LoopbackServer server;
+            ScopedScriptedDialogs dialogs;
+            const auto update = makeUpdate();
+            QCOMPARE(runWith(server, dialogs,
+                             description("6.1.0", "Kelmora-6.1.0.tar.gz", sha256(payload)),
+                             *update),
+                     WebUpdate::Result::Downloaded);
+            const QFileInfo folder(QFileInfo(update->downloadedFile()).path());
+            QCOMPARE(folder.dir().path(), downloads.path());
+            QVERIFY(folder.fileName().startsWith("Kelmora-update-"));
+            QVERIFY(!folder.isSymLink());
+            QCOMPARE(folder.ownerId(), uint(getuid()));
+            QCOMPARE(folder.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            files << update->downloadedFile();
+        }
+        QVERIFY(files[0] != files[1]);
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), QStringList());
+    }
+
+    // A download that cannot be written whole (the disk fills up) is not kept, and the message
+    // names the file and the reason. The payload is smaller than the write buffer, so the
+    // failure only shows when the file is flushed.
+    void aDownloadThatCannotBeWrittenWholeIsNotKept() {
+        LoopbackServer server;
+        ScopedScriptedDialogs dialogs;
+        const auto update = makeUpdate();
+        WebUpdate::Result result;
+        {
+            const FileSizeLimit limit(static_cast<rlim_t>(payload.size() / 2));
+            QVERIFY(limit.active());
+            result =
+                runWith(server, dialogs,
+                        description("6.1.0", "Kelmora-6.1.0.tar.gz", sha256(payload)), *update);
+        }
+        QCOMPARE(result, WebUpdate::Result::Failed);
+        QCOMPARE(dialogs.lastText(), QString("The update could not be downloaded: "
+                                             "Kelmora-6.1.0.tar.gz was not saved: File too "
+                                             "large."));
+        QVERIFY(update->downloadedFile().isEmpty());
+        QCOMPARE(downloadFolders(), QStringList());
+    }
+
+    // The description's texts are shown as they are: markup in them is no markup, a link no link.
+    void theOfferShowsTheDescriptionAsPlainText() {
+        LoopbackServer server;
+        ScopedScriptedDialogs dialogs;
+        const QByteArray notes =
+            "<b>Urgent:</b> <a href=\"https://elsewhere.example/\">get it here</a>";
+        const auto update = makeUpdate();
+        dialogs.answers = {QMessageBox::Yes, QMessageBox::No};
+        server.bodies[DescriptionPath] =
+            description("6.1.0", "Kelmora-6.1.0.tar.gz", sha256(payload), notes);
+        setBase(server.base());
+        QCOMPARE(update->run(nullptr), WebUpdate::Result::DownloadDeclined);
+        const QString offer = dialogs.lastText();
+        QVERIFY(offer.contains(QString::fromUtf8(notes)));
+        const auto box = makeMessageBox(nullptr, QMessageBox::Question, {}, offer,
+                                        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        QCOMPARE(box->text(), offer);
+        const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        QVERIFY(label);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(label->text(), offer);
     }
 };
 

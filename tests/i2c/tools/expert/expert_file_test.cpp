@@ -1,10 +1,17 @@
 // Expert page files, the sequence text and the rules that build a stored frame from a row.
 
+#include "support/FullDisk.h"
 #include "tools/ExpertDataFile.h"
 #include "ui/core/SequenceText.h"
 #include "ui/core/Windows1252.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace kelmora;
 
@@ -193,6 +200,107 @@ TEST(ExpertDataFile, EveryByteOfTheCodePageReadsBackAsWritten) {
     EXPECT_EQ(toWindows1252(fromWindows1252(all)), all);
     EXPECT_EQ(fromWindows1252("\x80\x9F\xE9"), QString::fromUtf8("€Ÿé"));
     EXPECT_EQ(toWindows1252(QString::fromUtf8("中")), "?");
+}
+
+// Saving and opening page files on disk.
+class ExpertPageFile : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    static QByteArray contents(const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void put(const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    // A full page: 64 messages of 129 bytes with 255 characters of notes.
+    static std::vector<TGridRecord> fullPage() {
+        return std::vector<TGridRecord>(64, TGridRecord{"A0", "Write", repeated("5A", 129), "No",
+                                                        "65535", repeated("n", 255, "")});
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(ExpertPageFile, SavesAndLoadsThePage) {
+    ASSERT_TRUE(ExpertDataFile::save(path("page.txt"), SamplePage, "01,04").ok);
+    EXPECT_EQ(contents(path("page.txt")), ExpertDataFile::write(SamplePage, "01,04"));
+    const auto result = ExpertDataFile::load(path("page.txt"));
+    ASSERT_EQ(result.outcome, Outcome::Read) << result.error.toStdString();
+    EXPECT_EQ(result.page.rows, SamplePage);
+    // The largest page is far below the limit of what is read.
+    EXPECT_LT(ExpertDataFile::write(fullPage(), sequenceOf(64)).size(), 48 * 1024);
+}
+
+// A save that stops part-way (a file size limit; a full disk where a tmpfs can be mounted) fails,
+// names the file and the reason, and leaves the page file that was there as it was.
+TEST_F(ExpertPageFile, ASaveThatStopsPartWayKeepsTheOldFile) {
+    const QByteArray page = ExpertDataFile::write(fullPage(), "01");
+    for (const qint64 limit : {qint64{1000}, page.size() - 1}) {
+        put(path("page.txt"), "Expert Mode Data File\r\nA0,Write,Yes,0,01\r\n");
+        const QByteArray old = contents(path("page.txt"));
+        SafeFile::Outcome saved;
+        {
+            const FileSizeLimit sizeLimit(static_cast<rlim_t>(limit));
+            ASSERT_TRUE(sizeLimit.active());
+            saved = ExpertDataFile::save(path("page.txt"), fullPage(), "01");
+        }
+        EXPECT_FALSE(saved.ok) << limit;
+        EXPECT_EQ(saved.message, "page.txt was not saved: File too large");
+        EXPECT_EQ(contents(path("page.txt")), old);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"page.txt"});
+    }
+    SmallTmpfs disk(64);
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting a tmpfs needs privileges";
+    const QString onDisk = disk.filePath("page.txt");
+    put(onDisk, "Expert Mode Data File\r\n");
+    ASSERT_TRUE(disk.fillUpTo(8192));
+    const SafeFile::Outcome saved = ExpertDataFile::save(onDisk, fullPage(), "01");
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.message, "page.txt was not saved: No space left on device");
+    EXPECT_EQ(contents(onDisk), "Expert Mode Data File\r\n");
+}
+
+// What cannot be a page file is refused before a byte is read: a pipe (which would hold the
+// window until someone writes to it), a device, a folder, a file beyond the largest page.
+TEST_F(ExpertPageFile, RefusesWhatIsNoPageFileBeforeReadingIt) {
+    ASSERT_EQ(mkfifo(QFile::encodeName(path("pipe.txt")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.txt"));
+    QFile sparse(path("sparse.txt"));
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(sparse.resize(qint64{8} << 30));
+    sparse.close();
+    const QString notAFile =
+        "was not opened: it is not a regular file (a folder, a device or a pipe)";
+    const struct {
+        QString file;
+        QString message;
+    } cases[] = {
+        {path("pipe.txt"), "pipe.txt " + notAFile},
+        {"/dev/zero", "zero " + notAFile},
+        {path("folder.txt"), "folder.txt " + notAFile},
+        {path("sparse.txt"), "sparse.txt was not opened: it holds 8589934592 bytes, more than "
+                             "the 1048576 bytes a file of this kind can hold"},
+        {path("missing.txt"), "missing.txt was not opened: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const auto result = ExpertDataFile::load(c.file);
+        EXPECT_EQ(result.outcome, Outcome::NotRead) << c.file.toStdString();
+        EXPECT_EQ(result.error, c.message);
+    }
+    // Up to the limit a file is read: comment lines fill it.
+    QByteArray big = "Expert Mode Data File\r\nA0,Write,Yes,0,01\r\n";
+    const QByteArray comment = "// " + QByteArray(61, 'c') + "\r\n";
+    while (big.size() + comment.size() <= ExpertDataFile::MaxFileBytes)
+        big += comment;
+    big += QByteArray(ExpertDataFile::MaxFileBytes - big.size(), ' ');
+    put(path("big.txt"), big);
+    EXPECT_EQ(ExpertDataFile::load(path("big.txt")).outcome, Outcome::Read);
+    put(path("big.txt"), big + " ");
+    EXPECT_EQ(ExpertDataFile::load(path("big.txt")).outcome, Outcome::NotRead);
 }
 
 TEST(SequenceText, CellsBecomeTheSequence) {

@@ -3,6 +3,7 @@
 
 #include "link/Transaction.h"
 #include "support/ExpertBench.h"
+#include "support/FullDisk.h"
 #include "tools/MessageEditor.h"
 #include "tools/Sequence.h"
 
@@ -19,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <sys/stat.h>
 
 using namespace kelmora;
 
@@ -69,6 +72,7 @@ private slots:
     void sequenceEditorRules();
     void pageFilesThroughTheWindow();
     void unsavedPageIsKeptUnlessSaved();
+    void pageFilesThatCannotBeWrittenOrReadChangeNothing();
     void windowOpensOnceAndLooksRight();
 };
 
@@ -820,6 +824,51 @@ void ExpertWindowTest::unsavedPageIsKeptUnlessSaved() {
     w.btnNewClick();
     QCOMPARE(w.windowTitle(), QString("I²C Expert Mode"));
     QCOMPARE(bench.dialogs.messages.size(), asked);
+}
+
+// A save that stops part-way (here a file size limit) says so and keeps both the old file and the
+// unsaved state; a pipe, a device or an oversized file is refused unread and changes nothing.
+void ExpertWindowTest::pageFilesThatCannotBeWrittenOrReadChangeNothing() {
+    ExpertBench bench;
+    TfrmMessage& w = *bench.window;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page.txt");
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("Expert Mode Data File\r\nA0,Write,Yes,0,01\r\n");
+    }
+    for (int row = 1; row <= 8; ++row)
+        bench.putRow(row, write("A0", QStringList(129, "5A").join(','), "Yes", "0",
+                                QString(255, QLatin1Char('n'))));
+    QVERIFY(w.ExpertModified);
+    const QString caption = w.windowTitle();
+    bench.dialogs.files.push_back({path});
+    {
+        const FileSizeLimit limit(1024);
+        QVERIFY(limit.active());
+        w.mnuSaveClick();
+    }
+    QCOMPARE(bench.dialogs.lastText(), QString("page.txt was not saved: File too large"));
+    QVERIFY(w.ExpertModified);
+    QCOMPARE(w.windowTitle(), caption);
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("Expert Mode Data File\r\nA0,Write,Yes,0,01\r\n"));
+
+    QVERIFY(mkfifo(QFile::encodeName(dir.filePath("pipe.txt")).constData(), 0600) == 0);
+    const QString notAFile = " was not opened: it is not a regular file (a folder, a device or a "
+                             "pipe)";
+    for (const auto& [file, text] : {std::pair{dir.filePath("pipe.txt"), "pipe.txt" + notAFile},
+                                     std::pair{QString("/dev/zero"), "zero" + notAFile}}) {
+        bench.dialogs.answers.push_back(QMessageBox::No); // unsaved changes: not saved
+        bench.dialogs.files.push_back({file});
+        w.mnuOpenClick();
+        QCOMPARE(bench.dialogs.lastText(), text);
+        QVERIFY(w.ExpertModified);
+        QCOMPARE(w.windowTitle(), caption);
+        QCOMPARE(bench.data(1), QStringList(129, "5A").join(','));
+    }
 }
 
 void ExpertWindowTest::windowOpensOnceAndLooksRight() {

@@ -1,0 +1,20 @@
+// Pardune: the SPI program.
+
+#include "emulator/BenchFile.h"
+#include "emulator/KitFromEnvironment.h"
+#include "shell/Main.h"
+
+#include <QApplication>
+
+using namespace pardune;
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    prepareParduneApplication(application);
+    const std::unique_ptr<UsbKit> kit = kitFromEnvironment(defaultSpiBenchText());
+    createPardune(kit.get());
+    frmMain->show();
+    const int result = application.exec();
+    delete frmMain.data();
+    return result;
+}

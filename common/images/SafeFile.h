@@ -1,0 +1,102 @@
+#pragma once
+// Saving and reading files so that nothing is lost and nothing hangs. Every writer of both
+// programs and of the tools saves through SafeFile::Writer (or SafeFile::save), every file reader
+// reads through SafeFile::read.
+//
+// Saving: the new contents go to a temporary file beside the target, which replaces the target
+// only after every byte was written and flushed. Until then the old file stays as it was; a write
+// that fails part-way (a full disk, a file size limit) makes the save fail with a message that
+// names the file and the reason. (QSaveFile alone does not do this: its commit() succeeds after a
+// buffered write failed when the buffer is flushed only by commit() itself.)
+//
+// Reading: only a regular file is read (never a pipe, a device or a folder, which could block or
+// never end), and only when it is no larger than the reader can use; such files are refused
+// before any byte is read. Opening never blocks on a pipe.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QSaveFile>
+#include <QString>
+
+namespace SafeFile {
+
+struct Outcome {
+    bool ok = false;
+    QString message; // on failure: "<file> was not saved: <reason>"
+};
+
+// "<file name> was not saved: <reason>" (the name without its folder).
+QString notSavedText(const QString& path, const QString& reason);
+
+class Writer {
+public:
+    explicit Writer(const QString& path);
+    ~Writer(); // discards the new contents unless commit() succeeded
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    // Appends bytes; false once anything has failed (later writes are then ignored).
+    bool write(QByteArrayView bytes);
+    bool failed() const { return !reason_.isEmpty(); }
+
+    // Flushes and replaces the target; the target is untouched unless this succeeds.
+    Outcome commit();
+    // Discards the new contents with `reason` as the failure.
+    Outcome cancel(const QString& reason);
+
+private:
+    void fail(const QString& reason);
+
+    static constexpr qint64 kWritebackBytes = qint64{4} << 20;
+
+    QString path_;
+    QSaveFile file_;
+    QString reason_;
+    qint64 unsynced_ = 0;
+    bool committed_ = false;
+};
+
+// Writes `bytes` as the whole contents of `path`.
+Outcome save(const QString& path, QByteArrayView bytes);
+
+enum class ReadFailure {
+    None,
+    CannotOpen,     // missing, no access, or not openable as asked
+    NotRegularFile, // a folder, a pipe, a device, a socket
+    TooLarge,       // larger than the reader accepts
+    ReadFailed,     // an I/O error while reading
+};
+
+enum class Access {
+    ReadOnly,
+    ReadWrite, // opened for reading and writing (never created, never changed)
+};
+
+struct Contents {
+    ReadFailure failure = ReadFailure::None;
+    QByteArray bytes;
+    QString reason;  // the system's text, or why the file was refused
+    QString message; // "<file> was not opened: <reason>"
+    bool ok() const { return failure == ReadFailure::None; }
+};
+
+// Reads the whole of a regular file of at most `maxBytes` bytes; refuses anything else before
+// reading it. Never allocates more than the file's size (at most `maxBytes`).
+Contents read(const QString& path, qint64 maxBytes, Access access = Access::ReadOnly);
+
+struct Head {
+    ReadFailure failure = ReadFailure::None;
+    qint64 fileSize = 0;  // the file's size when it was opened
+    qint64 bytesRead = 0; // into the buffer: the file's size or the buffer's, the smaller
+    QString reason;
+    QString message;
+    bool ok() const { return failure == ReadFailure::None; }
+};
+
+// Reads the start of a regular file of at most `maxBytes` bytes straight into `buffer`, which
+// the caller owns (no copy, no allocation); refuses as read() does. On a failure the buffer may
+// hold part of the file.
+Head readHead(const QString& path, qint64 maxBytes, char* buffer, qint64 capacity,
+              Access access = Access::ReadOnly);
+
+} // namespace SafeFile

@@ -1,0 +1,432 @@
+#include "shell/Main.h"
+
+#include "link/Frames.h"
+#include "link/SpiRoutines.h"
+#include "link/Transaction.h"
+#include "shell/About.h"
+#include "shell/SPI_Config.h"
+#include "shell/Splash.h"
+#include "shell/Warning.h"
+#include "ui/frame/FrameSteps.h"
+#include "ui/frame/SlateClassico.h"
+#include "ui/frame/StatusPanels.h"
+#include "ui/frame/SupplyItems.h"
+#include "ui/frame/WebUpdate.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShowEvent>
+#include <QTimer>
+
+namespace pardune {
+
+QPointer<TfrmMain> frmMain;
+
+namespace {
+QString html(const char* colour, const QString& text) {
+    return QString::fromStdString(panelHtml(colour, text.toStdString()));
+}
+
+QAction* item(QMenu* menu, const char* name, const QString& caption, bool enabled = true) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    action->setEnabled(enabled);
+    return action;
+}
+
+QMenu* topMenu(QWidget* parent, const char* name, const QString& caption) {
+    auto* menu = new QMenu(caption, parent);
+    menu->setObjectName(QLatin1String(name));
+    return menu;
+}
+
+// The supply panels as the status query writes them (0 in the reply means on).
+QString supplyText(const char* label, bool on) {
+    return html(on ? "clGreen" : "clRed",
+                QLatin1String(label) + (on ? QStringLiteral(" On") : QStringLiteral(" Off")));
+}
+
+// The Options menu holds seven fixed items before the adapter items.
+constexpr int FirstAdapterItem = 7;
+// The radio group of the adapter items.
+constexpr int AdapterItemGroup = 2;
+} // namespace
+
+const std::vector<PanelSpec>& spiPanels() {
+    static const std::vector<PanelSpec> panels{
+        {"MessagePanel", 250, false, ""},
+        {"ProgressPanel", 0, true, ""},
+        {"HardwarePanel", 180, false,
+         "<P align=\"center\"><FONT color=\"clGray\">Hardware Not Detected</FONT>"},
+        {"Supply3V3Panel", 60, false, "<P align=\"center\"><FONT color=\"clGray\">3.3V Off</FONT>"},
+        {"Supply5VPanel", 60, false, "<P align=\"center\"><FONT color=\"clGray\">5.0V Off</FONT>"},
+        {"ClockPanel", 76, false, "<P align=\"center\"><FONT color=\"clGray\">100 kHz</FONT>"},
+        {"ModePanel", 146, false, "<P align=\"center\"><FONT color=\"clGray\">MODE 0</FONT>"},
+    };
+    return panels;
+}
+
+void prepareParduneApplication(QApplication& application) {
+    applySlateClassico(application);
+}
+
+TfrmMain* createPardune(UsbKit* kit) {
+    auto* frame = new TfrmMain(kit); // deletes itself when closed
+    if (frame->ShowSplash)
+        new TfrmSplash(*frame);
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Pardune"));
+    return frame;
+}
+
+TfrmMain::TfrmMain(UsbKit* kit, QWidget* parent)
+    : MainFrame(kit, spiStatusTable(), spiPanels(), parent), kit_(kit) {
+    setObjectName(QStringLiteral("frmMain"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    frmMain = this;
+    link().setPipeTable(spiPipeTable());
+    attachWait = [this](std::uint32_t timeoutMs) { return link().waitForAttach(timeoutMs); };
+    webUpdate_ = new WebUpdate({QStringLiteral("Pardune"), QLatin1String(UpdateDescriptionPath),
+                                QStringLiteral(PROJECT_VERSION_STRING), QLatin1String(Organisation),
+                                QLatin1String(Application)},
+                               this);
+    supplies_ = new SupplyItems(*this, [this] { return confirmPower(); });
+    buildMenus();
+    connect(pnlStatusBar, &StatusPanels::panelDoubleClicked, this,
+            &TfrmMain::pnlStatusBarPanelDblClick);
+    // The window items follow the children at every paint of the MDI area, and when one comes
+    // or goes.
+    mdiArea()->viewport()->installEventFilter(this);
+    mdiArea()->installEventFilter(this);
+    resize(1024, 720);
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain() {
+    // FormDestroy: the flags go back to the settings, then the link stops.
+    PutRegistryData();
+    stopLink();
+}
+
+void TfrmMain::FormCreate() {
+    setRegistryKey(QLatin1String(Organisation), QLatin1String(Application));
+    GetRegistryData();
+    setWindowTitle(QStringLiteral("Pardune for Win64"));
+    mnuUpdate->setText(QStringLiteral("Update Pardune"));
+}
+
+void TfrmMain::buildMenus() {
+    File1 = topMenu(this, "File1", QStringLiteral("&File"));
+    Exit = item(File1, "Exit", QStringLiteral("E&xit"));
+    connect(Exit, &QAction::triggered, this, &TfrmMain::ExitClick);
+
+    Device = topMenu(this, "Device", QStringLiteral("&Device"));
+    PCA8581C = Device->addMenu(QStringLiteral("EEPROM / Flash"));
+    PCA8581C->setObjectName(QStringLiteral("PCA8581C"));
+    mnuUniversal = Device->addMenu(QStringLiteral("Universal Modes"));
+    mnuUniversal->setObjectName(QStringLiteral("mnuUniversal"));
+    mnuExpert = item(mnuUniversal, "mnuExpert", QStringLiteral("Expert"));
+
+    mnuOptions = topMenu(this, "mnuOptions", QStringLiteral("Options"));
+    mnuConfig = item(mnuOptions, "mnuConfig", QStringLiteral("SPI Configuration"));
+    connect(mnuConfig, &QAction::triggered, this, &TfrmMain::ConfigClick);
+    mnuOptions->addSeparator();
+    mnu3VPower = supplies_->item(SupplyItems::Supply3V3);
+    mnu5VPower = supplies_->item(SupplyItems::Supply5V);
+    mnuOptions->addAction(mnu3VPower);
+    mnuOptions->addAction(mnu5VPower);
+    mnuOptions->addSeparator();
+    mnuUpdate = item(mnuOptions, "mnuUpdate", QStringLiteral("Update Pardune"));
+    connect(mnuUpdate, &QAction::triggered, this, &TfrmMain::mnuUpdateClick);
+    mnuOptions->addSeparator();
+    mnuDevice1 = item(mnuOptions, "mnuDevice1", QStringLiteral("No device connected"), false);
+    mnuDevice1->setCheckable(true);
+    mnuDevice1->setData(1);
+    mnuDevice1->setProperty("GroupIndex", AdapterItemGroup);
+    connect(mnuDevice1, &QAction::triggered, this, [this] { mnuDeviceClick(mnuDevice1); });
+    setAdapterMenu(mnuOptions, FirstAdapterItem);
+
+    Window1 = topMenu(this, "Window1", QStringLiteral("&Window"));
+    WindowCascadeItem = item(Window1, "WindowCascadeItem", QStringLiteral("&Cascade"), false);
+    WindowTileItem = item(Window1, "WindowTileItem", QStringLiteral("&Tile"), false);
+    WindowMinimizeItem =
+        item(Window1, "WindowMinimizeItem", QStringLiteral("&Minimize All"), false);
+    connect(WindowCascadeItem, &QAction::triggered, this, &TfrmMain::WindowCascadeItemClick);
+    connect(WindowTileItem, &QAction::triggered, this, &TfrmMain::WindowTileItemClick);
+    connect(WindowMinimizeItem, &QAction::triggered, this, &TfrmMain::WindowMinimizeItemClick);
+    listWindowsIn(Window1);
+    setWindowItems({WindowCascadeItem, WindowTileItem, WindowMinimizeItem});
+
+    Help1 = topMenu(this, "Help1", QStringLiteral("About"));
+    AboutItem = item(Help1, "AboutItem", QStringLiteral("&About"));
+    connect(AboutItem, &QAction::triggered, this, &TfrmMain::AboutItemClick);
+
+    const std::pair<int, QMenu*> groups[] = {
+        {0, File1}, {1, Device}, {2, mnuOptions}, {4, Window1}, {5, Help1}};
+    for (const auto& [group, menu] : groups) {
+        registerMenuGroup(group, menu);
+        menuBar()->addMenu(menu);
+    }
+
+    SavMemory.title = QStringLiteral("Save ");
+    SavMemory.filter = QStringLiteral("Mem files (*.mem)|*.mem|All files (*.*)|*.*");
+    SavMemory.defaultExt = QStringLiteral("mem");
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    MainFrame::showEvent(event);
+    if (shown_ || event->spontaneous())
+        return;
+    shown_ = true;
+    centreOnScreen(this);
+    FormShow();
+}
+
+void TfrmMain::FormShow() {
+    startLink();
+}
+
+bool TfrmMain::linkRegistered() {
+    // The adapters already plugged in attach before the first choice.
+    const KitStatus result = attachWait(AttachWaitMs);
+    if (result == KitSuccess || result == AdapterLink::WaitTimeout)
+        return true;
+    const std::string text = kit_ ? kit_->statusText(result) : std::string();
+    linkMessage(formatMessage(
+        "main: OsEventWait() failed on event 0x%x: error 0x%x %s",
+        static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(&link().list().AttachEvent)), result,
+        text.c_str()));
+    return false;
+}
+
+void TfrmMain::activeDeviceChosen() {
+    GetHardwareStatus();
+}
+
+void TfrmMain::deviceAttached(std::uint32_t deviceCount) {
+    MainFrame::deviceAttached(deviceCount);
+    markAdapterItems();
+}
+
+void TfrmMain::deviceDetached(bool wasActive, std::uint32_t deviceCount) {
+    MainFrame::deviceDetached(wasActive, deviceCount);
+    markAdapterItems();
+}
+
+void TfrmMain::markAdapterItems() {
+    const QList<QAction*> items = adapterItems();
+    for (QAction* adapter : items)
+        adapter->setProperty("GroupIndex", AdapterItemGroup);
+}
+
+QString TfrmMain::clockText(std::uint8_t configuration) {
+    switch (configuration & 0x13) {
+    case 0x00:
+        return QStringLiteral("4 MHz");
+    case 0x01:
+        return QStringLiteral("1 MHz");
+    case 0x02:
+        return QStringLiteral("250 kHz");
+    case 0x03:
+        return QStringLiteral("125 kHz");
+    case 0x10:
+        return QStringLiteral("6 MHz");
+    default:
+        return {};
+    }
+}
+
+void TfrmMain::DeviceAttachMessage(bool Attached) {
+    if (!Attached) {
+        pnlStatusBar->setPanelText(HardwarePanel,
+                                   html("clRed", QStringLiteral("Hardware Not Detected")));
+        pnlStatusBar->setPanelText(ClockPanel, html("clGray", QStringLiteral("1 MHz")));
+        pnlStatusBar->setPanelText(ModePanel, html("clGray", QStringLiteral("MODE 0")));
+        return;
+    }
+    pnlStatusBar->setPanelText(HardwarePanel, html("clGreen", QStringLiteral("Hardware Detected")));
+    AdapterLink& adapter = link();
+    if (adapter.activeDevice() == 0)
+        return;
+    // Each step needs the bytes it uses: a reply without them ends here as a frame not sent.
+    std::vector<std::uint8_t> reply;
+    if (!spiQuery(adapter, Frame::command(Cmd::AdapterStatus), 4, 4, reply))
+        return;
+    supplies_->showState(SupplyItems::Supply3V3, reply[2] == 0);
+    supplies_->showState(SupplyItems::Supply5V, reply[3] == 0);
+    if (adapter.deviceCount() > 0 &&
+        spiQuery(adapter, Frame::command(Cmd::FirmwareRevision), 2, 1, reply))
+        FirmwareRevision = reply[0];
+    if (!spiQuery(adapter, Frame::command(Cmd::SpiGetConfig), 2, 1, reply))
+        return;
+    const std::uint8_t configuration = reply[0];
+    const QString clock = FirmwareRevision > 80 ? clockText(configuration) : QString();
+    pnlStatusBar->setPanelText(ClockPanel, html("clBlue", clock));
+    pnlStatusBar->setPanelText(
+        ModePanel, html("clBlue", QStringLiteral("MODE %1").arg((configuration & 0x0C) >> 2)));
+    pnlStatusBar->repaint();
+}
+
+void TfrmMain::GetHardwareStatus() {
+    AdapterLink& adapter = link();
+    if (adapter.deviceCount() == 0)
+        return;
+    std::vector<std::uint8_t> reply;
+    // The revision read here is not kept; adapters below revision 19 have no status query.
+    if (!spiQuery(adapter, Frame::command(Cmd::FirmwareRevision), 2, 1, reply) || reply[0] < 19)
+        return;
+    if (!spiQuery(adapter, Frame::command(Cmd::AdapterStatus), 4, 4, reply))
+        return;
+    pnlStatusBar->setPanelText(Supply3V3Panel, supplyText("3.3V", reply[2] == 0));
+    pnlStatusBar->setPanelText(Supply5VPanel, supplyText("5.0V", reply[3] == 0));
+}
+
+void TfrmMain::UpdateControls() {
+    supplies_->reset(false);
+    ResetWarning();
+}
+
+int TfrmMain::mdiChildCount() const {
+    int count = 0;
+    const QList<QMdiSubWindow*> subs = mdiArea()->subWindowList();
+    for (const QMdiSubWindow* sub : subs)
+        if (!sub->isHidden())
+            ++count;
+    return count;
+}
+
+void TfrmMain::FormPaint() {
+    if (mdiChildCount() <= 0)
+        DisableMenus();
+    else
+        EnableMenus();
+    pnlStatusBar->update();
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mdiArea()->viewport() && event->type() == QEvent::Paint) {
+        FormPaint();
+    } else if (watched == mdiArea() &&
+               (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved)) {
+        // A child that comes or goes repaints the area once its state settled.
+        QTimer::singleShot(0, this, [this] { FormPaint(); });
+    }
+    return MainFrame::eventFilter(watched, event);
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    // Closing the frame ends the program: the windows go with it without being asked.
+    event->accept();
+}
+
+void TfrmMain::ExitClick() {
+    close();
+}
+
+void TfrmMain::WindowCascadeItemClick() {
+    cascadeDeviceWindows();
+}
+
+void TfrmMain::WindowTileItemClick() {
+    tileDeviceWindows();
+}
+
+void TfrmMain::WindowMinimizeItemClick() {
+    const QList<QMdiSubWindow*> subs = mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    for (auto i = subs.size() - 1; i >= 0; --i)
+        subs[i]->showMinimized();
+}
+
+void TfrmMain::ConfigClick() {
+    if (!frmConfig)
+        frmConfig = new TfrmConfig(*this);
+    frmConfig->show();
+    frmConfig->raise();
+}
+
+void TfrmMain::mnu3VPowerClick() {
+    supplies_->click(SupplyItems::Supply3V3);
+}
+
+void TfrmMain::mnu5VPowerClick() {
+    supplies_->click(SupplyItems::Supply5V);
+}
+
+bool TfrmMain::confirmPower() {
+    return execAndRelease(dlgWarning, new TdlgWarning(*this, this)) == QDialog::Accepted;
+}
+
+void TfrmMain::pnlStatusBarPanelDblClick(int panel) {
+    switch (panel) {
+    case Supply3V3Panel:
+        mnu3VPowerClick();
+        break;
+    case Supply5VPanel:
+        mnu5VPowerClick();
+        break;
+    case ClockPanel:
+    case ModePanel:
+        ConfigClick();
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmMain::mnuUpdateClick() {
+    runWebUpdate(*webUpdate_, this);
+}
+
+void TfrmMain::AboutItemClick() {
+    auto* box = new TAboutBox(*this, this);
+    box->FormShow();
+    execAndRelease(AboutBox, box);
+}
+
+std::uint8_t TfrmMain::SPI_Write(std::uint16_t nBytes, std::span<const std::uint8_t> WriteData) {
+    return ::SPI_Write(link(), nBytes, WriteData);
+}
+
+void TfrmMain::SPI_WriteByteOC(std::uint8_t OpCode, std::uint8_t WriteOpCode,
+                               std::uint8_t Subaddress, std::uint8_t DataByte,
+                               std::vector<std::uint8_t>& ReceiveBuffer) {
+    ErrorMessage(
+        ::SPI_WriteByteOC(link(), OpCode, WriteOpCode, Subaddress, DataByte, ReceiveBuffer));
+}
+
+std::uint16_t TfrmMain::SPI_WriteArrayOC(std::uint8_t OpCode, std::uint8_t WriteOpCode,
+                                         std::uint8_t Subaddress, std::uint16_t NumBytes,
+                                         std::span<const std::uint8_t> DataPointer,
+                                         std::vector<std::uint8_t>& ReceiveBuffer) {
+    const SpiWriteResult result = ::SPI_WriteArrayOC(link(), OpCode, WriteOpCode, Subaddress,
+                                                     NumBytes, DataPointer, ReceiveBuffer);
+    ErrorMessage(result.status);
+    return result.sent;
+}
+
+std::uint8_t TfrmMain::SPI_ReadArray(std::uint8_t ReadOpCode, std::uint8_t Subaddress,
+                                     std::uint16_t NumBytes,
+                                     std::vector<std::uint8_t>& ReceiveBuffer) {
+    return ::SPI_ReadArray(link(), ReadOpCode, Subaddress, NumBytes, ReceiveBuffer);
+}
+
+std::uint8_t TfrmMain::SPI_ReadArrayDB(std::uint8_t ReadOpCode, std::uint8_t Highaddress,
+                                       std::uint8_t LowAddress, std::uint16_t WriteBytes,
+                                       std::uint16_t ReadBytes,
+                                       std::vector<std::uint8_t>& ReceiveBuffer) {
+    return ::SPI_ReadArrayDB(link(), ReadOpCode, Highaddress, LowAddress, WriteBytes, ReadBytes,
+                             ReceiveBuffer);
+}
+
+std::uint8_t TfrmMain::SPI_ReadArrayTB(std::uint8_t ReadOpCode, std::int32_t EEaddress,
+                                       std::uint16_t WriteBytes, std::uint16_t ReadBytes,
+                                       std::vector<std::uint8_t>& ReceiveBuffer) {
+    return ::SPI_ReadArrayTB(link(), ReadOpCode, EEaddress, WriteBytes, ReadBytes, ReceiveBuffer);
+}
+
+} // namespace pardune
