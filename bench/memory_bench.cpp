@@ -1,12 +1,18 @@
 // The memory editors' costs on the host:
-// - opening a 64 KB EEPROM window and Read All on the simulated adapter, against the time the
-//   timing model gives the same frames on the adapter and the bus (goal: host under 5 %);
+// - Read All, Write All and Verify of the 64 KB EEPROM and RAM windows on the simulated adapter
+//   at the bus clocks the bit-rate dialog allows (its fastest, 1333 kHz, and 1000, 400, 100 and
+//   16 kHz), against the time the timing model gives the same frames on the adapter and the bus
+//   (goal: host under 1 %; host time does not depend on the clock, so the fastest clock is the
+//   hardest case);
+// - opening a 64 KB EEPROM window and Read All (goal: host under 5 %);
 // - filling the grid model with 1 MB (65,536 rows; goal: under 100 ms) and the memory a shown
 //   window of that size holds (goal: under 64 MB).
 
 #include "emulator/SerialMemory.h"
 #include "emulator/SimulatedKit.h"
 #include "emulator/VirtualClock.h"
+#include "link/Frames.h"
+#include "link/Transaction.h"
 #include "tools/MemoryLaunch.h"
 #include "tools/MemoryWindow.h"
 #include "ui/frame/DialogSeam.h"
@@ -20,6 +26,7 @@
 #include <QMdiArea>
 
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -91,6 +98,98 @@ void BM_OpenAndReadAll64K(benchmark::State& state) {
     setProgramClock(nullptr);
 }
 BENCHMARK(BM_OpenAndReadAll64K)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+enum Operation { ReadAll, WriteAll, Verify };
+
+// One frame window, shown, with a 64 KB memory window on a chip that holds what its grid does.
+struct TransferBench {
+    VirtualClock clock;
+    SimulatedKit kit{clock};
+    ScopedScriptedDialogs seam;
+    std::unique_ptr<MainFrame> frame;
+    MemoryWindow* window = nullptr;
+
+    TransferBench(bool eeprom, int divider) {
+        setProgramClock(&clock);
+        const int id = kit.addAdapter({});
+        auto& chip = kit.adapter(id).i2c().add(
+            0x50,
+            std::make_unique<SerialMemory>(*findMemoryType(eeprom ? "24LC512" : "FM24V05"), clock));
+        kit.frameLog().setMemoryLimit(0);
+        frame = std::make_unique<MainFrame>(&kit, i2cStatusTable(), i2cPanels());
+        frame->resize(1200, 800);
+        frame->show();
+        frame->startLink();
+        frame->link().chooseActive(1);
+        const auto high = static_cast<std::uint8_t>(divider / 2);
+        sendFrame(frame->link(),
+                  Frame::setBitRate(high, static_cast<std::uint8_t>(divider - high)));
+        window = launchMemoryWindow(*frame, *findMemoryLauncher(65536), eeprom);
+        std::vector<std::uint8_t> bytes(65536);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+        window->image()->assign(bytes);
+        chip.contents() = bytes;
+        QApplication::processEvents();
+    }
+    ~TransferBench() {
+        window->MemoryModified = false;
+        frame->closeAllDeviceWindows();
+        frame->hide();
+        QObject::disconnect(frame->mdiArea(), nullptr, frame.get(), nullptr);
+        frame->stopLink();
+        frame.reset();
+        setProgramClock(nullptr);
+    }
+};
+
+// CPU time of this thread: the host's work, whatever else the machine runs meanwhile (the
+// simulated adapter answers on this thread too).
+double threadCpuUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+// args: operation, EEPROM (1) or RAM (0) window, the SCL divider sum (8000 kHz / sum).
+void BM_Transfer64K(benchmark::State& state) {
+    const auto operation = static_cast<Operation>(state.range(0));
+    TransferBench bench(state.range(1) != 0, static_cast<int>(state.range(2)));
+    MemoryWindow* w = bench.window;
+    double hostUs = 0, modelledUs = 0;
+    for (auto _ : state) {
+        const std::uint64_t modelledBefore = bench.kit.modelledUs();
+        const double start = threadCpuUs();
+        switch (operation) {
+        case ReadAll:
+            w->btnReadClick();
+            break;
+        case WriteAll:
+            w->btnWriteClick();
+            break;
+        case Verify:
+            w->btnVerifyClick();
+            break;
+        }
+        // What the operation left to paint is host time too.
+        QApplication::processEvents();
+        hostUs += threadCpuUs() - start;
+        modelledUs += static_cast<double>(bench.kit.modelledUs() - modelledBefore);
+    }
+    const QString status = bench.frame->pnlStatusBar->panelText(0);
+    if (!status.contains("successful", Qt::CaseInsensitive))
+        state.SkipWithError(status.toStdString().c_str());
+    const double n = static_cast<double>(state.iterations());
+    state.counters["kHz"] = 8000.0 / static_cast<double>(state.range(2));
+    state.counters["host_ms"] = hostUs / n / 1000.0;
+    state.counters["modelled_ms"] = modelledUs / n / 1000.0;
+    state.counters["host_percent"] = 100.0 * hostUs / modelledUs;
+}
+BENCHMARK(BM_Transfer64K)
+    ->ArgNames({"op", "eeprom", "divider"})
+    ->ArgsProduct({{ReadAll, WriteAll, Verify}, {1, 0}, {6, 8, 20, 80, 500}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_FillGridModel1M(benchmark::State& state) {
     MemoryGridOptions options;

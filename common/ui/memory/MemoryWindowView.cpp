@@ -4,6 +4,7 @@
 #include "ui/core/HexText.h"
 #include "ui/frame/DialogSeam.h"
 #include "ui/frame/MainFrame.h"
+#include "ui/frame/StatusPanels.h"
 #include "ui/memory/GotoByte.h"
 #include "ui/memory/MemoryCommands.h"
 
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -126,7 +128,8 @@ void MemoryWindowView::buildControls() {
     lblDeviceSize->setObjectName(QStringLiteral("lblDeviceSize"));
     setup->addWidget(lblDeviceSize, row++, 1);
 
-    setup->addWidget(new QLabel(QStringLiteral("Address"), panel), row, 0);
+    auto* addressLabel = new QLabel(QStringLiteral("Address"), panel);
+    setup->addWidget(addressLabel, row, 0);
     cmbAddress = new QComboBox(panel);
     cmbAddress->setObjectName(QStringLiteral("cmbAddress"));
     cmbAddress->setEditable(true);
@@ -135,6 +138,8 @@ void MemoryWindowView::buildControls() {
     cmbAddress->addItems(addressList(options_.addressItems));
     cmbAddress->setToolTip(QString::fromUtf8(options_.addressHint));
     setup->addWidget(cmbAddress, row++, 1);
+    addressLabel->setVisible(options_.addressCombo);
+    cmbAddress->setVisible(options_.addressCombo);
     if (options_.upcaseAddressOnExit) {
         new FieldExitWatcher(cmbAddress->lineEdit(), [this] {
             cmbAddress->setEditText(cmbAddress->currentText().toUpper());
@@ -199,7 +204,8 @@ void MemoryWindowView::buildControls() {
     fillForm->addRow(QStringLiteral(" Fill from"), fillFrom);
     fillForm->addRow(QStringLiteral(" Fill to"), fillTo);
     fillForm->addRow(QStringLiteral(" Fill with"), fillWith);
-    btnFill = button("btnFill", "Fill Buffer", "Fill address range with data", fillBox);
+    btnFill =
+        button(options_.fillButtonName, "Fill Buffer", "Fill address range with data", fillBox);
     fillForm->addRow(btnFill);
     connectButton(btnFill, &MemoryWindowView::btnFillClick);
     new FieldExitWatcher(fillWith, [this] {
@@ -232,6 +238,7 @@ void MemoryWindowView::buildControls() {
         });
     }
     column->addWidget(copyBox);
+    controlColumn_ = column;
     column->addStretch();
     panel->setFixedWidth(panel->sizeHint().width() + 10);
 
@@ -349,12 +356,13 @@ void MemoryWindowView::beginProgress() {
 }
 
 void MemoryWindowView::setProgress(std::size_t done, std::size_t total) {
-    // The bar is repainted at once, so only a value the user can see change is set.
     const int percent = total ? static_cast<int>(done * 100 / total) : 100;
     if (percent == progress_)
         return;
     progress_ = percent;
-    frame()->setProgress(percent);
+    // The bar repaints itself at once when its look changes, and only then.
+    if (QProgressBar* bar = frame()->pnlStatusBar->progressBar())
+        bar->setValue(percent);
 }
 
 void MemoryWindowView::endProgress() {
@@ -362,38 +370,42 @@ void MemoryWindowView::endProgress() {
     frame()->endProgress(250);
 }
 
-// Read Byte.
-void MemoryWindowView::btnReadOneClick() {
+std::unique_ptr<MemoryDevice> MemoryWindowView::prepareByte(std::size_t& address) {
     const auto a = wordAddress();
     if (!a)
-        return;
-    auto device = prepareDevice(*a, *a);
+        return nullptr;
+    address = *a;
+    return prepareDevice(address, address);
+}
+
+// Read Byte.
+void MemoryWindowView::btnReadOneClick() {
+    std::size_t a = 0;
+    auto device = prepareByte(a);
     if (!device)
         return;
     Disable();
     if (options_.large)
         QCoreApplication::processEvents();
     std::uint8_t value = 0;
-    const ReadResult result = device->read(*a, std::span(&value, 1));
+    const ReadResult result = device->read(a, std::span(&value, 1));
     // Both bytes came: the byte is shown whatever the status says.
     if (result.complete)
-        image()->setByte(*a, value);
+        image()->setByte(a, value);
     Enable();
     frame()->ErrorMessage(result.status);
 }
 
 // Write Byte.
 void MemoryWindowView::btnWriteOneClick() {
-    const auto a = wordAddress();
-    if (!a)
-        return;
-    auto device = prepareDevice(*a, *a);
+    std::size_t a = 0;
+    auto device = prepareByte(a);
     if (!device)
         return;
-    const std::uint8_t value = image()->byte(*a);
+    const std::uint8_t value = image()->byte(a);
     if (options_.writeByteBusy)
         Disable();
-    const TAdapterStatus status = device->writePage(*a, std::span(&value, 1));
+    const TAdapterStatus status = device->writePage(a, std::span(&value, 1));
     if (options_.writeByteBusy)
         Enable();
     frame()->ErrorMessage(status);
@@ -525,9 +537,10 @@ TAdapterStatus MemoryWindowView::VerifyData(std::size_t first, std::span<const s
         return Status::Success;
     const auto i = static_cast<std::size_t>(mismatch.first - read.begin());
     dialogs().error(this, QStringLiteral("Device failed Verify at Address 0x%1\r"
-                                         "Read value=0x%2\rCorrect value=0x%3")
+                                         "Read value=0x%2\r%3%4")
                               .arg(hexByte(static_cast<std::uint32_t>(first + i)))
                               .arg(hexByte(read[i]))
+                              .arg(QString::fromUtf8(options_.verifyExpectedText))
                               .arg(hexByte(expected[i])));
     return Status::VerificationError;
 }

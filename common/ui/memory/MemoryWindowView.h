@@ -33,6 +33,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QSpinBox;
+class QVBoxLayout;
 
 // What tells one memory window class from another.
 struct MemoryViewOptions {
@@ -54,6 +55,7 @@ struct MemoryViewOptions {
     const char* readAllHint = "";
     const char* writeAllHint = "";
     const char* verifyHint = "";
+    bool addressCombo = true; // the device address list (buses without one hide it)
     const char* addressItems = "A0 A2 A4 A6 A8 AA AC AE"; // blank-separated
     const char* addressHint = "I²C Address Selection";
     int startAddressItem = 0;
@@ -61,7 +63,9 @@ struct MemoryViewOptions {
     // Read All: a progress bar, or this text in panel 0 (neither: nothing shown while it runs).
     bool readAllProgress = false;
     const char* readAllText = nullptr;
-    const char* verifyText = "";          // panel 0 while Verify runs
+    const char* verifyText = "";                         // panel 0 while Verify runs
+    const char* verifyExpectedText = "Correct value=0x"; // third line of Verify's error box
+    const char* fillButtonName = "btnFill";
     bool writeByteBusy = true;            // Write Byte inside the busy state
     bool fileCommandsClearMessage = true; // Open and Save As first empty panel 0
     // A .mem file's device address selects the list item of that address (else it becomes the
@@ -147,6 +151,11 @@ public slots:
     void invCheckerboardClick();
     void chbSplitClick();
 
+protected:
+    // The column of controls left of the grids, for a window's own controls (inserted before
+    // its last item, the stretch).
+    QVBoxLayout* controlColumn() const { return controlColumn_; }
+
 private:
     // The outcome of an operation that ran on the chip; none when it stopped before (after its
     // error box), so that nothing is shown after that box.
@@ -162,6 +171,8 @@ private:
     // The chip set to the window's address and options, able to reach bytes first to last;
     // null after an error box.
     std::unique_ptr<MemoryDevice> prepareDevice(std::size_t first, std::size_t last);
+    // The chip for the byte at lblWordAddress, which goes to `address`.
+    std::unique_ptr<MemoryDevice> prepareByte(std::size_t& address);
 
     // Prepares the chip for the whole image, runs `operation` inside the busy state and shows
     // its status.
@@ -184,6 +195,7 @@ private:
 
     MemoryViewOptions options_;
     MemoryEditor* editor_ = nullptr;
+    QVBoxLayout* controlColumn_ = nullptr;
     std::set<QPushButton*> detached_;
     int progress_ = -1;
     // The file dialogs' state between their runs.

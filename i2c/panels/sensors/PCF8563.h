@@ -11,7 +11,6 @@
 #include <QDateTime>
 #include <QPointer>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -554,6 +554,14 @@ void RtcWindowTest::cyclicReadStopsWhenTheActiveAdapterChanges() {
     const auto records = rig.kit.frameLog().records();
     QVERIFY(!records.empty());
     QCOMPARE(records.back().adapter, other);
+
+    // The active adapter unplugged: the first one becomes active and the read stops.
+    rig.frame->ResetWarning();
+    rig.kit.unplug(other);
+    rig.kit.sync();
+    QCoreApplication::processEvents();
+    QVERIFY(!rig.w->CyclicReading);
+    QCOMPARE(rig.status(), statusText(Status::HardwareNotDetected));
 }
 
 void RtcWindowTest::simulatedCalendarThroughTheWindow() {
