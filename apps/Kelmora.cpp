@@ -11,7 +11,7 @@ using namespace kelmora;
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     prepareKelmoraApplication(application);
-    const std::unique_ptr<UsbKit> kit = kitFromEnvironment();
+    const std::unique_ptr<UsbKit> kit = kitFromEnvironment(defaultBenchText());
     new TfrmMain(kit.get()); // deletes itself when closed
     installLaunchers(*frmMain);
     frmMain->show();

@@ -1,5 +1,6 @@
 // Pardune: the SPI program.
 
+#include "emulator/BenchFile.h"
 #include "emulator/KitFromEnvironment.h"
 #include "shell/Main.h"
 
@@ -10,7 +11,7 @@ using namespace pardune;
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     prepareParduneApplication(application);
-    const std::unique_ptr<UsbKit> kit = kitFromEnvironment();
+    const std::unique_ptr<UsbKit> kit = kitFromEnvironment(defaultSpiBenchText());
     createPardune(kit.get());
     frmMain->show();
     const int result = application.exec();

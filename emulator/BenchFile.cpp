@@ -3,54 +3,24 @@
 #include "emulator/chips/expanders.h"
 
 #include "emulator/ChipModels.h"
+#include "emulator/SerialMemory.h"
 #include "emulator/SpiMemory.h"
 #include "emulator/chips/ledDrivers.h"
+#include "emulator/chips/sensorLm75.h"
 
 #include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 namespace {
-constexpr std::string_view defaultText = R"(; The default simulated bench.
+// One SPI memory of each addressing kind, socket 0 wired.
+constexpr std::string_view spiBench = R"(; The SPI program's default simulated bench.
 [adapter]
 product = 0x2000
 serial = QV2000123456
 revision = 0x19
-i2c = 0x50 24LC256
-i2c = 0x51 PCF8563
-i2c = 0x52 FM24W256
-i2c = 0x53 24LC02
-i2c = 0x54 RAM1K
-i2c = 0x58 RAM1K
-i2c = 0x20 PCA9555
-i2c = 0x21 registers256
-i2c = 0x60 PCA9550
-i2c = 0x6F registers16ai7
-i2c = 0x70 PCA9543
-i2c = 0x61 PCA9530
-i2c = 0x62 PCA9533
-i2c = 0x63 PCA9553
-i2c = 0x64 PCA9531
-i2c = 0x65 PCA9532
-i2c = 0x66 PCA9551
-i2c = 0x67 PCA9552
-i2c = 0x68 PCA9633
-i2c = 0x48 LM75B
-i2c = 0x71 PCA9543
-i2c = 0x72 PCA9544A
-i2c = 0x73 PCA9547
-i2c = 0x41 PCA9536
-i2c = 0x49 PCA9537
-i2c = 0x38 PCA9554A
-i2c = 0x18 PCA9557
-i2c = 0x74 PCA9539
-i2c = 0x10 PCA9671
-i2c = 0x01 PCA9674A
-i2c = 0x26 PCF8575
-i2c = 0x27 PCF8574
-
-; The SPI bus of the same adapter: one memory of each addressing kind, socket 0 wired.
 spi = 25LC040A
 spi = 25LC640
 spi = 25LC1024
@@ -63,6 +33,23 @@ std::string_view trim(std::string_view text) {
         return {};
     const auto last = text.find_last_not_of(" \t\r");
     return text.substr(first, last - first + 1);
+}
+
+// Memories: a banner naming the chip, then a counting pattern; temperature sensors: a room
+// temperature that drifts slowly.
+bool startDemonstration(I2cDevice& device, const BenchChip& chip) {
+    if (auto* memory = dynamic_cast<SerialMemory*>(&device)) {
+        char banner[64];
+        std::snprintf(banner, sizeof banner, "%s at 0x%02X, simulated bench ", chip.model.c_str(),
+                      chip.address << 1);
+        memory->fillDemonstration(banner);
+        return true;
+    }
+    if (auto* sensor = dynamic_cast<Lm75Chip*>(&device)) {
+        sensor->driftAroundRoomTemperature();
+        return true;
+    }
+    return false;
 }
 
 std::optional<unsigned> number(std::string_view text) {
@@ -79,8 +66,8 @@ std::optional<unsigned> number(std::string_view text) {
 }
 } // namespace
 
-std::string_view defaultBenchText() {
-    return defaultText;
+std::string_view defaultSpiBenchText() {
+    return spiBench;
 }
 
 std::optional<Bench> parseBench(std::string_view text, std::string& error) {
@@ -133,8 +120,15 @@ std::optional<Bench> parseBench(std::string_view text, std::string& error) {
             const std::optional<unsigned> address = number(value.substr(0, blank));
             if (!address || *address > 0x7F || blank == std::string_view::npos)
                 return fail("expected a 7-bit address and a model");
-            adapter.i2c.push_back(
-                {static_cast<std::uint8_t>(*address), std::string(trim(value.substr(blank)))});
+            std::string_view model = trim(value.substr(blank));
+            bool demo = false;
+            if (const auto second = model.find_first_of(" \t"); second != std::string_view::npos) {
+                if (trim(model.substr(second)) != "demo")
+                    return fail("expected a 7-bit address, a model and optionally demo");
+                demo = true;
+                model = model.substr(0, second);
+            }
+            adapter.i2c.push_back({static_cast<std::uint8_t>(*address), std::string(model), demo});
         } else if (key == "spi") {
             adapter.spiMemories.emplace_back(value);
         } else if (key == "spi-socket") {
@@ -169,6 +163,10 @@ bool applyBench(const Bench& bench, SimulatedKit& kit, std::string& error) {
             std::unique_ptr<I2cDevice> device = makeChip(chip.model, kit.clock());
             if (!device) {
                 error = "unknown chip model " + chip.model;
+                return false;
+            }
+            if (chip.demo && !startDemonstration(*device, chip)) {
+                error = chip.model + " has no demonstration state";
                 return false;
             }
             try {

@@ -8,6 +8,8 @@
 //   revision = 0x19           ; firmware revision, 0x19 = 1.9
 //   plugged = yes             ; optional; "no" adds it unplugged
 //   i2c = 0x50 24LC256        ; a chip: 7-bit address and model (see chipModelNames())
+//   i2c = 0x51 24LC02 demo    ; "demo": a memory holds a banner naming it and a counting
+//                             ; pattern, a temperature sensor a room temperature that drifts
 //   spi = 25LC640             ; an SPI memory in the next socket of the SPI bus (see
 //                             ; spiMemoryTypes()); the first is wired to the chip select
 //   spi-socket = 1            ; optional: the socket wired to the chip select instead
@@ -24,6 +26,7 @@
 struct BenchChip {
     std::uint8_t address = 0;
     std::string model;
+    bool demo = false; // started in its demonstration state
 };
 
 struct BenchAdapter {
@@ -38,14 +41,15 @@ struct Bench {
     std::vector<BenchAdapter> adapters;
 };
 
-// The bench without a file: one adapter 0x2000, serial "QV2000123456", revision 0x19, with
-// EEPROMs, a FRAM and register chips for the demonstration of the windows, and on its SPI bus
-// one memory of each addressing kind (sockets 0 to 3: one, two and three address bytes, flash).
-std::string_view defaultBenchText();
+// Kelmora makes its default bench from its chip catalogs. The SPI program's: one adapter 0x2000,
+// serial "QV2000123456", revision 0x19, with one memory of each addressing kind on its SPI bus
+// (sockets 0 to 3: one, two and three address bytes, flash), socket 0 wired.
+std::string_view defaultSpiBenchText();
 
 // Parses bench text; on a fault returns nothing and sets `error` ("line 3: ...").
 std::optional<Bench> parseBench(std::string_view text, std::string& error);
 std::optional<Bench> loadBench(const std::string& path, std::string& error);
-// Adds the adapters and chips of `bench` to `kit`. False with `error` set for an unknown model
-// or a taken address (what was added before stays).
+// Adds the adapters and chips of `bench` to `kit`. False with `error` set for an unknown model,
+// a taken address or "demo" on a chip that has no demonstration state (what was added before
+// stays).
 bool applyBench(const Bench& bench, SimulatedKit& kit, std::string& error);

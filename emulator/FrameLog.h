@@ -1,6 +1,7 @@
 #pragma once
-// Record of every transfer the simulated kit moves: kept in memory for tests and, when a file is
-// named, appended to it as one line per transfer: direction, length, bytes in hex, e.g.
+// Record of every transfer the simulated kit moves: kept in memory for tests (the newest 100,000
+// unless setMemoryLimit() says otherwise; the programs keep none) and, when a file is named,
+// appended to it as one line per transfer: direction, length, bytes in hex, e.g.
 //   OUT 9 01 40 00 01 00 01 A0 A1 05
 //   IN 2 00 7F
 // A transfer the kit failed ends its line with the kit's status text in brackets:

@@ -45,6 +45,10 @@ public:
     bool setPin(std::string_view name, bool level) override;
     std::optional<bool> pin(std::string_view name) const override;
 
+    // The demonstration contents: `banner` from address 0 (cut at the chip's size), then from the
+    // next 16-byte row on a counting pattern, each byte the low byte of its address.
+    void fillDemonstration(std::string_view banner);
+
     // The memory array, for tests to fill and inspect.
     std::vector<std::uint8_t>& contents() { return data_; }
     const std::vector<std::uint8_t>& contents() const { return data_; }

@@ -80,8 +80,26 @@ std::optional<bool> Lm75Chip::pin(std::string_view name) const {
     return osActive_ == activeHigh;
 }
 
+void Lm75Chip::driftAroundRoomTemperature() {
+    catchUp();
+    drifting_ = true;
+    driftStartUs_ = clock_.nowUs();
+    measured_ = roomEighths(driftStartUs_);
+    if (!(conf_ & ConfShutdown)) {
+        lastConversionUs_ = driftStartUs_;
+        convert();
+    }
+}
+
+int Lm75Chip::roomEighths(std::uint64_t us) const {
+    constexpr std::uint64_t span = RoomHighEighths - RoomLowEighths;
+    const std::uint64_t step = (us - driftStartUs_) * span / RoomDriftUs % (2 * span);
+    return RoomLowEighths + static_cast<int>(step <= span ? step : 2 * span - step);
+}
+
 void Lm75Chip::setTemperatureEighths(int eighths) {
     catchUp();
+    drifting_ = false;
     measured_ = std::clamp(eighths, -1024, 1023);
     // The new temperature counts as converted now.
     if (!(conf_ & ConfShutdown)) {
@@ -103,9 +121,14 @@ void Lm75Chip::catchUp() {
     lastConversionUs_ += conversions * ConversionUs;
     if (conf_ & ConfShutdown)
         return;
-    // With one temperature, every conversion past the longest fault queue repeats the last.
-    for (std::uint64_t i = 0; i < std::min<std::uint64_t>(conversions, 8); ++i)
+    // With one temperature, every conversion past the longest fault queue repeats the last; a
+    // drifting temperature is taken at the moment of each of the last conversions.
+    const std::uint64_t run = std::min<std::uint64_t>(conversions, 8);
+    for (std::uint64_t i = run; i > 0; --i) {
+        if (drifting_)
+            measured_ = roomEighths(lastConversionUs_ - (i - 1) * ConversionUs);
         convert();
+    }
 }
 
 int Lm75Chip::faultQueue() const {

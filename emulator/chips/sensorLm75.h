@@ -13,7 +13,8 @@
 // as many conversions in a row above Tos as the fault queue asks (1, 2, 4, 6), and goes inactive
 // again in comparator mode after as many at or below Thyst; in interrupt mode it stays active
 // until a register is read, and the next event is the temperature falling to Thyst or below.
-// OS is active low unless the polarity bit is set.
+// OS is active low unless the polarity bit is set. On the demonstration bench the temperature
+// drifts slowly around a room's (driftAroundRoomTemperature()).
 
 #include "emulator/I2cDevice.h"
 #include "link/Clock.h"
@@ -36,6 +37,15 @@ public:
     // The temperature the chip measures, in steps of 0.125 degC (-1024 to 1023); Temp shows it
     // from the next conversion on.
     void setTemperatureEighths(int eighths);
+    // The bench's room: from now on the measured temperature follows a slow triangle between
+    // RoomLowEighths and RoomHighEighths (21.0 to 23.5 degC), one way in RoomDriftUs (ten minutes)
+    // of the clock, each conversion taking the temperature of its own moment, until a test sets
+    // one with setTemperatureEighths().
+    static constexpr int RoomLowEighths = 21 * 8;
+    static constexpr int RoomHighEighths = 23 * 8 + 4;
+    static constexpr std::uint64_t RoomDriftUs = 600'000'000;
+    void driftAroundRoomTemperature();
+
     // Puts `word` into Temp as it stands, low bits included (a test of the windows' masking); the
     // next conversion replaces it.
     void setTempRegister(std::uint16_t word);
@@ -50,6 +60,7 @@ public:
 private:
     void catchUp();
     void convert();
+    int roomEighths(std::uint64_t us) const;
     int faultQueue() const;
     std::uint8_t registerByte(unsigned index) const;
 
@@ -66,4 +77,6 @@ private:
     bool osActive_ = false;
     bool watchingHigh_ = true; // interrupt mode: the next event is a rise above Tos
     int faultsInRow_ = 0;
+    bool drifting_ = false;
+    std::uint64_t driftStartUs_ = 0;
 };

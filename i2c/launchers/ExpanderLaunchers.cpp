@@ -1,8 +1,9 @@
-// The Device menu's items of the four-register and register-less I/O expanders. Each item runs
-// its launcher: create the window (once, or anew on every click), the settings that go before
-// showing it (caption, hidden groups), show it, EnableMenus, then the other settings (the
-// address list and its item, the unit's DeviceAddress, the fixed address).
+// The I/O expanders' catalog: the Device menu's items of the four-register and register-less
+// expanders. Each item runs its launcher: create the window (once, or anew on every click), the
+// settings that go before showing it (caption, hidden groups), show it, EnableMenus, then the
+// other settings (the address list and its item, the unit's DeviceAddress, the fixed address).
 
+#include "launchers/Catalog.h"
 #include "launchers/LauncherKit.h"
 #include "launchers/Launchers.h"
 
@@ -13,143 +14,342 @@
 #include "panels/expanders/Pca9554.h"
 #include "panels/expanders/Pca9555.h"
 #include "panels/expanders/Pca9556.h"
-#include "shell/Main.h"
 
 #include "ui/blocks/AddressSelector.h"
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QMenu>
-
-#include <span>
 
 namespace kelmora {
 
 namespace {
-using launchers::addItem;
-using launchers::once;
+using catalog::AddressItem;
+using catalog::Creation;
+using catalog::Entry;
+using catalog::FixedAddress;
+using catalog::Groups;
+using catalog::PortWindow;
 using launchers::show;
-
-// The register-less windows: one launcher per chip, a new window on every click.
-struct PortChip {
-    const char* item;    // the menu item's name
-    const char* caption; // the window's
-    std::span<const char* const> addresses;
-    bool withoutResetAndId = false;
-    bool hideAfterShowing = false; // the groups are hidden after the list is filled
-};
+using launchers::showOnce;
 
 void hideResetAndId(PortExpanderPanel& window) {
     window.grbDeviceID->hide();
     window.grbSoftwareReset->hide();
 }
 
+// The register-less windows: a new window on every click.
 template <class Form>
-void launchPortWindow(TfrmMain& frame, QPointer<Form>& variable, const PortChip& chip) {
+void launchPortWindow(QPointer<Form>& variable, TfrmMain& frame, const Entry& entry) {
+    const PortWindow& chip = std::get<PortWindow>(entry.variant);
     variable = new Form(&frame);
     Form& window = *variable;
     window.setCaption(QString::fromUtf8(chip.caption));
-    if (chip.withoutResetAndId && !chip.hideAfterShowing)
+    if (chip.groups == Groups::HiddenBeforeShowing)
         hideResetAndId(window);
     show(window, frame);
     window.cmbAddress->setAddresses(chip.addresses);
     window.cmbAddress->select(0);
-    if (chip.withoutResetAndId && chip.hideAfterShowing)
+    if (chip.groups == Groups::HiddenAfterShowing)
         hideResetAndId(window);
 }
 
-const PortChip portChips8[] = {
-    {"mnuPCA8574", "PCA8574 8-bit IO Expander", PCA9670::PCF8574Addresses, true},
-    {"mnuPCA8574A", "PCA8574A 8-bit IO Expander", PCA9670::PCF8574AAddresses, true},
-    {"mnuPCA9670", "PCA9670 8-bit IO Expander", PCA9670::PCA9670Addresses},
-    {"mnuPCA9672", "PCA9672 8-bit I/O Expander", PCA9670::PCA9672Addresses},
-    {"mnuPCA9674", "PCA9674 8-bit I/O Expander", PCA9670::PCA9670Addresses},
-    {"mnuPCA9674A", "PCA9674A 8-bit I/O Expander", PCA9670::PCA9674AAddresses},
-    {"mnuPCF8574", "PCF8574 8-bit I/O Expander", PCA9670::PCF8574Addresses, true},
-    {"mnuPCF8574A", "PCF8574A 8-bit I/O Expander", PCA9670::PCF8574AAddresses, true},
-};
-
-const PortChip portChips16[] = {
-    {"mnuPCA8575", "PCA8575 16-bit I/O Expander", PCA9671::PCF8575Addresses, true},
-    {"mnuPCA9671", "PCA9671 16-bit I/O Expander", PCA9671::PCA9671Addresses},
-    {"mnuPCA9673", "PCA9673 16-bit I/O Expander", PCA9671::PCA9673Addresses},
-    {"mnuPCA9675", "PCA9675 16-bit I/O Expander", PCA9671::PCA9671Addresses},
-    {"mnuPCF8575", "PCF8575 16-bit I/O Expander", PCA9671::PCF8575Addresses, true, true},
-};
-
-void mnuPCA9536Click(TfrmMain& frame, const QString& sender) {
-    TfrmPCA9536& window = once(frmPCA9536, frame);
-    show(window, frame);
-    window.lblAddress->setText(sender == QLatin1String("mnuPCA9536") ? QStringLiteral("0x82")
-                                                                     : QStringLiteral("0x92"));
+void mnuPCA8574Click(TfrmMain& frame, const Entry& entry) {
+    launchPortWindow(frmPCA9670, frame, entry);
 }
 
-void mnuPCA9554Click(TfrmMain& frame, const QString& sender) {
-    TfrmPCA9554& window = once(frmPCA9554, frame);
-    show(window, frame);
-    struct Choice {
-        const char* item;
-        int index;
-        std::uint8_t address;
-    };
-    static constexpr Choice choices[] = {{"mnuPCA9538", 16, 0xE0},
-                                         {"mnuPCA9534", 8, 0x70},
-                                         {"mnuPCA9554A", 8, 0x70},
-                                         {"mnuPCA9554", 0, 0x40}};
-    for (const Choice& choice : choices)
-        if (sender == QLatin1String(choice.item)) {
-            window.cmbAddress->select(choice.index);
-            Pca9554::DeviceAddress = choice.address;
-            return;
-        }
+void mnuPCA8575Click(TfrmMain& frame, const Entry& entry) {
+    launchPortWindow(frmPCA9671, frame, entry);
 }
 
-void mnuPCA9556Click(TfrmMain& frame, const QString&) {
-    show(once(frmPCA9556, frame), frame);
+void mnuPCA9536Click(TfrmMain& frame, const Entry& entry) {
+    showOnce(frmPCA9536, frame)
+        .lblAddress->setText(QString::fromUtf8(std::get<FixedAddress>(entry.variant).text));
 }
 
-void mnuPCA9555Click(TfrmMain& frame, const QString& sender) {
-    TfrmPCA9555& window = once(frmPCA9555, frame);
-    show(window, frame);
-    const bool pca9539 = sender == QLatin1String("mnuPCA9539");
-    window.cmbAddress->select(pca9539 ? 8 : 0);
-    Pca9555::DeviceAddress = pca9539 ? 0xE8 : 0x40;
+void mnuPCA9554Click(TfrmMain& frame, const Entry& entry) {
+    const AddressItem& choice = std::get<AddressItem>(entry.variant);
+    showOnce(frmPCA9554, frame).cmbAddress->select(choice.index);
+    Pca9554::DeviceAddress = choice.address;
 }
 
-template <class Form>
-void addPortItem(TfrmMain& frame, QMenu* menu, QPointer<Form>& variable, const PortChip& chip) {
-    // The item's caption is the chip's name: the caption's first word.
-    const QByteArray name =
-        QString::fromUtf8(chip.caption).section(QLatin1Char(' '), 0, 0).toUtf8();
-    addItem(frame, menu, chip.item, name.constData(), [&frame, &variable, &chip](const QString&) {
-        launchPortWindow(frame, variable, chip);
-    });
+void mnuPCA9556Click(TfrmMain& frame, const Entry&) {
+    showOnce(frmPCA9556, frame);
 }
+
+void mnuPCA9555Click(TfrmMain& frame, const Entry& entry) {
+    const AddressItem& choice = std::get<AddressItem>(entry.variant);
+    showOnce(frmPCA9555, frame).cmbAddress->select(choice.index);
+    Pca9555::DeviceAddress = choice.address;
+}
+
+constexpr const char* readAll[] = {"btnReadAll"};
+constexpr const char* readWithId[] = {"btnRead", "btnReadDeviceID"};
+constexpr const char* readPort[] = {"btnRead"};
+constexpr const char* readPortsWithId[] = {"btnReadPorts", "btnReadDeviceID"};
+constexpr const char* readPorts[] = {"btnReadPorts"};
 } // namespace
 
+namespace catalog {
+
+std::span<const Entry> expanderCatalog() {
+    constexpr auto four = &TfrmMain::mnu4bitIOExpanders;
+    constexpr auto eight = &TfrmMain::mnu8bitIOExpanders;
+    constexpr auto sixteen = &TfrmMain::mnu16bitIOExpanders;
+    constexpr auto once = Creation::Once;
+    constexpr auto perClick = Creation::PerClick;
+    constexpr auto hidden = Groups::HiddenBeforeShowing;
+    // Function-local: the address lists of the register-less windows are other units' constants.
+    static const Entry entries[] = {
+        {four,
+         "mnuPCA9536",
+         "PCA9536",
+         "TfrmPCA9536",
+         once,
+         mnuPCA9536Click,
+         FixedAddress{"0x82"},
+         {"PCA9536", 0x82},
+         "pca9536",
+         readAll},
+        {four,
+         "mnuPCA9537",
+         "PCA9537",
+         "TfrmPCA9536",
+         once,
+         mnuPCA9536Click,
+         FixedAddress{"0x92"},
+         {"PCA9537", 0x92},
+         "pca9536",
+         readAll},
+        {eight,
+         "mnuPCA8574",
+         "PCA8574",
+         "TfrmPCA9670",
+         perClick,
+         mnuPCA8574Click,
+         PortWindow{"PCA8574 8-bit IO Expander", PCA9670::PCF8574Addresses, hidden},
+         {"PCA8574", 0x48},
+         "pcf8574",
+         readPort},
+        {eight,
+         "mnuPCA8574A",
+         "PCA8574A",
+         "TfrmPCA9670",
+         perClick,
+         mnuPCA8574Click,
+         PortWindow{"PCA8574A 8-bit IO Expander", PCA9670::PCF8574AAddresses, hidden},
+         {"PCA8574A", 0x76},
+         "pcf8574",
+         readPort},
+        {eight,
+         "mnuPCA9534",
+         "PCA9534",
+         "TfrmPCA9554",
+         once,
+         mnuPCA9554Click,
+         AddressItem{8, 0x70},
+         {"PCA9534", 0x72},
+         "pca9554",
+         readAll},
+        {eight,
+         "mnuPCA9538",
+         "PCA9538",
+         "TfrmPCA9554",
+         once,
+         mnuPCA9554Click,
+         AddressItem{16, 0xE0},
+         {"PCA9538", 0xE0, 1},
+         "pca9554",
+         readAll},
+        {eight,
+         "mnuPCA9554",
+         "PCA9554",
+         "TfrmPCA9554",
+         once,
+         mnuPCA9554Click,
+         AddressItem{0, 0x40},
+         {"PCA9554", 0x40},
+         "pca9554",
+         readAll},
+        {eight,
+         "mnuPCA9554A",
+         "PCA9554A",
+         "TfrmPCA9554",
+         once,
+         mnuPCA9554Click,
+         AddressItem{8, 0x70},
+         {"PCA9554A", 0x70},
+         "pca9554",
+         readAll},
+        {eight,
+         "mnuPCA9556",
+         "PCA9556",
+         "TfrmPCA9556",
+         once,
+         mnuPCA9556Click,
+         NoVariant{},
+         {"PCA9556", 0x30},
+         "pca9556",
+         readAll},
+        {eight,
+         "mnuPCA9557",
+         "PCA9557",
+         "TfrmPCA9556",
+         once,
+         mnuPCA9556Click,
+         NoVariant{},
+         {"PCA9557", 0x32},
+         "pca9556",
+         readAll},
+        {eight,
+         "mnuPCA9670",
+         "PCA9670",
+         "TfrmPCA9670",
+         perClick,
+         mnuPCA8574Click,
+         PortWindow{"PCA9670 8-bit IO Expander", PCA9670::PCA9670Addresses},
+         {"PCA9670", 0x20},
+         "pca9670",
+         readWithId},
+        {eight,
+         "mnuPCA9672",
+         "PCA9672",
+         "TfrmPCA9670",
+         perClick,
+         mnuPCA8574Click,
+         PortWindow{"PCA9672 8-bit I/O Expander", PCA9670::PCA9672Addresses},
+         {"PCA9672", 0x34},
+         "pca9670",
+         readWithId},
+        {eight,
+         "mnuPCA9674",
+         "PCA9674",
+         "TfrmPCA9670",
+         perClick,
+         mnuPCA8574Click,
+         PortWindow{"PCA9674 8-bit I/O Expander", PCA9670::PCA9670Addresses},
+         {"PCA9674", 0x24},
+         "pca9670",
+         readWithId},
+        {eight,
+         "mnuPCA9674A",
+         "PCA9674A",
+         "TfrmPCA9670",
+         perClick,
+         mnuPCA8574Click,
+         PortWindow{"PCA9674A 8-bit I/O Expander", PCA9670::PCA9674AAddresses},
+         {"PCA9674A", 0x02},
+         "pca9670",
+         readWithId},
+        {eight,
+         "mnuPCF8574",
+         "PCF8574",
+         "TfrmPCA9670",
+         perClick,
+         mnuPCA8574Click,
+         PortWindow{"PCF8574 8-bit I/O Expander", PCA9670::PCF8574Addresses, hidden},
+         {"PCF8574", 0x4E},
+         "pcf8574",
+         readPort},
+        {eight,
+         "mnuPCF8574A",
+         "PCF8574A",
+         "TfrmPCA9670",
+         perClick,
+         mnuPCA8574Click,
+         PortWindow{"PCF8574A 8-bit I/O Expander", PCA9670::PCF8574AAddresses, hidden},
+         {"PCF8574A", 0x74},
+         "pcf8574",
+         readPort},
+        {sixteen,
+         "mnuPCA8575",
+         "PCA8575",
+         "TfrmPCA9671",
+         perClick,
+         mnuPCA8575Click,
+         PortWindow{"PCA8575 16-bit I/O Expander", PCA9671::PCF8575Addresses, hidden},
+         {"PCA8575", 0x4A},
+         "pcf8575",
+         readPorts},
+        {sixteen,
+         "mnuPCA9535",
+         "PCA9535",
+         "TfrmPCA9555",
+         once,
+         mnuPCA9555Click,
+         AddressItem{0, 0x40},
+         {"PCA9535", 0x44},
+         "pca9555",
+         readAll},
+        {sixteen,
+         "mnuPCA9539",
+         "PCA9539",
+         "TfrmPCA9555",
+         once,
+         mnuPCA9555Click,
+         AddressItem{8, 0xE8},
+         {"PCA9539", 0x46},
+         "pca9555",
+         readAll},
+        {sixteen,
+         "mnuPCA9555",
+         "PCA9555",
+         "TfrmPCA9555",
+         once,
+         mnuPCA9555Click,
+         AddressItem{0, 0x40},
+         {"PCA9555", 0x42},
+         "pca9555",
+         readAll},
+        {sixteen,
+         "mnuPCA9671",
+         "PCA9671",
+         "TfrmPCA9671",
+         perClick,
+         mnuPCA8575Click,
+         PortWindow{"PCA9671 16-bit I/O Expander", PCA9671::PCA9671Addresses},
+         {"PCA9671", 0x22},
+         "pca9671",
+         readPortsWithId},
+        {sixteen,
+         "mnuPCA9673",
+         "PCA9673",
+         "TfrmPCA9671",
+         perClick,
+         mnuPCA8575Click,
+         PortWindow{"PCA9673 16-bit I/O Expander", PCA9671::PCA9673Addresses},
+         {"PCA9673", 0x2A},
+         "pca9671",
+         readPortsWithId},
+        {sixteen,
+         "mnuPCA9675",
+         "PCA9675",
+         "TfrmPCA9671",
+         perClick,
+         mnuPCA8575Click,
+         PortWindow{"PCA9675 16-bit I/O Expander", PCA9671::PCA9671Addresses},
+         {"PCA9675", 0x26},
+         "pca9671",
+         readPortsWithId},
+        {sixteen,
+         "mnuPCF8575",
+         "PCF8575",
+         "TfrmPCA9671",
+         perClick,
+         mnuPCA8575Click,
+         PortWindow{"PCF8575 16-bit I/O Expander", PCA9671::PCF8575Addresses,
+                    Groups::HiddenAfterShowing},
+         {"PCF8575", 0x4C},
+         "pcf8575",
+         readPorts},
+    };
+    return entries;
+}
+
+} // namespace catalog
+
 void installExpanderLaunchers(TfrmMain& frame) {
-    addItem(frame, frame.mnu4bitIOExpanders, "mnuPCA9536", "PCA9536", mnuPCA9536Click);
-    addItem(frame, frame.mnu4bitIOExpanders, "mnuPCA9537", "PCA9537", mnuPCA9536Click);
-
-    QMenu* eight = frame.mnu8bitIOExpanders;
-    addPortItem(frame, eight, frmPCA9670, portChips8[0]);
-    addPortItem(frame, eight, frmPCA9670, portChips8[1]);
-    addItem(frame, eight, "mnuPCA9534", "PCA9534", mnuPCA9554Click);
-    addItem(frame, eight, "mnuPCA9538", "PCA9538", mnuPCA9554Click);
-    addItem(frame, eight, "mnuPCA9554", "PCA9554", mnuPCA9554Click);
-    addItem(frame, eight, "mnuPCA9554A", "PCA9554A", mnuPCA9554Click);
-    addItem(frame, eight, "mnuPCA9556", "PCA9556", mnuPCA9556Click);
-    addItem(frame, eight, "mnuPCA9557", "PCA9557", mnuPCA9556Click);
-    for (std::size_t i = 2; i < std::size(portChips8); ++i)
-        addPortItem(frame, eight, frmPCA9670, portChips8[i]);
-
-    QMenu* sixteen = frame.mnu16bitIOExpanders;
-    addPortItem(frame, sixteen, frmPCA9671, portChips16[0]);
-    addItem(frame, sixteen, "mnuPCA9535", "PCA9535", mnuPCA9555Click);
-    addItem(frame, sixteen, "mnuPCA9539", "PCA9539", mnuPCA9555Click);
-    addItem(frame, sixteen, "mnuPCA9555", "PCA9555", mnuPCA9555Click);
-    for (std::size_t i = 1; i < std::size(portChips16); ++i)
-        addPortItem(frame, sixteen, frmPCA9671, portChips16[i]);
+    for (const catalog::Entry& entry : catalog::expanderCatalog())
+        catalog::install(frame, entry);
 }
 
 } // namespace kelmora

@@ -23,18 +23,6 @@ QAction* addItem(TfrmMain& frame, QMenu* menu, const char* name, const char* cap
     return item;
 }
 
-QAction* addItem(TfrmMain& frame, QMenu* menu, const char* name, const char* caption,
-                 Launcher launcher) {
-    return addItem(frame, menu, name, caption,
-                   [&frame, launcher](const QString& sender) { launcher(frame, sender); });
-}
-
-void addItems(TfrmMain& frame, QMenu* menu, std::initializer_list<Item> items) {
-    for (const Item& item : items)
-        addItem(frame, menu, item.name, item.caption,
-                [&frame, launcher = item.launcher](const QString&) { launcher(frame); });
-}
-
 } // namespace launchers
 
 } // namespace kelmora

@@ -10,7 +10,6 @@
 #include <QString>
 
 #include <functional>
-#include <initializer_list>
 
 class QAction;
 class QMenu;
@@ -40,19 +39,6 @@ template <class Form> Form& showOnce(QPointer<Form>& variable, TfrmMain& frame) 
 // item's objectName (the launchers shared by several items tell them apart by it).
 QAction* addItem(TfrmMain& frame, QMenu* menu, const char* name, const char* caption,
                  std::function<void(const QString& sender)> launch);
-
-using Launcher = void (*)(TfrmMain& frame, const QString& sender);
-QAction* addItem(TfrmMain& frame, QMenu* menu, const char* name, const char* caption,
-                 Launcher launcher);
-
-// A launcher that needs only the frame.
-struct Item {
-    const char* name;
-    const char* caption;
-    void (*launcher)(TfrmMain& frame);
-};
-
-void addItems(TfrmMain& frame, QMenu* menu, std::initializer_list<Item> items);
 
 } // namespace launchers
 

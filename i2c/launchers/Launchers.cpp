@@ -1,13 +1,11 @@
 #include "launchers/Launchers.h"
 
+#include "launchers/Catalog.h"
+
 namespace kelmora {
 
 void installLaunchers(TfrmMain& frame) {
-    installMemoryLaunchers(frame);
-    installExpanderLaunchers(frame);
-    installToolLaunchers(frame);
-    installLedLaunchers(frame);
-    installSensorLaunchers(frame);
+    catalog::installAll(frame);
 }
 
 } // namespace kelmora

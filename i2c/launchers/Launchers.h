@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace kelmora {
 
 // The Device menu's launchers: each group fills its sub-menus of the frame window's Device menu.
@@ -13,5 +15,10 @@ void installExpanderLaunchers(TfrmMain& frame);
 void installToolLaunchers(TfrmMain& frame);
 void installLedLaunchers(TfrmMain& frame);
 void installSensorLaunchers(TfrmMain& frame);
+
+// Kelmora's default simulated bench as bench-file text, made from the chip catalogs: the adapters
+// of catalog::benchAdapters() and the chip of every entry at its place (a chip that serves several
+// entries once), memories and sensors in their demonstration state.
+std::string defaultBenchText();
 
 } // namespace kelmora

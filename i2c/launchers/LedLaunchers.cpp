@@ -1,10 +1,11 @@
-// The Device menu's items of the LED blinkers, dimmers and drivers. Each launcher creates its
-// window while the form variable is empty (else brings it to the front), shows it, calls
-// EnableMenus and then makes its own settings: the PCA9531 launcher selects the first address
-// and sets the unit's address with it (selecting from code runs no change handling); the
-// PCA9632/PCA9633 launcher sets that unit's address. The two drivers share one launcher, which
-// opens the same window whichever item was clicked.
+// The LED controllers' catalog: the Device menu's items of the LED blinkers, dimmers and drivers.
+// Each launcher creates its window while the form variable is empty (else brings it to the front),
+// shows it, calls EnableMenus and then makes its own settings: the PCA9531 launcher selects the
+// first address and sets the unit's address with it (selecting from code runs no change
+// handling); the PCA9632/PCA9633 launcher sets that unit's address. The two drivers share one
+// launcher, which opens the same window whichever item was clicked.
 
+#include "launchers/Catalog.h"
 #include "launchers/LauncherKit.h"
 #include "launchers/Launchers.h"
 
@@ -17,63 +18,151 @@
 #include "panels/led/PCA9552.h"
 #include "panels/led/PCA9553.h"
 #include "panels/led/PCA9633.h"
-#include "shell/Main.h"
 
 #include "ui/blocks/AddressSelector.h"
-
-#include <QMenu>
 
 namespace kelmora {
 
 namespace {
-using launchers::addItems;
+using catalog::AddressItem;
+using catalog::Creation;
+using catalog::Entry;
 using launchers::showOnce;
 
-template <class Form, QPointer<Form>* variable> void launch(TfrmMain& frame) {
+template <auto* variable> void launch(TfrmMain& frame, const Entry&) {
     showOnce(*variable, frame);
 }
 
-void mnuPCA9531Click(TfrmMain& frame) {
-    TfrmPCA9531& window = showOnce(frmPCA9531, frame);
-    window.addressList()->select(0);
-    PCA9531::Unit.DeviceAddress = 0xC0;
+void mnuPCA9531Click(TfrmMain& frame, const Entry& entry) {
+    const AddressItem& choice = std::get<AddressItem>(entry.variant);
+    showOnce(frmPCA9531, frame).addressList()->select(choice.index);
+    PCA9531::Unit.DeviceAddress = choice.address;
 }
 
-void mnuPCA9633Click(TfrmMain& frame) {
+void mnuPCA9633Click(TfrmMain& frame, const Entry& entry) {
     showOnce(frmPCA9633, frame);
-    PCA9633::DeviceAddress = 0xC0;
+    PCA9633::DeviceAddress = std::get<AddressItem>(entry.variant).address;
 }
 
+constexpr const char* readAll[] = {"btnReadAll"};
 } // namespace
 
+namespace catalog {
+
+std::span<const Entry> ledCatalog() {
+    constexpr auto once = Creation::Once;
+    // The PCA9633 window has an address edit, no list: the launcher sets only the unit's address.
+    constexpr AddressItem c0{-1, 0xC0};
+    static const Entry entries[] = {
+        {&TfrmMain::mnu2bitDevices,
+         "mnuPCA9530",
+         "PCA9530 LED Dimmer with 8-bit PWM",
+         "TfrmPCA9530",
+         once,
+         launch<&frmPCA9530>,
+         NoVariant{},
+         {"PCA9530", 0xC2},
+         "pca9530",
+         readAll},
+        {&TfrmMain::mnu2bitDevices,
+         "mnuPCA9550",
+         "PCA9550 LED Blinker with 8-bit PWM",
+         "TfrmPCA9550",
+         once,
+         launch<&frmPCA9550>,
+         NoVariant{},
+         {"PCA9550", 0xC0, 1},
+         "pca9550",
+         readAll},
+        {&TfrmMain::mnu4bitDevices,
+         "mnuPCA9533",
+         "PCA9533 LED Dimmer with 8-bit PWM",
+         "TfrmPCA9533",
+         once,
+         launch<&frmPCA9533>,
+         NoVariant{},
+         {"PCA9533", 0xC4},
+         "pca9533",
+         readAll},
+        {&TfrmMain::mnu4bitDevices,
+         "mnuPCA9553",
+         "PCA9553 LED Blinker with 8-bit PWM",
+         "TfrmPCA9553",
+         once,
+         launch<&frmPCA9553>,
+         NoVariant{},
+         {"PCA9553", 0xC6},
+         "pca9553",
+         readAll},
+        {&TfrmMain::mnu4bitDevices,
+         "mnuPCA9632",
+         "PCA9632 Low-power LED Driver with 8-bit PWM",
+         "TfrmPCA9633",
+         once,
+         mnuPCA9633Click,
+         c0,
+         {"PCA9632", 0xD0},
+         "pca9633",
+         readAll},
+        {&TfrmMain::mnu4bitDevices,
+         "mnuPCA9633",
+         "PCA9633  LED Driver with 8-bit PWM",
+         "TfrmPCA9633",
+         once,
+         mnuPCA9633Click,
+         c0,
+         {"PCA9633", 0xC0},
+         "pca9633",
+         readAll},
+        {&TfrmMain::mnu8bitDevices,
+         "mnuPCA9531",
+         "PCA9531 8-bit LED Dimmer with 8-bit PWM",
+         "TfrmPCA9531",
+         once,
+         mnuPCA9531Click,
+         AddressItem{0, 0xC0},
+         {"PCA9531", 0xC8},
+         "pca9531",
+         readAll},
+        {&TfrmMain::mnu8bitDevices,
+         "mnuPCA9551",
+         "PCA9551 8-bit LED Blinker with 8-bit PWM",
+         "TfrmPCA9551",
+         once,
+         launch<&frmPCA9551>,
+         NoVariant{},
+         {"PCA9551", 0xCC},
+         "pca9551",
+         readAll},
+        {&TfrmMain::mnu16bitDevices,
+         "mnuPCA9532",
+         "PCA9532  16-bit LED Dimmer with 8-bit PWM",
+         "TfrmPCA9532",
+         once,
+         launch<&frmPCA9532>,
+         NoVariant{},
+         {"PCA9532", 0xCA},
+         "pca9532",
+         readAll},
+        {&TfrmMain::mnu16bitDevices,
+         "mnuPCA9552",
+         "PCA9552 16-bit LED Blinker with 8-bit PWM",
+         "TfrmPCA9552",
+         once,
+         launch<&frmPCA9552>,
+         NoVariant{},
+         {"PCA9552", 0xCE},
+         "pca9552",
+         readAll},
+    };
+    return entries;
+}
+
+} // namespace catalog
+
 void installLedLaunchers(TfrmMain& frame) {
-    addItems(
-        frame, frame.mnu2bitDevices,
-        {
-            {"mnuPCA9530", "PCA9530 LED Dimmer with 8-bit PWM", launch<TfrmPCA9530, &frmPCA9530>},
-            {"mnuPCA9550", "PCA9550 LED Blinker with 8-bit PWM", launch<TfrmPCA9550, &frmPCA9550>},
-        });
-    addItems(
-        frame, frame.mnu4bitDevices,
-        {
-            {"mnuPCA9533", "PCA9533 LED Dimmer with 8-bit PWM", launch<TfrmPCA9533, &frmPCA9533>},
-            {"mnuPCA9553", "PCA9553 LED Blinker with 8-bit PWM", launch<TfrmPCA9553, &frmPCA9553>},
-            {"mnuPCA9632", "PCA9632 Low-power LED Driver with 8-bit PWM", mnuPCA9633Click},
-            {"mnuPCA9633", "PCA9633  LED Driver with 8-bit PWM", mnuPCA9633Click},
-        });
-    addItems(frame, frame.mnu8bitDevices,
-             {
-                 {"mnuPCA9531", "PCA9531 8-bit LED Dimmer with 8-bit PWM", mnuPCA9531Click},
-                 {"mnuPCA9551", "PCA9551 8-bit LED Blinker with 8-bit PWM",
-                  launch<TfrmPCA9551, &frmPCA9551>},
-             });
-    addItems(frame, frame.mnu16bitDevices,
-             {
-                 {"mnuPCA9532", "PCA9532  16-bit LED Dimmer with 8-bit PWM",
-                  launch<TfrmPCA9532, &frmPCA9532>},
-                 {"mnuPCA9552", "PCA9552 16-bit LED Blinker with 8-bit PWM",
-                  launch<TfrmPCA9552, &frmPCA9552>},
-             });
+    for (const catalog::Entry& entry : catalog::ledCatalog())
+        catalog::install(frame, entry);
 }
 
 } // namespace kelmora

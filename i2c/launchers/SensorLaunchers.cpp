@@ -1,8 +1,9 @@
-// The Device menu's items of the temperature sensors, the real-time clock and the bus switches
-// and multiplexers. Chips that share a window share its launcher, which opens the same window
-// whatever item was clicked: create the window while its form variable is empty (else bring it
-// to the front), show it, EnableMenus, then the launcher's own settings.
+// The catalog of the temperature sensors, the real-time clock and the bus switches and
+// multiplexers. Chips that share a window share its launcher, which opens the same window whatever
+// item was clicked: create the window while its form variable is empty (else bring it to the
+// front), show it, EnableMenus, then the launcher's own settings.
 
+#include "launchers/Catalog.h"
 #include "launchers/LauncherKit.h"
 #include "launchers/Launchers.h"
 
@@ -11,23 +12,21 @@
 #include "panels/sensors/PCA9543.h"
 #include "panels/sensors/PCF8563.h"
 #include "panels/sensors/Pca9544.h"
-#include "shell/Main.h"
 
 #include "ui/blocks/AddressSelector.h"
-
-#include <QMenu>
 
 namespace kelmora {
 
 namespace {
-using launchers::addItems;
+using catalog::Creation;
+using catalog::Entry;
 using launchers::showOnce;
 
-void mnuPCA9544Click(TfrmMain& frame) {
-    showOnce(frmPCA954x, frame);
+template <auto* variable> void launch(TfrmMain& frame, const Entry&) {
+    showOnce(*variable, frame);
 }
 
-void mnuPCA9543Click(TfrmMain& frame) {
+void mnuPCA9543Click(TfrmMain& frame, const Entry&) {
     TfrmPCA9543& window = showOnce(frmPCA9543, frame);
     // Selecting from code runs no change handling; the groups read their lists at each frame.
     window.group(0)->addressList()->select(1);
@@ -35,36 +34,163 @@ void mnuPCA9543Click(TfrmMain& frame) {
         window.group(group)->addressList()->select(0);
 }
 
-void mnuPCF8563Click(TfrmMain& frame) {
-    showOnce(frmPCF8563, frame);
-}
-
-void mnuLM75AClick(TfrmMain& frame) {
-    showOnce(frmLM75A, frame);
-}
-
+constexpr const char* readAll[] = {"btnReadAll"};
+constexpr const char* read9540[] = {"btnPCA9540Read"};
+constexpr const char* read9542[] = {"btnPCA9542Read"};
+constexpr const char* read9543[] = {"btnPCA9543Read"};
+constexpr const char* read9544[] = {"btnPCA9544Read"};
+constexpr const char* read9545[] = {"btnPCA9545Read"};
+constexpr const char* read9546[] = {"btnPCA9546Read"};
+constexpr const char* read9548[] = {"btnPCA9548Read"}; // also the PCA9547 group's
 } // namespace
 
+namespace catalog {
+
+std::span<const Entry> sensorCatalog() {
+    constexpr auto switches = &TfrmMain::mnuMultiplexers;
+    constexpr auto thermal = &TfrmMain::mnuThermalManagement;
+    constexpr auto once = Creation::Once;
+    constexpr auto mux = launch<&frmPCA954x>;
+    static const Entry entries[] = {
+        {switches,
+         "mnuPCA9540",
+         "PCA9540B  2-Channel Multiplexer",
+         "TfrmPCA954x",
+         once,
+         mux,
+         NoVariant{},
+         {"PCA9540B", 0xE0},
+         "pca954x",
+         read9540,
+         "txtAddress"},
+        {switches,
+         "mnuPCA9542",
+         "PCA9542A  2-Channel Multiplexer with Interrupt Logic",
+         "TfrmPCA954x",
+         once,
+         mux,
+         NoVariant{},
+         {"PCA9542A", 0xEA},
+         "pca954x",
+         read9542,
+         "cmbPCA9542Address"},
+        {switches,
+         "mnuPCA9543",
+         "PCA9543A  2-Channel Switch with Interrupt Logic",
+         "TfrmPCA9543",
+         once,
+         mnuPCA9543Click,
+         NoVariant{},
+         {"PCA9543", 0xE2},
+         "pca9543",
+         read9543,
+         "cmbPCA9543Address"},
+        {switches,
+         "mnuPCA9544",
+         "PCA9544A  4-Channel Multiplexer with Interrupt Logic",
+         "TfrmPCA954x",
+         once,
+         mux,
+         NoVariant{},
+         {"PCA9544A", 0xEC},
+         "pca954x",
+         read9544,
+         "cmbPCA9544Address"},
+        {switches,
+         "mnuPCA9545",
+         "PCA9545A  4-Channel Switch with Interrupt Logic",
+         "TfrmPCA9543",
+         once,
+         mnuPCA9543Click,
+         NoVariant{},
+         {"PCA9545A", 0xE4},
+         "pca9543",
+         read9545,
+         "cmbPCA9545Address"},
+        {switches,
+         "mnuPCA9546",
+         "PCA9546A  4-Channel Switch",
+         "TfrmPCA9543",
+         once,
+         mnuPCA9543Click,
+         NoVariant{},
+         {"PCA9546A", 0xE6},
+         "pca9543",
+         read9546,
+         "cmbPCA9546Address"},
+        {switches,
+         "mnuPCA9547",
+         "PCA9547 8-Channel Multiplexer",
+         "TfrmPCA954x",
+         once,
+         mux,
+         NoVariant{},
+         {"PCA9547", 0xEE},
+         "pca954x",
+         read9548,
+         "cmbPCA9547ddress"},
+        {switches,
+         "mnuPCA9548",
+         "PCA9548A 8-Channel Switch",
+         "TfrmPCA9543",
+         once,
+         mnuPCA9543Click,
+         NoVariant{},
+         {"PCA9548A", 0xE8},
+         "pca9543",
+         read9548,
+         "cmbPCA9548Address"},
+        {switches,
+         "mnuPCA9549",
+         "PCA9549 Octal Bus Switch",
+         "TfrmPCA9543",
+         once,
+         mnuPCA9543Click,
+         NoVariant{},
+         {"PCA9549", 0xE2, 1},
+         "pca9543",
+         read9548,
+         "cmbPCA9548Address"},
+        {&TfrmMain::mnuRealTimeClocks,
+         "mnuPCF8563",
+         "PCF8563",
+         "TfrmPCF8563",
+         once,
+         launch<&frmPCF8563>,
+         NoVariant{},
+         {"PCF8563", 0xA2},
+         "pcf8563",
+         readAll,
+         ""},
+        {thermal,
+         "mnuLM75A",
+         "LM75A  Digital Temperature Sensor",
+         "TfrmLM75A",
+         once,
+         launch<&frmLM75A>,
+         NoVariant{},
+         {"LM75A", 0x90, 0, true},
+         "lm75",
+         readAll},
+        {thermal,
+         "mnuLM75B",
+         "LM75B  Digital Temperature Sensor",
+         "TfrmLM75A",
+         once,
+         launch<&frmLM75A>,
+         NoVariant{},
+         {"LM75B", 0x94, 0, true},
+         "lm75",
+         readAll},
+    };
+    return entries;
+}
+
+} // namespace catalog
+
 void installSensorLaunchers(TfrmMain& frame) {
-    addItems(
-        frame, frame.mnuMultiplexers,
-        {
-            {"mnuPCA9540", "PCA9540B  2-Channel Multiplexer", mnuPCA9544Click},
-            {"mnuPCA9542", "PCA9542A  2-Channel Multiplexer with Interrupt Logic", mnuPCA9544Click},
-            {"mnuPCA9543", "PCA9543A  2-Channel Switch with Interrupt Logic", mnuPCA9543Click},
-            {"mnuPCA9544", "PCA9544A  4-Channel Multiplexer with Interrupt Logic", mnuPCA9544Click},
-            {"mnuPCA9545", "PCA9545A  4-Channel Switch with Interrupt Logic", mnuPCA9543Click},
-            {"mnuPCA9546", "PCA9546A  4-Channel Switch", mnuPCA9543Click},
-            {"mnuPCA9547", "PCA9547 8-Channel Multiplexer", mnuPCA9544Click},
-            {"mnuPCA9548", "PCA9548A 8-Channel Switch", mnuPCA9543Click},
-            {"mnuPCA9549", "PCA9549 Octal Bus Switch", mnuPCA9543Click},
-        });
-    addItems(frame, frame.mnuRealTimeClocks, {{"mnuPCF8563", "PCF8563", mnuPCF8563Click}});
-    addItems(frame, frame.mnuThermalManagement,
-             {
-                 {"mnuLM75A", "LM75A  Digital Temperature Sensor", mnuLM75AClick},
-                 {"mnuLM75B", "LM75B  Digital Temperature Sensor", mnuLM75AClick},
-             });
+    for (const catalog::Entry& entry : catalog::sensorCatalog())
+        catalog::install(frame, entry);
 }
 
 } // namespace kelmora

@@ -104,7 +104,7 @@ TEST(SpiFirmware, NoMemoryInTheSocketReadsHigh) {
 
 TEST(SpiBench, DefaultBenchHasOneMemoryOfEachAddressingKind) {
     std::string error;
-    const auto bench = parseBench(defaultBenchText(), error);
+    const auto bench = parseBench(defaultSpiBenchText(), error);
     ASSERT_TRUE(bench) << error;
     VirtualClock clock;
     SimulatedKit kit(clock);

@@ -3,6 +3,7 @@
 // quick-start window, SPI configuration dialog, About box and power warning as PNG files into
 // OUTDIR (pardune-*.png).
 
+#include "emulator/BenchFile.h"
 #include "emulator/KitFromEnvironment.h"
 #include "emulator/SimulatedKit.h"
 #include "emulator/VirtualClock.h"
@@ -69,7 +70,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    std::unique_ptr<UsbKit> kit = kitFromEnvironment();
+    std::unique_ptr<UsbKit> kit = kitFromEnvironment(defaultSpiBenchText());
     TfrmMain* frame = createPardune(kit.get());
     frame->show();
     settle(kit.get());

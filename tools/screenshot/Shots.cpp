@@ -1,11 +1,16 @@
 #include "tools/screenshot/Shots.h"
 
+#include "launchers/Catalog.h"
 #include "shell/About.h"
 #include "shell/Bitrate.h"
 #include "shell/Main.h"
 #include "shell/Warning.h"
-#include "ui/frame/SupplyItems.h"
+#include "tools/MemoryWindow.h"
+#include "ui/frame/DialogSeam.h"
+#include "ui/memory/GotoByte.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -18,10 +23,30 @@ QWidget* openMenu(TfrmMain& frame, QMenu* menu) {
     menu->popup(frame.menuBar()->mapToGlobal(place.bottomLeft()));
     return menu;
 }
+
+// "Go To Byte ..." of the first large memory window of the catalogs.
+QWidget* goToDialog(TfrmMain& frame) {
+    for (const catalog::Entry& entry : catalog::memoryCatalog()) {
+        if (QByteArray(entry.windowClass) != "TfrmEEPROM")
+            continue;
+        catalog::chooseAdapter(frame, entry.chip.adapter);
+        frame.findChild<QAction*>(QString::fromUtf8(entry.item))->trigger();
+        QCoreApplication::processEvents();
+        if (auto* window = qobject_cast<MemoryWindow*>(frame.activeDeviceWindow()))
+            window->mnuGotoClick();
+        return frmGoTo;
+    }
+    return nullptr;
+}
 } // namespace
 
-std::vector<Shot>& shots() {
-    static std::vector<Shot> table{
+ScriptedDialogs& scriptedAnswers() {
+    static ScriptedDialogs answers;
+    return answers;
+}
+
+std::vector<Shot> shots() {
+    std::vector<Shot> table{
         {QStringLiteral("frame"), [](TfrmMain&) -> QWidget* { return nullptr; }},
         {QStringLiteral("options-menu"),
          [](TfrmMain& f) -> QWidget* { return openMenu(f, f.mnuOptions); }},
@@ -46,6 +71,9 @@ std::vector<Shot>& shots() {
              dlgWarning->show();
              return dlgWarning;
          }},
+        {QStringLiteral("goto"), goToDialog},
     };
+    for (Shot& shot : catalogShots())
+        table.push_back(std::move(shot));
     return table;
 }

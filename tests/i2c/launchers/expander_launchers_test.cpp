@@ -1,7 +1,7 @@
 // The Device menu's I/O expander items: the window each opens (once or on every click), its
 // caption, address list, selected address, hidden groups and unit address; a second item of an
-// open window; windows of one class created per click keeping their own chips; and the default
-// bench serving every window.
+// open window; and windows of one class created per click keeping their own chips. (The default
+// bench serving every window is the catalog check's.)
 
 #include "shell/Main.h"
 #include "support/LauncherRig.h"
@@ -161,8 +161,6 @@ private slots:
     void launchers();
     void secondItemOfAnOpenWindow();
     void windowsPerClickKeepTheirOwnChips();
-    void defaultBenchServesEveryWindow_data();
-    void defaultBenchServesEveryWindow();
 
 private:
     QTemporaryDir settings_;
@@ -263,38 +261,6 @@ void ExpanderLaunchersTest::windowsPerClickKeepTheirOwnChips() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(frmPCA9670.isNull());
     QCOMPARE(rig.frame->deviceWindowCount(), 2);
-}
-
-void ExpanderLaunchersTest::defaultBenchServesEveryWindow_data() {
-    QTest::addColumn<QString>("item");
-    QTest::addColumn<QString>("button");
-    QTest::newRow("PCA9536") << "mnuPCA9536"
-                             << "btnReadAll";
-    QTest::newRow("PCA9537") << "mnuPCA9537"
-                             << "btnReadAll";
-    QTest::newRow("PCA9554A") << "mnuPCA9554A"
-                              << "btnReadAll";
-    QTest::newRow("PCA9556") << "mnuPCA9556"
-                             << "btnReadAll";
-    QTest::newRow("PCA9555") << "mnuPCA9555"
-                             << "btnReadAll";
-    QTest::newRow("PCA9539") << "mnuPCA9539"
-                             << "btnReadAll";
-    QTest::newRow("PCA9674A") << "mnuPCA9674A"
-                              << "btnReadDeviceID";
-    QTest::newRow("PCA9671") << "mnuPCA9671"
-                             << "btnReadDeviceID";
-    QTest::newRow("PCA9673") << "mnuPCA9673"
-                             << "btnReadPorts";
-}
-
-void ExpanderLaunchersTest::defaultBenchServesEveryWindow() {
-    QFETCH(QString, item);
-    QFETCH(QString, button);
-    LauncherRig rig;
-    rig.trigger(item.toUtf8().constData());
-    rig.newest()->findChild<QPushButton*>(button)->click();
-    QCOMPARE(rig.status(), QString::fromStdString(i2cStatusTable().panelText(0)));
 }
 
 QTEST_MAIN(ExpanderLaunchersTest)

@@ -1,6 +1,6 @@
 // The Device menu's LED items: where each stands and its caption, the window it opens once, what
-// the launcher sets, a second click on an open window, and the default bench answering every
-// window at an address of its list.
+// the launcher sets and a second click on an open window. (The default bench serving every window
+// is the catalog check's.)
 
 #include "shell/Main.h"
 #include "support/LauncherRig.h"
@@ -36,31 +36,30 @@ struct Entry {
     const char* menu;    // sub-menu of "LED Blinkers and Dimmers"
     const char* caption; // the item's
     FormOf form;
-    const char* title;         // the window's
-    std::uint8_t benchAddress; // 8-bit address of its chip on the default bench
+    const char* title; // the window's
 };
 
 const Entry entries[] = {
     {"mnuPCA9530", "2-bit Devices", "PCA9530 LED Dimmer with 8-bit PWM",
-     [] { return frmPCA9530.data(); }, "PCA9530 2-bit LED Dimmer", 0xC2},
+     [] { return frmPCA9530.data(); }, "PCA9530 2-bit LED Dimmer"},
     {"mnuPCA9550", "2-bit Devices", "PCA9550 LED Blinker with 8-bit PWM",
-     [] { return frmPCA9550.data(); }, "PCA9550 2-bit LED Driver / Blinker", 0xC0},
+     [] { return frmPCA9550.data(); }, "PCA9550 2-bit LED Driver / Blinker"},
     {"mnuPCA9533", "4-bit Devices", "PCA9533 LED Dimmer with 8-bit PWM",
-     [] { return frmPCA9533.data(); }, "PCA9533 4-bit LED Dimmer", 0xC4},
+     [] { return frmPCA9533.data(); }, "PCA9533 4-bit LED Dimmer"},
     {"mnuPCA9553", "4-bit Devices", "PCA9553 LED Blinker with 8-bit PWM",
-     [] { return frmPCA9553.data(); }, "PCA9553 4-bit LED Driver / Blinker", 0xC6},
+     [] { return frmPCA9553.data(); }, "PCA9553 4-bit LED Driver / Blinker"},
     {"mnuPCA9632", "4-bit Devices", "PCA9632 Low-power LED Driver with 8-bit PWM",
-     [] { return frmPCA9633.data(); }, "PCA9632 and PCA9633 Four-bit LED dimmer", 0xD0},
+     [] { return frmPCA9633.data(); }, "PCA9632 and PCA9633 Four-bit LED dimmer"},
     {"mnuPCA9633", "4-bit Devices", "PCA9633  LED Driver with 8-bit PWM",
-     [] { return frmPCA9633.data(); }, "PCA9632 and PCA9633 Four-bit LED dimmer", 0xD0},
+     [] { return frmPCA9633.data(); }, "PCA9632 and PCA9633 Four-bit LED dimmer"},
     {"mnuPCA9531", "8-bit Devices", "PCA9531 8-bit LED Dimmer with 8-bit PWM",
-     [] { return frmPCA9531.data(); }, "PCA9531 8-bit LED Driver / Blinker", 0xC8},
+     [] { return frmPCA9531.data(); }, "PCA9531 8-bit LED Driver / Blinker"},
     {"mnuPCA9551", "8-bit Devices", "PCA9551 8-bit LED Blinker with 8-bit PWM",
-     [] { return frmPCA9551.data(); }, "PCA9551 8-bit LED Driver / Blinker", 0xCC},
+     [] { return frmPCA9551.data(); }, "PCA9551 8-bit LED Driver / Blinker"},
     {"mnuPCA9532", "16-bit Devices", "PCA9532  16-bit LED Dimmer with 8-bit PWM",
-     [] { return frmPCA9532.data(); }, "PCA9532 16-bit LED Driver / Blinker", 0xCA},
+     [] { return frmPCA9532.data(); }, "PCA9532 16-bit LED Driver / Blinker"},
     {"mnuPCA9552", "16-bit Devices", "PCA9552 16-bit LED Blinker with 8-bit PWM",
-     [] { return frmPCA9552.data(); }, "PCA9552 16-bit LED Driver / Blinker", 0xCE},
+     [] { return frmPCA9552.data(); }, "PCA9552 16-bit LED Driver / Blinker"},
 };
 
 // Points the window at `address` as the user would: the list's item, or the address edit.
@@ -83,7 +82,6 @@ class LedLaunchersTest : public QObject {
 private slots:
     void itemsOpenTheirWindowsOnce();
     void settingsOfASecondClick();
-    void defaultBenchAnswersEveryWindow();
 };
 
 void LedLaunchersTest::itemsOpenTheirWindowsOnce() {
@@ -152,21 +150,6 @@ void LedLaunchersTest::settingsOfASecondClick() {
     chooseAddress(frmPCA9552, 0xCE);
     rig.item("mnuPCA9552")->trigger();
     QCOMPARE(PCA9552::Unit.DeviceAddress, 0xCE);
-}
-
-void LedLaunchersTest::defaultBenchAnswersEveryWindow() {
-    LauncherRig rig;
-    for (const Entry& entry : entries) {
-        if (!entry.benchAddress)
-            continue; // no free address of its list on the default bench
-        rig.item(entry.item)->trigger();
-        DeviceWindow* window = entry.form();
-        chooseAddress(window, entry.benchAddress);
-        rig.frame->ResetWarning();
-        window->findChild<QPushButton*>(QStringLiteral("btnReadAll"))->click();
-        QCOMPARE(rig.status(), QStringLiteral("<P align=\"center\"><FONT color=\"clGreen\">"
-                                              "Transmission successful</FONT>"));
-    }
 }
 
 QTEST_MAIN(LedLaunchersTest)

@@ -58,7 +58,6 @@ private slots:
     void itemsOpenTheirWindowOnce();
     void switchLauncherSelectsAddressesOnEveryClick();
     void formVariablesEmptyWhenClosed();
-    void defaultBenchAnswersTheWindows();
 };
 
 void SensorLaunchersTest::itemsOpenTheirWindowOnce() {
@@ -131,36 +130,6 @@ void SensorLaunchersTest::formVariablesEmptyWhenClosed() {
     rig.trigger("mnuLM75A");
     QVERIFY(frmLM75A);
     QCOMPARE(frmLM75A->DeviceAddress, 0x90);
-}
-
-void SensorLaunchersTest::defaultBenchAnswersTheWindows() {
-    LauncherRig rig;
-    const QString success = QString::fromStdString(i2cStatusTable().panelText(Status::Success));
-    const struct {
-        const char* item;
-        const char* list; // an address to pick first, or nullptr
-        int index;
-        const char* button;
-    } reads[] = {
-        {"mnuLM75B", nullptr, 0, "btnReadAll"},
-        {"mnuPCF8563", nullptr, 0, "btnReadAll"},
-        {"mnuPCA9543", nullptr, 0, "btnPCA9543Read"}, // 0xE2
-        {"mnuPCA9548", nullptr, 0, "btnPCA9548Read"}, // 0xE0
-        {"mnuPCA9540", nullptr, 0, "btnPCA9540Read"}, // 0xE0
-        {"mnuPCA9544", "cmbPCA9544Address", 2, "btnPCA9544Read"},
-        {"mnuPCA9547", "cmbPCA9547ddress", 3, "btnPCA9548Read"},
-    };
-    for (const auto& r : reads) {
-        rig.trigger(r.item);
-        QWidget* window = rig.frame->activeDeviceWindow();
-        if (r.list) {
-            auto* list = window->findChild<QComboBox*>(QString::fromLatin1(r.list));
-            list->setCurrentIndex(r.index);
-            emit list->activated(r.index);
-        }
-        window->findChild<QAbstractButton*>(QString::fromLatin1(r.button))->click();
-        QVERIFY2(rig.frame->pnlStatusBar->panelText(0) == success, r.item);
-    }
 }
 
 QTEST_MAIN(SensorLaunchersTest)

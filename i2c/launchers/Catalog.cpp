@@ -1,0 +1,46 @@
+#include "launchers/Catalog.h"
+
+#include "launchers/LauncherKit.h"
+
+namespace kelmora::catalog {
+
+std::span<const Family> families() {
+    static const Family list[] = {
+        {"memories", memoryCatalog()},
+        {"expanders", expanderCatalog()},
+        {"tools", toolCatalog()},
+        {"LED controllers", ledCatalog()},
+        {"sensors and switches", sensorCatalog()},
+    };
+    return list;
+}
+
+std::vector<const Entry*> everyEntry() {
+    std::vector<const Entry*> list;
+    for (const Family& family : families())
+        for (const Entry& entry : family.entries)
+            list.push_back(&entry);
+    return list;
+}
+
+QAction* install(TfrmMain& frame, const Entry& entry) {
+    return launchers::addItem(frame, frame.*entry.menu, entry.item, entry.caption,
+                              [&frame, &entry](const QString&) { entry.launch(frame, entry); });
+}
+
+void installAll(TfrmMain& frame) {
+    for (const Entry* entry : everyEntry())
+        install(frame, *entry);
+}
+
+std::span<const BenchAdapterSpec> benchAdapters() {
+    // "SN " and the first four characters of the serial tell the adapters apart in the Options
+    // menu.
+    static constexpr BenchAdapterSpec adapters[] = {
+        {"QV2000123456"}, {"QV2100000001"}, {"QV2200000002"},
+        {"QV2300000003"}, {"QV2400000004"}, {"QV2500000005"},
+    };
+    return adapters;
+}
+
+} // namespace kelmora::catalog

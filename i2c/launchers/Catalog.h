@@ -1,0 +1,115 @@
+#pragma once
+// Kelmora's chip catalogs: one table per family (expanders, LED controllers, sensors and switches,
+// memories, tools). An entry is one item of the Device menu: where it stands and its caption, the
+// window it opens and how (once, or anew on every click), what the launcher sets in it (the
+// entry's variant data), the simulated chip that serves it on the default bench, and the picture
+// the screenshot program takes of it. The Device menu, the default bench, the screenshot program
+// and the catalog check over every entry read these tables.
+//
+// Adding a chip to a family is one row here (plus the chip's register table in the simulator and,
+// where the chip is really special, a small window class).
+
+#include "shell/Main.h"
+
+#include <cstdint>
+#include <span>
+#include <variant>
+#include <vector>
+
+namespace kelmora::catalog {
+
+enum class Creation { Once, PerClick };
+
+// What tells the chips of one window apart.
+struct NoVariant {};
+// The register-less expanders (TfrmPCA9670, TfrmPCA9671): the caption, the address list and its
+// first item, and the device-ID and software-reset groups hidden before or after showing.
+enum class Groups { Shown, HiddenBeforeShowing, HiddenAfterShowing };
+struct PortWindow {
+    const char* caption;
+    std::span<const char* const> addresses;
+    Groups groups = Groups::Shown;
+};
+// The fixed address the window shows (lblAddress).
+struct FixedAddress {
+    const char* text;
+};
+// The address list's item the launcher selects and the unit's DeviceAddress it sets with it.
+struct AddressItem {
+    int index;
+    std::uint8_t address;
+};
+// A memory window of `size` bytes (the row of the memory launcher table).
+struct MemoryWindowSize {
+    int size;
+    bool eeprom;
+};
+using Variant = std::variant<NoVariant, PortWindow, FixedAddress, AddressItem, MemoryWindowSize>;
+
+// The chip that serves an entry on the default bench: its simulator model, its 8-bit write
+// address (as the window's address list shows it) and the adapter (index into benchAdapters()).
+struct BenchPlace {
+    const char* model = nullptr;
+    std::uint8_t address = 0;
+    int adapter = 0;
+    bool alive = false; // in its demonstration state: memories filled, sensors at room temperature
+};
+
+struct Entry;
+using Launch = void (*)(TfrmMain& frame, const Entry& entry);
+
+struct Entry {
+    QMenu* TfrmMain::*menu = nullptr; // the Device sub-menu that holds the item
+    const char* item = "";            // the item's objectName
+    const char* caption = "";         // the item's text
+    const char* windowClass = "";     // "TfrmPCA9670"
+    Creation creation = Creation::Once;
+    Launch launch = nullptr;
+    Variant variant{};
+    BenchPlace chip{};
+    // The picture's name (kelmora-<picture>.png); the items of one window share one picture.
+    const char* picture = "";
+    // The buttons that read the chip, pressed in this order for the picture and the check.
+    std::span<const char* const> read{};
+    // The objectName of the control that takes the address; nullptr: the window's cmbAddress,
+    // edtAddress or lblAddress, whichever it has; "": none, the window talks to its chip's fixed
+    // address.
+    const char* addressControl = nullptr;
+    // The picture shows this entry's window rather than the first of its picture name's.
+    bool pictureSample = false;
+};
+
+struct Family {
+    const char* name;
+    std::span<const Entry> entries;
+};
+
+std::span<const Entry> expanderCatalog();
+std::span<const Entry> ledCatalog();
+std::span<const Entry> sensorCatalog();
+std::span<const Entry> memoryCatalog();
+std::span<const Entry> toolCatalog();
+// Every family, in the order their items are added to the Device menu.
+std::span<const Family> families();
+// The entries of every family, in that order.
+std::vector<const Entry*> everyEntry();
+
+// Adds the entry's item to its sub-menu; a click runs the entry's launcher.
+QAction* install(TfrmMain& frame, const Entry& entry);
+// Adds the items of every family.
+void installAll(TfrmMain& frame);
+
+// The adapters of the default bench, in order: product 0x2000, firmware revision 0x19, the serial.
+struct BenchAdapterSpec {
+    const char* serial;
+};
+std::span<const BenchAdapterSpec> benchAdapters();
+
+// What the catalog check and the screenshot program do with an entry's window, as a user would:
+// make the entry's adapter the active one (its Options item), point the window at the entry's
+// chip (false when the window offers no such address) and press the entry's read buttons.
+bool chooseAdapter(TfrmMain& frame, int adapter);
+bool pointAt(QWidget& window, const Entry& entry);
+void readChip(QWidget& window, const Entry& entry);
+
+} // namespace kelmora::catalog

@@ -1,0 +1,134 @@
+// The device windows' pictures, one per picture name of the chip catalogs: the first entry of
+// that name opens the window on its adapter of the default bench, points it at its chip and reads
+// it; entries of the same window that read other groups of it (their own address control) on that
+// adapter read theirs too.
+
+#include "tools/screenshot/Shots.h"
+
+#include "launchers/Catalog.h"
+#include "shell/Main.h"
+#include "tools/MessageEditor.h"
+#include "tools/Sequence.h"
+#include "tools/Universal_III.h"
+#include "ui/frame/DeviceWindow.h"
+#include "ui/frame/DialogSeam.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace kelmora;
+
+namespace {
+using catalog::Entry;
+
+DeviceWindow* openEntry(TfrmMain& frame, const Entry& entry) {
+    catalog::chooseAdapter(frame, entry.chip.adapter);
+    frame.findChild<QAction*>(QString::fromUtf8(entry.item))->trigger();
+    QCoreApplication::processEvents();
+    DeviceWindow* window = frame.activeDeviceWindow();
+    if (window && window->subWindow())
+        window->subWindow()->showMaximized();
+    return window;
+}
+
+QWidget* pictureOf(TfrmMain& frame, const Entry& first) {
+    DeviceWindow* window = openEntry(frame, first);
+    if (!window)
+        return nullptr;
+    for (const Entry* entry : catalog::everyEntry()) {
+        const bool group = entry->addressControl && *entry->addressControl &&
+                           QByteArray(entry->picture) == first.picture &&
+                           entry->chip.adapter == first.chip.adapter;
+        if (entry == &first || group) {
+            catalog::pointAt(*window, *entry);
+            catalog::readChip(*window, *entry);
+        }
+    }
+    return nullptr; // the frame, with the window maximised in it
+}
+
+// The expert window with a page of messages to its chip, sent with Send All.
+constexpr const char* expertPage =
+    "Expert Mode Data File\r\n"
+    "60,Write,Yes,0,00,4B,65,6C,6D,6F,72,61,Comments: a name at 00\r\n"
+    "60,Write,No,0,00,Comments: pointer to 00, no STOP\r\n"
+    "61,Read,Yes,0,FF,FF,FF,FF,FF,FF,FF,Comments: read it back\r\n"
+    "60,Write,Yes,1,10,01,02,04,08,10,20,40,80\r\n"
+    "60,Write,Yes,0,10\r\n"
+    "61,Read,Yes,0,FF,FF,FF,FF,FF,FF,FF,FF,Comments: walking one\r\n"
+    "Sequence:01,02,03,04,05,06\r\n";
+
+TfrmMessage* expertWithPage(TfrmMain& frame, const Entry& entry) {
+    openEntry(frame, entry);
+    if (!frmMessage)
+        return nullptr;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("demonstration.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(expertPage) < 0)
+        return frmMessage;
+    file.close();
+    scriptedAnswers().files.push_back({path});
+    frmMessage->mnuOpenClick();
+    frmMessage->btnSendAll->click();
+    frmMessage->ExpertModified = false;
+    return frmMessage;
+}
+} // namespace
+
+QStringList catalogPictures() {
+    QStringList names;
+    for (const Entry* entry : catalog::everyEntry())
+        if (!names.contains(QString::fromUtf8(entry->picture)))
+            names << QString::fromUtf8(entry->picture);
+    return names;
+}
+
+// The entry whose window a picture shows: the one marked as its sample, else the first.
+static const Entry* sampleOf(const QString& name) {
+    const Entry* first = nullptr;
+    for (const Entry* entry : catalog::everyEntry())
+        if (QString::fromUtf8(entry->picture) == name) {
+            if (entry->pictureSample)
+                return entry;
+            if (!first)
+                first = entry;
+        }
+    return first;
+}
+
+std::vector<Shot> catalogShots() {
+    std::vector<Shot> list;
+    for (const QString& name : catalogPictures()) {
+        const Entry* entry = sampleOf(name);
+        if (name.isEmpty() || !entry)
+            continue;
+        if (QByteArray(entry->windowClass) == "TfrmMessage") {
+            // The expert window and its two editors.
+            list.push_back({name, [entry](TfrmMain& f) -> QWidget* {
+                                expertWithPage(f, *entry);
+                                return nullptr;
+                            }});
+            list.push_back({name + QStringLiteral("-editor"), [entry](TfrmMain& f) -> QWidget* {
+                                TfrmMessage* expert = expertWithPage(f, *entry);
+                                expert->setCurrentRow(1);
+                                expert->grdDataDblClick();
+                                expert->ExpertModified = false;
+                                return frmEditor;
+                            }});
+            list.push_back({name + QStringLiteral("-sequence"), [entry](TfrmMain& f) -> QWidget* {
+                                TfrmMessage* expert = expertWithPage(f, *entry);
+                                expert->edtSequenceDblClick();
+                                expert->ExpertModified = false;
+                                return frmSequenceEditor;
+                            }});
+            continue;
+        }
+        list.push_back({name, [entry](TfrmMain& f) { return pictureOf(f, *entry); }});
+    }
+    return list;
+}
