@@ -5,6 +5,7 @@
 #include "emulator/SimulatedKit.h"
 #include "emulator/VirtualClock.h"
 #include "shell/Main.h"
+#include "support/FrameBench.h"
 #include "support/UrlRecorder.h"
 #include "ui/frame/DeviceWindow.h"
 #include "ui/frame/DialogSeam.h"
@@ -25,40 +26,14 @@ namespace kelmora {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Points QSettings at a fresh folder; call from initTestCase.
-inline void isolateSettings(QTemporaryDir& folder) {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
-}
-
 inline void clearKelmoraSettings() {
     QSettings(TfrmMain::Organisation, TfrmMain::Application).clear();
 }
 
-inline void flushDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-struct KelmoraBench {
-    VirtualClock clock;
-    SimulatedKit kit{clock};
-    ScopedScriptedDialogs dialogs;
-    QPointer<TfrmMain> frame;
-
-    KelmoraBench() { setProgramClock(&clock); }
-    ~KelmoraBench() {
-        delete frame.data();
-        flushDeletes();
-        setProgramClock(nullptr);
-    }
-
+struct KelmoraBench : FrameBench<TfrmMain> {
     int addAdapter(const std::string& serial, std::uint16_t productId = 0x2000,
                    std::uint8_t revision = 0x19, bool plugged = true) {
-        AdapterConfig config;
-        config.productId = productId;
-        config.serial = serial;
-        config.revision = revision;
-        return kit.addAdapter(config, plugged);
+        return plugAdapter(serial, productId, revision, plugged);
     }
     // Creates and shows the frame window (which starts the link) and lets the hand-over run.
     TfrmMain& start() {
@@ -66,12 +41,6 @@ struct KelmoraBench {
         frame->show();
         settle();
         return *frame;
-    }
-    // Delivers the kit's callbacks and the window work they posted.
-    void settle() {
-        kit.sync();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
     }
     void unplug(int id) {
         kit.unplug(id);
@@ -82,7 +51,6 @@ struct KelmoraBench {
         settle();
     }
 
-    QString panel(int index) const { return frame->pnlStatusBar->panelText(index); }
     std::vector<Bytes> outFrames() const {
         return const_cast<SimulatedKit&>(kit).frameLog().outFrames();
     }
@@ -106,10 +74,6 @@ struct KelmoraBench {
         return nullptr;
     }
 };
-
-inline QString html(const char* colour, const char* text) {
-    return QString::fromStdString(panelHtml(colour, text));
-}
 
 // A device window as a launcher opens it, with a record of its close and a refusal on demand.
 class TestWindow : public DeviceWindow {

@@ -5,6 +5,7 @@
 #include "emulator/SimulatedKit.h"
 #include "emulator/VirtualClock.h"
 #include "shell/Main.h"
+#include "support/FrameBench.h"
 #include "ui/frame/DialogSeam.h"
 #include "ui/frame/StatusPanels.h"
 
@@ -21,43 +22,14 @@ namespace pardune {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline void isolateSettings(QTemporaryDir& folder) {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
-}
-
 inline void clearParduneSettings() {
     QSettings(TfrmMain::Organisation, TfrmMain::Application).clear();
 }
 
-inline void flushDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-inline QString html(const char* colour, const char* text) {
-    return QString::fromStdString(panelHtml(colour, text));
-}
-
-struct ParduneBench {
-    VirtualClock clock;
-    SimulatedKit kit{clock};
-    ScopedScriptedDialogs dialogs;
-    QPointer<TfrmMain> frame;
-
-    ParduneBench() { setProgramClock(&clock); }
-    ~ParduneBench() {
-        delete frame.data();
-        flushDeletes();
-        setProgramClock(nullptr);
-    }
-
+struct ParduneBench : FrameBench<TfrmMain> {
     int addAdapter(std::uint8_t revision = 0x19, std::uint16_t productId = 0x2000,
                    const std::string& serial = "QV2000123456") {
-        AdapterConfig config;
-        config.productId = productId;
-        config.serial = serial;
-        config.revision = revision;
-        return kit.addAdapter(config);
+        return plugAdapter(serial, productId, revision);
     }
     Firmware& firmware(int id = 0) { return kit.adapter(id).firmware(); }
     // Creates the frame window as the program entry does (with the quick-start window when
@@ -68,12 +40,6 @@ struct ParduneBench {
         settle();
         return *frame;
     }
-    void settle() {
-        kit.sync();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    QString panel(int index) const { return frame->pnlStatusBar->panelText(index); }
     // The OUT frames since the last call.
     std::vector<Bytes> frames() {
         auto out = kit.frameLog().outFrames();
