@@ -12,6 +12,7 @@
 #include "shell/SPI_Config.h"
 #include "shell/Splash.h"
 #include "shell/Warning.h"
+#include "tools/screenshot/ShotCommon.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,13 +29,6 @@
 using namespace pardune;
 
 namespace {
-void settle(UsbKit* kit) {
-    if (auto* simulated = dynamic_cast<SimulatedKit*>(kit))
-        simulated->sync();
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 QWidget* openMenu(TfrmMain& frame, QMenu* menu) {
     const QRect place = frame.menuBar()->actionGeometry(menu->menuAction());
     menu->popup(frame.menuBar()->mapToGlobal(place.bottomLeft()));
@@ -48,13 +42,8 @@ struct ParduneShot {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
+    if (!prepareShots(argc, argv))
         return 2;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("ADAPTER_BACKEND", "simulator");
     VirtualClock clock; // nothing waits on real time
     setProgramClock(&clock);
 
@@ -64,11 +53,10 @@ int main(int argc, char* argv[]) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     prepareParduneApplication(application);
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    if (!out.mkpath(QStringLiteral("."))) {
-        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+    const std::optional<QDir> folder = shotFolder(argv[1]);
+    if (!folder)
         return 1;
-    }
+    const QDir& out = *folder;
 
     std::unique_ptr<UsbKit> kit = kitFromEnvironment(defaultSpiBenchText());
     TfrmMain* frame = createPardune(kit.get());
@@ -107,15 +95,13 @@ int main(int argc, char* argv[]) {
     for (const ParduneShot& shot : shots) {
         QWidget* widget = shot.open(*frame);
         settle(kit.get());
-        QWidget* target = widget ? widget : frame;
+        auto* menu = qobject_cast<QMenu*>(widget);
+        // Menus are pictured alone; windows and dialogs whole, caption bar included.
+        const QPixmap picture = menu ? menu->grab() : withCaption(widget ? *widget : *frame);
         const QString path = out.filePath(QLatin1String(shot.name) + QStringLiteral(".png"));
-        if (!target->grab().save(path)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        if (!saveShot(picture, path))
             ++failures;
-        } else {
-            std::printf("%s\n", qPrintable(path));
-        }
-        if (auto* menu = qobject_cast<QMenu*>(widget))
+        if (menu)
             menu->hide();
         else if (widget && widget->isWindow())
             delete widget;

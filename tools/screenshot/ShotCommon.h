@@ -1,0 +1,30 @@
+#pragma once
+// What both programs' screenshot tools share: the offscreen start, the output folder, letting the
+// simulated adapters' work run, and the picture of a window with its caption bar.
+
+#include <QDir>
+#include <QPixmap>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+class UsbKit;
+
+// Checks the command line (one argument, OUTDIR) and selects the offscreen platform and the
+// simulated adapters; call before the QApplication is made. False after a usage message.
+bool prepareShots(int argc, char* argv[]);
+
+// OUTDIR, created when missing; nullopt after a message when it cannot be.
+std::optional<QDir> shotFolder(const char* path);
+
+// Delivers the kit's callbacks and the window work they posted.
+void settle(UsbKit* kit);
+
+// The window as the desktop shows it: its caption bar above it (the offscreen platform draws no
+// window decoration); a frame with a maximised device window shows that window's caption after
+// its own, as the desktop's MDI frames do.
+QPixmap withCaption(QWidget& window, const QString& child = QString());
+
+// Saves `picture` and names the file on standard output; false after a message.
+bool saveShot(const QPixmap& picture, const QString& path);
