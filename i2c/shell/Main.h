@@ -3,7 +3,7 @@
 // context menu, the adapter options (bus clock, target supplies, ignore-acknowledge), the Help
 // items, the I2C frame routines with their status display, and the services every device window
 // uses (inherited from MainFrame: ErrorMessage, ResetWarning, EnableMenus, DisableMenus,
-// BulkWrite, BulkRead, the progress panel, pnlStatusBar).
+// the link with BulkWrite and BulkRead, the progress panel, pnlStatusBar).
 //
 // Reaching the Device menu (for the launchers): every sub-menu is a public QMenu* member named
 // as its objectName below, and deviceMenu() finds one by its captions:

@@ -3,7 +3,8 @@
 // clock and mode in panels 5 and 6), the adapter items from index 7 of the Options menu, the
 // target supplies, the SPI configuration, the update item and the About box, and the services
 // every SPI window uses (inherited from MainFrame: ErrorMessage with the SPI status table,
-// BulkWrite, BulkRead, the progress panel, pnlStatusBar; its own: the SPI frame routines).
+// the link with BulkWrite and BulkRead, the progress panel, pnlStatusBar; its own: the SPI frame
+// routines).
 //
 // Differences from Kelmora's frame: the start waits up to 2 s for the adapters already plugged
 // in; every choice of an adapter ends with GetHardwareStatus; the window items follow the

@@ -310,14 +310,6 @@ void MainFrame::subWindowActivated(QMdiSubWindow* sub) {
         window->activated();
 }
 
-std::uint32_t MainFrame::BulkWrite(std::uint32_t length, const std::uint8_t* buffer) {
-    return link_->BulkWrite(length, buffer);
-}
-
-std::uint32_t MainFrame::BulkRead(std::uint32_t length, std::uint8_t* buffer) {
-    return link_->BulkRead(length, buffer);
-}
-
 void MainFrame::startLink() {
     const AdapterWatch watch(*this);
     if (!link_->Initialize())

@@ -104,10 +104,6 @@ public:
     bool fileCloseAll();
     bool fileExit();
 
-    // Transfers on the active adapter.
-    std::uint32_t BulkWrite(std::uint32_t length, const std::uint8_t* buffer);
-    std::uint32_t BulkRead(std::uint32_t length, std::uint8_t* buffer);
-
     // The frame's top-level menus with their group numbers; a device window's menu of the same
     // group takes the place of the frame's while that window is active.
     void registerMenuGroup(int group, QMenu* menu);
