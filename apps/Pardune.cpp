@@ -2,6 +2,7 @@
 
 #include "emulator/BenchFile.h"
 #include "emulator/KitFromEnvironment.h"
+#include "launchers/Launchers.h"
 #include "shell/Main.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
     prepareParduneApplication(application);
     const std::unique_ptr<UsbKit> kit = kitFromEnvironment(defaultSpiBenchText());
     createPardune(kit.get());
+    installLaunchers(*frmMain);
     frmMain->show();
     const int result = application.exec();
     delete frmMain.data();

@@ -1,0 +1,8 @@
+#include "launchers/Launchers.h"
+
+namespace pardune {
+
+// "Universal Modes" > "Expert": the SPI expert mode window.
+void installExpertLauncher(TfrmMain&) {}
+
+} // namespace pardune

@@ -1,0 +1,10 @@
+#include "launchers/Launchers.h"
+
+namespace pardune {
+
+void installLaunchers(TfrmMain& frame) {
+    installMemoryLaunchers(frame);
+    installExpertLauncher(frame);
+}
+
+} // namespace pardune
