@@ -1,8 +1,8 @@
 #include "tools/Sequence.h"
 
-#include "tools/ExpertCells.h"
 #include "tools/Universal_III.h"
 #include "ui/core/SequenceText.h"
+#include "ui/core/TypedCells.h"
 #include "ui/frame/DialogSeam.h"
 
 #include <QGroupBox>
@@ -50,29 +50,13 @@ void TfrmSequenceEditor::showEvent(QShowEvent* event) {
 }
 
 void TfrmSequenceEditor::FormShow() {
-    const QString text = owner_->edtSequence->text();
-    if (text.isEmpty())
-        return; // the cells keep what they showed last
-    for (int i = 0; i < Cells; ++i)
-        grdSequencer->item(0, i)->setText(QString());
-    const int count = std::min(SequenceText::entryCount(text), Cells);
-    for (int i = 0; i < count; ++i)
-        grdSequencer->item(0, i)->setText(SequenceText::entryText(text, i + 1));
+    showSequenceCells(grdSequencer, owner_->edtSequence->text());
 }
 
 void TfrmSequenceEditor::btnCloseClick() {
-    QStringList cells;
-    for (int i = 0; i < Cells; ++i)
-        cells << grdSequencer->item(0, i)->text();
-    QString error;
-    const auto sequence = SequenceText::fromCells(cells, &error);
-    if (!sequence) {
-        if (error == SequenceText::maximumMessageText())
-            dialogs().inform(this, error);
-        else
-            dialogs().error(this, error);
+    const auto sequence = readSequenceCells(grdSequencer, this);
+    if (!sequence)
         return;
-    }
     owner_->SequencerArray.clear();
     for (std::size_t k = 0; k < sequence->entries.size(); ++k)
         owner_->SequencerArray[static_cast<int>(k) + 1] = sequence->entries[k];

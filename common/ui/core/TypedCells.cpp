@@ -1,11 +1,12 @@
-#include "tools/ExpertCells.h"
+#include "ui/core/TypedCells.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
 #include <QTableWidget>
 
-namespace kelmora {
+#include "ui/frame/DialogSeam.h"
 
 QValidator::State CharFilterValidator::validate(QString& input, int&) const {
     input = input.toUpper();
@@ -13,12 +14,6 @@ QValidator::State CharFilterValidator::validate(QString& input, int&) const {
         if (!accept_(c))
             return Invalid;
     return Acceptable;
-}
-
-bool isExpertHexChar(QChar c) {
-    const QChar u = c.toUpper();
-    return (u >= QLatin1Char('0') && u <= QLatin1Char('9')) ||
-           (u >= QLatin1Char('A') && u <= QLatin1Char('F')) || u == QLatin1Char('S');
 }
 
 QWidget* FilteredCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
@@ -53,4 +48,41 @@ QTableWidget* typedCellRow(QWidget* parent, const char* name, int cells, int col
     return grid;
 }
 
-} // namespace kelmora
+QString paddedCell(const QString& text, const QString& empty) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return empty;
+    return trimmed.size() == 1 ? QLatin1Char('0') + trimmed : trimmed;
+}
+
+bool opensMessageEditor(const QKeyEvent& key) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    return (key.key() >= Qt::Key_0 && key.key() <= Qt::Key_9) ||
+           (key.key() >= Qt::Key_A && key.key() <= Qt::Key_F);
+}
+
+void showSequenceCells(QTableWidget* cells, const QString& text) {
+    if (text.isEmpty())
+        return; // the cells keep what they showed last
+    for (int i = 0; i < cells->columnCount(); ++i)
+        cells->item(0, i)->setText(QString());
+    const int count = std::min(SequenceText::entryCount(text), cells->columnCount());
+    for (int i = 0; i < count; ++i)
+        cells->item(0, i)->setText(SequenceText::entryText(text, i + 1));
+}
+
+std::optional<SequenceText::Sequence> readSequenceCells(QTableWidget* cells, QWidget* parent) {
+    QStringList texts;
+    for (int i = 0; i < cells->columnCount(); ++i)
+        texts << cells->item(0, i)->text();
+    QString error;
+    auto sequence = SequenceText::fromCells(texts, &error);
+    if (!sequence) {
+        if (error == SequenceText::maximumMessageText())
+            dialogs().inform(parent, error);
+        else
+            dialogs().error(parent, error);
+    }
+    return sequence;
+}

@@ -1,16 +1,19 @@
 #pragma once
-// Typed cells of the expert editors: at most `maxLength` characters, only the characters a
-// filter lets through (other keys are dropped), letters made upper case, and the cell's text
-// follows the typing at once, as the grid's own cells do.
+// Typed cells of the expert modes' editors: at most `maxLength` characters, only the characters
+// a filter lets through (other keys are dropped), letters made upper case, and the cell's text
+// follows the typing at once, as the grid's own cells do. Also the rules the editors share for
+// completing a cell and for the keys that open an editor from a message grid.
 
 #include <QStyledItemDelegate>
 #include <QValidator>
 
+#include "ui/core/SequenceText.h"
+
 #include <functional>
+#include <optional>
 
+class QKeyEvent;
 class QTableWidget;
-
-namespace kelmora {
 
 class CharFilterValidator : public QValidator {
 public:
@@ -21,9 +24,6 @@ public:
 private:
     std::function<bool(QChar)> accept_;
 };
-
-// Hex digits and the letter S (address and byte cells of the message editor).
-bool isExpertHexChar(QChar c);
 
 class FilteredCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -43,4 +43,15 @@ private:
 QTableWidget* typedCellRow(QWidget* parent, const char* name, int cells, int columnWidth,
                            int maxLength, std::function<bool(QChar)> accept);
 
-} // namespace kelmora
+// A cell completed: trimmed; empty becomes `empty`, one character gets a "0" in front.
+QString paddedCell(const QString& text, const QString& empty);
+
+// The keys that open the message editor from a message grid: the digits (also on the keypad) and
+// the letters A to F, without Ctrl, Alt or Meta.
+bool opensMessageEditor(const QKeyEvent& key);
+
+// The sequence editors' cells: a sequence text shown one entry a cell (an empty text leaves the
+// cells as they are), and the cells read back as a sequence. A number above 64 shows the
+// sequencer's maximum-message text and gives nothing.
+void showSequenceCells(QTableWidget* cells, const QString& text);
+std::optional<SequenceText::Sequence> readSequenceCells(QTableWidget* cells, QWidget* parent);
