@@ -155,6 +155,7 @@ void TfrmMessage::buildControls() {
     grdData->setColumnWidth(MessageGridModel::ColDelay, DelayWidth);
     grdData->setColumnWidth(MessageGridModel::ColNotes, NotesWidth);
     grdData->installEventFilter(this);
+    grdData->viewport()->installEventFilter(this);
     connect(grdData, &QTableView::doubleClicked, this, &TfrmMessage::grdDataDblClick);
 
     edtRow = new QLabel(QStringLiteral("Active Msg. = 1"), this);
@@ -284,11 +285,6 @@ void TfrmMessage::RefreshGrid() {
     grdData->viewport()->update();
 }
 
-void TfrmMessage::resizeEvent(QResizeEvent* event) {
-    DeviceWindow::resizeEvent(event);
-    FormResize();
-}
-
 void TfrmMessage::FormResize() {
     grdData->setColumnWidth(MessageGridModel::ColData,
                             std::max(60, grdData->viewport()->width() - DelayWidth - NotesWidth -
@@ -330,6 +326,8 @@ bool TfrmMessage::eventFilter(QObject* watched, QEvent* event) {
         openEditor();
         return true;
     }
+    if (grdData && watched == grdData->viewport() && event->type() == QEvent::Resize)
+        FormResize();
     if (watched == edtSequence && event->type() == QEvent::MouseButtonDblClick) {
         edtSequenceDblClick();
         return true;
@@ -355,8 +353,10 @@ void TfrmMessage::VrHPDelayHighPrecisionDelay(double Seconds) {
 }
 
 std::optional<int> TfrmMessage::delayOf(std::uint32_t n) {
-    return SequenceText::parseDecimalOrComplain(
-        Cells(MessageGridModel::ColDelay, static_cast<int>(2 * n - 1)), this);
+    const QString text = Cells(MessageGridModel::ColDelay, static_cast<int>(2 * n - 1));
+    if (text.isEmpty())
+        return 0; // a message pasted or read without a delay
+    return SequenceText::parseDecimalOrComplain(text, this);
 }
 
 void TfrmMessage::wait(int ms) {

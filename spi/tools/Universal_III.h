@@ -105,17 +105,18 @@ public slots:
 protected:
     bool FormCloseQuery() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildControls();
     void buildMenus();
+    // The Data column takes the grid's width less the other columns.
     void FormResize();
     void openEditor();
     // Sends the sequence's entries once (Send Sequence, one pass of Send Continuously); false
     // when a message failed or a delay or an entry was no number.
     bool sequencePass();
-    // The delay of message `n`; nothing (after the conversion error) when it is no number.
+    // The delay of message `n` (0 for an empty cell); nothing (after the conversion error) when
+    // it is no number.
     std::optional<int> delayOf(std::uint32_t n);
     void wait(int ms);
     // Waits the delay of message `n`; false when it is no number.

@@ -28,6 +28,12 @@ QWidget* FilteredCellDelegate::createEditor(QWidget* parent, const QStyleOptionV
     return editor;
 }
 
+void FilteredCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    QStyledItemDelegate::setEditorData(editor, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->selectAll();
+}
+
 QTableWidget* typedCellRow(QWidget* parent, const char* name, int cells, int columnWidth,
                            int maxLength, std::function<bool(QChar)> accept) {
     auto* grid = new QTableWidget(1, cells, parent);

@@ -32,6 +32,8 @@ public:
         : QStyledItemDelegate(parent), maxLength_(maxLength), accept_(std::move(accept)) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
+    // The cell's text, selected: a key typed on a full cell replaces it.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
 
 private:
     int maxLength_;
