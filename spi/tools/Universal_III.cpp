@@ -65,6 +65,8 @@ TfrmMessage::TfrmMessage(TfrmMain* frame)
     grdData->setCurrentIndex(grid_->index(0, MessageGridModel::ColData));
     connect(grdData->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TfrmMessage::grdDataClick);
+    // Exit closes the frame without asking its windows: a running loop must end first.
+    mainFrame_->installEventFilter(this);
 }
 
 TfrmMessage::~TfrmMessage() = default;
@@ -326,6 +328,8 @@ bool TfrmMessage::eventFilter(QObject* watched, QEvent* event) {
         openEditor();
         return true;
     }
+    if (watched == mainFrame_ && event->type() == QEvent::Close)
+        sendLoop_->interrupt({});
     if (grdData && watched == grdData->viewport() && event->type() == QEvent::Resize)
         FormResize();
     if (watched == edtSequence && event->type() == QEvent::MouseButtonDblClick) {

@@ -268,6 +268,7 @@ private slots:
             [](TfrmMessage* w) { w->subWindow()->close(); },
             [](TfrmMessage* w) { w->mnuCloseClick(); },
             [](TfrmMessage* w) { w->mnuCloseAllClick(); },
+            [](TfrmMessage* w) { w->mnuExitClick(); },
         };
         for (const auto& close : closers) {
             SpiExpertBench bench;
