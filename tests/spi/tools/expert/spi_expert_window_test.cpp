@@ -458,6 +458,10 @@ private slots:
                 w->ExpertModified = false; // the editor's opening set it
                 w->btnNewClick();
             },
+            [&bench](TfrmMessage* w) {
+                w->ExpertModified = false;
+                bench.open(bench.writeFile("page.txt", numberedPage(4)));
+            },
         };
         for (const auto& remove : removals) {
             bench.window->ExpertModified = false;
