@@ -18,6 +18,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace pardune {
 
 QPointer<TfrmEditor> frmEditor;
@@ -125,6 +127,8 @@ void TfrmEditor::grdWriteColChanging(int column) {
 }
 
 void TfrmEditor::showEvent(QShowEvent* event) {
+    if (!std::exchange(placed_, true)) // centred on the main window when first shown
+        move(owner_->window()->geometry().center() - rect().center());
     if (!event->spontaneous())
         FormShow();
     QWidget::showEvent(event);

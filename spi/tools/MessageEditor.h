@@ -62,6 +62,7 @@ private:
     void setCellText(int column, const QString& text);
 
     TfrmMessage* owner_;
+    bool placed_ = false;
     int columns_ = 1;
 };
 

@@ -11,6 +11,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace pardune {
 
 QPointer<TfrmSequenceEditor> frmSequenceEditor;
@@ -42,6 +44,8 @@ TfrmSequenceEditor::TfrmSequenceEditor(TfrmMessage* owner)
 }
 
 void TfrmSequenceEditor::showEvent(QShowEvent* event) {
+    if (!std::exchange(placed_, true)) // centred on the main window when first shown
+        move(owner_->window()->geometry().center() - rect().center());
     if (!event->spontaneous())
         FormShow();
     QWidget::showEvent(event);

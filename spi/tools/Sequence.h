@@ -32,6 +32,7 @@ protected:
 
 private:
     TfrmMessage* owner_;
+    bool placed_ = false;
 };
 
 extern QPointer<TfrmSequenceEditor> frmSequenceEditor;

@@ -42,6 +42,15 @@ QByteArray pageFile(const QStringList& lines) {
     return bytes;
 }
 
+QAction* menuItem(TfrmMessage* window, const char* name) {
+    for (QMenu* menu : {window->mnuFile, window->mnuEdit})
+        for (QAction* action : menu->actions())
+            if (action->objectName() == QLatin1String(name))
+                return action;
+    qFatal("no menu item %s", name);
+    return nullptr;
+}
+
 // A page of `messages` messages whose MOSI bytes are their numbers.
 QByteArray numberedPage(int messages) {
     QStringList lines;
@@ -644,6 +653,99 @@ private slots:
         QCOMPARE(bench.data(3), QString());
         QTest::keyClick(bench.window->grdData, Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(bench.window->grid().messageCount(), 8);
+    }
+
+    // Every tool button and menu item reaches its handler.
+    void toolButtonsAndMenuItemsReachTheirHandlers() {
+        SpiExpertBench bench;
+        TfrmMessage* window = bench.window;
+        const auto button = [window](const char* name) {
+            auto* found = window->findChild<QToolButton*>(QLatin1String(name));
+            if (!found)
+                qFatal("no tool button %s", name);
+            return found;
+        };
+        const auto item = [window](const char* name) { return menuItem(window, name); };
+        QCOMPARE(window->mergedMenus().size(), std::size_t(2));
+        QStringList fileItems;
+        for (QAction* action : window->mnuFile->actions())
+            fileItems << action->text();
+        QCOMPARE(fileItems,
+                 (QStringList{"New", "Open", "Save As..", "Close", "Close All", "Exit"}));
+        QCOMPARE(button("btnNew")->toolTip(), QStringLiteral("Open blank page"));
+        QCOMPARE(window->btnRead->toolTip(), QStringLiteral("Read Input Pin"));
+
+        bench.putMessage(1, "01", "1", "one");
+        window->setCurrentRow(1);
+        for (const char* name : {"btnAddRow", "mnuInsertRow"}) {
+            const int before = window->grid().messageCount();
+            name[0] == 'b' ? button(name)->click() : item(name)->trigger();
+            QCOMPARE(window->grid().messageCount(), before + 1);
+        }
+        for (const char* name : {"btnDeleteRow", "mnuDeleteRow"}) {
+            const int before = window->grid().messageCount();
+            window->setCurrentRow(3);
+            name[0] == 'b' ? button(name)->click() : item(name)->trigger();
+            QCOMPARE(window->grid().messageCount(), before - 1);
+        }
+        for (const char* copy : {"btnCopy", "mnuCopyRow"}) {
+            window->setCurrentRow(1);
+            copy[0] == 'b' ? button(copy)->click() : item(copy)->trigger();
+            QCOMPARE(window->CopyRow.DataString, QStringLiteral("01"));
+            window->CopyRow = {};
+        }
+        for (const char* paste : {"btnPaste", "mnuPasteRow"}) {
+            window->CopyRow = {paste[0] == 'b' ? "0B" : "0C", "", ""};
+            window->setCurrentRow(3);
+            paste[0] == 'b' ? button(paste)->click() : item(paste)->trigger();
+            QCOMPARE(bench.data(3), window->CopyRow.DataString);
+        }
+        for (const char* clear : {"btnClearRow", "mnuClear"}) {
+            window->setCurrentRow(3);
+            clear[0] == 'b' ? button(clear)->click() : item(clear)->trigger();
+            QCOMPARE(bench.data(3), QString());
+        }
+        for (const char* clear : {"btnClearMISO", "mnuClearMISO"}) {
+            window->grid().setCell(MessageGridModel::ColData, 2, "AA");
+            clear[0] == 'b' ? button(clear)->click() : item(clear)->trigger();
+            QCOMPARE(bench.data(2), QString());
+        }
+        for (const char* compact : {"btnCompress", "mnuCompactRows"}) {
+            window->btnAddRowClick();
+            compact[0] == 'b' ? button(compact)->click() : item(compact)->trigger();
+            QCOMPARE(window->grid().messageCount(), 1);
+        }
+        window->btnSendAll->click();
+        QCOMPARE(bench.panel(0), SpiExpertBench::statusText(Status::Success));
+        QCOMPARE(bench.panel(0), html("clGreen", "Transmission successful"));
+
+        for (const char* save : {"btnSave", "mnuSave"}) {
+            const QString file = bench.path(QString::fromLatin1(save) + ".txt");
+            bench.dialogs.files.push_back({file, 1});
+            save[0] == 'b' ? button(save)->click() : item(save)->trigger();
+            QVERIFY(QFile::exists(file));
+        }
+        item("mnuNew")->trigger(); // the menu item has no handler of its own
+        QCOMPARE(window->grid().messageCount(), 1);
+        button("btnNew")->click();
+        QCOMPARE(window->grid().messageCount(), 8);
+        for (const char* open : {"btnOpen", "mnuOpen"}) {
+            window->btnNewClick();
+            bench.dialogs.files.push_back({bench.path("btnSave.txt"), 1});
+            open[0] == 'b' ? button(open)->click() : item(open)->trigger();
+            QCOMPARE(window->grid().messageCount(), 1);
+            QCOMPARE(window->windowTitle(), QStringLiteral("btnSave.txt"));
+        }
+        QVERIFY(bench.dialogs.messages.empty());
+        button("btnClose")->click();
+        SpiExpertBench::settleClose();
+        QVERIFY(!bench.window);
+        for (const char* close : {"mnuClose", "mnuCloseAll", "mnuExit"}) {
+            SpiExpertBench again;
+            menuItem(again.window, close)->trigger();
+            SpiExpertBench::settleClose();
+            QVERIFY(!again.window);
+        }
     }
 
     // New with unsaved changes: the answer and the save's result decide.
