@@ -6,8 +6,6 @@
 #include <QStyle>
 #include <QTableWidget>
 
-#include "ui/frame/DialogSeam.h"
-
 QValidator::State CharFilterValidator::validate(QString& input, int&) const {
     input = input.toUpper();
     for (const QChar c : input)
@@ -66,29 +64,4 @@ bool opensMessageEditor(const QKeyEvent& key) {
         return false;
     return (key.key() >= Qt::Key_0 && key.key() <= Qt::Key_9) ||
            (key.key() >= Qt::Key_A && key.key() <= Qt::Key_F);
-}
-
-void showSequenceCells(QTableWidget* cells, const QString& text) {
-    if (text.isEmpty())
-        return; // the cells keep what they showed last
-    for (int i = 0; i < cells->columnCount(); ++i)
-        cells->item(0, i)->setText(QString());
-    const int count = std::min(SequenceText::entryCount(text), cells->columnCount());
-    for (int i = 0; i < count; ++i)
-        cells->item(0, i)->setText(SequenceText::entryText(text, i + 1));
-}
-
-std::optional<SequenceText::Sequence> readSequenceCells(QTableWidget* cells, QWidget* parent) {
-    QStringList texts;
-    for (int i = 0; i < cells->columnCount(); ++i)
-        texts << cells->item(0, i)->text();
-    QString error;
-    auto sequence = SequenceText::fromCells(texts, &error);
-    if (!sequence) {
-        if (error == SequenceText::maximumMessageText())
-            dialogs().inform(parent, error);
-        else
-            dialogs().error(parent, error);
-    }
-    return sequence;
 }

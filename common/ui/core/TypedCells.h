@@ -7,10 +7,7 @@
 #include <QStyledItemDelegate>
 #include <QValidator>
 
-#include "ui/core/SequenceText.h"
-
 #include <functional>
-#include <optional>
 
 class QKeyEvent;
 class QTableWidget;
@@ -51,9 +48,3 @@ QString paddedCell(const QString& text, const QString& empty);
 // The keys that open the message editor from a message grid: the digits (also on the keypad) and
 // the letters A to F, without Ctrl, Alt or Meta.
 bool opensMessageEditor(const QKeyEvent& key);
-
-// The sequence editors' cells: a sequence text shown one entry a cell (an empty text leaves the
-// cells as they are), and the cells read back as a sequence. A number above 64 shows the
-// sequencer's maximum-message text and gives nothing.
-void showSequenceCells(QTableWidget* cells, const QString& text);
-std::optional<SequenceText::Sequence> readSequenceCells(QTableWidget* cells, QWidget* parent);
