@@ -557,6 +557,10 @@ std::optional<TAdapterStatus> TfrmLongI2C::writeCurrentRegister(std::uint8_t val
         dialogs().inform(this, text);
         return std::nullopt;
     }
+    // The address the field shows, as the other transfers take it (DeviceAddress alone may
+    // still be the 00 of the start, the general call address).
+    if (!CheckAddress())
+        return std::nullopt;
     setEnabled(false);
     const TAdapterStatus status =
         device_->writeOne(static_cast<std::uint8_t>(reg), value, substitute);
