@@ -110,7 +110,7 @@ TfrmDefine::TfrmDefine(TfrmLongI2C& device) : QDialog(device.frame()), device_(&
     stgDefinition->setObjectName(QStringLiteral("stgDefinition"));
     stgDefinition->setHorizontalHeaderLabels({QStringLiteral("Register"),
                                               QStringLiteral("Register Description"),
-                                              QStringLiteral("Value\r(Hex)")});
+                                              QStringLiteral("Value\n(Hex)")});
     stgDefinition->verticalHeader()->hide();
     stgDefinition->horizontalHeader()->setSectionResizeMode(ColDescription, QHeaderView::Stretch);
     stgDefinition->setItemDelegateForColumn(ColValue, new ValueDelegate(stgDefinition));

@@ -260,13 +260,11 @@ void TfrmLongI2C::buildControls() {
                                QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
     stgMemory->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    stgMemory->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    stgMemory->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    stgMemory->verticalHeader()->setDefaultSectionSize(24);
     stgMemory->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(stgMemory->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { stgMemoryClick(); });
-    connect(grid_, &QAbstractItemModel::modelReset, this, [this] {
-        // The rows changed: keep the selection model following the view.
-    });
     connect(stgMemory, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { mnuPopup->popup(stgMemory->viewport()->mapToGlobal(at)); });
 
