@@ -146,6 +146,7 @@ private slots:
     void editRegisterDialog();
     void toolWindows();
     void resetGridAndLauncher();
+    void gridEditingAndMenuItems();
 };
 
 void DeviceWindowTest::framesOfEveryOperation() {
@@ -242,11 +243,13 @@ void DeviceWindowTest::framesOfEveryOperation() {
         Rig rig;
         rig.frame->pnlStatusBar->setPanelText(0, {});
         c.act(rig);
+        std::size_t lastReply = 0;
+        for (const FrameRecord& record : rig.kit.frameLog().records())
+            if (record.direction == TransferDirection::In)
+                lastReply = record.bytes.size();
+        QCOMPARE(int(lastReply), c.replyBytes);
         QCOMPARE(rig.hex(), c.frames);
         QCOMPARE(rig.status(), Success);
-        const auto records = rig.kit.frameLog().records();
-        Q_UNUSED(records);
-        Q_UNUSED(c.replyBytes);
     }
 }
 
@@ -878,6 +881,77 @@ void DeviceWindowTest::resetGridAndLauncher() {
     QVERIFY(!frmLongI2C);
     rig.window = showUserDefinableDevice(*rig.frame);
     QCOMPARE(rig.w().windowTitle(), QString("User Definable Device"));
+}
+
+void DeviceWindowTest::gridEditingAndMenuItems() {
+    {
+        Rig rig;
+        TfrmLongI2C& w = rig.w();
+        QAbstractItemModel* grid = w.stgMemory->model();
+        // Leaving an edited cell: trimmed, empty gives FF, a single character a "0" in front.
+        struct Case {
+            const char* typed;
+            const char* cell;
+        } cases[] = {{"5", "05"}, {"", "FF"}, {" a ", "0A"}, {"c3", "C3"}};
+        for (const Case& c : cases) {
+            QVERIFY(grid->setData(grid->index(0, 2), QString(c.typed)));
+            QCOMPARE(w.cellOf(2), QString(c.cell));
+        }
+        QVERIFY(!w.DeviceModified);
+        rig.select(4);
+        w.stgMemory->edit(grid->index(0, 4)); // starting an edit marks the device
+        QVERIFY(w.DeviceModified);
+        w.DeviceModified = false;
+        // Cells beyond MaxRegister take no edit.
+        w.setMaxRegister(20);
+        QVERIFY(!(grid->flags(grid->index(1, 5)) & Qt::ItemIsEditable));
+        QVERIFY(grid->flags(grid->index(1, 4)) & Qt::ItemIsEditable);
+        // The grid's pop-up items and the Edit menu reach their handlers.
+        rig.select(1);
+        rig.action("mnuPopupSlider")->trigger();
+        rig.action("mnuPopupBits")->trigger();
+        rig.action("mnuPopupSpin")->trigger();
+        QCOMPARE(w.toolWindows().size(), 3);
+        QVERIFY(frmSlider && frmBits && frmSpin);
+        rig.action("mnuPopupEditCell")->trigger();
+        QVERIFY(frmEditCell);
+        QCOMPARE(frmEditCell->lblRegister->text(), QString("Register 0x01"));
+        QVERIFY(!rig.action("mnuEditCurrentDevice")->isEnabled());
+        frmEditCell->close();
+        Rig::flush();
+        rig.action("mnuPopupEditDevice")->trigger();
+        QVERIFY(frmDefine);
+        QCOMPARE(frmDefine->windowTitle(), QString("Edit Current Device"));
+        frmDefine->close();
+        Rig::flush();
+        rig.action("mnuEditCurrentCell")->trigger();
+        QVERIFY(frmEditCell);
+        frmEditCell->close();
+        Rig::flush();
+        rig.action("mnuDefine")->trigger();
+        QCOMPARE(frmDefine->windowTitle(), QString("Define New Device"));
+        frmDefine->close();
+        Rig::flush();
+        // Close All closes the device window and its tool windows.
+        rig.action("mnuCloseAll")->trigger();
+        Rig::flush();
+        QVERIFY(!rig.window);
+        QVERIFY(!frmSlider && !frmBits && !frmSpin);
+    }
+    {
+        Rig rig;
+        rig.w().DeviceModified = true;
+        rig.dialogs.answers.push_back(QMessageBox::No);
+        rig.action("mnuExit")->trigger();
+        Rig::flush();
+        QCOMPARE(rig.dialogs.lastText(), QString("Would you like to save this device?"));
+        QVERIFY(!rig.window);
+    }
+    // ValidHexCheck.
+    const std::pair<const char*, const char*> checks[] = {{"", "FF"},   {"  ", "FF"}, {" 7", "FF"},
+                                                          {"7 ", "07"}, {"A5", "A5"}, {"ZZ", "ZZ"}};
+    for (const auto& [text, result] : checks)
+        QCOMPARE(TfrmDefine::ValidHexCheck(text), QString(result));
 }
 
 QTEST_MAIN(DeviceWindowTest)
