@@ -29,6 +29,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSlider>
 #include <QTableView>
@@ -39,6 +40,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 
 using namespace kelmora;
 
@@ -126,6 +128,58 @@ void put(const QString& path, const QByteArray& bytes) {
 }
 
 const QString Success = statusText(Status::Success);
+
+// The text lines of a PDF file as Qt's PDF writer makes it: each drawn line is one text object
+// (BT ... ET) of glyphs "<gid> Tj" of an embedded font whose ToUnicode map gives the characters.
+QStringList pdfLines(const QByteArray& pdf) {
+    QList<QByteArray> streams;
+    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at + 1)) {
+        if (at >= 3 && pdf.mid(at - 3, 3) == "end")
+            continue;
+        const qsizetype begin = at + 7;
+        const qsizetype end = pdf.indexOf("endstream", begin);
+        const QByteArray dictionary =
+            pdf.mid(pdf.lastIndexOf("<<", at), at - pdf.lastIndexOf("<<", at));
+        QByteArray body = pdf.mid(begin, end - begin);
+        if (dictionary.contains("FlateDecode")) {
+            QByteArray sized(4, '\0');
+            sized[1] = 0x40; // room for 4 MB
+            body = qUncompress(sized + body);
+        }
+        streams << body;
+    }
+    std::map<int, QChar> unicode;
+    static const QRegularExpression range(
+        QStringLiteral("<([0-9A-Fa-f]{4})> <([0-9A-Fa-f]{4})> \\[([^\\]]*)\\]"));
+    static const QRegularExpression code(QStringLiteral("<([0-9A-Fa-f]{4})>"));
+    for (const QByteArray& stream : streams) {
+        auto ranges = range.globalMatch(QString::fromLatin1(stream));
+        while (ranges.hasNext()) {
+            const auto match = ranges.next();
+            int gid = match.captured(1).toInt(nullptr, 16);
+            auto codes = code.globalMatch(match.captured(3));
+            while (codes.hasNext()) {
+                const int u = codes.next().captured(1).toInt(nullptr, 16);
+                unicode[gid++] = u == 0x09 ? QLatin1Char(' ') : QChar(u); // the blank's glyph
+            }
+        }
+    }
+    QStringList lines;
+    static const QRegularExpression glyph(QStringLiteral("<([0-9A-Fa-f]{4})> Tj"));
+    for (const QByteArray& stream : streams) {
+        const QString text = QString::fromLatin1(stream);
+        for (qsizetype bt = text.indexOf(QLatin1String("BT\n")); bt >= 0;
+             bt = text.indexOf(QLatin1String("BT\n"), bt + 1)) {
+            const qsizetype et = text.indexOf(QLatin1String("ET\n"), bt);
+            QString line;
+            auto glyphs = glyph.globalMatch(text.mid(bt, et - bt));
+            while (glyphs.hasNext())
+                line += unicode[glyphs.next().captured(1).toInt(nullptr, 16)];
+            lines << line;
+        }
+    }
+    return lines;
+}
 
 } // namespace
 
@@ -604,11 +658,29 @@ void DeviceWindowTest::printing() {
     const QByteArray bytes = contents(pdf);
     QVERIFY(bytes.startsWith("%PDF"));
     QVERIFY(bytes.contains("/Type /Page"));
-    QCOMPARE(DeviceFiles::printLines(rig.w().device()),
+    QCOMPARE(pdfLines(bytes),
              QStringList(
                  {"Device Name is: Printed", "Device Address is: 0xAE",
                   "Register  Value  Register Description", "  0x00     FF    ;Undefined Register",
                   "  0x01     FF    ;Undefined Register", "  0x02     FF    ;Undefined Register"}));
+
+    // A device of 256 registers runs over several pages, every line in order.
+    const QString full = dir.filePath("full.pdf");
+    rig.dialogs.answers.push_back(QMessageBox::Yes);
+    rig.action("ResetGrid")->trigger();
+    rig.dialogs.dialogHandlers.push_back([&full](QDialog* dialog) {
+        auto* print = static_cast<QPrintDialog*>(dialog);
+        print->printer()->setOutputFormat(QPrinter::PdfFormat);
+        print->printer()->setOutputFileName(full);
+        return int(QDialog::Accepted);
+    });
+    rig.action("mnuPrint")->trigger();
+    const QByteArray pages = contents(full);
+    QVERIFY(pages.count("/Type /Page\n") > 1);
+    const QStringList lines = pdfLines(pages);
+    QCOMPARE(lines.size(), 259);
+    QCOMPARE(lines.first(), QString("Device Name is: Unknown Device"));
+    QCOMPARE(lines.last(), QString("  0xFF     FF    ;Undefined Register"));
 }
 
 void DeviceWindowTest::defineDialog() {
