@@ -174,7 +174,11 @@ std::vector<Shot> catalogShots() {
                             }});
             list.push_back({name + QStringLiteral("-define"), [entry](TfrmMain& f) -> QWidget* {
                                 TfrmLongI2C* device = userDeviceWithData(f, *entry);
-                                return device ? &TfrmDefine::editCurrent(*device) : nullptr;
+                                if (!device)
+                                    return nullptr;
+                                TfrmDefine& define = TfrmDefine::editCurrent(*device);
+                                define.stgDefinition->scrollToTop();
+                                return &define;
                             }});
             list.push_back({name + QStringLiteral("-edit"), [entry](TfrmMain& f) -> QWidget* {
                                 TfrmLongI2C* device = userDeviceWithData(f, *entry);
