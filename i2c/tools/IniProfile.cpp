@@ -59,7 +59,7 @@ IniProfile IniProfile::parse(QByteArrayView bytes) {
             line.chop(1);
         start = end + 1;
         if (const auto name = headingName(line)) {
-            profile.sections_.push_back({*name, true, line, {}});
+            profile.sections_.push_back({*name, true, line, {}, {}, false});
             continue;
         }
         profile.sections_.back().lines.push_back({line, keyOf(line)});
@@ -101,13 +101,27 @@ QString IniProfile::valueOf(const QString& line) {
     return value;
 }
 
+std::optional<std::size_t> IniProfile::lineOf(const Section& section, const QString& key) {
+    if (!section.indexed) {
+        section.keys.clear();
+        // From the last line up, so that the first line of a key is the one kept.
+        for (std::size_t i = section.lines.size(); i-- > 0;)
+            if (section.lines[i].key)
+                section.keys.insert(section.lines[i].key->toCaseFolded(), i);
+        section.indexed = true;
+    }
+    const auto found = section.keys.constFind(key.toCaseFolded());
+    if (found == section.keys.cend())
+        return std::nullopt;
+    return *found;
+}
+
 std::optional<QString> IniProfile::value(const QString& section, const QString& key) const {
     const Section* found = find(section);
     if (!found)
         return std::nullopt;
-    for (const Line& line : found->lines)
-        if (line.key && sameName(*line.key, key))
-            return valueOf(line.text);
+    if (const auto line = lineOf(*found, key))
+        return valueOf(found->lines[*line].text);
     return std::nullopt;
 }
 
@@ -121,20 +135,25 @@ void IniProfile::writeString(const QString& section, const QString& key, const Q
     if (!found) {
         if (sections_.empty())
             sections_.push_back({});
-        sections_.push_back({section, true, QLatin1Char('[') + section + QLatin1Char(']'), {}});
+        sections_.push_back(
+            {section, true, QLatin1Char('[') + section + QLatin1Char(']'), {}, {}, false});
         found = &sections_.back();
     }
-    for (Line& line : found->lines)
-        if (line.key && sameName(*line.key, key)) {
-            // The key keeps its spelling in the file; only the value changes.
-            line.text = *line.key + QLatin1Char('=') + value;
-            return;
-        }
+    if (const auto at = lineOf(*found, key)) {
+        // The key keeps its spelling in the file; only the value changes.
+        Line& line = found->lines[*at];
+        line.text = *line.key + QLatin1Char('=') + value;
+        return;
+    }
     std::size_t at = found->lines.size();
     while (at > 0 && trimmedBlanks(found->lines[at - 1].text).isEmpty())
         --at;
     found->lines.insert(found->lines.begin() + static_cast<std::ptrdiff_t>(at),
                         Line{key + QLatin1Char('=') + value, key});
+    if (at + 1 == found->lines.size())
+        found->keys.insert(key.toCaseFolded(), at); // nothing moved
+    else
+        found->indexed = false; // lines moved: index again at the next look-up
 }
 
 void IniProfile::eraseSection(const QString& section) {

@@ -16,6 +16,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -49,11 +50,16 @@ private:
         bool heading = false;
         QString headingText;
         std::vector<Line> lines;
+        // The first line of each key (folded case), made when a key is first looked up.
+        mutable QHash<QString, std::size_t> keys;
+        mutable bool indexed = false;
     };
 
     Section* find(const QString& section);
     const Section* find(const QString& section) const;
     static QString valueOf(const QString& line);
+    // The line of `key` in `section`; nullopt when there is none.
+    static std::optional<std::size_t> lineOf(const Section& section, const QString& key);
 
     std::vector<Section> sections_;
 };

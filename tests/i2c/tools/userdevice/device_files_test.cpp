@@ -72,6 +72,17 @@ TEST(IniProfile, FindsNamesWithoutCaseAndKeepsOtherLines) {
                                "Name=second section, not read\r\n");
 }
 
+TEST(IniProfile, TheFirstLineOfAKeyCounts) {
+    IniProfile profile = IniProfile::parse("[A]\nk=1\nK=2\n\n\n");
+    EXPECT_EQ(profile.value("a", "K"), "1");
+    profile.writeString("A", "K", "3");
+    profile.writeString("A", "j", "4");
+    profile.writeString("A", "j", "5");
+    EXPECT_EQ(profile.value("A", "k"), "3");
+    EXPECT_EQ(profile.value("A", "J"), "5");
+    EXPECT_EQ(profile.bytes(), "[A]\r\nk=3\r\nK=2\r\nj=5\r\n\r\n\r\n");
+}
+
 TEST(IniProfile, WritesInPlaceAppendsAndErases) {
     IniProfile profile = IniProfile::parse("[A]\nkey=1\nother=2\n\n[B]\nx=y\n");
     profile.writeString("a", "KEY", "10"); // replaced in place, the key keeps its spelling
