@@ -747,6 +747,18 @@ void DeviceWindowTest::defineDialog() {
     QCOMPARE(rig.dialogs.lastText(), QString("Are you sure you want to set all the values to 03?"));
     QCOMPARE(dialog.stgDefinition->item(19, 2)->text(), QString("03"));
 
+    // Only hex keys reach the hex fields; the address field completes when left.
+    dialog.edtAddress->clear();
+    QTest::keyClicks(dialog.edtAddress, "x4g");
+    QCOMPARE(dialog.edtAddress->text(), QString("4"));
+    leave(dialog.edtAddress);
+    QCOMPARE(dialog.edtAddress->text(), QString("04"));
+    dialog.edtAddress->clear();
+    leave(dialog.edtAddress);
+    QCOMPARE(dialog.edtAddress->text(), QString("AE"));
+    QTest::keyClicks(dialog.edtName, "Any name!");
+    QVERIFY(dialog.edtName->text().endsWith("Any name!"));
+
     // The address field makes the address even; ValidHexCheck at OK.
     dialog.edtAddress->setText("4B");
     QCOMPARE(dialog.edtAddress->text(), QString("4A"));
@@ -878,7 +890,12 @@ void DeviceWindowTest::toolWindows() {
     // Ten slider steps, ten frames; two sliders for one register.
     rig.select(0);
     w.btnSlider->click();
+    QPointer<TfrmSlider> firstSlider = frmSlider;
     w.btnSlider->click();
+    QVERIFY(firstSlider != frmSlider);
+    firstSlider->autoWrite()->click(); // off in that window alone
+    QCOMPARE(firstSlider->autoWrite()->text(), QString("Auto Write Off"));
+    QCOMPARE(firstSlider->autoWrite()->toolTip(), QString("Send I²C message when slider changed"));
     QCOMPARE(w.toolWindows().size(), 4);
     QCOMPARE(frmSlider->objectName().left(7), QString("frmSlid"));
     for (int value = 1; value <= 10; ++value)
