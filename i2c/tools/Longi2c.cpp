@@ -173,6 +173,7 @@ TfrmLongI2C::TfrmLongI2C(MainFrame* frame)
     : DeviceWindow(frame, Options{.hexKeyFilter = true, .openMaximized = true}), mainFrame_(frame) {
     setObjectName(QStringLiteral("frmLongI2C"));
     setWindowTitle(defaultCaption());
+    saveFolder_ = QDir::currentPath();
     device_ = std::make_unique<UserDevice>(
         frame->link(), [this](TAdapterStatus status) { mainFrame_->ErrorMessage(status); },
         [this]() -> std::optional<std::uint8_t> { return DeviceAddress; });
@@ -788,7 +789,7 @@ bool TfrmLongI2C::saveAs() {
     spec.title = QStringLiteral("Save Device Information");
     spec.filter = DefinitionFilter;
     spec.defaultExt = QStringLiteral("def");
-    spec.initialDir = QDir::currentPath();
+    spec.initialDir = saveFolder_;
     spec.overwritePrompt = true;
     const FileDialogResult chosen = dialogs().saveFile(this, spec);
     if (!chosen.accepted())
@@ -810,7 +811,7 @@ void TfrmLongI2C::mnuSaveASCIIClick() {
     spec.title = QStringLiteral("Save Register Data in Text Format");
     spec.filter = TextFilter;
     spec.defaultExt = QStringLiteral("txt");
-    spec.initialDir = QDir::currentPath();
+    spec.initialDir = saveFolder_;
     spec.overwritePrompt = true;
     const FileDialogResult chosen = dialogs().saveFile(this, spec);
     if (!chosen.accepted())

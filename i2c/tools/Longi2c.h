@@ -174,7 +174,7 @@ private:
     std::unique_ptr<UserDevice> device_;
     QList<QPointer<QWidget>> tools_;
     int toolNumber_ = 0;
-    bool enabled_ = true;
+    QString saveFolder_; // the save dialog's first folder: the current folder at start
 };
 
 // The user-definable device window while one is open.

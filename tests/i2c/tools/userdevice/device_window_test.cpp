@@ -440,6 +440,7 @@ void DeviceWindowTest::openSaveAndSaveAs() {
         rig.action("mnuSaveAs")->trigger();
         QCOMPARE(rig.dialogs.fileDialogs.back().title, QString("Save Device Information"));
         QVERIFY(rig.dialogs.fileDialogs.back().overwritePrompt);
+        QCOMPARE(rig.dialogs.fileDialogs.back().initialDir, QDir::currentPath());
         QVERIFY(contents(copy).contains("3=99\r\n"));
         QVERIFY(!rig.w().DeviceModified);
         QCOMPARE(rig.w().DeviceFileName, opened);
