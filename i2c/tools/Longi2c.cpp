@@ -399,13 +399,16 @@ void TfrmLongI2C::setMaxRegister(int maxRegister) {
 void TfrmLongI2C::selectRegister(int reg) {
     reg = std::clamp(reg, 0, Registers - 1);
     const QModelIndex index = grid_->index(reg / 16, reg % 16);
-    if (index.isValid() && stgMemory->currentIndex() != index)
+    if (index.isValid() && stgMemory->currentIndex() != index) {
         stgMemory->setCurrentIndex(index); // runs stgMemoryClick
-    else {
-        CurrentRow = reg / 16 + 1;
-        CurrentCol = reg % 16 + 1;
-        stgMemoryClick();
+        return;
     }
+    // A register whose cell the grid does not have now (a tool window's register after the
+    // device became smaller) is selected all the same, as "Invalid Register selection": no other
+    // register takes its place.
+    CurrentRow = reg / 16 + 1;
+    CurrentCol = reg % 16 + 1;
+    showRegister();
 }
 
 void TfrmLongI2C::stgMemoryClick() {
@@ -414,6 +417,10 @@ void TfrmLongI2C::stgMemoryClick() {
         CurrentRow = current.row() + 1;
         CurrentCol = current.column() + 1;
     }
+    showRegister();
+}
+
+void TfrmLongI2C::showRegister() {
     const int reg = CurrentRegister();
     if (reg > MaxRegister)
         pnlRegister->setText(QStringLiteral("Invalid Register selection"));

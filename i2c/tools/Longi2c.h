@@ -154,7 +154,7 @@ private:
     void buildMenus();
     void initialise();
     void edtAddressChange(std::uint32_t value);
-    void cellEdited();
+    void showRegister(); // pnlRegister for CurrentRegister
     void DisplayMRU();
     void UpdateMRU(const QString& name);
     // "Save changes?" before another file is opened: false when the open must stop.

@@ -937,6 +937,22 @@ void DeviceWindowTest::toolWindows() {
     QCoreApplication::sendEvent(spin9, &activate);
     QCOMPARE(w.CurrentRegister(), 9);
 
+    // A device made smaller than a tool window's register: that register is refused, no other
+    // one is written in its place.
+    rig.select(0x29);
+    w.btnSpin->click();
+    QPointer<TfrmSpin> spin29 = frmSpin;
+    w.setMaxRegister(5);
+    rig.select(1);
+    rig.frames();
+    spin29->spnRegister->setValue(0x93);
+    QCOMPARE(w.CurrentRegister(), 0x29);
+    QCOMPARE(w.pnlRegister->text(), QString("Invalid Register selection"));
+    QCOMPARE(rig.dialogs.lastText(), QString("Invalid register ... no write performed"));
+    QVERIFY(rig.hex().isEmpty());
+    QCOMPARE(w.cellOf(1), QString("80"));
+    w.setMaxRegister(255);
+
     // Reset Grid releases them all.
     rig.dialogs.answers.push_back(QMessageBox::Yes);
     rig.action("ResetGrid")->trigger();
