@@ -4,6 +4,7 @@
 #include "panels/led/LedDriverBlocks.h"
 #include "panels/led/LedDriverFile.h"
 #include "ui/blocks/AutoWriteBox.h"
+#include "ui/blocks/DisplayOnly.h"
 #include "ui/blocks/FieldExit.h"
 #include "ui/blocks/HexByteEdit.h"
 #include "ui/blocks/HtmlCheckBox.h"
@@ -185,7 +186,7 @@ QGroupBox* TfrmPCA9685::buildMode(int reg) {
             continue;
         modeBoxes[box] = named(new HtmlCheckBox(group), QString::fromUtf8(modeTable[box].name));
         if (box == AutoIncrementBox)
-            modeBoxes[box]->setEnabled(false);
+            makeDisplayOnly(modeBoxes[box]); // always set: the window's transfers need it
         else
             connect(modeBoxes[box], &HtmlCheckBox::clicked, this,
                     [this, box] { modeBoxClick(int(box)); });

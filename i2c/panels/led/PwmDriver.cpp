@@ -340,7 +340,8 @@ QWidget* PwmDriverWindow::buildLedOut(QWidget* parent) {
         holder = grbLEDOUT;
     }
     auto* grid = new QGridLayout(holder);
-    const int rows = layout_.tabbed ? 4 : (layout_.channels > 4 ? 4 : layout_.channels);
+    // One LEDOUT register (four LEDs) a row on the LEDOUT tab, a column in the group.
+    const int rows = layout_.tabbed ? layout_.channels / 4 : 4;
     for (int n = 0; n < layout_.channels; ++n) {
         auto* list = named(new QComboBox(holder), QStringLiteral("cmbLED%1").arg(n));
         if (layout_.shortLedTexts)
@@ -354,7 +355,10 @@ QWidget* PwmDriverWindow::buildLedOut(QWidget* parent) {
                             QStringLiteral("LED%1 controlled by PWM%1 and GRPPWM").arg(n)});
         connect(list, &QComboBox::activated, this, [this, n] { cmbLEDChange(n); });
         cmbLED.push_back(list);
-        grid->addWidget(list, n % rows, n / rows);
+        if (layout_.tabbed)
+            grid->addWidget(list, n / 4, n % 4);
+        else
+            grid->addWidget(list, n % 4, n / 4);
     }
     grid->setRowStretch(rows, 1);
     return holder;
