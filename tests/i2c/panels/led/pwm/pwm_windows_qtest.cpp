@@ -299,6 +299,8 @@ private slots:
     void init() { QLocale::setDefault(QLocale::c()); }
     void exactFrames_data();
     void exactFrames();
+    void everyControlWritesItsRegister_data();
+    void everyControlWritesItsRegister();
     void autoWritePolicy_data();
     void autoWritePolicy();
     void readOuts_data();
@@ -329,6 +331,105 @@ void PwmWindowsTest::exactFrames() {
     c.act(rig);
     QCOMPARE(rig.frames(), c.frames);
     QCOMPARE(rig.sim.status(), statusText(Status::Success));
+}
+
+void PwmWindowsTest::everyControlWritesItsRegister_data() {
+    QTest::addColumn<int>("kind");
+    for (const Kind kind : {Kind::PCA9634, Kind::PCA9635, Kind::PCA9626, Kind::PCA9685})
+        QTest::newRow(modelOf(kind)) << int(kind);
+}
+
+void PwmWindowsTest::everyControlWritesItsRegister() {
+    // Each control once, with Auto Write on: the register of its row and the value it makes,
+    // and "Transmission successful".
+    QFETCH(int, kind);
+    Rig rig(static_cast<Kind>(kind));
+    QStringList expected;
+    QStringList sent;
+    const auto expect = [&](const QString& control, const QString& frame) {
+        rig.work(control);
+        sent << control + ": " + rig.frames().join(" | ");
+        expected << control + ": " + frame;
+        QCOMPARE(rig.sim.status(), statusText(Status::Success));
+    };
+    const auto hex = [](int value) {
+        return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+    };
+    if (kind == int(Kind::PCA9685)) {
+        for (int k = 0; k < PCA9685::Columns; ++k) {
+            const int low = 6 + 2 * k;
+            const QString full = k % 2 ? QStringLiteral("10") : QStringLiteral("00");
+            expect(QStringLiteral("trbDC%1").arg(k),
+                   QStringLiteral("01 00 00 03 C0 %1 32 %2").arg(hex(low), full));
+            expect(k % 2 ? QStringLiteral("chbLEDOff%1").arg(k / 2)
+                         : QStringLiteral("chbLEDOn%1").arg(k / 2),
+                   QStringLiteral("01 00 00 03 C0 %1 32 %2").arg(hex(low), k % 2 ? "00" : "10"));
+        }
+        const std::pair<const char*, const char*> others[] = {
+            {"chbAllCall", "01 00 00 02 C0 00 30"},
+            {"chbSUB3", "01 00 00 02 C0 00 32"},
+            {"chbSUB2", "01 00 00 02 C0 00 36"},
+            {"chbSUB1", "01 00 00 02 C0 00 3E"},
+            {"chbSleep", "01 00 00 02 C0 00 2E"},
+            {"chbEXTCLK", "01 00 00 02 C0 00 6E"},
+            {"chbRestart", "01 00 00 02 C0 00 EE"},
+            {"chbOUTDRV", "01 00 00 02 C0 01 00"},
+            {"chbOCH", "01 00 00 02 C0 01 08"},
+            {"chbINVRT", "01 00 00 02 C0 01 18"},
+            {"cmbOUTNE", "01 00 00 02 C0 01 19"},
+            {"edtSUBADR1", "01 00 00 02 C0 02 C6"},
+            {"edtSUBADR2", "01 00 00 02 C0 03 C6"},
+            {"edtSUBADR3", "01 00 00 02 C0 04 C6"},
+            {"edtAllCall", "01 00 00 02 C0 05 C6"},
+            {"trbAllOn", "01 00 00 03 C0 FA 32 10"},
+            {"chbAll_LED_On", "01 00 00 03 C0 FA 32 00"},
+            {"trbAllOff", "01 00 00 03 C0 FC 32 10"},
+            {"chbAll_LED_Off", "01 00 00 03 C0 FC 32 00"},
+            {"trbPrescale", "01 00 00 02 C0 FE 32"}};
+        for (const auto& [control, frame] : others)
+            expect(QString::fromLatin1(control), QString::fromLatin1(frame));
+    } else {
+        auto* driver = static_cast<PwmDriverWindow*>(rig.window);
+        const PwmDriver::Layout& layout = driver->layout();
+        for (int n = 0; n < layout.channels; ++n)
+            expect(QStringLiteral("trbDC%1").arg(n),
+                   QStringLiteral("01 00 00 02 C0 %1 32").arg(hex(2 + n)));
+        expect(QStringLiteral("trbGRPPWM"),
+               QStringLiteral("01 00 00 02 C0 %1 32").arg(hex(layout.groupPwm())));
+        expect(QStringLiteral("trbGRPFREQ"),
+               QStringLiteral("01 00 00 02 C0 %1 32").arg(hex(layout.groupFreq())));
+        // Each list sets its LED's two bits of its LEDOUT register to 01.
+        for (int n = 0; n < layout.channels; ++n)
+            expect(QStringLiteral("cmbLED%1").arg(n),
+                   QStringLiteral("01 00 00 02 C0 %1 %2")
+                       .arg(hex(layout.firstLedOut() + n / 4), hex(0x55 >> (2 * (3 - n % 4)))));
+        const char* edits[] = {"edtSUBADR1", "edtSUBADR2", "edtSUBADR3", "edtAllCall"};
+        for (int n = 0; n < 4; ++n)
+            expect(QString::fromLatin1(edits[n]),
+                   QStringLiteral("01 00 00 02 C0 %1 C6").arg(hex(layout.firstSubAddress() + n)));
+        // The mode boxes one after the other from 91 / 05 (the PCA9626 adds 80 and 05 itself).
+        const bool wide = kind == int(Kind::PCA9626);
+        const std::pair<const char*, const char*> modes[] = {
+            {"chbSleep", "00 81"}, {"chbSUB1", "00 89"},    {"chbSUB2", "00 8D"},
+            {"chbSUB3", "00 8F"},  {"chbAllCall", "00 8E"}, {"chbGroupControl", "01 25"},
+            {"chbINVRT", "01 35"}, {"chbOCH", "01 3D"}};
+        for (const auto& [control, frame] : modes)
+            expect(QString::fromLatin1(control),
+                   QStringLiteral("01 00 00 02 C0 ") + QString::fromLatin1(frame));
+        if (!wide) {
+            expect(QStringLiteral("chbOUTDRV"), QStringLiteral("01 00 00 02 C0 01 39"));
+            expect(QStringLiteral("cmbOUTNE"), QStringLiteral("01 00 00 02 C0 01 3A"));
+        } else {
+            expect(QStringLiteral("spnChase"), QStringLiteral("01 00 00 02 C0 1C 01"));
+            expect(QStringLiteral("btnSendChase"), QStringLiteral("01 00 00 02 C0 1C 01"));
+        }
+    }
+    QCOMPARE(sent, expected);
+    // Auto Write's own caption follows its clicks.
+    rig.autoWrite()->click();
+    QCOMPARE(rig.autoWrite()->text(), QStringLiteral("Auto Write Off"));
+    rig.autoWrite()->click();
+    QCOMPARE(rig.autoWrite()->text(), QStringLiteral("Auto Write On"));
 }
 
 void PwmWindowsTest::autoWritePolicy_data() {
