@@ -5,7 +5,6 @@
 #include "panels/led/LedDriverFile.h"
 #include "panels/led/LedReadouts.h"
 #include "ui/blocks/AutoWriteBox.h"
-#include "ui/blocks/FieldExit.h"
 #include "ui/blocks/HexByteEdit.h"
 #include "ui/blocks/HtmlCheckBox.h"
 #include "ui/core/HexText.h"
