@@ -843,9 +843,20 @@ void PwmWindowsTest::fileMenu() {
         QCOMPARE(items, (QStringList{"Export Register Data", "Close", "Close All", "-", "Exit"}));
         QCOMPARE(rig.window->findChild<QAction*>(QStringLiteral("mnuExit"))->shortcut(),
                  QKeySequence(Qt::CTRL | Qt::Key_X));
-        rig.window->findChild<QAction*>(QStringLiteral("mnuCloseAll"))->trigger();
+        // Close closes this window, Close All every one.
+        auto* second = new TfrmPCA9634(rig.sim.frame.get());
+        second->showInFrame();
+        QCOMPARE(rig.sim.frame->deviceWindowCount(), 2);
+        rig.window->findChild<QAction*>(QStringLiteral("mnuClose"))->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(rig.sim.frame->deviceWindowCount(), 1);
+        QCOMPARE(rig.sim.frame->activeDeviceWindow(), second);
+        auto* third = new TfrmPCA9685(rig.sim.frame.get());
+        third->showInFrame();
+        third->findChild<QAction*>(QStringLiteral("mnuCloseAll"))->trigger();
         QCoreApplication::processEvents();
         QCOMPARE(rig.sim.frame->deviceWindowCount(), 0);
+        QCOMPARE(rig.sim.status(), QString());
     }
 }
 
