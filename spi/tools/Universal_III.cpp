@@ -328,8 +328,11 @@ bool TfrmMessage::eventFilter(QObject* watched, QEvent* event) {
         openEditor();
         return true;
     }
-    if (watched == mainFrame_ && event->type() == QEvent::Close)
-        sendLoop_->interrupt({});
+    if (watched == mainFrame_) {
+        if (event->type() == QEvent::Close)
+            sendLoop_->interrupt({});
+        return false; // the frame's own events and children are not the window's
+    }
     if (grdData && watched == grdData->viewport() && event->type() == QEvent::Resize)
         FormResize();
     if (watched == edtSequence && event->type() == QEvent::MouseButtonDblClick) {
