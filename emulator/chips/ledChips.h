@@ -1,6 +1,7 @@
 #pragma once
 // The LED chip models by name, for bench files: the LED selectors (ledSelectors.h) and the
-// four-channel drivers (ledDrivers.h). A bus with a driver also needs addLedResetCall().
+// four-channel drivers (ledDrivers.h), the display driver and the constant-current drivers
+// (ledConstantCurrent.h). A bus with a driver also needs addLedResetCall().
 
 #include "emulator/I2cDevice.h"
 #include "link/Clock.h"

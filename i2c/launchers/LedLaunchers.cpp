@@ -18,6 +18,10 @@
 #include "panels/led/PCA9552.h"
 #include "panels/led/PCA9553.h"
 #include "panels/led/PCA9633.h"
+#include "panels/led/PCA9955.h"
+#include "panels/led/PCA9955A.h"
+#include "panels/led/PCA9956A.h"
+#include "panels/led/Saa1064.h"
 
 #include "ui/blocks/AddressSelector.h"
 
@@ -44,7 +48,22 @@ void mnuPCA9633Click(TfrmMain& frame, const Entry& entry) {
     PCA9633::DeviceAddress = std::get<AddressItem>(entry.variant).address;
 }
 
+// The display driver window uses the frame's open and save dialogs.
+void mnuSAA1064Click(TfrmMain& frame, const Entry&) {
+    if (!frmSAA1064)
+        frmSAA1064 = new TfrmSAA1064(&frame, frame.opnDialog, frame.SavMemory);
+    launchers::show(*frmSAA1064, frame);
+}
+
+// A new PCA9955A window on every click; the form variable holds the newest.
+void mnuPCA9955AClick(TfrmMain& frame, const Entry&) {
+    frmPCA9955A = new TfrmPCA9955A(&frame);
+    launchers::show(*frmPCA9955A, frame);
+}
+
 constexpr const char* readAll[] = {"btnReadAll"};
+constexpr const char* readMode2[] = {"btnReadMode2"};
+constexpr const char* readStatus[] = {"btnRead"};
 } // namespace
 
 namespace catalog {
@@ -154,6 +173,47 @@ std::span<const Entry> ledCatalog() {
          {"PCA9552", 0xCE},
          "pca9552",
          readAll},
+        // The constant-current drivers and the display driver.
+        {&TfrmMain::mnu16bitDevices,
+         "mnuPCA9955",
+         "PCA9955 16-channel  Constant Current LED Driver",
+         "TfrmPCA9955",
+         once,
+         launch<&frmPCA9955>,
+         NoVariant{},
+         {"PCA9955", 0xB0, 1},
+         "pca9955",
+         readMode2},
+        {&TfrmMain::mnu16bitDevices,
+         "mnuPCA9955A",
+         "PCA9955A 16-channel  Constant Current LED Driver",
+         "TfrmPCA9955A",
+         Creation::PerClick,
+         mnuPCA9955AClick,
+         NoVariant{},
+         {"PCA9955A", 0xB4, 1},
+         "pca9955a",
+         readAll},
+        {&TfrmMain::mnu24bitDevices,
+         "mnuPCA9956A",
+         "PCA9956A  57 mA/20 V constant current LED driver",
+         "TfrmPCA9956A",
+         once,
+         launch<&frmPCA9956A>,
+         NoVariant{},
+         {"PCA9956A", 0xB2, 1},
+         "pca9956a",
+         readAll},
+        {&TfrmMain::mnuLEDDriver,
+         "mnuSAA1064",
+         "SAA1064 LED Driver",
+         "TfrmSAA1064",
+         once,
+         mnuSAA1064Click,
+         NoVariant{},
+         {"SAA1064", 0x70, 1},
+         "saa1064",
+         readStatus},
     };
     return entries;
 }

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 using namespace kelmora;
@@ -129,6 +130,18 @@ std::vector<Shot> catalogShots() {
             continue;
         }
         list.push_back({name, [entry](TfrmMain& f) { return pictureOf(f, *entry); }});
+        if (name == QLatin1String("pca9955a")) {
+            // The gradation controls have a page of their own.
+            list.push_back({name + QStringLiteral("-gradation"), [entry](TfrmMain& f) {
+                                pictureOf(f, *entry);
+                                if (DeviceWindow* window = f.activeDeviceWindow())
+                                    if (auto* pages = window->findChild<QTabWidget*>(
+                                            QStringLiteral("pagRegisters")))
+                                        pages->setCurrentWidget(window->findChild<QWidget*>(
+                                            QStringLiteral("tabGradControl")));
+                                return static_cast<QWidget*>(nullptr);
+                            }});
+        }
     }
     return list;
 }
