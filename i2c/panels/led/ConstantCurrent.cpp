@@ -3,6 +3,7 @@
 #include "panels/led/LedReadouts.h"
 #include "ui/blocks/AddressSelector.h"
 #include "ui/blocks/AutoWriteBox.h"
+#include "ui/blocks/DisplayOnly.h"
 #include "ui/blocks/FieldExit.h"
 #include "ui/blocks/HexByteEdit.h"
 #include "ui/blocks/HtmlCheckBox.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -214,7 +216,7 @@ QGroupBox* ConstantCurrentWindow::buildMode(std::uint8_t reg) {
         check->setChecked(image_[reg] & mode.mask);
         check->setCaption(QString::fromUtf8(mode.start));
         if (mode.readOnly)
-            check->setEnabled(false);
+            makeDisplayOnly(check);
         else
             connect(check, &HtmlCheckBox::clicked, this, [this, box] { modeClick(box); });
         modeBoxes_[box] = check;
@@ -449,7 +451,12 @@ QWidget* ConstantCurrentWindow::buildErrorLists(QWidget* parent) {
 }
 
 QWidget* ConstantCurrentWindow::buildGradationPage() {
+    // Larger than the other pages: it scrolls where the window is small.
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
     auto* page = new QWidget;
+    scroll->setWidget(page);
     auto* grid = new QGridLayout(page);
     const std::uint8_t base = design_.firstGradation;
     auto box = [page](const QString& title) {
@@ -459,6 +466,8 @@ QWidget* ConstantCurrentWindow::buildGradationPage() {
     };
     auto add = [this](QGroupBox* group, QWidget* control, std::uint8_t reg, std::uint8_t mask,
                       const QString& caption = {}) {
+        if (qobject_cast<QSpinBox*>(control))
+            control->setFixedWidth(64);
         if (!caption.isEmpty()) {
             auto* line = new QHBoxLayout;
             line->addWidget(new QLabel(caption, group));
@@ -482,6 +491,7 @@ QWidget* ConstantCurrentWindow::buildGradationPage() {
                        std::uint8_t reg, std::uint8_t mask, const QString& caption) {
         auto* control = named(new QComboBox(group), name);
         control->addItems(items);
+        control->setFixedWidth(84);
         add(group, control, reg, mask, caption);
     };
     QStringList holds;
@@ -535,7 +545,7 @@ QWidget* ConstantCurrentWindow::buildGradationPage() {
         add(irefBox,
             spin(QStringLiteral("spnGRAD_MODE_SEL%1").arg(n), SpinEdit::Base::Hex, 255, page),
             static_cast<std::uint8_t>(modeSel + n), 0xFF, QStringLiteral("GRAD_MODE_SEL%1").arg(n));
-    grid->addWidget(irefBox, 0, 4, 2, 1);
+    grid->addWidget(irefBox, 4, 0, 1, 2);
     for (int k = 0; k < 4; ++k) {
         const auto reg = static_cast<std::uint8_t>(modeSel + 2 + k);
         auto* selBox = box(QStringLiteral("GRAD_GRP_SEL%1 (%2h)").arg(k).arg(hexByte(reg)));
@@ -561,8 +571,9 @@ QWidget* ConstantCurrentWindow::buildGradationPage() {
               QStringLiteral("Gradation start for group %1").arg(g),
               QStringLiteral("Gradation stop or done for group %1").arg(g));
     }
-    grid->addWidget(cntlBox, 2, 4, 2, 1);
-    grid->setRowStretch(4, 1);
+    grid->addWidget(cntlBox, 4, 2, 1, 2);
+    grid->setRowStretch(5, 1);
+    grid->setColumnStretch(4, 1);
     // Start values, then the change handling.
     for (std::size_t index = 0; index < fields_.size(); ++index) {
         const Field& field = fields_[index];
@@ -578,7 +589,7 @@ QWidget* ConstantCurrentWindow::buildGradationPage() {
             connect(tick, &HtmlCheckBox::clicked, this, [this, index] { fieldChange(index); });
         }
     }
-    return page;
+    return scroll;
 }
 
 void ConstantCurrentWindow::buildMenu() {

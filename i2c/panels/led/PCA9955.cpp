@@ -10,11 +10,11 @@ namespace {
 constexpr CcStart start[] = {{0x00, 0x89}, {0x01, 0x05}, {0x08, 0xFF}, {0x3A, 0x08},
                              {0x3B, 0xEC}, {0x3C, 0xEC}, {0x3D, 0xEC}, {0x3E, 0xE0}};
 constexpr CcModeBox boxes[] = {
-    cc::AllCall,
-    cc::Sub(3),
-    cc::Sub(2),
-    cc::Sub(1),
     {"chbSleep", 0x00, 0x10, "Normal mode", "Low power mode. Oscillator off.", "Normal mode"},
+    cc::Sub(1),
+    cc::Sub(2),
+    cc::Sub(3),
+    cc::AllCall,
     {"chbGroupControl", 0x01, 0x20, cc::Dimming, cc::Blinking, cc::Dimming, nullptr, nullptr,
      cc::Blinking, cc::Dimming},
     {"chbOCH", 0x01, 0x08, "Outputs changed on STOP", "Outputs change on ACK",

@@ -13,13 +13,13 @@ constexpr CcStart start[] = {
     {0x3F, 0x08}, {0x40, 0xEC}, {0x41, 0xEC}, {0x42, 0xEC}, {0x43, 0xE0},
 };
 constexpr CcModeBox boxes[] = {
-    cc::AllCall,
-    cc::Sub(3),
-    cc::Sub(2),
-    cc::Sub(1),
     {"chbSleep", 0x00, 0x10, "Normal mode", "Low power mode. Oscillator off.", "Normal mode",
      "<FONT color=\"#FF0000\">Low power mode (oscillator off)</FONT>",
      "<FONT color=\"#008000\">Normal mode</FONT>"},
+    cc::Sub(1),
+    cc::Sub(2),
+    cc::Sub(3),
+    cc::AllCall,
     {"chbGroupControl", 0x01, 0x20, cc::Dimming, cc::Blinking, cc::Dimming, nullptr, nullptr,
      cc::Blinking, cc::Dimming},
     {"chbOCH", 0x01, 0x08, "Outputs changed on STOP", "Outputs change on ACK",

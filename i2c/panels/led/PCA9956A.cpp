@@ -15,12 +15,12 @@ constexpr CcStart start[] = {
 constexpr const char* sleepOn = "<FONT color=\"#FF0000\">Sleep enabled (oscillator off).</FONT>";
 constexpr const char* sleepOff = "<FONT color=\"#008000\">Normal mode. Oscillator on.</FONT>";
 constexpr CcModeBox boxes[] = {
-    cc::AllCall,
-    cc::Sub(3),
-    cc::Sub(2),
-    cc::Sub(1),
     {"chbSleep", 0x00, 0x10, sleepOff, sleepOn, sleepOff,
      "<FONT color=\"#FF0000\">Low power mode (oscillator off).</FONT>", sleepOff},
+    cc::Sub(1),
+    cc::Sub(2),
+    cc::Sub(3),
+    cc::AllCall,
     {"chbGroupControl", 0x01, 0x20, cc::Dimming, cc::Blinking, cc::Dimming, nullptr, nullptr,
      cc::Blinking, cc::Dimming},
     {"chbOCH", 0x01, 0x08, "Outputs changed on STOP", "Outputs change on ACK",

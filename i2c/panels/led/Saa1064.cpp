@@ -148,36 +148,38 @@ void TfrmSAA1064::build() {
         boxes->addWidget(box);
     }
     controlRow->addLayout(boxes);
-    auto* bright = new QVBoxLayout;
-    bright->addWidget(new QLabel(QStringLiteral("Brightness"), grbControl));
+    auto* bright = new QGridLayout;
+    bright->addWidget(new QLabel(QStringLiteral("Brightness"), grbControl), 0, 0);
     trbBright = new QSlider(Qt::Horizontal, grbControl);
     trbBright->setObjectName(QStringLiteral("trbBright"));
     trbBright->setRange(0, 7);
     trbBright->setSingleStep(1);
     trbBright->setPageStep(1);
     trbBright->setTickPosition(QSlider::TicksBelow);
-    trbBright->setMinimumWidth(160);
+    trbBright->setFixedWidth(180);
     connect(trbBright, &QSlider::valueChanged, this, &TfrmSAA1064::trbBrightChange);
-    bright->addWidget(trbBright);
-    controlRow->addLayout(bright);
-    auto* current = new QVBoxLayout;
+    bright->addWidget(trbBright, 1, 0);
     auto* lblCurrent = new QLabel(QStringLiteral("Current (mA)"), grbControl);
     lblCurrent->setObjectName(QStringLiteral("lblCurrent"));
     ledCurrent = new DigitDisplay(QStringLiteral("ledCurrent"), 2, false, grbControl);
     ledCurrent->setStyleSheet(ledCurrent->styleSheet() + QStringLiteral(" color: #FFFF00;"));
     ledCurrent->setValue(0);
-    current->addWidget(lblCurrent);
-    current->addWidget(ledCurrent);
-    controlRow->addLayout(current);
+    bright->addWidget(lblCurrent, 0, 1, Qt::AlignCenter);
+    bright->addWidget(ledCurrent, 1, 1, Qt::AlignCenter);
     edtControl = new MatrixDisplay(QStringLiteral("edtControl"), grbControl, QStringLiteral("00"));
     greenOnBlack(edtControl);
-    controlRow->addWidget(edtControl);
+    bright->addWidget(new QLabel(QStringLiteral("Control"), grbControl), 0, 2, Qt::AlignCenter);
+    bright->addWidget(edtControl, 1, 2, Qt::AlignCenter);
+    bright->setHorizontalSpacing(24);
+    controlRow->addSpacing(24);
+    controlRow->addLayout(bright);
     controlRow->addStretch();
     layout->addWidget(grbControl);
 
     auto* digits = new QHBoxLayout;
     for (int digit = 1; digit <= 4; ++digit)
         digits->addWidget(buildDigit(digit));
+    digits->addStretch();
     layout->addLayout(digits);
     layout->addStretch();
     showDynamicDigits();
@@ -201,6 +203,7 @@ QGroupBox* TfrmSAA1064::buildDigit(int digit) {
         new MatrixDisplay(QStringLiteral("edtDigit%1").arg(digit), group, QStringLiteral("00"));
     greenOnBlack(edtDigit[index]);
     grid->addWidget(edtDigit[index], 0, 1, 8, 1, Qt::AlignCenter);
+    grid->setColumnMinimumWidth(1, 60);
     grbDigit[index] = group;
     return group;
 }
