@@ -1,5 +1,6 @@
 #include "panels/led/ConstantCurrent.h"
 
+#include "panels/led/LedDriverFile.h"
 #include "panels/led/LedReadouts.h"
 #include "ui/blocks/AddressSelector.h"
 #include "ui/blocks/AutoWriteBox.h"
@@ -593,22 +594,10 @@ QWidget* ConstantCurrentWindow::buildGradationPage() {
 }
 
 void ConstantCurrentWindow::buildMenu() {
-    auto* mnuFile = named(new QMenu(QStringLiteral("&File"), this), QStringLiteral("mnuFile"));
-    auto item = [this, mnuFile](const char* name, const char* caption, auto slot) {
-        QAction* action = mnuFile->addAction(QString::fromLatin1(caption));
-        action->setObjectName(QString::fromLatin1(name));
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
+    std::function<void()> exportClick;
     if (design_.exportTitle)
-        item("mnuExport", "Export Register Data", [this] { mnuExportClick(); });
-    item("mnuClose", "Close", [this] { frame()->fileClose(this); });
-    item("mnuCloseAll", "Close All", [this] { frame()->fileCloseAll(); });
-    mnuFile->addSeparator();
-    item("mnuExit", "Exit", [this] {
-        frame()->fileExit();
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    addMergedMenu(0, mnuFile);
+        exportClick = [this] { mnuExportClick(); };
+    addLedFileMenu(*this, std::move(exportClick));
 }
 
 // ---- Read-outs ------------------------------------------------------------------------------
@@ -848,6 +837,17 @@ void ConstantCurrentWindow::showRegister(std::uint8_t reg) {
     }
 }
 
-void ConstantCurrentWindow::mnuExportClick() {}
+// Registers 0x00 to the last one Write All sends, as the controls show them.
+std::vector<std::uint8_t> ConstantCurrentWindow::GetRegisterData() const {
+    const CcBlock& last = design_.blocks[1];
+    return {image_.begin(), image_.begin() + last.first + last.count};
+}
+
+void ConstantCurrentWindow::mnuExportClick() {
+    exportRegisterData(*this, QString::fromLatin1(design_.exportTitle), [this] {
+        return std::optional<std::vector<LedRegisterExport::Block>>(
+            std::vector<LedRegisterExport::Block>{{0x00, GetRegisterData()}});
+    });
+}
 
 } // namespace kelmora

@@ -128,6 +128,8 @@ public:
     // Sets the controls of the registers from `first` on to `values` and stores them in the
     // copy, with Auto Write suspended.
     void UpdateControls(std::uint8_t first, std::span<const std::uint8_t> values);
+    // The registers the export lists: 0x00 to the last register of Write All.
+    std::vector<std::uint8_t> GetRegisterData() const;
 
 public slots:
     void btnWriteAllClick();

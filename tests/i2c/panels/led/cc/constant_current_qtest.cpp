@@ -8,6 +8,7 @@
 #include "panels/led/PCA9955A.h"
 #include "panels/led/PCA9956A.h"
 #include "support/Controls.h"
+#include "support/FullDisk.h"
 #include "support/SimFrame.h"
 #include "ui/blocks/AddressSelector.h"
 #include "ui/blocks/AutoWriteBox.h"
@@ -17,10 +18,12 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLocale>
+#include <QMenu>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -133,6 +136,8 @@ private slots:
     void gradationControls();
     void addressControls();
     void twoPca9955aWindowsAreIndependent();
+    void exportOfThePca9956a();
+    void fileMenus();
 };
 
 void ConstantCurrentTest::writeAllAndReadAllFrames() {
@@ -737,6 +742,75 @@ void ConstantCurrentTest::twoPca9955aWindowsAreIndependent() {
     QVERIFY(two->closeWindow());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(control<QSlider>(one, "trbDC4")->value(), 100);
+}
+
+void ConstantCurrentTest::exportOfThePca9956a() {
+    QFile golden(QFINDTESTDATA("golden/pca9956a-export.txt"));
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    const QByteArray expected = golden.readAll();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fresh.txt"));
+    Rig rig(Chip::PCA9956A);
+    rig.window->mnuExportClick(); // cancelled: nothing written
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(rig.sim.dialogs.fileDialogs.back().defaultExt, QStringLiteral("txt"));
+    QVERIFY(rig.sim.dialogs.fileDialogs.back().overwritePrompt);
+    rig.sim.dialogs.files.push_back({path});
+    rig.window->mnuExportClick();
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), expected);
+    QVERIFY(rig.frames().isEmpty());
+
+    // The values the controls show, also those Auto Write did not send; a failing write keeps
+    // the file that was there.
+    rig.autoWrite()->click();
+    rig.slide("trbDC0", 0x12);
+    {
+        FileSizeLimit limit(100);
+        QVERIFY(limit.active());
+        rig.sim.dialogs.files.push_back({path});
+        rig.window->mnuExportClick();
+    }
+    written.close();
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), expected);
+    QVERIFY(rig.sim.dialogs.lastText().contains(QStringLiteral("was not saved")));
+    rig.sim.dialogs.files.push_back({path});
+    rig.window->mnuExportClick();
+    written.close();
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().contains("Register[0x0A] = 0x12\r\n"));
+}
+
+void ConstantCurrentTest::fileMenus() {
+    const struct {
+        Chip chip;
+        QStringList items;
+    } cases[] = {
+        {Chip::PCA9955, {"mnuClose", "mnuCloseAll", "", "mnuExit"}},
+        {Chip::PCA9956A, {"mnuExport", "mnuClose", "mnuCloseAll", "", "mnuExit"}},
+        {Chip::PCA9955A, {"mnuClose", "mnuCloseAll", "", "mnuExit"}},
+    };
+    for (const auto& c : cases) {
+        Rig rig(c.chip);
+        auto* menu = rig.window->findChild<QMenu*>(QStringLiteral("mnuFile"));
+        QVERIFY(menu);
+        QStringList items;
+        for (QAction* action : menu->actions())
+            items << action->objectName();
+        QCOMPARE(items, c.items);
+        for (QAction* action : menu->actions())
+            if (action->objectName() == QLatin1String("mnuExit"))
+                QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
+        // Close closes this window.
+        QPointer<ConstantCurrentWindow> window = rig.window;
+        for (QAction* action : menu->actions())
+            if (action->objectName() == QLatin1String("mnuClose"))
+                action->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!window);
+    }
 }
 
 QTEST_MAIN(ConstantCurrentTest)

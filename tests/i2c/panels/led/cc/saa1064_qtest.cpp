@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -115,6 +116,7 @@ private slots:
     void openWithABadAddress();
     void cancelledDialogs();
     void dataModifiedAndTheCloseQuestion();
+    void fileMenu();
 };
 
 void Saa1064Test::startState() {
@@ -444,6 +446,26 @@ void Saa1064Test::dataModifiedAndTheCloseQuestion() {
     const auto asked = rig.sim.dialogs.messages.size();
     QVERIFY(rig.window->closeWindow());
     QCOMPARE(rig.sim.dialogs.messages.size(), asked);
+}
+
+void Saa1064Test::fileMenu() {
+    Rig rig;
+    auto* menu = rig.window->findChild<QMenu*>(QStringLiteral("mnuFile"));
+    QVERIFY(menu);
+    QStringList items;
+    for (QAction* action : menu->actions())
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    QCOMPARE(items, (QStringList{"Open", "-", "Save As..", "Close", "Close All", "Exit"}));
+    // Close All closes every device window and empties panel 0.
+    auto* other = new TfrmSAA1064(rig.sim.frame.get(), rig.open, rig.save);
+    other->showInFrame();
+    click(rig.window, "btnRead");
+    QPointer<TfrmSAA1064> first = rig.window;
+    QPointer<TfrmSAA1064> second = other;
+    rig.window->findChild<QAction*>(QStringLiteral("mnuCloseAll"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!first && !second);
+    QCOMPARE(rig.sim.status(), QString());
 }
 
 QTEST_MAIN(Saa1064Test)
