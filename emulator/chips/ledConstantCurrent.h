@@ -92,6 +92,9 @@ public:
     // The error code of `led` (0 none, 1 short circuit, 2 open circuit).
     void setLedError(int led, std::uint8_t code);
     void setOverTemperature(bool hot) { overTemperature_ = hot; }
+    // The demonstration state of the default bench: the channels ramped from dark to full,
+    // half current, group blinking, and an open LED reported on the last channel.
+    void fillDemonstration();
     bool errorReported() const;
 
 private:
