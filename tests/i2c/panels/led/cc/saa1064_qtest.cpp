@@ -429,6 +429,10 @@ void Saa1064Test::dataModifiedAndTheCloseQuestion() {
     rig.sim.dialogs.answers.push_back(QMessageBox::Cancel);
     QVERIFY(!rig.window->closeWindow());
     QCOMPARE(rig.sim.dialogs.lastText(), QStringLiteral("Save changes?"));
+    // Yes with the save dialog cancelled keeps the window and its changes.
+    rig.sim.dialogs.answers.push_back(QMessageBox::Yes);
+    QVERIFY(!rig.window->closeWindow());
+    QVERIFY(Saa1064::DataModified);
     // Yes saves, then closes.
     rig.sim.dialogs.answers.push_back(QMessageBox::Yes);
     rig.sim.dialogs.files.push_back({rig.path("on-close.mem")});
