@@ -1,9 +1,10 @@
 #include "panels/led/PCA9685.h"
 
 #include "link/Frames.h"
+#include "panels/led/LedDriverBlocks.h"
 #include "panels/led/LedDriverFile.h"
 #include "ui/blocks/AutoWriteBox.h"
-#include "ui/blocks/FieldExit.h"
+#include "ui/blocks/DisplayOnly.h"
 #include "ui/blocks/HexByteEdit.h"
 #include "ui/blocks/HtmlCheckBox.h"
 #include "ui/blocks/Readouts.h"
@@ -154,17 +155,7 @@ void TfrmPCA9685::build() {
 QWidget* TfrmPCA9685::buildTop() {
     auto* panel = new QWidget(this);
     auto* row = new QHBoxLayout(panel);
-    row->addWidget(new QLabel(QStringLiteral("Device Address"), panel));
-    edtAddress = named(new HexByteEdit(panel, 2, HexByteEdit::Completion::None),
-                       QStringLiteral("edtAddress"));
-    edtAddress->setText(QStringLiteral("C0"));
-    edtAddress->setAlignment(Qt::AlignCenter);
-    edtAddress->setFixedWidth(40);
-    new FieldExitWatcher(edtAddress, [this] { edtAddressExit(); });
-    row->addWidget(edtAddress);
-    chbAutoWrite = named(new AutoWriteBox(panel, true), QStringLiteral("chbAutoWrite"));
-    chbAutoWrite->setToolTip(QStringLiteral("Send any changes immediately to device"));
-    row->addWidget(chbAutoWrite);
+    addAddressAndAutoWrite(panel, row, edtAddress, chbAutoWrite, [this] { edtAddressExit(); });
     const struct {
         const char* name;
         const char* caption;
@@ -194,7 +185,7 @@ QGroupBox* TfrmPCA9685::buildMode(int reg) {
             continue;
         modeBoxes[box] = named(new HtmlCheckBox(group), QString::fromUtf8(modeTable[box].name));
         if (box == AutoIncrementBox)
-            modeBoxes[box]->setEnabled(false);
+            makeDisplayOnly(modeBoxes[box]); // always set: the window's transfers need it
         else
             connect(modeBoxes[box], &HtmlCheckBox::clicked, this,
                     [this, box] { modeBoxClick(int(box)); });
@@ -218,27 +209,11 @@ QGroupBox* TfrmPCA9685::buildMode(int reg) {
 }
 
 QGroupBox* TfrmPCA9685::buildAddresses() {
-    auto* group = named(new QGroupBox(QStringLiteral("Subaddresses (SUBADRx)"), this),
-                        QStringLiteral("GroupBox4"));
-    auto* grid = new QGridLayout(group);
-    const char* names[] = {"edtSUBADR1", "edtSUBADR2", "edtSUBADR3", "edtAllCall"};
-    const char* captions[] = {"SUBADR1", "SUBADR2", "SUBADR3", "ALLCALLADR"};
-    for (int n = 0; n < 4; ++n) {
-        const int reg = FirstAddress + n;
-        auto* edit = named(new HexByteEdit(group, 2, HexByteEdit::Completion::None),
-                           QString::fromLatin1(names[n]));
-        edit->setProperty("Tag", reg);
-        edit->setTextDetached(hexByte(RegisterImage[std::size_t(reg)]));
-        edit->setAlignment(Qt::AlignCenter);
-        edit->setFixedWidth(40);
-        connect(edit, &HexByteEdit::valueChanged, this,
-                [this, reg](std::uint32_t value) { edtSUBADRChange(reg, value); });
-        addressEdits[std::size_t(n)] = edit;
-        grid->addWidget(new QLabel(QString::fromLatin1(captions[n]), group), n, 0);
-        grid->addWidget(edit, n, 1);
-    }
-    grid->setRowStretch(4, 1);
-    return group;
+    std::array<std::uint8_t, 4> values{};
+    for (std::size_t n = 0; n < values.size(); ++n)
+        values[n] = RegisterImage[FirstAddress + n];
+    return subAddressGroup(this, FirstAddress, values, addressEdits,
+                           [this](int reg, std::uint32_t value) { edtSUBADRChange(reg, value); });
 }
 
 QWidget* TfrmPCA9685::buildColumns(int tab) {

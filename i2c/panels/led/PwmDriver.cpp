@@ -1,10 +1,10 @@
 #include "panels/led/PwmDriver.h"
 
 #include "link/Frames.h"
+#include "panels/led/LedDriverBlocks.h"
 #include "panels/led/LedDriverFile.h"
 #include "panels/led/LedReadouts.h"
 #include "ui/blocks/AutoWriteBox.h"
-#include "ui/blocks/FieldExit.h"
 #include "ui/blocks/HexByteEdit.h"
 #include "ui/blocks/HtmlCheckBox.h"
 #include "ui/core/HexText.h"
@@ -178,17 +178,7 @@ void PwmDriverWindow::build() {
 QWidget* PwmDriverWindow::buildTop() {
     auto* panel = new QWidget(this);
     auto* row = new QHBoxLayout(panel);
-    row->addWidget(new QLabel(QStringLiteral("Device Address"), panel));
-    edtAddress = named(new HexByteEdit(panel, 2, HexByteEdit::Completion::None),
-                       QStringLiteral("edtAddress"));
-    edtAddress->setText(QStringLiteral("C0"));
-    edtAddress->setAlignment(Qt::AlignCenter);
-    edtAddress->setFixedWidth(40);
-    new FieldExitWatcher(edtAddress, [this] { edtAddressExit(); });
-    row->addWidget(edtAddress);
-    chbAutoWrite = named(new AutoWriteBox(panel, true), QStringLiteral("chbAutoWrite"));
-    chbAutoWrite->setToolTip(QStringLiteral("Send any changes immediately to device"));
-    row->addWidget(chbAutoWrite);
+    addAddressAndAutoWrite(panel, row, edtAddress, chbAutoWrite, [this] { edtAddressExit(); });
     auto* writeAll =
         named(new QPushButton(QStringLiteral("Write All"), panel), QStringLiteral("btnWriteAll"));
     auto* readAll =
@@ -349,7 +339,8 @@ QWidget* PwmDriverWindow::buildLedOut(QWidget* parent) {
         holder = grbLEDOUT;
     }
     auto* grid = new QGridLayout(holder);
-    const int rows = layout_.tabbed ? 4 : (layout_.channels > 4 ? 4 : layout_.channels);
+    // One LEDOUT register (four LEDs) a row on the LEDOUT tab, a column in the group.
+    const int rows = layout_.tabbed ? layout_.channels / 4 : 4;
     for (int n = 0; n < layout_.channels; ++n) {
         auto* list = named(new QComboBox(holder), QStringLiteral("cmbLED%1").arg(n));
         if (layout_.shortLedTexts)
@@ -363,34 +354,21 @@ QWidget* PwmDriverWindow::buildLedOut(QWidget* parent) {
                             QStringLiteral("LED%1 controlled by PWM%1 and GRPPWM").arg(n)});
         connect(list, &QComboBox::activated, this, [this, n] { cmbLEDChange(n); });
         cmbLED.push_back(list);
-        grid->addWidget(list, n % rows, n / rows);
+        if (layout_.tabbed)
+            grid->addWidget(list, n / 4, n % 4);
+        else
+            grid->addWidget(list, n % 4, n / 4);
     }
     grid->setRowStretch(rows, 1);
     return holder;
 }
 
 QGroupBox* PwmDriverWindow::buildAddresses() {
-    auto* group = named(new QGroupBox(QStringLiteral("Subaddresses (SUBADRx)"), this),
-                        QStringLiteral("GroupBox4"));
-    auto* grid = new QGridLayout(group);
-    const char* names[] = {"edtSUBADR1", "edtSUBADR2", "edtSUBADR3", "edtAllCall"};
-    const char* captions[] = {"SUBADR1", "SUBADR2", "SUBADR3", "ALLCALLADR"};
-    for (int n = 0; n < 4; ++n) {
-        const int reg = layout_.firstSubAddress() + n;
-        auto* edit = named(new HexByteEdit(group, 2, HexByteEdit::Completion::None),
-                           QString::fromLatin1(names[n]));
-        edit->setProperty("Tag", reg);
-        edit->setTextDetached(hexByte(image_[std::size_t(reg)]));
-        edit->setAlignment(Qt::AlignCenter);
-        edit->setFixedWidth(40);
-        connect(edit, &HexByteEdit::valueChanged, this,
-                [this, reg](std::uint32_t value) { edtSUBADRChange(reg, value); });
-        addressEdits[static_cast<std::size_t>(n)] = edit;
-        grid->addWidget(new QLabel(QString::fromLatin1(captions[n]), group), n, 0);
-        grid->addWidget(edit, n, 1);
-    }
-    grid->setRowStretch(4, 1);
-    return group;
+    std::array<std::uint8_t, 4> values{};
+    for (std::size_t n = 0; n < values.size(); ++n)
+        values[n] = image_[std::size_t(layout_.firstSubAddress()) + n];
+    return subAddressGroup(this, layout_.firstSubAddress(), values, addressEdits,
+                           [this](int reg, std::uint32_t value) { edtSUBADRChange(reg, value); });
 }
 
 QWidget* PwmDriverWindow::buildReset() {
