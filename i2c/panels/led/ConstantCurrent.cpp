@@ -1,11 +1,11 @@
 #include "panels/led/ConstantCurrent.h"
 
+#include "panels/led/LedDriverBlocks.h"
 #include "panels/led/LedDriverFile.h"
 #include "panels/led/LedReadouts.h"
 #include "ui/blocks/AddressSelector.h"
 #include "ui/blocks/AutoWriteBox.h"
 #include "ui/blocks/DisplayOnly.h"
-#include "ui/blocks/FieldExit.h"
 #include "ui/blocks/HexByteEdit.h"
 #include "ui/blocks/HtmlCheckBox.h"
 #include "ui/blocks/NamedControls.h"
@@ -14,8 +14,6 @@
 #include "ui/frame/MainFrame.h"
 
 #include <QComboBox>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -142,19 +140,11 @@ void ConstantCurrentWindow::build() {
 QWidget* ConstantCurrentWindow::buildTop() {
     auto* panel = named(new QWidget(this), QStringLiteral("Panel1"));
     auto* row = new QHBoxLayout(panel);
-    chbAutoWrite = named(new AutoWriteBox(panel, true), QStringLiteral("chbAutoWrite"));
-    chbAutoWrite->setToolTip(QStringLiteral("Send any changes immediately to device"));
     if (design_.addressEdit) {
-        row->addWidget(new QLabel(QStringLiteral("Device Address"), panel));
-        edtAddress = named(new HexByteEdit(panel, 2, HexByteEdit::Completion::None),
-                           QStringLiteral("edtAddress"));
-        edtAddress->setText(QStringLiteral("C0"));
-        edtAddress->setAlignment(Qt::AlignCenter);
-        edtAddress->setFixedWidth(40);
-        edtAddress->installEventFilter(this);
-        row->addWidget(edtAddress);
-        row->addWidget(chbAutoWrite);
+        addAddressAndAutoWrite(panel, row, edtAddress, chbAutoWrite, [this] { edtAddressExit(); });
     } else {
+        chbAutoWrite = named(new AutoWriteBox(panel, true), QStringLiteral("chbAutoWrite"));
+        chbAutoWrite->setToolTip(QStringLiteral("Send any changes immediately to device"));
         row->addWidget(chbAutoWrite);
         const CcBlock& second = design_.blocks[1];
         const QString last = QStringLiteral("0x") + hexByte(second.first + second.count - 1);
@@ -234,26 +224,14 @@ QGroupBox* ConstantCurrentWindow::buildMode(std::uint8_t reg) {
 }
 
 QGroupBox* ConstantCurrentWindow::buildSubAddresses() {
-    auto* group = namedGroup("GroupBox4", "Subaddresses (SUBADRx)", this);
-    auto* grid = new QGridLayout(group);
-    const char* names[] = {"edtSUBADR1", "edtSUBADR2", "edtSUBADR3", "edtAllCall"};
-    const char* captions[] = {"SUBADR1", "SUBADR2", "SUBADR3", "ALLCALLADR"};
-    for (int n = 0; n < 4; ++n) {
-        const auto reg = static_cast<std::uint8_t>(design_.firstSubAddress + n);
-        auto* edit = named(new HexByteEdit(group, 2, HexByteEdit::Completion::None),
-                           QString::fromLatin1(names[n]));
-        edit->setProperty("Tag", reg);
-        edit->setTextDetached(hexByte(image_[reg]));
-        edit->setAlignment(Qt::AlignCenter);
-        edit->setFixedWidth(40);
-        connect(edit, &HexByteEdit::valueChanged, this, [this, reg](std::uint32_t value) {
-            store(reg, static_cast<std::uint8_t>(value), false);
-        });
-        subAddressEdits[static_cast<std::size_t>(n)] = edit;
-        grid->addWidget(new QLabel(QString::fromLatin1(captions[n]), group), n, 0);
-        grid->addWidget(edit, n, 1);
-    }
-    return group;
+    std::array<std::uint8_t, 4> values{};
+    for (std::size_t n = 0; n < values.size(); ++n)
+        values[n] = image_[design_.firstSubAddress + n];
+    return subAddressGroup(this, design_.firstSubAddress, values, subAddressEdits,
+                           [this](int reg, std::uint32_t value) {
+                               store(static_cast<std::uint8_t>(reg),
+                                     static_cast<std::uint8_t>(value), false);
+                           });
 }
 
 QSlider* ConstantCurrentWindow::slider(const QString& name, int position, QWidget* parent) {
@@ -740,13 +718,6 @@ void ConstantCurrentWindow::btnReadMode2Click() {
         modeBoxes_[box]->setChecked(set);
         modeBoxes_[box]->setCaption(QString::fromUtf8(set ? mode.mode2Set : mode.mode2Clear));
     }
-}
-
-bool ConstantCurrentWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (edtAddress && watched == edtAddress && event->type() == QEvent::FocusOut &&
-        leavesField(edtAddress, static_cast<QFocusEvent*>(event)))
-        edtAddressExit();
-    return DeviceWindow::eventFilter(watched, event);
 }
 
 void ConstantCurrentWindow::edtAddressExit() {

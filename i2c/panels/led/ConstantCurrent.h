@@ -140,9 +140,6 @@ public slots:
     void edtAddressExit();
     void mnuExportClick();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     // A gradation control: a bit field of one register (a check box, spin edit or list).
     struct Field {
