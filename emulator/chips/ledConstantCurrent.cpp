@@ -52,13 +52,14 @@ constexpr CcReset pca9955aResets[] = {
 constexpr CcDriverType ccTable[] = {
     {.name = "PCA9955",
      .registers = 0x46,
-     .mode2Writable = 0x68,
+     .mode2Writable = 0x28,
      .firstPwm = 0x0A,
      .firstIref = 0x22,
      .channels = 16,
      .pwmAll = 0x42,
      .irefAll = 0x43,
      .firstEflag = 0x44,
+     .faultTest = true,
      .resets = pca9955Resets},
     {.name = "PCA9956A",
      .registers = 0x47,
@@ -144,7 +145,7 @@ bool CcDriverChip::start(std::uint8_t, bool read) {
 std::uint8_t CcDriverChip::valueOf(std::uint8_t index) const {
     if (index == Mode2) {
         std::uint8_t value = regs_[Mode2] & 0x7F & ~ClearErrors;
-        if (errorReported())
+        if (!type_.faultTest && errorReported())
             value |= ErrorBit;
         if (overTemperature_)
             value |= OverTemperatureBit;

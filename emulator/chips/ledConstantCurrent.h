@@ -11,7 +11,8 @@
 // bits 6-0 and the auto-increment flag in bit 7 (a number past the last register is not
 // acknowledged); with the flag the pointer moves on after each byte and wraps from the last
 // register to 0x00. MODE1's bit 7 reads 1 and stays so. MODE2: bit 7 reads the over-temperature
-// condition, bit 6 whether any LED reports an error (EFLAG not 0); writing bit 4 (CLRERR) clears
+// condition, bit 6 whether any LED reports an error (EFLAG not 0; the PCA9955's bit 6 starts its
+// fault test instead); writing bit 4 (CLRERR) clears
 // every error flag and reads back 0. PWMALL and IREFALL are write-only: a write sets every PWM
 // or IREF register and they read 0. The error-flag registers are read-only; a test sets the
 // flags and the over-temperature condition through the chip.
@@ -62,6 +63,9 @@ struct CcDriverType {
     std::uint8_t pwmAll = 0;
     std::uint8_t irefAll = 0;
     std::uint8_t firstEflag = 0; // error flags: four LEDs a register, two bits each
+    // MODE2 bit 6 starts the fault test (it ends at once and reads 0; a test sets it to show a
+    // test still running) rather than reporting the error flags.
+    bool faultTest = false;
     std::span<const CcReset> resets{};
 };
 

@@ -118,6 +118,16 @@ TEST(CcDriverModels, AllRegistersErrorFlagsClearErrorsAndOverTemperature) {
     EXPECT_EQ(bench.read(0x01, 0x01, 1), (Bytes{0x00, 0x05}));
 }
 
+TEST(CcDriverModels, Pca9955FaultTestInMode2Bit6) {
+    Bench bench;
+    CcDriverChip& chip = bench.driver(0x60, "PCA9955");
+    chip.setLedError(0, 2);                                    // its flags do not show in MODE2
+    EXPECT_EQ(bench.write(0x60, {0x01, 0x4D}), Bytes{0x00});   // start the test, OCH
+    EXPECT_EQ(bench.read(0x60, 0x01, 1), (Bytes{0x00, 0x0D})); // done at once
+    chip.setReg(0x01, 0x45);                                   // a test still running
+    EXPECT_EQ(bench.read(0x60, 0x01, 1), (Bytes{0x00, 0x45}));
+}
+
 TEST(CcDriverModels, ByNameForBenchFiles) {
     Bench bench;
     for (const char* name : {"PCA9955", "PCA9956A", "PCA9955A"}) {
