@@ -27,6 +27,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <map>
 
 using namespace kelmora;
 
@@ -134,6 +135,9 @@ private slots:
     void mode2Read();
     void clearErrorsAndErrorFlags();
     void gradationControls();
+    void everyChannelControlWrites_data();
+    void everyChannelControlWrites();
+    void everyGradationControlWrites();
     void addressControls();
     void twoPca9955aWindowsAreIndependent();
     void exportOfThePca9956a();
@@ -673,6 +677,109 @@ void ConstantCurrentTest::gradationControls() {
              QStringLiteral("2.00"));
     for (const QString& frame : rig.frames())
         QVERIFY(frame.startsWith(QLatin1String("01 40")));
+}
+
+void ConstantCurrentTest::everyChannelControlWrites_data() {
+    QTest::addColumn<Chip>("chip");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("firstPwm");
+    QTest::addColumn<int>("firstIref");
+    QTest::addColumn<int>("ledOutStart");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("PCA9955") << Chip::PCA9955 << 16 << 0x0A << 0x22 << 0x00 << "C0";
+    QTest::newRow("PCA9956A") << Chip::PCA9956A << 24 << 0x0A << 0x22 << 0xAA << "02";
+    QTest::newRow("PCA9955A") << Chip::PCA9955A << 16 << 0x08 << 0x18 << 0xAA << "02";
+}
+
+// Each channel's slider, IREF spin edit and LED list writes its own register.
+void ConstantCurrentTest::everyChannelControlWrites() {
+    QFETCH(Chip, chip);
+    QFETCH(int, channels);
+    QFETCH(int, firstPwm);
+    QFETCH(int, firstIref);
+    QFETCH(int, ledOutStart);
+    QFETCH(QString, address);
+    Rig rig(chip);
+    const auto frame = [&address](int reg, int value) {
+        return QStringLiteral("01 00 00 02 %1 %2 %3")
+            .arg(address)
+            .arg(reg, 2, 16, QLatin1Char('0'))
+            .arg(value, 2, 16, QLatin1Char('0'))
+            .toUpper();
+    };
+    std::vector<int> ledOut(static_cast<std::size_t>(channels / 4), ledOutStart);
+    for (int n = 0; n < channels; ++n) {
+        rig.get<QSlider>(QStringLiteral("trbDC%1").arg(n))->setValue(n + 1);
+        rig.get<QSpinBox>(QStringLiteral("spnIREF%1").arg(n))->setValue(0x40 + n);
+        choose(rig.window, qPrintable(QStringLiteral("cmbLED%1").arg(n)), 1);
+        int& packed = ledOut[static_cast<std::size_t>(n / 4)];
+        packed = (packed & ~(3 << (2 * (n % 4)))) | (1 << (2 * (n % 4)));
+        QCOMPARE(rig.frames(),
+                 (QStringList{frame(firstPwm + n, n + 1), frame(firstIref + n, 0x40 + n),
+                              frame(0x02 + n / 4, packed)}));
+        QCOMPARE(rig.sim.status(), statusText(Status::Success));
+        QCOMPARE(rig.chip->reg(static_cast<std::uint8_t>(firstPwm + n)), n + 1);
+    }
+    for (int k = 0; k < channels / 4; ++k)
+        QCOMPARE(rig.chip->reg(static_cast<std::uint8_t>(0x02 + k)), 0x55);
+}
+
+// Every control of the gradation page, group by group, writes its bits of its register.
+void ConstantCurrentTest::everyGradationControlWrites() {
+    Rig rig(Chip::PCA9955A);
+    std::map<int, int> regs{{0x3A, 0x00}, {0x3B, 0x55}, {0x3C, 0xAA}, {0x3D, 0xFF}};
+    const auto expect = [&rig, &regs](int reg, int mask, int bits) {
+        regs[reg] = (regs[reg] & ~mask) | bits;
+        QCOMPARE(rig.frames(), QStringList{QStringLiteral("01 00 00 02 02 %1 %2")
+                                               .arg(reg, 2, 16, QLatin1Char('0'))
+                                               .arg(regs[reg], 2, 16, QLatin1Char('0'))
+                                               .toUpper()});
+        QCOMPARE(rig.sim.status(), statusText(Status::Success));
+        QCOMPARE(int(rig.chip->reg(static_cast<std::uint8_t>(reg))), regs[reg]);
+    };
+    for (int g = 0; g < 4; ++g) {
+        const int ramp = 0x28 + 4 * g;
+        const QString reg = QStringLiteral("%1").arg(ramp, 2, 16).toUpper();
+        rig.get<HtmlCheckBox>(QStringLiteral("chbReg%1_bit7").arg(reg))->click();
+        expect(ramp, 0x80, 0x80);
+        rig.get<HtmlCheckBox>(QStringLiteral("chbReg%1_bit6").arg(reg))->click();
+        expect(ramp, 0x40, 0x40);
+        QCOMPARE(rig.get<HtmlCheckBox>(QStringLiteral("chbReg%1_bit6").arg(reg))->caption(),
+                 QStringLiteral("Ramp-down enable"));
+        rig.get<QSpinBox>(QStringLiteral("spnReg%1_RampRate").arg(reg))->setValue(g + 1);
+        expect(ramp, 0x3F, g + 1);
+        rig.get<QSpinBox>(QStringLiteral("spnSTEP_TIME_GRP%1").arg(g))->setValue(63 - g);
+        expect(ramp + 1, 0x3F, 63 - g);
+        choose(rig.window, qPrintable(QStringLiteral("cmbSTEP_TIME_GRP%1").arg(g)), 1);
+        expect(ramp + 1, 0x40, 0x40);
+        choose(rig.window, qPrintable(QStringLiteral("cmbHOLD_CNTL_GRP%1_HOLD_ON").arg(g)), g + 1);
+        expect(ramp + 2, 0x38, (g + 1) << 3);
+        choose(rig.window, qPrintable(QStringLiteral("cmbHOLD_CNTL_GRP%1_HOLD_OFF").arg(g)), 7 - g);
+        expect(ramp + 2, 0x07, 7 - g);
+        rig.get<HtmlCheckBox>(QStringLiteral("chbHOLD_CNTL_GRP%1_bit7").arg(g))->click();
+        expect(ramp + 2, 0x80, 0x80);
+        rig.get<HtmlCheckBox>(QStringLiteral("chbHOLD_CNTL_GRP%1_bit6").arg(g))->click();
+        expect(ramp + 2, 0x40, 0x40);
+        QCOMPARE(rig.get<HtmlCheckBox>(QStringLiteral("chbHOLD_CNTL_GRP%1_bit6").arg(g))->caption(),
+                 QStringLiteral("Hold OFF enable"));
+        rig.get<QSpinBox>(QStringLiteral("spnIREF_GRP%1").arg(g))->setValue(0x10 * (g + 1));
+        expect(ramp + 3, 0xFF, 0x10 * (g + 1));
+        rig.get<HtmlCheckBox>(QStringLiteral("chbGRAD_CNTL_SS%1").arg(g))->click();
+        expect(0x3E, 1 << (2 * g), 1 << (2 * g));
+        QCOMPARE(rig.get<HtmlCheckBox>(QStringLiteral("chbGRAD_CNTL_SS%1").arg(g))->caption(),
+                 QStringLiteral("Continuous operation for group %1").arg(g));
+        for (int n = 4 * g; n < 4 * g + 4; ++n) {
+            const int shift = 2 * (n - 4 * g);
+            choose(rig.window, qPrintable(QStringLiteral("cmbGRAD_GRP_SEL%1_LED%2").arg(g).arg(n)),
+                   3 - g);
+            expect(0x3A + g, 3 << shift, (3 - g) << shift);
+        }
+    }
+    for (int n = 0; n < 2; ++n) {
+        rig.get<QSpinBox>(QStringLiteral("spnGRAD_MODE_SEL%1").arg(n))->setValue(0xA5 + n);
+        expect(0x38 + n, 0xFF, 0xA5 + n);
+    }
+    QVERIFY(rig.autoWrite()->isChecked());
 }
 
 void ConstantCurrentTest::addressControls() {
