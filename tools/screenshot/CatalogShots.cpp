@@ -6,6 +6,8 @@
 #include "tools/screenshot/Shots.h"
 
 #include "launchers/Catalog.h"
+#include "panels/led/Saa1064.h"
+#include "panels/led/Saa1064Record.h"
 #include "shell/Main.h"
 #include "tools/Bits.h"
 #include "tools/Definition.h"
@@ -202,6 +204,27 @@ std::vector<Shot> catalogShots() {
                                 if (device)
                                     device->btnSpin->click();
                                 return frmSpin;
+                            }});
+            continue;
+        }
+        if (QByteArray(entry->windowClass) == "TfrmSAA1064") {
+            // The display driver showing "1234" in dynamic mode, opened from a data file.
+            list.push_back({name, [entry](TfrmMain& f) -> QWidget* {
+                                pictureOf(f, *entry);
+                                Saa1064File::TSAA1064FileRecord record;
+                                record.Address = entry->chip.address;
+                                record.Control = 0x47;
+                                record.Digits = {0x06, 0x5B, 0x4F, 0x66};
+                                QTemporaryDir folder;
+                                const QString path = folder.filePath(QStringLiteral("1234.mem"));
+                                QFile file(path);
+                                if (frmSAA1064 && file.open(QIODevice::WriteOnly) &&
+                                    file.write(Saa1064File::toBytes(record)) > 0) {
+                                    file.close();
+                                    scriptedAnswers().files.push_back({path});
+                                    frmSAA1064->mnuOpenExecute();
+                                }
+                                return nullptr;
                             }});
             continue;
         }
