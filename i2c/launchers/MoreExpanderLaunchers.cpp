@@ -5,9 +5,12 @@
 #include "launchers/Catalog.h"
 #include "launchers/LauncherKit.h"
 
+#include "ui/blocks/AddressSelector.h"
+
 #include "panels/expanders/PCA9502.h"
 #include "panels/expanders/PCA9574.h"
 #include "panels/expanders/PCA9575.h"
+#include "panels/expanders/PCA9698.h"
 #include "panels/expanders/pca8550.h"
 
 namespace kelmora {
@@ -36,11 +39,27 @@ void mnuPCA9575Click(TfrmMain& frame, const Entry&) {
     perClick(frmPCA9575, frame);
 }
 
+void mnuPCA9698Click(TfrmMain& frame, const Entry&) {
+    showOnce(frmPCA9698, frame);
+}
+
+// PCA9505 and PCA9506: the 40-bit window on the eight addresses of these chips, the first one
+// selected (a later PCA9698 click keeps this list).
+void mnuPCA9505Click(TfrmMain& frame, const Entry&) {
+    TfrmPCA9698& window = showOnce(frmPCA9698, frame);
+    window.cmbAddress->setAddresses(PCA9698::PCA9505Addresses);
+    window.cmbAddress->select(0);
+    PCA9698::DeviceAddress = 0x40;
+}
+
 void mnuPCA8550Click(TfrmMain& frame, const Entry&) {
     showOnce(frmPCA8550, frame);
 }
 
 constexpr const char* readAll[] = {"btnReadAll"};
+// The PCA9505 and PCA9506 have no OUTCONF, ALLBNK and MODE: their banks register by register.
+constexpr const char* readBanks[] = {"btnReadIP", "btnReadOP", "btnReadPOL", "btnReadConfig",
+                                     "btnReadMSK"};
 constexpr const char* read8550[] = {"btn8550Read"};
 constexpr const char* read9559[] = {"btn9559Read"};
 constexpr const char* read9560[] = {"btnReadPCA9560", "btnPCA9560Mux"};
@@ -53,6 +72,7 @@ namespace catalog {
 std::span<const Entry> moreExpanderCatalog() {
     constexpr auto eight = &TfrmMain::mnu8bitIOExpanders;
     constexpr auto sixteen = &TfrmMain::mnu16bitIOExpanders;
+    constexpr auto forty = &TfrmMain::mnu40bitIOExpanders;
     constexpr auto nonVolatile = &TfrmMain::mnuNonVolatileRegisters;
     constexpr auto once = Creation::Once;
     constexpr auto perClickWindow = Creation::PerClick;
@@ -87,6 +107,38 @@ std::span<const Entry> moreExpanderCatalog() {
          {"PCA9575", 0x44, 2},
          "pca9575",
          readAll},
+        {forty,
+         "mnuPCA9505",
+         "PCA9505",
+         "TfrmPCA9698",
+         once,
+         mnuPCA9505Click,
+         NoVariant{},
+         {"PCA9505", 0x40, 3},
+         "pca9698",
+         readBanks},
+        {forty,
+         "mnuPCA9506",
+         "PCA9506",
+         "TfrmPCA9698",
+         once,
+         mnuPCA9505Click,
+         NoVariant{},
+         {"PCA9506", 0x42, 3},
+         "pca9698",
+         readBanks},
+        {forty,
+         "mnuPCA9698",
+         "PCA9698",
+         "TfrmPCA9698",
+         once,
+         mnuPCA9698Click,
+         NoVariant{},
+         {"PCA9698", 0x4A, 2},
+         "pca9698",
+         readAll,
+         nullptr,
+         true},
         {nonVolatile,
          "mnuPCA8550",
          "PCA8550  4-bit Multiplexed/1-Bit Latched 5-Bit",

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 
 using namespace kelmora;
@@ -129,6 +130,16 @@ std::vector<Shot> catalogShots() {
             continue;
         }
         list.push_back({name, [entry](TfrmMain& f) { return pictureOf(f, *entry); }});
+        if (QByteArray(entry->windowClass) == "TfrmPCA9698")
+            // The same window read, on the page of bank 2.
+            list.push_back(
+                {name + QStringLiteral("-bank"), [entry](TfrmMain& f) -> QWidget* {
+                     pictureOf(f, *entry);
+                     if (DeviceWindow* window = f.activeDeviceWindow())
+                         if (auto* tabs = window->findChild<QTabBar*>(QStringLiteral("AdvTabSet")))
+                             tabs->setCurrentIndex(3);
+                     return nullptr;
+                 }});
     }
     return list;
 }

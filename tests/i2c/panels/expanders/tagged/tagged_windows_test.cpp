@@ -9,9 +9,11 @@
 #include "emulator/chips/ledDrivers.h"
 #include "emulator/chips/moreExpanders.h"
 #include "launchers/Catalog.h"
+#include "panels/expanders/DeviceIdGroup.h"
 #include "panels/expanders/PCA9502.h"
 #include "panels/expanders/PCA9574.h"
 #include "panels/expanders/PCA9575.h"
+#include "panels/expanders/PCA9698.h"
 #include "panels/expanders/pca8550.h"
 #include "ui/blocks/AddressSelector.h"
 #include "ui/blocks/BitBoxGroup.h"
@@ -21,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
+#include <QTabBar>
 #include <QTest>
 
 #include <functional>
@@ -357,6 +360,151 @@ const std::vector<Failure>& failureCases() {
     };
     return cases;
 }
+
+// The 40-bit window on a PCA9698 at 42h, the address the window opens with.
+struct FortyRig : SimFrame {
+    FlaggedExpander& pca9698 = add<FlaggedExpander>(0x21, "PCA9698");
+    TfrmPCA9698* window = nullptr;
+
+    FortyRig() {
+        addReservedAddressResponders(bus());
+        addAlertResponder(bus());
+        window = new TfrmPCA9698(frame.get());
+        window->showInFrame();
+        frames();
+    }
+    void page(int tab) { window->AdvTabSet->setCurrentIndex(tab); }
+};
+
+struct FortyCase {
+    const char* name;
+    std::function<void(FortyRig&)> act;
+    QStringList frames;
+};
+
+const std::vector<FortyCase>& fortyCases() {
+    static const std::vector<FortyCase> cases{
+        {"Bank 3 output bit 5",
+         [](FortyRig& r) {
+             r.page(4);
+             box(r.window, "chbOP5")->click();
+             QCOMPARE(text(r.window, "edtOP3"), QStringLiteral("20"));
+             QCOMPARE(r.pca9698.reg(0x0B), 0x20);
+         },
+         {"01 00 00 02 42 0B 20"}},
+        {"typing 7 and leaving, emptying and leaving",
+         [](FortyRig& r) {
+             r.page(2);
+             type(r.window, "edtPOL1", "7");
+             leave(control(r.window, "edtPOL1"));
+             QCOMPARE(text(r.window, "edtPOL1"), QStringLiteral("07"));
+             QVERIFY(box(r.window, "chbPI2")->isChecked());
+             type(r.window, "edtPOL1", "");
+             leave(control(r.window, "edtPOL1"));
+             QCOMPARE(text(r.window, "edtPOL1"), QStringLiteral("00"));
+         },
+         {"01 00 00 02 42 11 07", "01 00 00 02 42 11 00"}},
+        {"Read All on Device Configuration writes nothing",
+         [](FortyRig& r) {
+             r.pca9698.setReg(0x1A, 0x0F);
+             r.pca9698.setReg(0x29, 0x9F);
+             click(r.window, "btnReadAll");
+             QCOMPARE(text(r.window, "edtConfig2"), QStringLiteral("0F"));
+             QCOMPARE(text(r.window, "lblALLBNK"), QStringLiteral("ALLBNK=0x9F"));
+             QCOMPARE(control<QComboBox>(r.window, "B4")->currentIndex(), 1);
+             // The boxes follow when the bank's page is shown; Auto Write is off meanwhile.
+             r.page(3);
+             QVERIFY(!box(r.window, "chbIOC7")->isChecked());
+             QVERIFY(box(r.window, "chbIOC0")->isChecked());
+             QVERIFY(r.window->btnAutoWrite->isOn());
+         },
+         {"01 40 00 01 00 05 42 43 80", "01 40 00 01 00 05 42 43 88", "01 40 00 01 00 05 42 43 90",
+          "01 40 00 01 00 05 42 43 98", "01 40 00 01 00 05 42 43 A0", "01 40 00 01 00 01 42 43 28",
+          "01 40 00 01 00 01 42 43 29", "01 40 00 01 00 01 42 43 2A"}},
+        {"Read All on a bank page writes the shown bank back",
+         [](FortyRig& r) {
+             r.page(1);
+             click(r.window, "btnReadAll");
+         },
+         {"01 40 00 01 00 05 42 43 80", "01 40 00 01 00 05 42 43 88", "01 00 00 02 42 08 00",
+          "01 40 00 01 00 05 42 43 90", "01 00 00 02 42 10 00", "01 40 00 01 00 05 42 43 98",
+          "01 00 00 02 42 18 FF", "01 40 00 01 00 05 42 43 A0", "01 00 00 02 42 20 FF",
+          "01 40 00 01 00 01 42 43 28", "01 40 00 01 00 01 42 43 29",
+          "01 40 00 01 00 01 42 43 2A"}},
+        {"single reads: inputs never written, outputs written back",
+         [](FortyRig& r) {
+             r.page(2);
+             r.pca9698.setPin("IO1_6", false);
+             r.pca9698.setReg(0x09, 0x81);
+             click(r.window, "btnReadIP");
+             QCOMPARE(text(r.window, "edtIP1"), QStringLiteral("BF"));
+             QVERIFY(!box(r.window, "chbIP6")->isChecked());
+             click(r.window, "btnReadOP");
+             QCOMPARE(text(r.window, "edtOP1"), QStringLiteral("81"));
+             click(r.window, "btnWriteMSK");
+         },
+         {"01 40 00 01 00 01 42 43 01", "01 40 00 01 00 01 42 43 09", "01 00 00 02 42 09 81",
+          "01 00 00 02 42 21 FF"}},
+        {"Write All: four 11-byte frames, then the device registers",
+         [](FortyRig& r) {
+             r.page(5);
+             r.window->btnAutoWrite->click();
+             type(r.window, "edtOP4", "5A");
+             click(r.window, "btnWriteAll");
+             QCOMPARE(r.pca9698.reg(0x0C), 0x5A);
+         },
+         {"01 00 00 06 42 88 00 00 00 00 5A", "01 00 00 06 42 90 00 00 00 00 00",
+          "01 00 00 06 42 98 FF FF FF FF FF", "01 00 00 06 42 A0 FF FF FF FF FF",
+          "01 00 00 02 42 28 FF", "01 00 00 02 42 29 80", "01 00 00 02 42 2A 02"}},
+        {"BSEL 0 relabels the bank choices and writes ALLBNK",
+         [](FortyRig& r) {
+             choose(r.window, "cmbBSEL", 0);
+             QCOMPARE(control<QComboBox>(r.window, "B2")->itemText(0),
+                      QStringLiteral("0: all IOs configured as output in Bank 2 are programmed "
+                                     "with 0"));
+             QCOMPARE(control<QComboBox>(r.window, "B2")->itemText(1),
+                      QStringLiteral("1: all IOs configured as output in Bank 2 are programmed "
+                                     "with actual value"));
+             QCOMPARE(text(r.window, "lblALLBNK"), QStringLiteral("ALLBNK=0x00"));
+             choose(r.window, "OUT067", 0);
+             QCOMPARE(text(r.window, "lblOUTCONF"), QStringLiteral("OUTCONF=0xF7"));
+             click(r.window, "btnReadOUTCONF");
+         },
+         {"01 00 00 02 42 29 00", "01 00 00 02 42 28 F7", "01 40 00 01 00 01 42 43 28"}},
+        {"alert response with SMBA on",
+         [](FortyRig& r) {
+             choose(r.window, "cmbSMBA", 1);
+             QCOMPARE(text(r.window, "lblMODE"), QStringLiteral("MODE=0x12"));
+             r.page(7);
+             click(r.window, "btnSMBalert");
+             QCOMPARE(text(r.window, "lblAlertResponse"), QStringLiteral("42"));
+         },
+         {"01 00 00 02 42 2A 12", "01 20 00 01 19"}},
+        {"Device ID with DeviceAddress",
+         [](FortyRig& r) {
+             r.page(6);
+             click(r.window, "btnReadDeviceID");
+             QCOMPARE(text(r.window, "DeviceID1"), QStringLiteral("0A"));
+             QCOMPARE(text(r.window, "lblPartID"), QStringLiteral("Part ID : 148"));
+             QCOMPARE(text(r.window, "lblManufacturer"), QStringLiteral("Manufacturer ID : 000"));
+         },
+         {"01 40 00 01 00 03 F8 F9 42"}},
+        {"MODE and ALLBNK Read and Write buttons",
+         [](FortyRig& r) {
+             r.pca9698.setReg(0x2A, 0x0B);
+             click(r.window, "btnReadMODE");
+             QCOMPARE(control<QComboBox>(r.window, "cmbIOAC")->currentIndex(), 1);
+             QCOMPARE(control<QComboBox>(r.window, "cmbOEPOL")->currentIndex(), 1);
+             click(r.window, "btnWriteMode");
+             click(r.window, "btnReadALLBNK");
+             click(r.window, "btnWriteALLBNK");
+             click(r.window, "btnWriteOUTCONF");
+         },
+         {"01 40 00 01 00 01 42 43 2A", "01 00 00 02 42 2A 0B", "01 40 00 01 00 01 42 43 29",
+          "01 00 00 02 42 29 80", "01 00 00 02 42 28 FF"}},
+    };
+    return cases;
+}
 } // namespace
 
 class TaggedWindowsTest : public QObject {
@@ -375,18 +523,24 @@ private slots:
     void eepromFieldsAreNotCompleted();
     void launchers_data();
     void launchers();
+    void forty_data();
+    void forty();
+    void fortyFailures();
+    void fortyStartsAsCreated();
+    void pca9505ThenPca9698();
 };
 
-void TaggedWindowsTest::frames_data() {
+namespace {
+// The rows of a table of cases, by name.
+template <class Case> void caseRows(const std::vector<Case>& cases) {
     QTest::addColumn<int>("index");
-    for (std::size_t i = 0; i < frameCases().size(); ++i)
-        QTest::newRow(frameCases()[i].name) << int(i);
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        QTest::newRow(cases[i].name) << int(i);
 }
 
-void TaggedWindowsTest::frames() {
-    QFETCH(int, index);
-    const FrameCase& c = frameCases()[static_cast<std::size_t>(index)];
-    TaggedRig rig;
+// A frame case on a fresh rig: exactly its frames, every one successful, no message box.
+template <class Rig, class Case> void runFrameCase(const Case& c) {
+    Rig rig;
     c.act(rig);
     if (QTest::currentTestFailed())
         return;
@@ -394,11 +548,19 @@ void TaggedWindowsTest::frames() {
     QCOMPARE(rig.status(), statusText(0));
     QVERIFY(rig.dialogs.messages.empty());
 }
+} // namespace
+
+void TaggedWindowsTest::frames_data() {
+    caseRows(frameCases());
+}
+
+void TaggedWindowsTest::frames() {
+    QFETCH(int, index);
+    runFrameCase<TaggedRig>(frameCases()[static_cast<std::size_t>(index)]);
+}
 
 void TaggedWindowsTest::policy_data() {
-    QTest::addColumn<int>("index");
-    for (std::size_t i = 0; i < policyCases().size(); ++i)
-        QTest::newRow(policyCases()[i].name) << int(i);
+    caseRows(policyCases());
 }
 
 void TaggedWindowsTest::policy() {
@@ -418,9 +580,7 @@ void TaggedWindowsTest::policy() {
 }
 
 void TaggedWindowsTest::failures_data() {
-    QTest::addColumn<int>("index");
-    for (std::size_t i = 0; i < failureCases().size(); ++i)
-        QTest::newRow(failureCases()[i].name) << int(i);
+    caseRows(failureCases());
 }
 
 void TaggedWindowsTest::failures() {
@@ -661,6 +821,121 @@ void TaggedWindowsTest::launchers() {
     QCOMPARE(rig.frame->activeDeviceWindow()->windowTitle(), title);
     rig.trigger(name.constData());
     QCOMPARE(rig.frame->deviceWindowCount(), perClick ? 2 : 1);
+}
+
+void TaggedWindowsTest::forty_data() {
+    caseRows(fortyCases());
+}
+
+void TaggedWindowsTest::forty() {
+    QFETCH(int, index);
+    runFrameCase<FortyRig>(fortyCases()[static_cast<std::size_t>(index)]);
+}
+
+void TaggedWindowsTest::fortyFailures() {
+    {
+        // Read All stops at the first failure; Auto Write stays after a failed write.
+        FortyRig rig;
+        rig.page(1);
+        rig.bus().remove(0x21);
+        click(rig.window, "btnReadAll");
+        QCOMPARE(rig.frames().size(), std::size_t(1));
+        QCOMPARE(rig.status(), statusText(Status::AddressNack));
+        box(rig.window, "chbOP0")->click();
+        QCOMPARE(rig.frames().size(), std::size_t(1));
+        QVERIFY(rig.window->btnAutoWrite->isOn());
+        QCOMPARE(text(rig.window, "btnAutoWrite"), QStringLiteral("Auto Write On"));
+        // Write All stops at its first failure and shows its status.
+        click(rig.window, "btnWriteAll");
+        QCOMPARE(hexFrames(rig.frames()), QStringList{"01 00 00 06 42 88 01 00 00 00 00"});
+        QCOMPARE(rig.status(), statusText(Status::AddressNack));
+        // No device answers the alert: "??".
+        click(rig.window, "btnSMBalert");
+        QCOMPARE(text(rig.window, "lblAlertResponse"), QStringLiteral("??"));
+        QCOMPARE(rig.status(), statusText(Status::AddressNack));
+    }
+    {
+        // A short reply changes no field; a frame not sent whole is 255.
+        FortyRig rig;
+        rig.page(1);
+        rig.fault(Fault::ShortIn);
+        click(rig.window, "btnReadAll");
+        QCOMPARE(rig.frames().size(), std::size_t(1));
+        QCOMPARE(rig.status(), statusText(Status::HardwareNotDetected));
+        QCOMPARE(text(rig.window, "edtIP0"), QStringLiteral("00"));
+        rig.fault(Fault::ShortOut);
+        click(rig.window, "btnWriteAll");
+        QCOMPARE(rig.frames().size(), std::size_t(1));
+        QCOMPARE(rig.status(), statusText(Status::HardwareNotDetected));
+        rig.fault(Fault::EmptyIn);
+        click(rig.window, "btnSMBalert");
+        QCOMPARE(text(rig.window, "lblAlertResponse"), QStringLiteral("??"));
+        // No key filter: a text that is no hex is an error and writes nothing.
+        rig.frames();
+        type(rig.window, "edtOP0", "G1");
+        QCOMPARE(rig.dialogs.lastText(), QStringLiteral("'$G1' is not a valid integer value"));
+        QVERIFY(rig.frames().empty());
+    }
+}
+
+void TaggedWindowsTest::fortyStartsAsCreated() {
+    FortyRig rig;
+    TfrmPCA9698* w = rig.window;
+    QCOMPARE(w->windowTitle(), QStringLiteral("PCA9505 / PCA9506 / PCA9698 40-bit IO Expander"));
+    QCOMPARE(PCA9698::DeviceAddress, 0x42);
+    QCOMPARE(w->cmbAddress->count(), 64);
+    QCOMPARE(w->cmbAddress->currentText(), QStringLiteral("0x42"));
+    QCOMPARE(w->cmbAddress->itemText(32), QStringLiteral("0xA0"));
+    QCOMPARE(w->cmbAddress->itemText(63), QStringLiteral("0xEE"));
+    QCOMPARE(w->AdvTabSet->currentIndex(), 0);
+    QCOMPARE(text(w, "lblOUTCONF"), QStringLiteral("OUTCONF=0xFF"));
+    QCOMPARE(text(w, "lblMODE"), QStringLiteral("MODE=0x02"));
+    QCOMPARE(control<QComboBox>(w, "cmbOCH")->currentIndex(), 1);
+    QCOMPARE(control<QComboBox>(w, "cmbIOAC")->itemText(0),
+             QString::fromUtf8("Does not respond to 'All Call\u2019"));
+    QCOMPARE(control<QComboBox>(w, "OUT4")->itemText(1), QStringLiteral("BANK4 : totem-pole"));
+    QCOMPARE(text(w, "chbIOC3"), QStringLiteral("IOC3"));
+    QCOMPARE(box(w, "chbMSK7")->property("Tag").toUInt(), 0x80u);
+    QVERIFY(box(w, "chbMSK7")->isChecked());
+    QVERIFY(!box(w, "chbOP7")->isChecked());
+    QCOMPARE(text(w, "edtConfig4"), QStringLiteral("FF"));
+    rig.page(5);
+    QCOMPARE(control<QGroupBox>(w, "grbOP")->title(), QStringLiteral("Output Port 4"));
+    QVERIFY(!control(w, "edtOP4")->isHidden());
+    QVERIFY(control(w, "edtOP0")->isHidden());
+    QVERIFY(control(w, "grbOUTCONF")->isHidden());
+    QVERIFY(rig.frames().empty()); // the page switch writes nothing
+    // The user picks another address.
+    choose(w, "cmbAddress", 0);
+    QCOMPARE(PCA9698::DeviceAddress, 0x20);
+}
+
+void TaggedWindowsTest::pca9505ThenPca9698() {
+    LauncherRig rig;
+    QVERIFY(catalog::chooseAdapter(*rig.frame, 3));
+    rig.trigger("mnuPCA9505");
+    QVERIFY(frmPCA9698);
+    QCOMPARE(frmPCA9698->cmbAddress->count(), 8);
+    QCOMPARE(frmPCA9698->cmbAddress->itemText(7), QStringLiteral("0x4E"));
+    QCOMPARE(frmPCA9698->cmbAddress->currentText(), QStringLiteral("0x40"));
+    QCOMPARE(PCA9698::DeviceAddress, 0x40);
+    rig.kit.frameLog().clear();
+    frmPCA9698->AdvTabSet->setCurrentIndex(1);
+    click(frmPCA9698, "btnReadOP");
+    // Under Auto Write the value read is written back.
+    QCOMPARE(hexFrames(rig.kit.frameLog().outFrames()),
+             (QStringList{"01 40 00 01 00 01 40 41 08", "01 00 00 02 40 08 00"}));
+    QCOMPARE(rig.status(), statusText(0));
+    rig.trigger("mnuPCA9698");
+    QCOMPARE(rig.frame->deviceWindowCount(), 1);
+    QCOMPARE(frmPCA9698->cmbAddress->count(), 8);
+    QCOMPARE(PCA9698::DeviceAddress, 0x40);
+    QCOMPARE(rig.item("mnuPCA9506")->text(), QStringLiteral("PCA9506"));
+    QVERIFY(
+        rig.frame
+            ->deviceMenu({QStringLiteral("I/O Expanders"), QStringLiteral("40-bit I/O Expanders")})
+            ->actions()
+            .contains(rig.item("mnuPCA9698")));
 }
 
 QTEST_MAIN(TaggedWindowsTest)
