@@ -6,10 +6,6 @@ namespace {
 using enum RegisterAccess;
 using Id = std::array<std::uint8_t, 3>;
 
-constexpr PinSpec pins(std::string_view name, std::uint8_t reg, std::uint8_t bit) {
-    return {name, reg, bit};
-}
-
 // ---- PCA9574
 constexpr RegisterSpec pca9574Regs[] = {
     {.index = 0, .reset = 0xFF, .access = ReadOnly},
@@ -20,10 +16,6 @@ constexpr RegisterSpec pca9574Regs[] = {
     {.index = 5},
     {.index = 6, .reset = 0xFF},
     {.index = 7, .access = ReadOnly},
-};
-constexpr PinSpec pca9574Pins[] = {
-    pins("IO0_0", 0, 0), pins("IO0_1", 0, 1), pins("IO0_2", 0, 2), pins("IO0_3", 0, 3),
-    pins("IO0_4", 0, 4), pins("IO0_5", 0, 5), pins("IO0_6", 0, 6), pins("IO0_7", 0, 7),
 };
 
 // ---- PCA9575: the PCA9574's registers as pairs.
@@ -41,12 +33,6 @@ constexpr RegisterSpec pca9575Regs[] = {
     {.index = 14, .access = ReadOnly},
     {.index = 15, .access = ReadOnly},
 };
-constexpr PinSpec pca9575Pins[] = {
-    pins("IO0_0", 0, 0), pins("IO0_1", 0, 1), pins("IO0_2", 0, 2), pins("IO0_3", 0, 3),
-    pins("IO0_4", 0, 4), pins("IO0_5", 0, 5), pins("IO0_6", 0, 6), pins("IO0_7", 0, 7),
-    pins("IO1_0", 1, 0), pins("IO1_1", 1, 1), pins("IO1_2", 1, 2), pins("IO1_3", 1, 3),
-    pins("IO1_4", 1, 4), pins("IO1_5", 1, 5), pins("IO1_6", 1, 6), pins("IO1_7", 1, 7),
-};
 
 // ---- PCA9502 GPIO block
 constexpr RegisterSpec pca9502Regs[] = {
@@ -54,10 +40,6 @@ constexpr RegisterSpec pca9502Regs[] = {
     {.index = 0x58, .reset = 0xFF},
     {.index = 0x60},
     {.index = 0x70, .writeMask = 0x09},
-};
-constexpr PinSpec pca9502Pins[] = {
-    pins("GPIO0", 0x58, 0), pins("GPIO1", 0x58, 1), pins("GPIO2", 0x58, 2), pins("GPIO3", 0x58, 3),
-    pins("GPIO4", 0x58, 4), pins("GPIO5", 0x58, 5), pins("GPIO6", 0x58, 6), pins("GPIO7", 0x58, 7),
 };
 
 // ---- 40-bit parts
@@ -81,62 +63,61 @@ constexpr RegisterSpec bankRegs[] = {
     {.index = 0x29, .reset = 0x80, .writeMask = 0x9F},
     {.index = 0x2A, .reset = 0x02, .writeMask = 0x1B},
 };
-constexpr PinSpec bankPins[] = {
-#define BANK(b)                                                                                    \
-    pins("IO" #b "_0", b, 0), pins("IO" #b "_1", b, 1), pins("IO" #b "_2", b, 2),                  \
-        pins("IO" #b "_3", b, 3), pins("IO" #b "_4", b, 4), pins("IO" #b "_5", b, 5),              \
-        pins("IO" #b "_6", b, 6), pins("IO" #b "_7", b, 7)
-    BANK(0), BANK(1), BANK(2), BANK(3), BANK(4),
-#undef BANK
-};
 
 constexpr RegisterChipType flaggedTypes[] = {
     {.name = "PCA9574",
      .registers = 8,
      .increment = AutoIncrement::Flagged,
      .pointerMask = 0x07,
-     .specs = pca9574Regs,
-     .pins = pca9574Pins},
+     .specs = pca9574Regs},
     {.name = "PCA9575",
      .registers = 16,
      .increment = AutoIncrement::Flagged,
      .pointerMask = 0x0F,
-     .specs = pca9575Regs,
-     .pins = pca9575Pins},
+     .specs = pca9575Regs},
     {.name = "PCA9502",
      .registers = 256,
      .increment = AutoIncrement::None,
      .pointerMask = 0x78,
-     .specs = pca9502Regs,
-     .pins = pca9502Pins},
+     .specs = pca9502Regs},
     {.name = "PCA9698",
      .registers = 0x2B,
      .increment = AutoIncrement::Flagged,
      .pointerMask = 0x3F,
-     .specs = bankRegs,
-     .pins = bankPins},
+     .specs = bankRegs},
     {.name = "PCA9505",
      .registers = 0x25,
      .increment = AutoIncrement::Flagged,
      .pointerMask = 0x3F,
-     .specs = std::span(bankRegs).first(15),
-     .pins = bankPins},
+     .specs = std::span(bankRegs).first(15)},
     {.name = "PCA9506",
      .registers = 0x25,
      .increment = AutoIncrement::Flagged,
      .pointerMask = 0x3F,
-     .specs = std::span(bankRegs).first(15),
-     .pins = bankPins},
+     .specs = std::span(bankRegs).first(15)},
 };
 
+constexpr PortRegisters pca9574Ports{.input = 0, .output = 5, .polarity = 1, .config = 4};
+constexpr PortRegisters pca9575Ports{
+    .ports = 2, .input = 0, .output = 10, .polarity = 2, .config = 8};
+constexpr PortRegisters pca9502Ports{
+    .input = 0x58, .output = 0x58, .config = 0x50, .configOneIsInput = false, .pinPrefix = "GPIO"};
+constexpr PortRegisters bankPorts{
+    .ports = 5, .input = 0x00, .output = 0x08, .polarity = 0x10, .config = 0x18};
+
 FlaggedExpander::Extras extrasOf(std::string_view name) {
-    if (name == "PCA9574" || name == "PCA9575")
-        return {.resetCall = true};
+    if (name == "PCA9574")
+        return {.ports = pca9574Ports, .resetCall = true};
+    if (name == "PCA9575")
+        return {.ports = pca9575Ports, .resetCall = true};
+    if (name == "PCA9502")
+        return {.ports = pca9502Ports};
     if (name == "PCA9698")
-        return {.deviceId = Id{0x00, 0x0A, 0x40}, .generalCallReset = true, .alert = true};
-    if (name == "PCA9505" || name == "PCA9506")
-        return {.generalCallReset = true};
-    return {};
+        return {.ports = bankPorts,
+                .deviceId = Id{0x00, 0x0A, 0x40},
+                .generalCallReset = true,
+                .alert = true};
+    return {.ports = bankPorts, .generalCallReset = true}; // PCA9505, PCA9506
 }
 
 constexpr std::uint8_t ModeRegister = 0x2A;
@@ -156,6 +137,67 @@ FlaggedExpander::FlaggedExpander(const RegisterChipType& type, Extras extras)
     : RegisterChip(type), extras_(extras) {
     for (unsigned i = 0; i < 256; ++i)
         powerOn_.push_back(reg(static_cast<std::uint8_t>(i)));
+}
+
+std::optional<unsigned> FlaggedExpander::pinIndex(std::string_view name) const {
+    const PortRegisters& map = extras_.ports;
+    const std::string_view prefix = map.pinPrefix;
+    if (!name.starts_with(prefix))
+        return std::nullopt;
+    name.remove_prefix(prefix.size());
+    unsigned port = 0;
+    if (prefix == "IO") { // "IO1_5"
+        if (name.size() != 3 || name[1] != '_' || name[0] < '0' || name[0] >= '0' + map.ports)
+            return std::nullopt;
+        port = static_cast<unsigned>(name[0] - '0');
+        name.remove_prefix(2);
+    }
+    if (name.size() != 1 || name[0] < '0' || name[0] > '7')
+        return std::nullopt;
+    return port * 8 + static_cast<unsigned>(name[0] - '0');
+}
+
+bool FlaggedExpander::level(unsigned port, unsigned bit) const {
+    const PortRegisters& map = extras_.ports;
+    const bool configBit = (reg(static_cast<std::uint8_t>(map.config + port)) >> bit) & 1;
+    if (configBit == map.configOneIsInput)
+        return (driven_[port] >> bit) & 1;
+    return (reg(static_cast<std::uint8_t>(map.output + port)) >> bit) & 1;
+}
+
+std::uint8_t FlaggedExpander::input(unsigned port) const {
+    unsigned levels = 0;
+    for (unsigned bit = 0; bit < 8; ++bit)
+        levels |= unsigned(level(port, bit)) << bit;
+    if (extras_.ports.polarity)
+        levels ^= reg(static_cast<std::uint8_t>(*extras_.ports.polarity + port));
+    return static_cast<std::uint8_t>(levels);
+}
+
+std::uint8_t FlaggedExpander::read() {
+    const std::uint8_t at = pointer();
+    const std::uint8_t stored = RegisterChip::read(); // moves the pointer on as the type says
+    const PortRegisters& map = extras_.ports;
+    if (at >= map.input && at < map.input + map.ports)
+        return input(at - map.input);
+    return stored;
+}
+
+bool FlaggedExpander::setPin(std::string_view name, bool high) {
+    const auto index = pinIndex(name);
+    if (!index)
+        return false;
+    const auto bit = static_cast<std::uint8_t>(1u << (*index % 8));
+    std::uint8_t& port = driven_[*index / 8];
+    port = static_cast<std::uint8_t>(high ? (port | bit) : (port & ~bit));
+    return true;
+}
+
+std::optional<bool> FlaggedExpander::pin(std::string_view name) const {
+    const auto index = pinIndex(name);
+    if (!index)
+        return std::nullopt;
+    return level(*index / 8, *index % 8);
 }
 
 void FlaggedExpander::powerOn() {

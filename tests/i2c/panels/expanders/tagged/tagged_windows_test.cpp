@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 
@@ -526,6 +527,7 @@ private slots:
     void forty_data();
     void forty();
     void fortyFailures();
+    void everyButtonSucceeds();
     void fortyStartsAsCreated();
     void pca9505ThenPca9698();
 };
@@ -936,6 +938,37 @@ void TaggedWindowsTest::pca9505ThenPca9698() {
             ->deviceMenu({QStringLiteral("I/O Expanders"), QStringLiteral("40-bit I/O Expanders")})
             ->actions()
             .contains(rig.item("mnuPCA9698")));
+}
+
+void TaggedWindowsTest::everyButtonSucceeds() {
+    // Every button of every window at its chip, on every page: "Transmission successful".
+    auto pressAll = [](auto& rig, QWidget* window, const char* what) {
+        for (QPushButton* button : window->findChildren<QPushButton*>()) {
+            rig.frame->pnlStatusBar->setPanelText(0, {});
+            button->click();
+            QVERIFY2(rig.status() == statusText(0),
+                     qPrintable(QString::fromUtf8(what) + QLatin1Char(' ') + button->objectName() +
+                                QLatin1Char(' ') + rig.status()));
+        }
+    };
+    {
+        TaggedRig rig;
+        pressAll(rig, rig.open<TfrmPCA9574>(), "PCA9574");
+        pressAll(rig, rig.open<TfrmPCA9575>(2), "PCA9575");
+        pressAll(rig, rig.open<TfrmPCA9502>(), "PCA9502");
+        auto* nv = rig.open<TfrmPCA8550>();
+        choose(nv, "cmbPCA9559Address", 1);
+        choose(nv, "cmbPCA9561Address", 3);
+        pressAll(rig, nv, "PCA8550");
+    }
+    {
+        FortyRig rig;
+        choose(rig.window, "cmbSMBA", 1); // so that the chip answers the alert
+        for (int tab = 0; tab < rig.window->AdvTabSet->count(); ++tab) {
+            rig.page(tab);
+            pressAll(rig, rig.window, "PCA9698");
+        }
+    }
 }
 
 QTEST_MAIN(TaggedWindowsTest)
