@@ -125,7 +125,12 @@ TaggedExpanderPanel::TaggedExpanderPanel(MainFrame* frame, const TaggedWindow& c
         read->setProperty("Tag", reg.tag);
         grid->addWidget(read, 0, 4);
         QPushButton* write = nullptr;
-        if (!reg.input) {
+        if (reg.input) {
+            // The Write button's room stays, so the Read buttons line up from group to group.
+            auto* room = new QWidget(box);
+            room->setFixedSize(QPushButton(QStringLiteral("Write")).sizeHint());
+            grid->addWidget(room, ports() - 1, 5);
+        } else {
             write = namedButton(("btnRegWrite" + n).toUtf8().constData(), "Write", nullptr, box);
             write->setProperty("Tag", reg.tag);
             grid->addWidget(write, ports() - 1, 5);
