@@ -857,6 +857,20 @@ void TaggedWindowsTest::fortyFailures() {
         QCOMPARE(rig.status(), statusText(Status::AddressNack));
     }
     {
+        // A PCA9505 has no OUTCONF: Read All reads the five banks and stops at 28h.
+        FortyRig rig;
+        rig.add<FlaggedExpander>(0x20, "PCA9505");
+        choose(rig.window, "cmbAddress", 16); // 0x40
+        rig.bus().deviceAt(0x20)->setPin("IO2_1", false);
+        click(rig.window, "btnReadAll");
+        const auto sent = rig.frames();
+        QCOMPARE(sent.size(), std::size_t(6));
+        QCOMPARE(hexFrames({sent.back()}), QStringList{"01 40 00 01 00 01 40 41 28"});
+        QCOMPARE(rig.status(), statusText(Status::DataNack));
+        QCOMPARE(text(rig.window, "edtIP2"), QStringLiteral("FD"));
+        QCOMPARE(text(rig.window, "lblALLBNK"), QStringLiteral("ALLBNK=0x80"));
+    }
+    {
         // A short reply changes no field; a frame not sent whole is 255.
         FortyRig rig;
         rig.page(1);
