@@ -1,7 +1,5 @@
 #include "emulator/chips/moreExpanders.h"
 
-#include <charconv>
-
 namespace {
 using enum RegisterAccess;
 using Id = std::array<std::uint8_t, 3>;
@@ -271,26 +269,30 @@ std::uint8_t NonVolatileChip::read() {
 
 void NonVolatileChip::stop() {}
 
+std::optional<unsigned> NonVolatileChip::muxBit(std::string_view name) const {
+    // "MUX_IN_A" is bit 0.
+    if (!type_.muxMask || name.size() != 8 || !name.starts_with("MUX_IN_"))
+        return std::nullopt;
+    const auto bit = static_cast<unsigned>(name[7] - 'A');
+    if (bit > 7 || !((type_.muxMask >> bit) & 1))
+        return std::nullopt;
+    return bit;
+}
+
 bool NonVolatileChip::setPin(std::string_view name, bool level) {
-    if (!type_.muxMask || !name.starts_with("MUX_IN"))
+    const auto bit = muxBit(name);
+    if (!bit)
         return false;
-    unsigned bit = 0;
-    const auto [end, ec] = std::from_chars(name.data() + 6, name.data() + name.size(), bit);
-    if (ec != std::errc() || end != name.data() + name.size() || bit > 7 ||
-        !((type_.muxMask >> bit) & 1))
-        return false;
-    const auto mask = static_cast<std::uint8_t>(1u << bit);
+    const auto mask = static_cast<std::uint8_t>(1u << *bit);
     mux_ = static_cast<std::uint8_t>(level ? (mux_ | mask) : (mux_ & ~mask));
     return true;
 }
 
 std::optional<bool> NonVolatileChip::pin(std::string_view name) const {
-    if (!type_.muxMask || !name.starts_with("MUX_IN") || name.size() != 7)
+    const auto bit = muxBit(name);
+    if (!bit)
         return std::nullopt;
-    const unsigned bit = static_cast<unsigned>(name[6] - '0');
-    if (bit > 7 || !((type_.muxMask >> bit) & 1))
-        return std::nullopt;
-    return (mux_ >> bit) & 1;
+    return (mux_ >> *bit) & 1;
 }
 
 // ---- alert response

@@ -26,7 +26,7 @@
 //   PCA8550 / PCA9559  one EEPROM byte of 5 / 6 bits: a write's single byte is the value, a plain
 //                      read returns it.
 //   PCA9560 / PCA9561  two / four EEPROM bytes (registers 0-1 / 0-3), a mode byte written alone
-//                      (F8h-FFh / F0h-FDh), the multiplexer input read at FFh ("MUX_IN0"..).
+//                      (F8h-FFh / F0h-FDh), the multiplexer input read at FFh (pins "MUX_IN_A"..).
 // The EEPROM keeps what was written; its write cycle is not modelled (the windows never wait
 // for one).
 
@@ -120,6 +120,8 @@ public:
     std::uint8_t mode() const { return mode_; }
 
 private:
+    std::optional<unsigned> muxBit(std::string_view name) const;
+
     const NonVolatileType& type_;
     std::array<std::uint8_t, 4> eeprom_{};
     std::uint8_t mode_ = 0;

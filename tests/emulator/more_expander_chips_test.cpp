@@ -109,12 +109,12 @@ TEST_F(Bus, NonVolatileRegisters) {
     EXPECT_EQ(readAt(0x4F, 0x02, 1), (Bytes{0x2A}));
     ASSERT_TRUE(write(0x4F, {0xF2}));
     EXPECT_EQ(quad.mode(), 0xF2);
-    quad.setPin("MUX_IN0", false);
+    quad.setPin("MUX_IN_A", false);
     EXPECT_EQ(readAt(0x4F, 0xFF, 1), (Bytes{0x3E}));
     EXPECT_FALSE(write(0x4F, {0x04})); // no register 4
     ASSERT_TRUE(write(0x4C, {0x00, 0x12, 0x34}));
     EXPECT_EQ(readAt(0x4C, 0x00, 2), (Bytes{0x12, 0x34}));
     ASSERT_TRUE(write(0x4C, {0xFE}));
     EXPECT_EQ(dual.mode(), 0xFE);
-    EXPECT_FALSE(dual.setPin("MUX_IN5", false)); // five inputs
+    EXPECT_FALSE(dual.setPin("MUX_IN_F", false)); // five inputs
 }

@@ -182,7 +182,7 @@ const std::vector<FrameCase>& frameCases() {
          {"01 00 00 01 98 FE", "01 00 00 03 98 00 12 34", "01 40 00 01 00 02 98 99 00"}},
         {"PCA9561 modes, EEPROM bytes and the mux",
          [](TaggedRig& r) {
-             r.pca9561.setPin("MUX_IN5", false);
+             r.pca9561.setPin("MUX_IN_F", false);
              auto* w = r.open<TfrmPCA8550>();
              choose(w, "cmbPCA9561Address", 3);
              choose(w, "cmbSpecial", 4);
