@@ -320,11 +320,9 @@ void TaggedExpanderPanel::chbRegisterClick(Row& row) {
 }
 
 void TaggedExpanderPanel::edtRegChange(Row& row, HexByteEdit* field) {
-    // The other field of a pair must be whole too.
+    // The other field of a pair is read as it stands (a text that is no number stops here).
     std::vector<std::uint8_t> bytes;
     for (HexByteEdit* each : row.fields) {
-        if (each->text().size() != 2)
-            return;
         const auto value = each == field ? parseHex(each->text()) : each->value();
         if (!value)
             return;

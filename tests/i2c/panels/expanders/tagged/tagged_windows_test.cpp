@@ -106,6 +106,14 @@ const std::vector<FrameCase>& frameCases() {
              click(w, "btnRegWrite5");
          },
          {"01 40 00 01 00 02 44 45 8A", "01 00 00 03 44 8A 12 00", "01 00 00 03 44 8A 12 00"}},
+        {"PCA9575 port 0 typed while port 1 holds one digit",
+         [](TaggedRig& r) {
+             auto* w = r.open<TfrmPCA9575>(2);
+             type(w, "edtReg6_1", "5");
+             type(w, "edtReg6_0", "12");
+             QCOMPARE(r.pca9575.reg(13), 0x05);
+         },
+         {"01 00 00 03 44 8C 12 05"}},
         {"PCA9575 Read All 80h and Write All 82h",
          [](TaggedRig& r) {
              auto* w = r.open<TfrmPCA9575>(2);
