@@ -123,9 +123,19 @@ constexpr std::uint8_t ModeSmbAlert = 0x10;
 
 constexpr NonVolatileType nonVolatileTypes[] = {
     {.name = "PCA8550", .bytes = 1, .dataMask = 0x1F, .plain = true},
-    {.name = "PCA9559", .bytes = 1, .dataMask = 0x3F, .plain = true},
-    {.name = "PCA9560", .bytes = 2, .dataMask = 0x3F, .firstMode = 0xF8, .muxMask = 0x1F},
-    {.name = "PCA9561", .bytes = 4, .dataMask = 0x3F, .firstMode = 0xF0, .muxMask = 0x3F},
+    {.name = "PCA9559", .bytes = 1, .dataMask = 0x3F, .plain = true, .writeProtect = true},
+    {.name = "PCA9560",
+     .bytes = 2,
+     .dataMask = 0x3F,
+     .writeProtect = true,
+     .firstMode = 0xF8,
+     .muxMask = 0x1F},
+    {.name = "PCA9561",
+     .bytes = 4,
+     .dataMask = 0x3F,
+     .writeProtect = true,
+     .firstMode = 0xF0,
+     .muxMask = 0x3F},
 };
 } // namespace
 
@@ -233,6 +243,8 @@ bool NonVolatileChip::start(std::uint8_t, bool read) {
 
 bool NonVolatileChip::write(std::uint8_t byte) {
     if (type_.plain) {
+        if (wp_)
+            return false;
         eeprom_[0] = byte & type_.dataMask;
         return true;
     }
@@ -250,7 +262,7 @@ bool NonVolatileChip::write(std::uint8_t byte) {
         }
         return false;
     }
-    if (pointer_ >= type_.bytes)
+    if (pointer_ >= type_.bytes || wp_)
         return false;
     eeprom_[pointer_] = byte & type_.dataMask;
     pointer_ = static_cast<std::uint8_t>((pointer_ + 1) % type_.bytes);
@@ -280,6 +292,10 @@ std::optional<unsigned> NonVolatileChip::muxBit(std::string_view name) const {
 }
 
 bool NonVolatileChip::setPin(std::string_view name, bool level) {
+    if (type_.writeProtect && name == "WP") {
+        wp_ = level;
+        return true;
+    }
     const auto bit = muxBit(name);
     if (!bit)
         return false;
@@ -289,6 +305,8 @@ bool NonVolatileChip::setPin(std::string_view name, bool level) {
 }
 
 std::optional<bool> NonVolatileChip::pin(std::string_view name) const {
+    if (type_.writeProtect && name == "WP")
+        return wp_;
     const auto bit = muxBit(name);
     if (!bit)
         return std::nullopt;

@@ -28,7 +28,8 @@
 //   PCA9560 / PCA9561  two / four EEPROM bytes (registers 0-1 / 0-3), a mode byte written alone
 //                      (F8h-FFh / F0h-FDh), the multiplexer input read at FFh (pins "MUX_IN_A"..).
 // The EEPROM keeps what was written; its write cycle is not modelled (the windows never wait
-// for one).
+// for one). The PCA9559, PCA9560 and PCA9561 have a write-protect pin "WP" (low: writable): held
+// high, an EEPROM byte is not acknowledged and not stored.
 
 #include "emulator/I2cBus.h"
 #include "emulator/RegisterChip.h"
@@ -98,6 +99,7 @@ struct NonVolatileType {
     std::uint8_t bytes = 1;    // EEPROM bytes
     std::uint8_t dataMask = 0; // bits each byte holds
     bool plain = false;        // a single byte written or read without a register number
+    bool writeProtect = false; // a WP pin: held high, EEPROM bytes are refused
     std::uint8_t firstMode = 0xFF;
     std::uint8_t muxMask = 0;
 };
@@ -126,6 +128,7 @@ private:
     std::array<std::uint8_t, 4> eeprom_{};
     std::uint8_t mode_ = 0;
     std::uint8_t mux_ = 0xFF;
+    bool wp_ = false;
     std::uint8_t pointer_ = 0;
     bool expectPointer_ = false;
 };

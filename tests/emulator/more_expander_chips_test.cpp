@@ -117,4 +117,11 @@ TEST_F(Bus, NonVolatileRegisters) {
     ASSERT_TRUE(write(0x4C, {0xFE}));
     EXPECT_EQ(dual.mode(), 0xFE);
     EXPECT_FALSE(dual.setPin("MUX_IN_F", false)); // five inputs
+    // Write protect: EEPROM bytes refused, modes and reads go on.
+    ASSERT_TRUE(dual.setPin("WP", true));
+    EXPECT_FALSE(write(0x4C, {0x01, 0x3F}));
+    EXPECT_EQ(dual.eeprom(1), 0x34);
+    ASSERT_TRUE(write(0x4C, {0xF8}));
+    EXPECT_EQ(readAt(0x4C, 0x00, 1), (Bytes{0x12}));
+    EXPECT_FALSE(latch.setPin("WP", true)); // the PCA8550 has none
 }

@@ -769,6 +769,14 @@ void TaggedWindowsTest::eepromFieldsAreNotCompleted() {
     click(w, "btnEEPROM0");
     QVERIFY(rig.frames().empty());
     QCOMPARE(rig.dialogs.lastText(), QStringLiteral("'$' is not a valid integer value"));
+    // A write-protected chip refuses the byte.
+    rig.pca9561.setPin("WP", true);
+    choose(w, "cmbPCA9561Address", 3);
+    type(w, "edtEE1", "2B");
+    click(w, "btnEEPROM1");
+    QCOMPARE(hexFrames(rig.frames()), QStringList{"01 00 00 02 9E 01 2B"});
+    QCOMPARE(rig.status(), statusText(Status::DataNack));
+    QCOMPARE(rig.pca9561.eeprom(1), 0x00);
     // A read that fails leaves the field.
     rig.bus().remove(0x4F);
     choose(w, "cmbPCA9561Address", 3);
