@@ -7,6 +7,7 @@
 #include "emulator/SpiMemory.h"
 #include "emulator/chips/ledConstantCurrent.h"
 #include "emulator/chips/ledDrivers.h"
+#include "emulator/chips/moreExpanders.h"
 #include "emulator/chips/sensorLm75.h"
 
 #include <charconv>
@@ -192,7 +193,8 @@ bool applyBench(const Bench& bench, SimulatedKit& kit, std::string& error) {
         kit.adapter(id).firmware().spi().selectSocket(entry.spiSocket);
         // The general call and the Device ID address answer for the chips that take them.
         addReservedAddressResponders(kit.adapter(id).i2c());
-        addLedResetCall(kit.adapter(id).i2c()); // the LED drivers' reset call
+        addLedResetCall(kit.adapter(id).i2c());   // the LED drivers' reset call
+        addAlertResponder(kit.adapter(id).i2c()); // the 40-bit expanders' alert response
         if (entry.plugged)
             kit.plug(id);
     }

@@ -4,6 +4,7 @@
 #include "emulator/SerialMemory.h"
 #include "emulator/chips/expanders.h"
 #include "emulator/chips/ledChips.h"
+#include "emulator/chips/moreExpanders.h"
 #include "emulator/chips/sensorChips.h"
 
 std::unique_ptr<I2cDevice> makeChip(std::string_view name, Clock& clock) {
@@ -12,6 +13,8 @@ std::unique_ptr<I2cDevice> makeChip(std::string_view name, Clock& clock) {
     if (auto sensor = makeSensorChip(name, clock))
         return sensor;
     if (auto expander = makeExpander(name))
+        return expander;
+    if (auto expander = makeMoreExpander(name))
         return expander;
     if (const MemoryType* memory = findMemoryType(name))
         return std::make_unique<SerialMemory>(*memory, clock);
@@ -28,6 +31,8 @@ std::vector<std::string> chipModelNames() {
         names.emplace_back(type.name);
     for (const auto& type : quasiExpanderTypes())
         names.emplace_back(type.name);
+    for (std::string& name : moreExpanderNames())
+        names.push_back(std::move(name));
     for (const MemoryType& type : memoryTypes())
         names.emplace_back(type.name);
     for (const RegisterChipType& type : registerChipTypes())
