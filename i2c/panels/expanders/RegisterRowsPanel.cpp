@@ -1,0 +1,373 @@
+#include "panels/expanders/RegisterRowsPanel.h"
+
+#include "devices/TransferChain.h"
+#include "ui/blocks/AddressSelector.h"
+#include "ui/blocks/BitBoxGroup.h"
+#include "ui/blocks/RegisterRow.h"
+#include "ui/core/HexText.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kelmora {
+
+RegisterRowsPanel::RegisterRowsPanel(MainFrame* frame, const RegisterRowsWindow& window)
+    : DeviceWindow(frame, {.hexKeyFilter = true, .openMaximized = true}), data_(window),
+      io_(frame->registerIo([this]() -> std::optional<std::uint8_t> {
+          return data_.deviceAddress ? *data_.deviceAddress : 0;
+      })) {
+    setCaption(QString::fromUtf8(window.caption));
+    autoWrite = new AutoWriteBox(this);
+    autoWrite->setObjectName(QString::fromUtf8(window.autoWriteName));
+
+    const int pages = window.pages.empty() ? 1 : int(window.pages.size());
+    QBoxLayout* root = nullptr;
+    std::vector<QWidget*> pageWidgets;
+    if (window.pages.empty()) {
+        root = new QVBoxLayout(this);
+        pageWidgets.push_back(this);
+    } else {
+        root = new QHBoxLayout(this);
+        pagRegisters = new QTabWidget(this);
+        pagRegisters->setObjectName(QStringLiteral("pagRegisters"));
+        for (const char* caption : window.pages) {
+            auto* page = new QWidget(pagRegisters);
+            pagRegisters->addTab(page, QString::fromUtf8(caption));
+            pageWidgets.push_back(page);
+        }
+    }
+    root->setContentsMargins(4, 4, 4, 4);
+    for (int p = 0; p < pages; ++p) {
+        auto* line = new QHBoxLayout;
+        std::vector<QVBoxLayout*> columns;
+        for (int c = 0; c < window.columns; ++c) {
+            auto* column = new QVBoxLayout;
+            line->addLayout(column);
+            columns.push_back(column);
+        }
+        line->addStretch(1);
+        if (window.pages.empty()) {
+            root->addLayout(line);
+        } else {
+            auto* pageLayout = new QVBoxLayout(pageWidgets[static_cast<std::size_t>(p)]);
+            pageLayout->addLayout(line);
+            pageLayout->addStretch(1);
+        }
+        columns_.push_back(columns);
+    }
+
+    for (const GroupSpec& group : window.groups)
+        addGroup(group);
+    for (auto& columns : columns_)
+        for (QVBoxLayout* column : columns)
+            column->addStretch(1);
+
+    // The window's own controls: below the groups, or in a column left of the pages.
+    auto* readAll = new QPushButton(QStringLiteral("Read All"), this);
+    readAll->setObjectName(QStringLiteral("btnReadAll"));
+    auto* writeAll = new QPushButton(QStringLiteral("Write All"), this);
+    writeAll->setObjectName(QStringLiteral("btnWriteAll"));
+    connect(readAll, &QPushButton::clicked, this, &RegisterRowsPanel::btnReadAllClick);
+    connect(writeAll, &QPushButton::clicked, this, &RegisterRowsPanel::btnWriteAllClick);
+    auto* addressGroup = new QGroupBox(QStringLiteral("Device Address"), this);
+    auto* addressLine = new QHBoxLayout(addressGroup);
+    cmbAddress = new AddressSelector(addressGroup, window.addresses);
+    cmbAddress->setObjectName(QStringLiteral("cmbAddress"));
+    cmbAddress->setToolTip(QStringLiteral("I²C Address Selection"));
+    cmbAddress->select(0);
+    if (window.deviceAddress)
+        *window.deviceAddress = addressFromText(cmbAddress->currentText()).value_or(0);
+    connect(cmbAddress, &AddressSelector::addressChosen, this, [this](std::uint8_t value, int) {
+        if (data_.deviceAddress)
+            *data_.deviceAddress = value;
+    });
+    addressLine->addWidget(cmbAddress);
+    if (window.pages.empty()) {
+        auto* bottom = new QHBoxLayout;
+        bottom->addWidget(readAll);
+        bottom->addWidget(writeAll);
+        bottom->addWidget(autoWrite);
+        bottom->addStretch(1);
+        bottom->addWidget(addressGroup);
+        root->addLayout(bottom);
+        root->addStretch(1);
+        controls_ = bottom;
+    } else {
+        auto* left = new QVBoxLayout;
+        left->addWidget(addressGroup);
+        left->addWidget(autoWrite);
+        left->addWidget(writeAll);
+        left->addWidget(readAll);
+        left->addStretch(1);
+        root->addLayout(left);
+        root->addWidget(pagRegisters, 1);
+        controls_ = left;
+    }
+}
+
+QVBoxLayout* RegisterRowsPanel::column(int page, int column) const {
+    return columns_[static_cast<std::size_t>(page)][static_cast<std::size_t>(column)];
+}
+
+QPushButton* RegisterRowsPanel::guarded(const char* name, const QString& caption, QWidget* parent,
+                                        std::function<void()> action) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromUtf8(name));
+    // A click that arrives while the button's own operation runs does nothing.
+    connect(button, &QPushButton::clicked, this, [busy = false, action]() mutable {
+        if (busy)
+            return;
+        busy = true;
+        action();
+        busy = false;
+    });
+    return button;
+}
+
+void RegisterRowsPanel::addGroup(const GroupSpec& group) {
+    auto* box = new QGroupBox(QString::fromUtf8(group.caption), this);
+    auto* grid = new QGridLayout(box);
+    grid->setVerticalSpacing(2);
+    int line = 0;
+    if (group.label)
+        grid->addWidget(new QLabel(QString::fromUtf8(group.label), box), line++, 0, 1, 2);
+    for (const RowSpec& spec : group.rows) {
+        addRow(group, spec, grid, line);
+        line += 2;
+    }
+    // The group's buttons stand right of its rows.
+    auto* buttons = new QVBoxLayout;
+    if (group.read)
+        buttons->addWidget(guarded(group.read, QStringLiteral("Read"), box, [this, &group] {
+            std::optional<AutoWriteBox::Suspension> suspended;
+            if (group.readSuspendsAutoWrite)
+                suspended.emplace(*autoWrite);
+            read(group.readTransfer);
+        }));
+    if (group.write)
+        buttons->addWidget(guarded(group.write, QStringLiteral("Write"), box,
+                                   [this, &group] { write(group.writeTransfer); }));
+    if (group.help) {
+        auto* help = new QPushButton(QStringLiteral("?"), box);
+        help->setObjectName(QString::fromUtf8(group.help));
+        help->setProperty("Tag", group.helpTag);
+        help->setFixedWidth(24);
+        connect(help, &QPushButton::clicked, this,
+                [this, &group] { showRegisterHelp(this, data_.help, group.helpTag); });
+        buttons->addWidget(help, 0, Qt::AlignLeft);
+    }
+    buttons->addStretch(1);
+    grid->setColumnStretch(4, 1);
+    grid->addLayout(buttons, 0, 5, std::max(line, 1), 1);
+    column(group.page, group.column)->addWidget(box);
+}
+
+RegisterTransfer RegisterRowsPanel::ownWrite(const RowSpec& spec) const {
+    if (spec.autoWrite.first.count)
+        return spec.autoWrite;
+    return {{spec.reg, static_cast<std::uint8_t>(spec.bytes)}};
+}
+
+void RegisterRowsPanel::addRow(const GroupSpec& group, const RowSpec& spec, QGridLayout* grid,
+                               int line) {
+    QWidget* parent = grid->parentWidget();
+    auto* field = new HexByteEdit(parent, 2 * spec.bytes, spec.completion);
+    field->setObjectName(QString::fromUtf8(spec.field));
+    field->setFixedWidth(spec.bytes == 2 ? 56 : 40);
+    field->setReadOnly(spec.fieldReadOnly);
+    field->setTextDetached(QString::fromUtf8(spec.start));
+    const std::uint32_t start = parseHex(field->text()).value_or(0);
+    grid->addWidget(field, line + 1, 0);
+
+    BitBoxGroup* boxes = nullptr;
+    if (spec.boxes) {
+        const bool words = data_.checkGroups || !group.checked;
+        boxes = new BitBoxGroup({.namePattern = spec.boxes,
+                                 .highestBit = spec.bits - 1,
+                                 .count = spec.bits,
+                                 .checkedCaption = words ? nullptr : group.checked,
+                                 .uncheckedCaption = words ? nullptr : group.unchecked,
+                                 .legend = spec.legend,
+                                 .readOnly = spec.boxesReadOnly},
+                                parent);
+        if (spec.panel)
+            boxes->setObjectName(QString::fromUtf8(spec.panel));
+        switch (spec.boxStart) {
+        case BoxStart::FromField:
+            boxes->setValue(start);
+            break;
+        case BoxStart::Clear:
+            boxes->setValue(0);
+            break;
+        case BoxStart::Undefined:
+            boxes->setUndefined(QString());
+            break;
+        }
+        grid->addWidget(boxes, line + 1, 1);
+    }
+    TwoBitChoices* choices = nullptr;
+    if (spec.choices) {
+        choices = new TwoBitChoices(*spec.choices, parent);
+        choices->setValue(start);
+        grid->addWidget(choices, line + 1, 1);
+        choices_[spec.reg] = choices;
+    }
+    if (spec.title)
+        grid->addWidget(new QLabel(QString::fromUtf8(spec.title), parent), line, 1);
+
+    QPushButton* readButton = nullptr;
+    QPushButton* writeButton = nullptr;
+    if (spec.read) {
+        readButton = new QPushButton(QStringLiteral("Read"), parent);
+        readButton->setObjectName(QString::fromUtf8(spec.read));
+        grid->addWidget(readButton, line + 1, 2);
+    }
+    if (spec.write) {
+        writeButton = new QPushButton(QStringLiteral("Write"), parent);
+        writeButton->setObjectName(QString::fromUtf8(spec.write));
+        grid->addWidget(writeButton, line + 1, 3);
+    }
+    auto* row = new RegisterRow(spec.reg, {field, boxes, readButton, writeButton}, autoWrite, this);
+    row->setReader([this, &spec](RegisterRow&) {
+        read({{spec.reg, static_cast<std::uint8_t>(spec.bytes)}});
+    });
+    if (spec.writes)
+        row->setWriter([this, &spec](std::uint32_t) {
+            return write(ownWrite(spec)).value_or(data_.substitute);
+        });
+    row->setBitsFromBoxes(data_.bitsFromBoxes);
+    if (choices) {
+        connect(field, &HexByteEdit::valueChanged, choices, &TwoBitChoices::setValue);
+        connect(choices, &TwoBitChoices::chosen, this, [this, &spec, field, choices] {
+            field->setValueDetached(choices->value());
+            if (autoWrite->isOn())
+                write(ownWrite(spec));
+        });
+    }
+    rows_[spec.reg] = row;
+    specs_[spec.reg] = &spec;
+}
+
+RegisterRow* RegisterRowsPanel::row(int reg) const {
+    const auto found = rows_.find(reg);
+    return found == rows_.end() ? nullptr : found->second;
+}
+
+HexByteEdit* RegisterRowsPanel::field(int reg) const {
+    RegisterRow* r = row(reg);
+    return r ? r->field() : nullptr;
+}
+
+TwoBitChoices* RegisterRowsPanel::choices(int reg) const {
+    const auto found = choices_.find(reg);
+    return found == choices_.end() ? nullptr : found->second;
+}
+
+void RegisterRowsPanel::showValue(const RowSpec& spec, std::uint32_t value) {
+    RegisterRow* r = rows_.at(spec.reg);
+    switch (spec.show) {
+    case ReadShow::Handling:
+        r->showRead(value);
+        return;
+    case ReadShow::Detached:
+        r->showDetached(value);
+        if (TwoBitChoices* lists = choices(spec.reg))
+            lists->setValue(value);
+        return;
+    case ReadShow::FieldOnly:
+        r->field()->setValueDetached(value);
+        return;
+    }
+}
+
+TAdapterStatus RegisterRowsPanel::readRun(RegisterRun run) {
+    const auto sub = static_cast<std::uint8_t>(run.reg | (run.count > 1 ? data_.runFlag : 0));
+    std::vector<std::uint8_t> reply;
+    const TAdapterStatus status = io_.read(sub, run.count + run.extra, reply, data_.substitute);
+    if (status != Status::Success)
+        return status;
+    for (int i = 0; i < run.count; ++i) {
+        const auto found = specs_.find(run.reg + i);
+        if (found == specs_.end())
+            continue;
+        const RowSpec& spec = *found->second;
+        std::uint32_t value = reply[static_cast<std::size_t>(i + 1)];
+        if (spec.bytes == 2 && i + 1 < run.count)
+            value |= std::uint32_t(reply[static_cast<std::size_t>(i + 2)]) << 8;
+        showValue(spec, value);
+    }
+    return status;
+}
+
+std::optional<TAdapterStatus> RegisterRowsPanel::writeRun(RegisterRun run) {
+    std::vector<std::uint8_t> bytes;
+    for (int i = 0; i < run.count; ++i) {
+        const int reg = run.reg + i;
+        const auto found = specs_.find(reg);
+        if (found == specs_.end()) {
+            // The high byte of a pair run that starts at its odd register.
+            const auto pair = specs_.find(reg - 1);
+            if (pair == specs_.end() || pair->second->bytes != 2) {
+                bytes.push_back(0);
+                continue;
+            }
+            const auto value = field(reg - 1)->value();
+            if (!value)
+                return std::nullopt;
+            bytes.push_back(static_cast<std::uint8_t>(*value >> 8));
+            continue;
+        }
+        const auto value = field(reg)->value();
+        if (!value)
+            return std::nullopt;
+        bytes.push_back(static_cast<std::uint8_t>(*value));
+        if (found->second->bytes == 2 && i + 1 < run.count) {
+            bytes.push_back(static_cast<std::uint8_t>(*value >> 8));
+            ++i;
+        }
+    }
+    const auto sub = static_cast<std::uint8_t>(run.reg | (run.count > 1 ? data_.runFlag : 0));
+    const TAdapterStatus status = io_.write(sub, bytes, data_.substitute);
+    if (status != Status::Success && data_.failedWriteSwitchesOff)
+        autoWrite->switchOff();
+    return status;
+}
+
+TAdapterStatus RegisterRowsPanel::read(const RegisterTransfer& transfer) {
+    TAdapterStatus status = readRun(transfer.first);
+    if (transfer.then.count)
+        status = readRun(transfer.then);
+    return status;
+}
+
+std::optional<TAdapterStatus> RegisterRowsPanel::write(const RegisterTransfer& transfer) {
+    auto status = writeRun(transfer.first);
+    if (status && transfer.then.count)
+        status = writeRun(transfer.then);
+    return status;
+}
+
+void RegisterRowsPanel::btnReadAllClick() {
+    std::optional<AutoWriteBox::Suspension> suspended;
+    if (data_.readAllSuspendsAutoWrite)
+        suspended.emplace(*autoWrite);
+    std::vector<TransferStep> steps;
+    for (const RegisterTransfer& transfer : data_.readAll)
+        steps.push_back(
+            [this, &transfer]() -> std::optional<TAdapterStatus> { return read(transfer); });
+    runChain({ChainStop::AtFirstFailure, data_.substitute}, steps);
+}
+
+void RegisterRowsPanel::btnWriteAllClick() {
+    std::vector<TransferStep> steps;
+    for (const RegisterTransfer& transfer : data_.writeAll)
+        steps.push_back([this, &transfer] { return write(transfer); });
+    runChain({ChainStop::AtFirstFailure, data_.substitute}, steps);
+}
+
+} // namespace kelmora
