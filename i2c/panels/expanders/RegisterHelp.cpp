@@ -23,6 +23,9 @@ TdlgOutputRegisters::TdlgOutputRegisters(QWidget* parent) : QDialog(parent) {
     look.setColor(QPalette::Window, Cream);
     setPalette(look);
     setAutoFillBackground(true);
+    // The window style draws dialogs from its style sheet: the cream goes there too.
+    setStyleSheet(
+        QStringLiteral("QDialog#dlgOutputRegisters { background-color: %1; }").arg(Cream.name()));
     auto* column = new QVBoxLayout(this);
     text = new QLabel(this);
     text->setObjectName(QStringLiteral("lblText"));

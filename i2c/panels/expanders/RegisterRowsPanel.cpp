@@ -140,6 +140,7 @@ void RegisterRowsPanel::addGroup(const GroupSpec& group) {
         addRow(group, spec, grid, line);
         line += 2;
     }
+    grid->setRowStretch(line, 1); // the rows stand at the top, next to the buttons
     // The group's buttons stand right of its rows.
     auto* buttons = new QVBoxLayout;
     if (group.read)
@@ -163,7 +164,7 @@ void RegisterRowsPanel::addGroup(const GroupSpec& group) {
     }
     buttons->addStretch(1);
     grid->setColumnStretch(4, 1);
-    grid->addLayout(buttons, 0, 5, std::max(line, 1), 1);
+    grid->addLayout(buttons, 0, 5, line + 1, 1);
     column(group.page, group.column)->addWidget(box);
 }
 
