@@ -9,10 +9,10 @@
 #include "panels/expanders/RegisterHelp.h"
 #include "shell/Main.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
 #include <QMdiSubWindow>
-#include <QPushButton>
 #include <QTabWidget>
 
 using namespace kelmora;
@@ -53,7 +53,7 @@ std::vector<Shot> agileExpanderShots() {
                         // The dialog its drive-strength help button shows.
                         auto* dialog = new TdlgOutputRegisters(&f);
                         const int tag =
-                            frmPCAL9555A->findChild<QPushButton*>(QStringLiteral("btnHelpReg8"))
+                            frmPCAL9555A->findChild<QAbstractButton*>(QStringLiteral("btnHelpReg8"))
                                 ->property("Tag")
                                 .toInt();
                         dialog->showTopic(Pcal9555a::helpTopics(), tag);

@@ -755,6 +755,7 @@ constexpr RegisterRowsWindow design{
     .caption = "PCAL6524 Ultra low-voltage translating 24-bit IO Expander",
     .groups = groups,
     .pages = pages,
+    .controlsLeft = true,
     .columns = 1,
     .addresses = Pcal6524::Addresses,
     .deviceAddress = &Pcal6524::DeviceAddress,

@@ -135,7 +135,7 @@ constexpr GroupSpec groups[] = {
      .readSuspendsAutoWrite = true,
      .write = "btnReg40Write",
      .writeTransfer = bothDrives,
-     .column = 1},
+     .page = 1},
     {.caption = "Register 42h",
      .label = "Input Latch",
      .rows = latch,
@@ -145,7 +145,7 @@ constexpr GroupSpec groups[] = {
      .readTransfer = one(0x42),
      .write = "btnReg42Write",
      .writeTransfer = one(0x42),
-     .column = 1},
+     .page = 1},
     {.caption = "Register 43h",
      .label = "PU/PD Enable",
      .rows = pullEnable,
@@ -155,7 +155,7 @@ constexpr GroupSpec groups[] = {
      .readTransfer = one(0x43),
      .write = "btnReg43Write",
      .writeTransfer = one(0x43),
-     .column = 1},
+     .page = 1},
     {.caption = "Register 44h",
      .label = "PU/PD Select",
      .rows = pullSelect,
@@ -165,7 +165,7 @@ constexpr GroupSpec groups[] = {
      .readTransfer = one(0x44),
      .write = "btnReg44Write",
      .writeTransfer = one(0x44),
-     .column = 1},
+     .page = 1},
     {.caption = "Register 45h",
      .label = "Int. Mask",
      .rows = mask,
@@ -175,7 +175,7 @@ constexpr GroupSpec groups[] = {
      .readTransfer = one(0x45),
      .write = "btnReg45Write",
      .writeTransfer = one(0x45),
-     .column = 2},
+     .page = 2},
     {.caption = "Register 46",
      .label = "Int. Status",
      .rows = status,
@@ -183,7 +183,7 @@ constexpr GroupSpec groups[] = {
      .unchecked = "No Int.",
      .read = "btnReg46Read",
      .readTransfer = one(0x46),
-     .column = 2},
+     .page = 2},
     {.caption = "Register 4Fh",
      .label = "Output Configuration",
      .rows = outputConfig,
@@ -193,7 +193,7 @@ constexpr GroupSpec groups[] = {
      .readTransfer = one(0x4F),
      .write = "btnReg4FWrite",
      .writeTransfer = one(0x4F),
-     .column = 2},
+     .page = 2},
 };
 
 constexpr RegisterTransfer readAll[] = {one(0x00), one(0x01), one(0x02), one(0x03),
@@ -202,10 +202,13 @@ constexpr RegisterTransfer readAll[] = {one(0x00), one(0x01), one(0x02), one(0x0
 constexpr RegisterTransfer writeAll[] = {one(0x01), one(0x02), one(0x03), one(0x40), one(0x41),
                                          one(0x42), one(0x43), one(0x44), one(0x45), one(0x4F)};
 
+// The classic registers and the Agile I/O ones on pages, so that the window fits the frame.
+constexpr const char* pages[] = {"Registers 0h-3h", "Registers 40h-44h", "Registers 45h-4Fh"};
+
 constexpr RegisterRowsWindow design{
     .caption = "PCAL6408A/PCAL9538/PCAL9554 8-bit Low Voltage I/O Expander",
     .groups = groups,
-    .columns = 3,
+    .pages = pages,
     .addresses = Pcal9538a::Addresses,
     .deviceAddress = &Pcal9538a::DeviceAddress,
     .autoWriteName = "chbAuto",

@@ -212,7 +212,7 @@ constexpr RowSpec outputConfig[] = {
      .boxes = "chb0x4F_%1",
      .panel = "chb0x4F",
      .title = "0x4F",
-     .legend = "O1.7 O1.6 O1.5 O1.4 O1.3 O1.2 O1.1 O1.0",
+     .legend = "O0.7 O0.6 O0.5 O0.4 O0.3 O0.2 O0.1 O0.0",
      .show = ReadShow::Detached},
 };
 constexpr RowSpec drive[] = {
@@ -277,7 +277,7 @@ constexpr GroupSpec groups[] = {
      .writeTransfer = drives,
      .help = "btnHelpReg8",
      .helpTag = 4,
-     .column = 1},
+     .page = 1},
     {.caption = "Input Latch",
      .rows = latch,
      .read = "btnReadReg44",
@@ -286,7 +286,7 @@ constexpr GroupSpec groups[] = {
      .writeTransfer = pair(0x44),
      .help = "btnHelpReg44",
      .helpTag = 5,
-     .column = 1},
+     .page = 1},
     {.caption = "PU/PD Enable",
      .rows = pullEnable,
      .read = "btnReadReg46",
@@ -295,7 +295,7 @@ constexpr GroupSpec groups[] = {
      .writeTransfer = pair(0x46),
      .help = "btnHelpReg46",
      .helpTag = 6,
-     .column = 1},
+     .page = 1},
     {.caption = "PU/PD Selection",
      .rows = pullSelect,
      .read = "btnReadReg48",
@@ -304,7 +304,7 @@ constexpr GroupSpec groups[] = {
      .writeTransfer = pair(0x48),
      .help = "btnHelpReg48",
      .helpTag = 7,
-     .column = 1},
+     .page = 1},
     {.caption = "Interrupt Mask",
      .rows = mask,
      .read = "btnReadReg4A",
@@ -313,14 +313,13 @@ constexpr GroupSpec groups[] = {
      .writeTransfer = pair(0x4A),
      .help = "btnHelpReg4A",
      .helpTag = 8,
-     .column = 1},
+     .page = 1},
     {.caption = "Interrupt Status",
      .rows = status,
      .read = "btnReadReg4C",
      .readTransfer = pair(0x4C),
      .help = "btnHelpReg4C",
-     .helpTag = 9,
-     .column = 1},
+     .helpTag = 9},
     {.caption = "Output Configuration",
      .rows = outputConfig,
      .read = "btnReadReg4F",
@@ -328,8 +327,7 @@ constexpr GroupSpec groups[] = {
      .write = "btnWriteReg4F",
      .writeTransfer = outputConfigOnly,
      .help = "btnHelpReg4F",
-     .helpTag = 10,
-     .column = 1},
+     .helpTag = 10},
 };
 
 constexpr RegisterTransfer readAll[] = {pair(0x00), pair(0x02), pair(0x04),      pair(0x06),
@@ -396,10 +394,15 @@ constexpr HelpTopic help[] = {
       "ODEN1 (bit 1) for port 1.", "The other bits are reserved."}},
 };
 
+// The classic registers with the interrupt status and output configuration, and the other
+// Agile I/O registers, on a page each, so that the window fits the frame.
+constexpr const char* pages[] = {"Registers 00h-07h/4Ch-4Fh", "Registers 40h-4Bh"};
+
 constexpr RegisterRowsWindow design{
     .caption = "PCAL6416A/PCAL9535A/PCAL9555A/PCAL9539A 16-bit Low Voltage I/O Expanders",
     .groups = groups,
-    .columns = 2,
+    .pages = pages,
+    .buttonColumns = 2,
     .addresses = Pcal9555a::Addresses,
     .deviceAddress = &Pcal9555a::DeviceAddress,
     .autoWriteName = "chbAutoWrite",

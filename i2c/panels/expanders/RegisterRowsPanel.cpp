@@ -12,13 +12,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kelmora {
 
 RegisterRowsPanel::RegisterRowsPanel(MainFrame* frame, const RegisterRowsWindow& window)
-    : DeviceWindow(frame, {.hexKeyFilter = true, .openMaximized = true}), data_(window),
-      io_(frame->registerIo([this]() -> std::optional<std::uint8_t> {
+    : DeviceWindow(frame, {.hexKeyFilter = true, .openMaximized = window.openMaximized}),
+      data_(window), io_(frame->registerIo([this]() -> std::optional<std::uint8_t> {
           return data_.deviceAddress ? *data_.deviceAddress : 0;
       })) {
     setCaption(QString::fromUtf8(window.caption));
@@ -28,11 +29,13 @@ RegisterRowsPanel::RegisterRowsPanel(MainFrame* frame, const RegisterRowsWindow&
     const int pages = window.pages.empty() ? 1 : int(window.pages.size());
     QBoxLayout* root = nullptr;
     std::vector<QWidget*> pageWidgets;
-    if (window.pages.empty()) {
+    if (window.controlsLeft)
+        root = new QHBoxLayout(this);
+    else
         root = new QVBoxLayout(this);
+    if (window.pages.empty()) {
         pageWidgets.push_back(this);
     } else {
-        root = new QHBoxLayout(this);
         pagRegisters = new QTabWidget(this);
         pagRegisters->setObjectName(QStringLiteral("pagRegisters"));
         for (const char* caption : window.pages) {
@@ -63,6 +66,8 @@ RegisterRowsPanel::RegisterRowsPanel(MainFrame* frame, const RegisterRowsWindow&
 
     for (const GroupSpec& group : window.groups)
         addGroup(group);
+    // The bits line up from group to group.
+    BitBoxGroup::alignColumns(boxGroups_);
     for (auto& columns : columns_)
         for (QVBoxLayout* column : columns)
             column->addStretch(1);
@@ -74,38 +79,46 @@ RegisterRowsPanel::RegisterRowsPanel(MainFrame* frame, const RegisterRowsWindow&
     writeAll->setObjectName(QStringLiteral("btnWriteAll"));
     connect(readAll, &QPushButton::clicked, this, &RegisterRowsPanel::btnReadAllClick);
     connect(writeAll, &QPushButton::clicked, this, &RegisterRowsPanel::btnWriteAllClick);
-    auto* addressGroup = new QGroupBox(QStringLiteral("Device Address"), this);
-    auto* addressLine = new QHBoxLayout(addressGroup);
-    cmbAddress = new AddressSelector(addressGroup, window.addresses);
+    cmbAddress = new AddressSelector(this, window.addresses);
     cmbAddress->setObjectName(QStringLiteral("cmbAddress"));
     cmbAddress->setToolTip(QStringLiteral("I²C Address Selection"));
-    cmbAddress->select(0);
-    if (window.deviceAddress)
-        *window.deviceAddress = addressFromText(cmbAddress->currentText()).value_or(0);
+    if (window.selectsFirst) {
+        cmbAddress->select(0);
+        if (window.deviceAddress)
+            *window.deviceAddress = addressFromText(cmbAddress->currentText()).value_or(0);
+    }
     connect(cmbAddress, &AddressSelector::addressChosen, this, [this](std::uint8_t value, int) {
         if (data_.deviceAddress)
             *data_.deviceAddress = value;
     });
-    addressLine->addWidget(cmbAddress);
-    if (window.pages.empty()) {
+    if (!window.controlsLeft) {
         auto* bottom = new QHBoxLayout;
         bottom->addWidget(readAll);
         bottom->addWidget(writeAll);
         bottom->addWidget(autoWrite);
         bottom->addStretch(1);
-        bottom->addWidget(addressGroup);
+        bottom->addWidget(new QLabel(QStringLiteral("Device Address"), this));
+        bottom->addWidget(cmbAddress);
+        if (pagRegisters)
+            root->addWidget(pagRegisters, 1);
         root->addLayout(bottom);
-        root->addStretch(1);
+        if (!pagRegisters)
+            root->addStretch(1);
         controls_ = bottom;
     } else {
         auto* left = new QVBoxLayout;
+        auto* addressGroup = new QGroupBox(QStringLiteral("Device Address"), this);
+        auto* addressLine = new QHBoxLayout(addressGroup);
+        cmbAddress->setParent(addressGroup);
+        addressLine->addWidget(cmbAddress);
         left->addWidget(addressGroup);
         left->addWidget(autoWrite);
         left->addWidget(writeAll);
         left->addWidget(readAll);
         left->addStretch(1);
         root->addLayout(left);
-        root->addWidget(pagRegisters, 1);
+        if (pagRegisters)
+            root->addWidget(pagRegisters, 1);
         controls_ = left;
     }
 }
@@ -134,37 +147,63 @@ void RegisterRowsPanel::addGroup(const GroupSpec& group) {
     auto* grid = new QGridLayout(box);
     grid->setVerticalSpacing(2);
     int line = 0;
-    if (group.label)
-        grid->addWidget(new QLabel(QString::fromUtf8(group.label), box), line++, 0, 1, 2);
-    for (const RowSpec& spec : group.rows) {
-        addRow(group, spec, grid, line);
-        line += 2;
+    // The group's label on a line of its own, across to the stretching column, so that the
+    // columns of the rows keep their widths and the bits line up from group to group. When the
+    // rows have buttons of their own, the group's buttons stand on that line, else right of the
+    // rows.
+    const bool rowButtons = !group.rows.empty() && group.rows.front().read;
+    QBoxLayout* buttons = nullptr;
+    if (group.label) {
+        auto* header = new QHBoxLayout;
+        header->addWidget(new QLabel(QString::fromUtf8(group.label), box));
+        header->addStretch(1);
+        grid->addLayout(header, line++, 0, 1, 7);
+        if (rowButtons)
+            buttons = header;
     }
+    for (const RowSpec& spec : group.rows)
+        addRow(group, spec, grid, line++);
     grid->setRowStretch(line, 1); // the rows stand at the top, next to the buttons
-    // The group's buttons stand right of its rows.
-    auto* buttons = new QVBoxLayout;
+    // Right of the rows the buttons fill `buttonColumns` columns, line by line.
+    QGridLayout* buttonGrid = nullptr;
+    int placed = 0;
+    if (!buttons) {
+        auto* column = new QVBoxLayout;
+        buttonGrid = new QGridLayout;
+        buttonGrid->setSpacing(2);
+        column->addLayout(buttonGrid);
+        column->addStretch(1);
+        grid->addLayout(column, 0, 6, line + 1, 1);
+    }
+    auto addButton = [&](QWidget* button) {
+        if (buttonGrid) {
+            const int across = std::max(data_.buttonColumns, 1);
+            buttonGrid->addWidget(button, placed / across, placed % across, Qt::AlignLeft);
+            ++placed;
+        } else {
+            buttons->addWidget(button);
+        }
+    };
     if (group.read)
-        buttons->addWidget(guarded(group.read, QStringLiteral("Read"), box, [this, &group] {
+        addButton(guarded(group.read, QString::fromUtf8(group.readCaption), box, [this, &group] {
             std::optional<AutoWriteBox::Suspension> suspended;
             if (group.readSuspendsAutoWrite)
                 suspended.emplace(*autoWrite);
-            read(group.readTransfer);
+            readButton(group.readTransfer);
         }));
     if (group.write)
-        buttons->addWidget(guarded(group.write, QStringLiteral("Write"), box,
-                                   [this, &group] { write(group.writeTransfer); }));
+        addButton(guarded(group.write, QString::fromUtf8(group.writeCaption), box,
+                          [this, &group] { write(group.writeTransfer, RegisterIo::Show::Yes); }));
     if (group.help) {
-        auto* help = new QPushButton(QStringLiteral("?"), box);
+        auto* help = new QToolButton(box);
+        help->setText(QStringLiteral("?"));
         help->setObjectName(QString::fromUtf8(group.help));
         help->setProperty("Tag", group.helpTag);
-        help->setFixedWidth(24);
-        connect(help, &QPushButton::clicked, this,
+        connect(help, &QToolButton::clicked, this,
                 [this, &group] { showRegisterHelp(this, data_.help, group.helpTag); });
-        buttons->addWidget(help, 0, Qt::AlignLeft);
+        addButton(help);
     }
-    buttons->addStretch(1);
-    grid->setColumnStretch(4, 1);
-    grid->addLayout(buttons, 0, 5, line + 1, 1);
+    grid->setColumnStretch(5, 1);
     column(group.page, group.column)->addWidget(box);
 }
 
@@ -183,7 +222,7 @@ void RegisterRowsPanel::addRow(const GroupSpec& group, const RowSpec& spec, QGri
     field->setReadOnly(spec.fieldReadOnly);
     field->setTextDetached(QString::fromUtf8(spec.start));
     const std::uint32_t start = parseHex(field->text()).value_or(0);
-    grid->addWidget(field, line + 1, 0);
+    grid->addWidget(field, line, 1);
 
     BitBoxGroup* boxes = nullptr;
     if (spec.boxes) {
@@ -209,37 +248,45 @@ void RegisterRowsPanel::addRow(const GroupSpec& group, const RowSpec& spec, QGri
             boxes->setUndefined(QString());
             break;
         }
-        grid->addWidget(boxes, line + 1, 1);
+        grid->addWidget(boxes, line, 2);
+        boxGroups_.push_back(boxes);
     }
     TwoBitChoices* choices = nullptr;
     if (spec.choices) {
         choices = new TwoBitChoices(*spec.choices, parent);
         choices->setValue(start);
-        grid->addWidget(choices, line + 1, 1);
+        grid->addWidget(choices, line, 2);
         choices_[spec.reg] = choices;
     }
     if (spec.title)
-        grid->addWidget(new QLabel(QString::fromUtf8(spec.title), parent), line, 1);
+        grid->addWidget(new QLabel(QString::fromUtf8(spec.title), parent), line, 0);
 
-    QPushButton* readButton = nullptr;
+    // A row's own Read and Write buttons, one above the other.
+    QPushButton* readControl = nullptr;
     QPushButton* writeButton = nullptr;
-    if (spec.read) {
-        readButton = new QPushButton(QStringLiteral("Read"), parent);
-        readButton->setObjectName(QString::fromUtf8(spec.read));
-        grid->addWidget(readButton, line + 1, 2);
+    if (spec.read || spec.write) {
+        auto* stack = new QVBoxLayout;
+        stack->setSpacing(1);
+        if (spec.read) {
+            readControl = new QPushButton(QStringLiteral("Read"), parent);
+            readControl->setObjectName(QString::fromUtf8(spec.read));
+            stack->addWidget(readControl);
+        }
+        if (spec.write) {
+            writeButton = new QPushButton(QStringLiteral("Write"), parent);
+            writeButton->setObjectName(QString::fromUtf8(spec.write));
+            stack->addWidget(writeButton);
+        }
+        grid->addLayout(stack, line, 3);
     }
-    if (spec.write) {
-        writeButton = new QPushButton(QStringLiteral("Write"), parent);
-        writeButton->setObjectName(QString::fromUtf8(spec.write));
-        grid->addWidget(writeButton, line + 1, 3);
-    }
-    auto* row = new RegisterRow(spec.reg, {field, boxes, readButton, writeButton}, autoWrite, this);
+    auto* row =
+        new RegisterRow(spec.reg, {field, boxes, readControl, writeButton}, autoWrite, this);
     row->setReader([this, &spec](RegisterRow&) {
-        read({{spec.reg, static_cast<std::uint8_t>(spec.bytes)}});
+        readButton({{spec.reg, static_cast<std::uint8_t>(spec.bytes)}});
     });
     if (spec.writes)
         row->setWriter([this, &spec](std::uint32_t) {
-            return write(ownWrite(spec)).value_or(data_.substitute);
+            return write(ownWrite(spec), RegisterIo::Show::Yes).value_or(data_.writeSubstitute);
         });
     row->setBitsFromBoxes(data_.bitsFromBoxes);
     if (choices) {
@@ -247,7 +294,7 @@ void RegisterRowsPanel::addRow(const GroupSpec& group, const RowSpec& spec, QGri
         connect(choices, &TwoBitChoices::chosen, this, [this, &spec, field, choices] {
             field->setValueDetached(choices->value());
             if (autoWrite->isOn())
-                write(ownWrite(spec));
+                write(ownWrite(spec), RegisterIo::Show::Yes);
         });
     }
     rows_[spec.reg] = row;
@@ -286,10 +333,11 @@ void RegisterRowsPanel::showValue(const RowSpec& spec, std::uint32_t value) {
     }
 }
 
-TAdapterStatus RegisterRowsPanel::readRun(RegisterRun run) {
+TAdapterStatus RegisterRowsPanel::readRun(RegisterRun run, RegisterIo::Show show) {
     const auto sub = static_cast<std::uint8_t>(run.reg | (run.count > 1 ? data_.runFlag : 0));
     std::vector<std::uint8_t> reply;
-    const TAdapterStatus status = io_.read(sub, run.count + run.extra, reply, data_.substitute);
+    const TAdapterStatus status =
+        io_.read(sub, run.count + run.extra, reply, data_.readSubstitute, show);
     if (status != Status::Success)
         return status;
     for (int i = 0; i < run.count; ++i) {
@@ -305,7 +353,7 @@ TAdapterStatus RegisterRowsPanel::readRun(RegisterRun run) {
     return status;
 }
 
-std::optional<TAdapterStatus> RegisterRowsPanel::writeRun(RegisterRun run) {
+std::optional<TAdapterStatus> RegisterRowsPanel::writeRun(RegisterRun run, RegisterIo::Show show) {
     std::vector<std::uint8_t> bytes;
     for (int i = 0; i < run.count; ++i) {
         const int reg = run.reg + i;
@@ -333,42 +381,59 @@ std::optional<TAdapterStatus> RegisterRowsPanel::writeRun(RegisterRun run) {
         }
     }
     const auto sub = static_cast<std::uint8_t>(run.reg | (run.count > 1 ? data_.runFlag : 0));
-    const TAdapterStatus status = io_.write(sub, bytes, data_.substitute);
+    const TAdapterStatus status = io_.write(sub, bytes, data_.writeSubstitute, show);
     if (status != Status::Success && data_.failedWriteSwitchesOff)
         autoWrite->switchOff();
     return status;
 }
 
-TAdapterStatus RegisterRowsPanel::read(const RegisterTransfer& transfer) {
-    TAdapterStatus status = readRun(transfer.first);
+TAdapterStatus RegisterRowsPanel::read(const RegisterTransfer& transfer, RegisterIo::Show show) {
+    TAdapterStatus status = readRun(transfer.first, show);
     if (transfer.then.count)
-        status = readRun(transfer.then);
+        status = readRun(transfer.then, show);
     return status;
 }
 
-std::optional<TAdapterStatus> RegisterRowsPanel::write(const RegisterTransfer& transfer) {
-    auto status = writeRun(transfer.first);
+std::optional<TAdapterStatus> RegisterRowsPanel::write(const RegisterTransfer& transfer,
+                                                       RegisterIo::Show show) {
+    auto status = writeRun(transfer.first, show);
     if (status && transfer.then.count)
-        status = writeRun(transfer.then);
+        status = writeRun(transfer.then, show);
     return status;
+}
+
+void RegisterRowsPanel::readButton(const RegisterTransfer& transfer) {
+    if (!data_.statusOnce) {
+        read(transfer, RegisterIo::Show::Yes);
+        return;
+    }
+    // Shown after the fields' change handling (and the writes back it made).
+    io_.show(read(transfer, RegisterIo::Show::No));
 }
 
 void RegisterRowsPanel::btnReadAllClick() {
     std::optional<AutoWriteBox::Suspension> suspended;
     if (data_.readAllSuspendsAutoWrite)
         suspended.emplace(*autoWrite);
+    const auto show = data_.statusOnce ? RegisterIo::Show::No : RegisterIo::Show::Yes;
     std::vector<TransferStep> steps;
     for (const RegisterTransfer& transfer : data_.readAll)
-        steps.push_back(
-            [this, &transfer]() -> std::optional<TAdapterStatus> { return read(transfer); });
-    runChain({ChainStop::AtFirstFailure, data_.substitute}, steps);
+        steps.push_back([this, &transfer, show]() -> std::optional<TAdapterStatus> {
+            return read(transfer, show);
+        });
+    const auto status = runChain({ChainStop::AtFirstFailure, data_.readSubstitute}, steps);
+    if (data_.statusOnce && status)
+        io_.show(*status);
 }
 
 void RegisterRowsPanel::btnWriteAllClick() {
+    const auto show = data_.statusOnce ? RegisterIo::Show::No : RegisterIo::Show::Yes;
     std::vector<TransferStep> steps;
     for (const RegisterTransfer& transfer : data_.writeAll)
-        steps.push_back([this, &transfer] { return write(transfer); });
-    runChain({ChainStop::AtFirstFailure, data_.substitute}, steps);
+        steps.push_back([this, &transfer, show] { return write(transfer, show); });
+    const auto status = runChain({data_.writeAllStop, data_.writeSubstitute}, steps);
+    if (data_.statusOnce && status)
+        io_.show(*status);
 }
 
 } // namespace kelmora

@@ -13,11 +13,16 @@
 //     a button moves up to two runs, the second also when the first fails;
 //   - Read All / Write All: lists of transfers, stopped by the first status that is not 0,
 //     Read All with Auto Write suspended or kept;
-//   - a write whose status is not 0 switches Auto Write off, where the window says so.
-// Every transfer shows its status. The address is the unit's DeviceAddress, set to the first
-// item of the address list at creation and by the user's pick.
+//   - a write whose status is not 0 switches Auto Write off, where the window says so;
+//   - statuses: every transfer shows its own, or (windows that show them once) a Read shows
+//     its status after the fields' change handling, Read All and Write All theirs once at the
+//     end, a button's write its own; Write All stops at the first failure or only at a frame
+//     not sent whole; reads and writes have each their substitute status.
+// The address is the unit's DeviceAddress, set by the user's pick of the address list and, where
+// the window says so, to the list's first item at creation (else by the launcher).
 
 #include "devices/RegisterIo.h"
+#include "devices/TransferChain.h"
 #include "panels/expanders/RegisterHelp.h"
 #include "ui/blocks/AutoWriteBox.h"
 #include "ui/blocks/HexByteEdit.h"
@@ -32,6 +37,7 @@
 #include <vector>
 
 class AddressSelector;
+class BitBoxGroup;
 class QBoxLayout;
 class QGridLayout;
 class QPushButton;
@@ -96,9 +102,11 @@ struct GroupSpec {
     const char* unchecked = nullptr;
     const char* read = nullptr; // objectName of the group's Read button
     RegisterTransfer readTransfer{};
+    const char* readCaption = "Read";
     bool readSuspendsAutoWrite = false;
     const char* write = nullptr;
     RegisterTransfer writeTransfer{};
+    const char* writeCaption = "Write";
     const char* help = nullptr; // objectName of the help button, its Tag the topic
     int helpTag = 0;
     int page = 0;
@@ -109,13 +117,20 @@ struct RegisterRowsWindow {
     const char* caption = "";
     std::span<const GroupSpec> groups{};
     std::span<const char* const> pages{}; // captions; empty: the groups without a page control
+    bool controlsLeft = false; // the address, Auto Write, Read All and Write All left of the pages
+    int buttonColumns = 1;     // columns of a group's buttons right of its rows
     int columns = 1;
     std::span<const char* const> addresses{};
     std::uint8_t* deviceAddress = nullptr;
     const char* autoWriteName = "chbAuto";
+    bool selectsFirst = true; // creation selects the list's first item and sets DeviceAddress
+    bool openMaximized = true;
     std::uint8_t runFlag = 0; // sub-address bit of a run of several registers
-    TAdapterStatus substitute = Status::HardwareNotDetected;
+    TAdapterStatus readSubstitute = Status::HardwareNotDetected;
+    TAdapterStatus writeSubstitute = Status::HardwareNotDetected;
     bool failedWriteSwitchesOff = true;
+    bool statusOnce = false;
+    ChainStop writeAllStop = ChainStop::AtFirstFailure;
     bool readAllSuspendsAutoWrite = false;
     std::span<const RegisterTransfer> readAll{};
     std::span<const RegisterTransfer> writeAll{};
@@ -139,11 +154,13 @@ public:
 
     // One run: read into the rows as each shows a value read; write from the fields (nullopt
     // when a field is no number: the conversion error has been shown, nothing sent).
-    TAdapterStatus readRun(RegisterRun run);
-    std::optional<TAdapterStatus> writeRun(RegisterRun run);
+    TAdapterStatus readRun(RegisterRun run, RegisterIo::Show show);
+    std::optional<TAdapterStatus> writeRun(RegisterRun run, RegisterIo::Show show);
     // A transfer's runs, the second also when the first fails; the last status.
-    TAdapterStatus read(const RegisterTransfer& transfer);
-    std::optional<TAdapterStatus> write(const RegisterTransfer& transfer);
+    TAdapterStatus read(const RegisterTransfer& transfer, RegisterIo::Show show);
+    std::optional<TAdapterStatus> write(const RegisterTransfer& transfer, RegisterIo::Show show);
+    // A Read button: the transfer, its status shown as the window shows it.
+    void readButton(const RegisterTransfer& transfer);
 
 public slots:
     void btnReadAllClick();
@@ -171,6 +188,7 @@ private:
     std::map<int, RegisterRow*> rows_;
     std::map<int, const RowSpec*> specs_;
     std::map<int, TwoBitChoices*> choices_;
+    std::vector<BitBoxGroup*> boxGroups_;
 };
 
 } // namespace kelmora
