@@ -19,9 +19,7 @@ namespace kelmora {
 
 RegisterRowsPanel::RegisterRowsPanel(MainFrame* frame, const RegisterRowsWindow& window)
     : DeviceWindow(frame, {.hexKeyFilter = true, .openMaximized = window.openMaximized}),
-      data_(window), io_(frame->registerIo([this]() -> std::optional<std::uint8_t> {
-          return data_.deviceAddress ? *data_.deviceAddress : 0;
-      })) {
+      data_(window), io_(frame->registerIo([this] { return address(); })) {
     setCaption(QString::fromUtf8(window.caption));
     autoWrite = new AutoWriteBox(this);
     autoWrite->setObjectName(QString::fromUtf8(window.autoWriteName));
@@ -79,18 +77,26 @@ RegisterRowsPanel::RegisterRowsPanel(MainFrame* frame, const RegisterRowsWindow&
     writeAll->setObjectName(QStringLiteral("btnWriteAll"));
     connect(readAll, &QPushButton::clicked, this, &RegisterRowsPanel::btnReadAllClick);
     connect(writeAll, &QPushButton::clicked, this, &RegisterRowsPanel::btnWriteAllClick);
-    cmbAddress = new AddressSelector(this, window.addresses);
-    cmbAddress->setObjectName(QStringLiteral("cmbAddress"));
-    cmbAddress->setToolTip(QStringLiteral("I²C Address Selection"));
-    if (window.selectsFirst) {
-        cmbAddress->select(0);
-        if (window.deviceAddress)
-            *window.deviceAddress = addressFromText(cmbAddress->currentText()).value_or(0);
+    QWidget* addressControl = nullptr;
+    if (window.fixedAddress) {
+        lblAddress = new QLabel(QString::fromUtf8(window.fixedAddress), this);
+        lblAddress->setObjectName(QStringLiteral("lblAddress"));
+        addressControl = lblAddress;
+    } else {
+        cmbAddress = new AddressSelector(this, window.addresses);
+        cmbAddress->setObjectName(QStringLiteral("cmbAddress"));
+        cmbAddress->setToolTip(QStringLiteral("I²C Address Selection"));
+        if (window.selectsFirst) {
+            cmbAddress->select(0);
+            if (window.deviceAddress)
+                *window.deviceAddress = addressFromText(cmbAddress->currentText()).value_or(0);
+        }
+        connect(cmbAddress, &AddressSelector::addressChosen, this, [this](std::uint8_t value, int) {
+            if (data_.deviceAddress)
+                *data_.deviceAddress = value;
+        });
+        addressControl = cmbAddress;
     }
-    connect(cmbAddress, &AddressSelector::addressChosen, this, [this](std::uint8_t value, int) {
-        if (data_.deviceAddress)
-            *data_.deviceAddress = value;
-    });
     if (!window.controlsLeft) {
         auto* bottom = new QHBoxLayout;
         bottom->addWidget(readAll);
@@ -98,7 +104,7 @@ RegisterRowsPanel::RegisterRowsPanel(MainFrame* frame, const RegisterRowsWindow&
         bottom->addWidget(autoWrite);
         bottom->addStretch(1);
         bottom->addWidget(new QLabel(QStringLiteral("Device Address"), this));
-        bottom->addWidget(cmbAddress);
+        bottom->addWidget(addressControl);
         if (pagRegisters)
             root->addWidget(pagRegisters, 1);
         root->addLayout(bottom);
@@ -109,8 +115,8 @@ RegisterRowsPanel::RegisterRowsPanel(MainFrame* frame, const RegisterRowsWindow&
         auto* left = new QVBoxLayout;
         auto* addressGroup = new QGroupBox(QStringLiteral("Device Address"), this);
         auto* addressLine = new QHBoxLayout(addressGroup);
-        cmbAddress->setParent(addressGroup);
-        addressLine->addWidget(cmbAddress);
+        addressControl->setParent(addressGroup);
+        addressLine->addWidget(addressControl);
         left->addWidget(addressGroup);
         left->addWidget(autoWrite);
         left->addWidget(writeAll);
@@ -121,6 +127,16 @@ RegisterRowsPanel::RegisterRowsPanel(MainFrame* frame, const RegisterRowsWindow&
             root->addWidget(pagRegisters, 1);
         controls_ = left;
     }
+}
+
+std::optional<std::uint8_t> RegisterRowsPanel::address() {
+    if (lblAddress) {
+        const auto value = addressFromText(lblAddress->text());
+        if (!value)
+            parseHexOrComplain(lblAddress->text(), this);
+        return value;
+    }
+    return data_.deviceAddress ? std::optional<std::uint8_t>(*data_.deviceAddress) : std::nullopt;
 }
 
 QVBoxLayout* RegisterRowsPanel::column(int page, int column) const {
@@ -245,7 +261,7 @@ void RegisterRowsPanel::addRow(const GroupSpec& group, const RowSpec& spec, QGri
             boxes->setValue(0);
             break;
         case BoxStart::Undefined:
-            boxes->setUndefined(QString());
+            boxes->setUndefined(QString::fromUtf8(spec.undefinedCaption));
             break;
         }
         grid->addWidget(boxes, line, 2);
@@ -318,6 +334,8 @@ TwoBitChoices* RegisterRowsPanel::choices(int reg) const {
 
 void RegisterRowsPanel::showValue(const RowSpec& spec, std::uint32_t value) {
     RegisterRow* r = rows_.at(spec.reg);
+    if (spec.keepsValue)
+        r->field()->setProperty("Tag", value);
     switch (spec.show) {
     case ReadShow::Handling:
         r->showRead(value);

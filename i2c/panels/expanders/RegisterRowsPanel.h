@@ -40,6 +40,7 @@ class AddressSelector;
 class BitBoxGroup;
 class QBoxLayout;
 class QGridLayout;
+class QLabel;
 class QPushButton;
 class QTabWidget;
 class QVBoxLayout;
@@ -84,6 +85,8 @@ struct RowSpec {
     int bits = 8;
     bool boxesReadOnly = false;
     BoxStart boxStart = BoxStart::FromField;
+    const char* undefinedCaption = ""; // the boxes' caption while undefined
+    bool keepsValue = false;           // the field's property "Tag" keeps the last value read
     // Two-bit choice lists in place of boxes.
     const TwoBitChoiceSpec* choices = nullptr;
     ReadShow show = ReadShow::Handling;
@@ -122,6 +125,9 @@ struct RegisterRowsWindow {
     int columns = 1;
     std::span<const char* const> addresses{};
     std::uint8_t* deviceAddress = nullptr;
+    // No list: the address is the text of the label lblAddress (set by the launcher), converted
+    // at every transfer.
+    const char* fixedAddress = nullptr;
     const char* autoWriteName = "chbAuto";
     bool selectsFirst = true; // creation selects the list's first item and sets DeviceAddress
     bool openMaximized = true;
@@ -144,7 +150,8 @@ class RegisterRowsPanel : public DeviceWindow {
 public:
     RegisterRowsPanel(MainFrame* frame, const RegisterRowsWindow& window);
 
-    AddressSelector* cmbAddress = nullptr;
+    AddressSelector* cmbAddress = nullptr; // windows with an address list
+    QLabel* lblAddress = nullptr;          // windows with a fixed address
     AutoWriteBox* autoWrite = nullptr;
     QTabWidget* pagRegisters = nullptr;
 
@@ -174,6 +181,7 @@ protected:
     QBoxLayout* controls() const { return controls_; }
 
 private:
+    std::optional<std::uint8_t> address();
     void addGroup(const GroupSpec& group);
     void addRow(const GroupSpec& group, const RowSpec& spec, QGridLayout* grid, int line);
     QPushButton* guarded(const char* name, const QString& caption, QWidget* parent,
