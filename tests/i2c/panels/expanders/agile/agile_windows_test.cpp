@@ -228,6 +228,8 @@ private slots:
     void failedWriteSwitchesAutoWriteOff();
     void stopPoints_data();
     void stopPoints();
+    void shortRepliesChangeNothing_data();
+    void shortRepliesChangeNothing();
     void driveStrengthConversions_data();
     void driveStrengthConversions();
     void pcal6524ChoicesKeepTheirSettingsOnRead();
@@ -500,6 +502,67 @@ void AgileWindowsTest::stopPoints() {
     QCOMPARE(autoWriteOf(w)->isOn(), autoWriteAfter);
     if (!keeps.isEmpty())
         QCOMPARE(::text(w, keeps), text);
+}
+
+// A reply that brings fewer bytes than its read asked for is no data: the window shows its
+// substitute status 255, keeps its fields and writes nothing back.
+void AgileWindowsTest::shortRepliesChangeNothing_data() {
+    QTest::addColumn<Opener>("open");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("keeps");
+    const Opener a8 = [](AgileRig& r) -> QWidget* {
+        AgileRig::poke(r.pcal9554, 0x01, {0x12});
+        return r.open<TfrmPCAL9538A>();
+    };
+    const Opener a16 = [](AgileRig& r) -> QWidget* {
+        AgileRig::poke(r.pcal9555a, 0x04, {0x12, 0x34});
+        return r.open<TfrmPCAL9555A>();
+    };
+    const Opener a24 = [](AgileRig& r) -> QWidget* {
+        AgileRig::poke(r.pcal6524, 0x84, {0x12, 0x34, 0x56});
+        AgileRig::poke(r.pcal6524, 0xC0, {0, 0, 0, 0, 0, 0});
+        AgileRig::poke(r.pcal6524, 0xF4, {0x12, 0x34});
+        return r.pcal6524Window();
+    };
+    QTest::newRow("PCAL9538A single") << a8 << "btnReg1Read"
+                                      << "edtOutput"
+                                      << "FF";
+    QTest::newRow("PCAL9555A pair") << a16 << "btnReadReg4"
+                                    << "edtRegister5"
+                                    << "00";
+    QTest::newRow("PCAL6524 three") << a24 << "btnReadReg04"
+                                    << "edtRegister06"
+                                    << "FF";
+    QTest::newRow("PCAL6524 six") << a24 << "btnReadReg40"
+                                  << "edtRegister45"
+                                  << "FF";
+    QTest::newRow("PCAL6524 debounce") << a24 << "btnReadRegister74"
+                                       << "edtRegister75"
+                                       << "00";
+    QTest::newRow("PCAL6524 Device ID") << a24 << "btnReadDeviceID"
+                                        << "lblPartID"
+                                        << "Part ID : xxxxxxxxx";
+}
+
+void AgileWindowsTest::shortRepliesChangeNothing() {
+    QFETCH(Opener, open);
+    QFETCH(QString, button);
+    QFETCH(QString, field);
+    QFETCH(QString, keeps);
+    AgileRig rig;
+    QWidget* w = open(rig);
+    rig.frames();
+    rig.fault(Fault::ShortIn);
+    click(w, button.toUtf8().constData());
+    QCOMPARE(rig.frames().size(), std::size_t(1));
+    QCOMPARE(rig.status(), statusText(Status::HardwareNotDetected));
+    QCOMPARE(text(w, field), keeps);
+    // A frame not sent whole: the same.
+    rig.fault(Fault::ShortOut);
+    click(w, button.toUtf8().constData());
+    QCOMPARE(rig.status(), statusText(Status::HardwareNotDetected));
+    QCOMPARE(text(w, field), keeps);
 }
 
 // Drive strength: lists to field and field to lists.
