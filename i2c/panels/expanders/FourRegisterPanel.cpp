@@ -62,6 +62,7 @@ FourRegisterTables::FourRegisterTables(const FourRegisterWindow& chip) {
     design_ = RegisterRowsWindow{
         .caption = chip.caption,
         .groups = groups_,
+        .addressGroup = true,
         .addresses = chip.addresses,
         .deviceAddress = chip.deviceAddress,
         .fixedAddress = chip.addresses.empty() ? chip.fixedAddress : nullptr,

@@ -103,8 +103,16 @@ RegisterRowsPanel::RegisterRowsPanel(MainFrame* frame, const RegisterRowsWindow&
         bottom->addWidget(writeAll);
         bottom->addWidget(autoWrite);
         bottom->addStretch(1);
-        bottom->addWidget(new QLabel(QStringLiteral("Device Address"), this));
-        bottom->addWidget(addressControl);
+        if (window.addressGroup) {
+            auto* group = new QGroupBox(QStringLiteral("Device Address"), this);
+            auto* line = new QHBoxLayout(group);
+            addressControl->setParent(group);
+            line->addWidget(addressControl);
+            bottom->addWidget(group);
+        } else {
+            bottom->addWidget(new QLabel(QStringLiteral("Device Address"), this));
+            bottom->addWidget(addressControl);
+        }
         if (pagRegisters)
             root->addWidget(pagRegisters, 1);
         root->addLayout(bottom);

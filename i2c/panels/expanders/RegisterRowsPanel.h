@@ -122,6 +122,8 @@ struct RegisterRowsWindow {
     std::span<const char* const> pages{}; // captions; empty: the groups without a page control
     bool controlsLeft = false; // the address, Auto Write, Read All and Write All left of the pages
     int buttonColumns = 1;     // columns of a group's buttons right of its rows
+    bool addressGroup = false; // below the groups: the address in a group "Device Address"
+                               // (else behind a label of that text)
     int columns = 1;
     std::span<const char* const> addresses{};
     std::uint8_t* deviceAddress = nullptr;

@@ -807,6 +807,10 @@ void AgileWindowsTest::pcal6524Pages() {
     QCOMPARE(text(w, "lblManufacturer"), QStringLiteral("Manufacturer ID : xxxxxxxxxxxx"));
     QCOMPARE(int(Pcal6524::DeviceAddress), 0x40);
     QCOMPARE(autoWriteOf(w)->text(), QStringLiteral("Auto Write On"));
+    // The window lets only hex keys through.
+    type(w, "edtRegister76", "G1");
+    QCOMPARE(text(w, "edtRegister76"), QStringLiteral("1"));
+    QVERIFY(rig.frames().empty());
 }
 
 // Every Read and Write button of each window once against its chip: "Transmission successful".
