@@ -230,6 +230,8 @@ private slots:
     void stopPoints();
     void shortRepliesChangeNothing_data();
     void shortRepliesChangeNothing();
+    void bitClicks_data();
+    void bitClicks();
     void driveStrengthConversions_data();
     void driveStrengthConversions();
     void pcal6524ChoicesKeepTheirSettingsOnRead();
@@ -563,6 +565,57 @@ void AgileWindowsTest::shortRepliesChangeNothing() {
     click(w, button.toUtf8().constData());
     QCOMPARE(rig.status(), statusText(Status::HardwareNotDetected));
     QCOMPARE(text(w, field), keeps);
+}
+
+// A box click sets or clears its bit in the value the field shows and writes it under Auto
+// Write; the other boxes keep their states.
+void AgileWindowsTest::bitClicks_data() {
+    QTest::addColumn<Opener>("open");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("frame");
+    const Opener a8 = [](AgileRig& r) -> QWidget* { return r.open<TfrmPCAL9538A>(); };
+    const Opener a16 = [](AgileRig& r) -> QWidget* { return r.open<TfrmPCAL9555A>(); };
+    const Opener a24 = [](AgileRig& r) -> QWidget* { return r.pcal6524Window(); };
+    QTest::newRow("PCAL9538A chbReg14 on 0F") << a8 << "edtOutput"
+                                              << "chbReg14"
+                                              << "1F"
+                                              << "01 00 00 02 E0 01 1F";
+    QTest::newRow("PCAL9538A chbM2 on 0F") << a8 << "edt45"
+                                           << "chbM2"
+                                           << "0B"
+                                           << "01 00 00 02 E0 45 0B";
+    QTest::newRow("PCAL9555A O0.4 on 0F") << a16 << "edtRegister2"
+                                          << "chb0x02_4"
+                                          << "1F"
+                                          << "01 00 00 02 40 02 1F";
+    QTest::newRow("PCAL6524 1.7 on 0F") << a24 << "edtRegister09"
+                                        << "chbRegister09_7"
+                                        << "8F"
+                                        << "01 00 00 02 44 09 8F";
+}
+
+void AgileWindowsTest::bitClicks() {
+    QFETCH(Opener, open);
+    QFETCH(QString, field);
+    QFETCH(QString, box);
+    QFETCH(QString, value);
+    QFETCH(QString, frame);
+    AgileRig rig;
+    QWidget* w = open(rig);
+    type(w, field.toUtf8().constData(), "0F");
+    rig.frames();
+    auto* clicked = control<QCheckBox>(w, box);
+    const std::uint32_t tag = clicked->property("Tag").toUInt();
+    clicked->click();
+    QCOMPARE(text(w, field), value);
+    QCOMPARE(hexFrames(rig.frames()), QStringList{frame});
+    QCOMPARE(clicked->isChecked(), (value.toUInt(nullptr, 16) & tag) != 0);
+    // The boxes of 0F stay as they were.
+    for (QCheckBox* each : clicked->parentWidget()->findChildren<QCheckBox*>())
+        if (each != clicked)
+            QCOMPARE(each->isChecked(), (each->property("Tag").toUInt() & 0x0F) != 0);
 }
 
 // Drive strength: lists to field and field to lists.
