@@ -2,6 +2,7 @@
 
 #include "emulator/RegisterChip.h"
 #include "emulator/SerialMemory.h"
+#include "emulator/chips/agileExpanders.h"
 #include "emulator/chips/expanders.h"
 #include "emulator/chips/ledChips.h"
 #include "emulator/chips/moreExpanders.h"
@@ -16,6 +17,8 @@ std::unique_ptr<I2cDevice> makeChip(std::string_view name, Clock& clock) {
         return expander;
     if (auto expander = makeMoreExpander(name))
         return expander;
+    if (auto agile = makeAgileExpander(name))
+        return agile;
     if (const MemoryType* memory = findMemoryType(name))
         return std::make_unique<SerialMemory>(*memory, clock);
     if (const RegisterChipType* chip = findRegisterChipType(name))
@@ -33,6 +36,8 @@ std::vector<std::string> chipModelNames() {
         names.emplace_back(type.name);
     for (std::string& name : moreExpanderNames())
         names.push_back(std::move(name));
+    for (const auto& type : agileExpanderTypes())
+        names.emplace_back(type.name);
     for (const MemoryType& type : memoryTypes())
         names.emplace_back(type.name);
     for (const RegisterChipType& type : registerChipTypes())

@@ -75,5 +75,7 @@ std::vector<Shot> shots() {
     };
     for (Shot& shot : catalogShots())
         table.push_back(std::move(shot));
+    for (Shot& shot : agileExpanderShots())
+        table.push_back(std::move(shot));
     return table;
 }
