@@ -11,7 +11,11 @@
 #include "panels/sensors/LM75.h"
 #include "panels/sensors/PCA9543.h"
 #include "panels/sensors/PCF8563.h"
+#include "panels/sensors/PCT2022.h"
+#include "panels/sensors/PCT2075.h"
 #include "panels/sensors/Pca9544.h"
+#include "panels/sensors/SE97.h"
+#include "panels/sensors/SE98.h"
 
 #include "ui/blocks/AddressSelector.h"
 
@@ -32,6 +36,12 @@ void mnuPCA9543Click(TfrmMain& frame, const Entry&) {
     window.group(0)->addressList()->select(1);
     for (int group = 1; group < TfrmPCA9543::Groups; ++group)
         window.group(group)->addressList()->select(0);
+}
+
+// A new SE97B window on every click; frmSE97 holds the newest.
+void SE97DDRMemoryModuleTemperatureSensorwithSPD1Click(TfrmMain& frame, const Entry&) {
+    frmSE97 = new TfrmSE97(&frame);
+    launchers::show(*frmSE97, frame);
 }
 
 constexpr const char* readAll[] = {"btnReadAll"};
@@ -181,6 +191,46 @@ std::span<const Entry> sensorCatalog() {
          NoVariant{},
          {"LM75B", 0x94, 0, true},
          "lm75",
+         readAll},
+        {thermal,
+         "mnuPCT2022",
+         "PCT2202 Ultra Low Power 1°C Digital Temperature Sensor",
+         "TfrmPCT2022",
+         once,
+         launch<&frmPCT2022>,
+         NoVariant{},
+         {"PCT2202", 0x90, 2},
+         "pct2202",
+         readAll},
+        {thermal,
+         "mnuPCT2075",
+         "PCT2075 1°C Digital Temperature Sensor",
+         "TfrmPCT2075",
+         once,
+         launch<&frmPCT2075>,
+         NoVariant{},
+         {"PCT2075", 0x50, 2, true},
+         "pct2075",
+         readAll},
+        {thermal,
+         "SE97DDRMemoryModuleTemperatureSensorwithSPD1",
+         "SE97B DDR Memory Module Temperature Sensor with SPD",
+         "TfrmSE97",
+         Creation::PerClick,
+         SE97DDRMemoryModuleTemperatureSensorwithSPD1Click,
+         NoVariant{},
+         {"SE97B", 0x30, 2},
+         "se97",
+         readAll},
+        {thermal,
+         "mnuSE98",
+         "SE98A SO-DIMM Temperature Sensor",
+         "TfrmSE98",
+         once,
+         launch<&frmSE98>,
+         NoVariant{},
+         {"SE98A", 0x32, 2},
+         "se98",
          readAll},
     };
     return entries;
