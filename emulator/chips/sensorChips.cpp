@@ -3,6 +3,7 @@
 #include "emulator/chips/sensorLm75.h"
 #include "emulator/chips/sensorPct2202.h"
 #include "emulator/chips/sensorRtc.h"
+#include "emulator/chips/sensorSa56004.h"
 #include "emulator/chips/sensorSe97.h"
 #include "emulator/chips/sensorSwitches.h"
 
@@ -13,6 +14,8 @@ std::unique_ptr<I2cDevice> makeSensorChip(std::string_view name, Clock& clock) {
         return std::make_unique<Lm75Chip>(clock, true);
     if (name == "PCT2202")
         return std::make_unique<Pct2202Chip>(clock);
+    if (name == "SA56004")
+        return std::make_unique<Sa56004Chip>(clock);
     if (const Se97Type* type = findSe97Type(name))
         return std::make_unique<Se97Chip>(*type, clock);
     if (name == "PCF8563")
@@ -23,8 +26,8 @@ std::unique_ptr<I2cDevice> makeSensorChip(std::string_view name, Clock& clock) {
 }
 
 std::vector<std::string> sensorChipNames() {
-    std::vector<std::string> names{"LM75A", "LM75B", "PCT2075", "PCT2202",
-                                   "SE97B", "SE98A", "PCF8563"};
+    std::vector<std::string> names{"LM75A",   "LM75B", "PCT2075", "PCT2202",
+                                   "SA56004", "SE97B", "SE98A",   "PCF8563"};
     for (const RegisterChipType& type : busSwitchTypes())
         names.emplace_back(type.name);
     return names;

@@ -14,6 +14,7 @@
 #include "panels/sensors/PCT2022.h"
 #include "panels/sensors/PCT2075.h"
 #include "panels/sensors/Pca9544.h"
+#include "panels/sensors/SA56004.h"
 #include "panels/sensors/SE97.h"
 #include "panels/sensors/SE98.h"
 
@@ -45,6 +46,10 @@ void SE97DDRMemoryModuleTemperatureSensorwithSPD1Click(TfrmMain& frame, const En
 }
 
 constexpr const char* readAll[] = {"btnReadAll"};
+constexpr const char* readSa56004[] = {
+    "btnLocalTemp", "btnReadRemoteTemp",   "btnReadStatus", "btnReadCON",
+    "btnReadCR",    "btnReadLocalLimits",  "btnReadRTO",    "btnReadRemoteTempLimits",
+    "btnReadID",    "btnReadRemoteT_CRIT", "btnReadT_CRIT", "btnReadTH"};
 constexpr const char* read9540[] = {"btnPCA9540Read"};
 constexpr const char* read9542[] = {"btnPCA9542Read"};
 constexpr const char* read9543[] = {"btnPCA9543Read"};
@@ -212,6 +217,16 @@ std::span<const Entry> sensorCatalog() {
          {"PCT2075", 0x50, 2, true},
          "pct2075",
          readAll},
+        {thermal,
+         "mnuSA56004",
+         "SA56004 1°C Digital Temperature Sensor",
+         "TfrmSA56004",
+         once,
+         launch<&frmSA56004>,
+         NoVariant{},
+         {"SA56004", 0x98, 2, true},
+         "sa56004",
+         readSa56004},
         {thermal,
          "SE97DDRMemoryModuleTemperatureSensorwithSPD1",
          "SE97B DDR Memory Module Temperature Sensor with SPD",

@@ -83,6 +83,20 @@ QString temperatureText(int sixteenths) {
 }
 } // namespace pct2202
 
+namespace sa56004 {
+int eighths(std::uint8_t high, std::uint8_t low) {
+    return tempsensor::temperatureSteps(static_cast<std::uint16_t>(high << 8 | (low & 0xE0)), 5);
+}
+
+QString degreesText(int value) {
+    return fixedText(value * 0.125, 6, 3);
+}
+
+int byteDegrees(std::uint8_t value) {
+    return static_cast<std::int8_t>(value);
+}
+} // namespace sa56004
+
 namespace se98 {
 namespace {
 QString signedText(bool negative, double value) {

@@ -58,6 +58,17 @@ int temperatureSixteenths(std::uint16_t word, std::uint16_t config);
 QString temperatureText(int sixteenths);
 } // namespace pct2202
 
+namespace sa56004 {
+// An 11-bit value of a high and a low byte (bits 7-5 of the low byte count) in steps of
+// 0.125 degC.
+int eighths(std::uint8_t high, std::uint8_t low);
+// "25.375": three decimals in the user's locale.
+QString degreesText(int eighths);
+// An 8-bit register (setpoints, T_CRIT) in whole degrees, two's complement like the 11-bit
+// values: C9 gives -55, 80 gives -128.
+int byteDegrees(std::uint8_t value);
+} // namespace sa56004
+
 namespace se98 {
 // The temperature register's flags.
 constexpr std::uint16_t Act = 0x8000; // at or above the critical trip

@@ -142,3 +142,29 @@ TEST_F(Se98Conversions, TripRegistersAsRead) {
         EXPECT_EQ(se98::tripReadText(t.word).toStdString(), t.text) << std::hex << t.word;
 }
 } // namespace
+
+namespace {
+using Sa56004Conversions = CLocale;
+
+TEST_F(Sa56004Conversions, ElevenBitPairs) {
+    const struct {
+        std::uint8_t high, low;
+        const char* text;
+    } cases[] = {{0x19, 0x60, "25.375"},   {0xE7, 0xA0, "-24.375"}, {0x00, 0x20, "0.125"},
+                 {0x00, 0x1F, "0.000"},    {0xFF, 0xE0, "-0.125"},  {0x7F, 0xE0, "127.875"},
+                 {0x80, 0x00, "-128.000"}, {0x46, 0x00, "70.000"}};
+    for (const auto& t : cases)
+        EXPECT_EQ(sa56004::degreesText(sa56004::eighths(t.high, t.low)).toStdString(), t.text)
+            << std::hex << int(t.high) << " " << int(t.low);
+}
+
+TEST_F(Sa56004Conversions, BytesAreTwosComplementLikeTheElevenBitValues) {
+    const struct {
+        std::uint8_t value;
+        int degrees;
+    } cases[] = {{0xC9, -55}, {0x80, -128}, {0x46, 70}, {0x55, 85},
+                 {0x7F, 127}, {0xFF, -1},   {0x00, 0},  {0x81, -127}};
+    for (const auto& t : cases)
+        EXPECT_EQ(sa56004::byteDegrees(t.value), t.degrees) << std::hex << int(t.value);
+}
+} // namespace
