@@ -14,8 +14,8 @@ std::unique_ptr<I2cDevice> makeSensorChip(std::string_view name, Clock& clock) {
         return std::make_unique<Lm75Chip>(clock, true);
     if (name == "PCT2202")
         return std::make_unique<Pct2202Chip>(clock);
-    if (name == "SA56004")
-        return std::make_unique<Sa56004Chip>(clock);
+    if (name == "SA56004" || name == "NE1617")
+        return std::make_unique<Sa56004Chip>(clock, name == "NE1617");
     if (const Se97Type* type = findSe97Type(name))
         return std::make_unique<Se97Chip>(*type, clock);
     if (name == "PCF8563")
@@ -26,7 +26,7 @@ std::unique_ptr<I2cDevice> makeSensorChip(std::string_view name, Clock& clock) {
 }
 
 std::vector<std::string> sensorChipNames() {
-    std::vector<std::string> names{"LM75A",   "LM75B", "PCT2075", "PCT2202",
+    std::vector<std::string> names{"LM75A",   "LM75B", "PCT2075", "PCT2202", "NE1617",
                                    "SA56004", "SE97B", "SE98A",   "PCF8563"};
     for (const RegisterChipType& type : busSwitchTypes())
         names.emplace_back(type.name);

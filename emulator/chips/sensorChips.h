@@ -1,6 +1,6 @@
 #pragma once
 // The temperature sensor, clock and bus switch models by name: "LM75A", "LM75B", "PCT2075",
-// "PCT2202", "SA56004", "SE97B", "SE98A", "PCF8563" and the switches and multiplexers of
+// "PCT2202", "NE1617", "SA56004", "SE97B", "SE98A", "PCF8563" and the switches and multiplexers of
 // busSwitchTypes().
 
 #include "emulator/I2cDevice.h"

@@ -40,14 +40,17 @@ int eighths(std::uint8_t high, std::uint8_t low) {
 }
 } // namespace
 
-Sa56004Chip::Sa56004Chip(Clock& clock) : clock_(clock), lastConversionUs_(clock.nowUs()) {
-    regs_[0x04] = 0x08;
-    regs_[0x05] = 0x46;
-    regs_[0x07] = 0x46;
+Sa56004Chip::Sa56004Chip(Clock& clock, bool ne1617)
+    : clock_(clock), ne1617_(ne1617), lastConversionUs_(clock.nowUs()) {
+    regs_[0x04] = ne1617 ? 0x02 : 0x08;
+    regs_[0x05] = ne1617 ? 0x7F : 0x46;
+    regs_[0x06] = ne1617 ? 0xC9 : 0x00;
+    regs_[0x07] = ne1617 ? 0x7F : 0x46;
+    regs_[0x08] = ne1617 ? 0xC9 : 0x00;
     regs_[0x19] = 0x55;
     regs_[0x20] = 0x55;
     regs_[0x21] = 0x0A;
-    regs_[0xFE] = 0xA1;
+    regs_[0xFE] = ne1617 ? 0x00 : 0xA1;
     convert();
 }
 
@@ -66,6 +69,8 @@ bool Sa56004Chip::start(std::uint8_t, bool read) {
 bool Sa56004Chip::write(std::uint8_t byte) {
     if (expectCode_) {
         expectCode_ = false;
+        if (ne1617_ && byte >= 0x10)
+            return false; // no such code
         code_ = byte;
         if (code_ == 0x0F) {
             ++oneShots_;
@@ -136,9 +141,9 @@ void Sa56004Chip::convert() {
         status |= 0x08;
     if (open_)
         status |= 0x04;
-    if (!open_ && remote >= degrees(regs_[0x19]))
+    if (!ne1617_ && !open_ && remote >= degrees(regs_[0x19]))
         status |= 0x02;
-    if (local_ >= degrees(regs_[0x20]))
+    if (!ne1617_ && local_ >= degrees(regs_[0x20]))
         status |= 0x01;
     regs_[0x02] = status;
 }

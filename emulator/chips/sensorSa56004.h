@@ -19,6 +19,10 @@
 //
 // Temperatures a test sets (steps of 0.125 degC) reach the registers at each conversion: every
 // period of the rate register, never in standby (configuration bit 6), at once after a one-shot.
+//
+// The NE1617 is the same chip without the extended codes: codes 10h and up are not
+// acknowledged, its temperatures are whole degrees (the high bytes) and its status has no
+// T_CRIT bits.
 
 #include "emulator/I2cDevice.h"
 #include "link/Clock.h"
@@ -28,7 +32,8 @@
 
 class Sa56004Chip : public I2cDevice {
 public:
-    explicit Sa56004Chip(Clock& clock);
+    // `ne1617`: the chip is an NE1617.
+    explicit Sa56004Chip(Clock& clock, bool ne1617 = false);
 
     bool start(std::uint8_t address, bool read) override;
     bool write(std::uint8_t byte) override;
@@ -50,6 +55,7 @@ private:
     std::uint64_t periodUs() const;
 
     Clock& clock_;
+    bool ne1617_;
     std::uint64_t lastConversionUs_;
     std::array<std::uint8_t, 256> regs_{}; // by read code
     int local_ = 25 * 8;

@@ -17,6 +17,7 @@
 #include "panels/sensors/SA56004.h"
 #include "panels/sensors/SE97.h"
 #include "panels/sensors/SE98.h"
+#include "panels/sensors/ne1617.h"
 
 #include "ui/blocks/AddressSelector.h"
 
@@ -196,6 +197,16 @@ std::span<const Entry> sensorCatalog() {
          NoVariant{},
          {"LM75B", 0x94, 0, true},
          "lm75",
+         readAll},
+        {thermal,
+         "mnuNE1617A",
+         "NE1617(A)  Temperature monitor",
+         "TfrmNE1617",
+         once,
+         launch<&frmNE1617>,
+         NoVariant{},
+         {"NE1617", 0x30, 3, true},
+         "ne1617",
          readAll},
         {thermal,
          "mnuPCT2022",

@@ -2,6 +2,8 @@
 
 #include "panels/sensors/TemperatureMath.h"
 
+#include "panels/sensors/AddressGroup.h"
+
 #include "devices/RegisterIo.h"
 #include "devices/TransferChain.h"
 #include "ui/blocks/AddressSelector.h"
@@ -140,12 +142,8 @@ QSpinBox* TfrmSA56004::spin(const char* name, int max, int step, int start, QWid
 void TfrmSA56004::buildForm() {
     auto* grid = new QGridLayout(this);
 
-    QGroupBox* grbAddress = namedGroup("grbAddress", "Device Address", this);
-    cmbAddress = new AddressSelector(grbAddress, addressItems);
-    cmbAddress->setObjectName(QStringLiteral("cmbAddress"));
-    (new QVBoxLayout(grbAddress))->addWidget(cmbAddress);
-    connect(cmbAddress, &AddressSelector::addressChosen, this,
-            [this](std::uint8_t address, int) { DeviceAddress = address; });
+    const auto [grbAddress, addressList] = addressGroup(this, addressItems, DeviceAddress);
+    cmbAddress = addressList;
 
     QGroupBox* grbAutoWrite = namedGroup("grbAutoWrite", "Automatic Write", this);
     chbAutoWrite = new QCheckBox(QStringLiteral("On"), grbAutoWrite);

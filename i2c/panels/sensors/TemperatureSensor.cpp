@@ -2,6 +2,8 @@
 
 #include "panels/sensors/TemperatureMath.h"
 
+#include "panels/sensors/AddressGroup.h"
+
 #include "devices/RegisterIo.h"
 #include "devices/TransferChain.h"
 #include "ui/blocks/AddressSelector.h"
@@ -103,13 +105,9 @@ TemperatureSensorPanel::~TemperatureSensorPanel() {
 void TemperatureSensorPanel::buildForm() {
     auto* grid = new QGridLayout(this);
 
-    QGroupBox* grbAddress = namedGroup("grbAddress", "Device Address", this);
-    cmbAddress = new AddressSelector(grbAddress, design_.addresses);
-    cmbAddress->setObjectName(QStringLiteral("cmbAddress"));
+    const auto [grbAddress, addressList] = addressGroup(this, design_.addresses, DeviceAddress);
+    cmbAddress = addressList;
     cmbAddress->setToolTip(QStringLiteral("I²C Address Selection"));
-    (new QVBoxLayout(grbAddress))->addWidget(cmbAddress);
-    connect(cmbAddress, &AddressSelector::addressChosen, this,
-            [this](std::uint8_t address, int) { DeviceAddress = address; });
 
     QGroupBox* grbAutoWrite = namedGroup("grbAutoWrite", "Automatic Write", this);
     chbAutoWrite = new AutoWriteBox(grbAutoWrite, design_.autoWriteOn);
