@@ -9,6 +9,7 @@
 
 #include "panels/sensors/ControlByteGroup.h"
 #include "panels/sensors/LM75.h"
+#include "panels/sensors/PCA9541.h"
 #include "panels/sensors/PCA9543.h"
 #include "panels/sensors/PCF8563.h"
 #include "panels/sensors/PCT2022.h"
@@ -46,7 +47,13 @@ void SE97DDRMemoryModuleTemperatureSensorwithSPD1Click(TfrmMain& frame, const En
     launchers::show(*frmSE97, frame);
 }
 
+// Selects "0xE0" on every click (from code: no change handling).
+void mnuPCA9541Click(TfrmMain& frame, const Entry&) {
+    showOnce(frmPCA9541, frame).addressList()->select(0);
+}
+
 constexpr const char* readAll[] = {"btnReadAll"};
+constexpr const char* read9541[] = {"btnReadReg0", "btnReadReg1", "btnReadReg2"};
 constexpr const char* readSa56004[] = {
     "btnLocalTemp", "btnReadRemoteTemp",   "btnReadStatus", "btnReadCON",
     "btnReadCR",    "btnReadLocalLimits",  "btnReadRTO",    "btnReadRemoteTempLimits",
@@ -68,6 +75,16 @@ std::span<const Entry> sensorCatalog() {
     constexpr auto once = Creation::Once;
     constexpr auto mux = launch<&frmPCA954x>;
     static const Entry entries[] = {
+        {&TfrmMain::mnuMasterSelector,
+         "mnuPCA9541",
+         "PCA9541",
+         "TfrmPCA9541",
+         once,
+         mnuPCA9541Click,
+         NoVariant{},
+         {"PCA9541", 0xE0, 2},
+         "pca9541",
+         read9541},
         {switches,
          "mnuPCA9540",
          "PCA9540B  2-Channel Multiplexer",
