@@ -1,6 +1,7 @@
 #include "emulator/chips/ledChips.h"
 
 #include "emulator/chips/ledDrivers.h"
+#include "emulator/chips/ledPca9685.h"
 #include "emulator/chips/ledSelectors.h"
 
 std::unique_ptr<I2cDevice> makeLedChip(std::string_view name, Clock& clock) {
@@ -8,6 +9,8 @@ std::unique_ptr<I2cDevice> makeLedChip(std::string_view name, Clock& clock) {
         return std::make_unique<LedSelectorChip>(*selector, clock);
     if (const Pca963xType* driver = findPca963xType(name))
         return std::make_unique<Pca963xChip>(*driver);
+    if (name == "PCA9685")
+        return std::make_unique<Pca9685Chip>();
     return nullptr;
 }
 
@@ -17,5 +20,6 @@ std::vector<std::string> ledChipNames() {
         names.emplace_back(type.name);
     for (const Pca963xType& type : pca963xTypes())
         names.emplace_back(type.name);
+    names.emplace_back("PCA9685");
     return names;
 }

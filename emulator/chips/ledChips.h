@@ -1,6 +1,7 @@
 #pragma once
-// The LED chip models by name, for bench files: the LED selectors (ledSelectors.h) and the
-// four-channel drivers (ledDrivers.h). A bus with a driver also needs addLedResetCall().
+// The LED chip models by name, for bench files: the LED selectors (ledSelectors.h), the PCA963x
+// PWM drivers (ledDrivers.h; a bus with one also needs addLedResetCall()) and the PCA9685
+// (ledPca9685.h; its reset is the general call's).
 
 #include "emulator/I2cDevice.h"
 #include "link/Clock.h"

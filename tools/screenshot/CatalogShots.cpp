@@ -7,17 +7,25 @@
 
 #include "launchers/Catalog.h"
 #include "shell/Main.h"
+#include "tools/Bits.h"
+#include "tools/Definition.h"
+#include "tools/Longi2c.h"
 #include "tools/MessageEditor.h"
 #include "tools/Sequence.h"
+#include "tools/Slider.h"
+#include "tools/Spinner.h"
 #include "tools/Universal_III.h"
+#include "tools/editcell.h"
 #include "ui/frame/DeviceWindow.h"
 #include "ui/frame/DialogSeam.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 using namespace kelmora;
@@ -78,6 +86,36 @@ TfrmMessage* expertWithPage(TfrmMain& frame, const Entry& entry) {
     frmMessage->ExpertModified = false;
     return frmMessage;
 }
+
+// The user-definable device with a small device of 40 registers: named registers, values
+// written to its chip and read back, register 0x12 selected.
+TfrmLongI2C* userDeviceWithData(TfrmMain& frame, const Entry& entry) {
+    openEntry(frame, entry);
+    if (!frmLongI2C)
+        return nullptr;
+    TfrmLongI2C& device = *frmLongI2C;
+    TfrmDefine& define = TfrmDefine::defineNew(device);
+    define.edtName->setText(QStringLiteral("Demo Register Chip"));
+    define.edtSpin->setText(QStringLiteral("40"));
+    const char* const names[] = {"Control",   "Status",     "Mode",          "Interrupt Mask",
+                                 "Prescaler", "Duty Cycle", "Output Select", "Configuration"};
+    for (int reg = 0; reg < 40; ++reg) {
+        define.stgDefinition->item(reg, TfrmDefine::ColValue)
+            ->setText(
+                QStringLiteral("%1").arg((reg * 37 + 5) & 0xFF, 2, 16, QLatin1Char('0')).toUpper());
+        if (reg < 8)
+            define.stgDefinition->item(reg, TfrmDefine::ColDescription)
+                ->setText(QString::fromLatin1(names[reg]));
+    }
+    define.btnReadCAT->click();
+    QCoreApplication::processEvents();
+    catalog::pointAt(device, entry);
+    device.btnWrite->click();
+    device.btnRead->click();
+    device.selectRegister(0x03);
+    device.DeviceModified = false;
+    return &device;
+}
 } // namespace
 
 QStringList catalogPictures() {
@@ -125,6 +163,44 @@ std::vector<Shot> catalogShots() {
                                 expert->edtSequenceDblClick();
                                 expert->ExpertModified = false;
                                 return frmSequenceEditor;
+                            }});
+            continue;
+        }
+        if (QByteArray(entry->windowClass) == "TfrmLongI2C") {
+            // The user-definable device, its dialogs and one tool window of each kind.
+            list.push_back({name, [entry](TfrmMain& f) -> QWidget* {
+                                userDeviceWithData(f, *entry);
+                                return nullptr;
+                            }});
+            list.push_back({name + QStringLiteral("-define"), [entry](TfrmMain& f) -> QWidget* {
+                                TfrmLongI2C* device = userDeviceWithData(f, *entry);
+                                if (!device)
+                                    return nullptr;
+                                TfrmDefine& define = TfrmDefine::editCurrent(*device);
+                                define.stgDefinition->scrollToTop();
+                                return &define;
+                            }});
+            list.push_back({name + QStringLiteral("-edit"), [entry](TfrmMain& f) -> QWidget* {
+                                TfrmLongI2C* device = userDeviceWithData(f, *entry);
+                                return device ? &TfrmEditCell::open(*device, 0x03) : nullptr;
+                            }});
+            list.push_back({name + QStringLiteral("-slider"), [entry](TfrmMain& f) -> QWidget* {
+                                TfrmLongI2C* device = userDeviceWithData(f, *entry);
+                                if (device)
+                                    device->btnSlider->click();
+                                return frmSlider;
+                            }});
+            list.push_back({name + QStringLiteral("-bits"), [entry](TfrmMain& f) -> QWidget* {
+                                TfrmLongI2C* device = userDeviceWithData(f, *entry);
+                                if (device)
+                                    device->btnBits->click();
+                                return frmBits;
+                            }});
+            list.push_back({name + QStringLiteral("-spin"), [entry](TfrmMain& f) -> QWidget* {
+                                TfrmLongI2C* device = userDeviceWithData(f, *entry);
+                                if (device)
+                                    device->btnSpin->click();
+                                return frmSpin;
                             }});
             continue;
         }
