@@ -187,6 +187,7 @@ void ModuleSensorPanel::buildForm() {
     // Temperature.
     QGroupBox* grbTemp = namedGroup("grbTemperature", "Temperature Register", this);
     auto* tempLayout = new QGridLayout(grbTemp);
+    tempLayout->setVerticalSpacing(2);
     lblTemp = new QLabel(QStringLiteral("Temperature Register=0x0000"), grbTemp);
     lblTemp->setObjectName(QStringLiteral("lblTemp"));
     lblTempLocal = new QLabel(QStringLiteral("Temperature=20.00°C"), grbTemp);
@@ -286,14 +287,14 @@ void ModuleSensorPanel::buildForm() {
     if (autoWritePlace)
         grid->addWidget(autoWritePlace, 0, 1);
     grid->addWidget(grbRWAll, 0, 2);
-    grid->addWidget(grbConfiguration, 1, 0, 3, 1);
+    grid->addWidget(grbConfiguration, 1, 0, 2, 1);
     grid->addWidget(grbTemp, 1, 1);
+    grid->addWidget(grbCapability, 1, 2);
+    grid->addWidget(grbSMBUS, 2, 2, 3, 1);
     grid->addWidget(grbUpper, 2, 1);
     grid->addWidget(grbLower, 3, 1);
     grid->addWidget(grbCritical, 4, 1);
-    grid->addWidget(grbCapability, 1, 2);
-    grid->addWidget(grbID, 2, 2);
-    grid->addWidget(grbSMBUS, 3, 2, 2, 1);
+    grid->addWidget(grbID, 3, 0, 2, 1);
     grid->setRowStretch(5, 1);
     grid->setColumnStretch(3, 1);
 }
@@ -323,8 +324,8 @@ QGroupBox* ModuleSensorPanel::buildTrip(Trip& trip, const char* caption, const c
     layout->addWidget(fine, 0, 1);
     layout->addWidget(trip.hex, 0, 2);
     layout->addWidget(trip.celsius, 1, 2);
-    layout->addWidget(read, 2, 0);
-    layout->addWidget(write, 2, 1);
+    layout->addWidget(read, 1, 0);
+    layout->addWidget(write, 1, 1);
     Trip* t = &trip;
     connect(course, &UpDownButtons::upClicked, this, [this, t] { stepTrip(*t, +16); });
     connect(course, &UpDownButtons::downClicked, this, [this, t] { stepTrip(*t, -16); });

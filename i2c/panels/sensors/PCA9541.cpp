@@ -2,6 +2,7 @@
 
 #include "devices/RegisterIo.h"
 #include "ui/blocks/AddressSelector.h"
+#include "ui/blocks/DisplayOnly.h"
 #include "ui/blocks/MatrixDisplay.h"
 #include "ui/blocks/NamedControls.h"
 #include "ui/core/HexText.h"
@@ -106,7 +107,7 @@ void TfrmPCA9541::buildForm() {
         auto* panelLayout = new QVBoxLayout(panel);
         panelLayout->setContentsMargins(0, 0, 0, 0);
         if (!form.write) {
-            panel->setEnabled(false);
+            makeDisplayOnly(panel);
             panel->setToolTip(QStringLiteral("Read only register"));
         }
         for (const Indicator& indicator : form.indicators) {

@@ -8,6 +8,7 @@
 #include "devices/TransferChain.h"
 #include "ui/blocks/AddressSelector.h"
 #include "ui/blocks/CyclicRead.h"
+#include "ui/blocks/DisplayOnly.h"
 #include "ui/blocks/NamedControls.h"
 #include "ui/core/HexText.h"
 #include "ui/frame/MainFrame.h"
@@ -213,7 +214,7 @@ void TfrmSA56004::buildForm() {
         bitGroup("grbStatus", "Status Register=0x00", statusBits, statusBoxes_);
     grbStatus = status;
     for (QCheckBox* box : statusBoxes_)
-        box->setEnabled(false); // display only
+        makeDisplayOnly(box);
     QPushButton* btnReadStatus = namedButton("btnReadStatus", "Read", nullptr, grbStatus);
     statusLayout->addWidget(btnReadStatus);
     connect(btnReadStatus, &QPushButton::clicked, this, &TfrmSA56004::btnReadStatusClick);

@@ -6,6 +6,7 @@
 
 #include "devices/RegisterIo.h"
 #include "ui/blocks/AddressSelector.h"
+#include "ui/blocks/DisplayOnly.h"
 #include "ui/blocks/NamedControls.h"
 #include "ui/core/HexText.h"
 #include "ui/frame/MainFrame.h"
@@ -147,7 +148,7 @@ void TfrmNE1617::buildForm() {
     auto* statusLayout = new QVBoxLayout(grbStatus);
     auto* statusPanel = new QWidget(grbStatus);
     auto* statusBoxes = new QVBoxLayout(statusPanel);
-    statusPanel->setEnabled(false);
+    makeDisplayOnly(statusPanel);
     for (const StatusBit& bit : statusBits) {
         auto* box = new QCheckBox(QString::fromUtf8(bit.clear), statusPanel);
         box->setObjectName(QString::fromUtf8(bit.name));
@@ -167,7 +168,7 @@ void TfrmNE1617::buildForm() {
     auto* rcLayout = new QVBoxLayout(grbRC);
     auto* rcPanel = new QWidget(grbRC);
     auto* rcBoxes = new QVBoxLayout(rcPanel);
-    rcPanel->setEnabled(false);
+    makeDisplayOnly(rcPanel);
     chbMask = new QCheckBox(QStringLiteral("Alert interrupt enabled"), rcPanel);
     chbMask->setObjectName(QStringLiteral("chbMask"));
     chbRunStop = new QCheckBox(QStringLiteral("Running mode"), rcPanel);
