@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -77,6 +78,11 @@ TfrmNE1617::TfrmNE1617(MainFrame* frame) : DeviceWindow(frame, Options{.openMaxi
 
 TfrmNE1617::~TfrmNE1617() {
     delete io_;
+}
+
+void TfrmNE1617::FormActivate() {
+    if (QMdiSubWindow* frameOfWindow = subWindow(); frameOfWindow && !frameOfWindow->isMaximized())
+        frameOfWindow->showMaximized();
 }
 
 void TfrmNE1617::buildForm() {

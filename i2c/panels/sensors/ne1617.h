@@ -48,6 +48,10 @@ public slots:
     void chbWCClick();
     void cmbWCRChange();
 
+protected:
+    // The window is maximised again each time it becomes active.
+    void FormActivate() override;
+
 private:
     struct Display;
     void buildForm();

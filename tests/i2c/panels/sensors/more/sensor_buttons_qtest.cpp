@@ -1,5 +1,6 @@
-// Every button of the further sensor and selector windows, pressed on the default bench with its
-// chip present: each transaction it starts succeeds and says so in the status bar.
+// The launchers of the further sensor and selector windows as one table (sub-menu, caption,
+// window, once or per click), and every button of those windows pressed on the default bench
+// with its chip present: each transaction it starts succeeds and says so in the status bar.
 
 #include "support/LauncherRig.h"
 #include "support/SensorRig.h"
@@ -7,6 +8,9 @@
 #include "launchers/Catalog.h"
 #include "ui/frame/DeviceWindow.h"
 
+#include <QAction>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QtTest>
 
@@ -84,8 +88,59 @@ const Window windows[] = {
 class SensorButtonsTest : public QObject {
     Q_OBJECT
 private slots:
+    void launchersTable();
     void everyButtonSucceeds();
 };
+
+void SensorButtonsTest::launchersTable() {
+    const struct {
+        QMenu* TfrmMain::*menu;
+        const char* item;
+        const char* caption;
+        const char* window;
+        const char* title;
+        bool perClick;
+    } items[] = {
+        {&TfrmMain::mnuMasterSelector, "mnuPCA9541", "PCA9541", "frmPCA9541",
+         "PCA9541 2-to-1 Master Selector", false},
+        {&TfrmMain::mnuThermalManagement, "mnuNE1617A", "NE1617(A)  Temperature monitor",
+         "frmNE1617", "NE1617(A) Temperature Monitor", false},
+        {&TfrmMain::mnuThermalManagement, "mnuPCT2022",
+         "PCT2202 Ultra Low Power 1°C Digital Temperature Sensor", "frmPCT2022",
+         "PCT2202 Fm+ Temperature Sensor with 1°C accuracy ", false},
+        {&TfrmMain::mnuThermalManagement, "mnuPCT2075", "PCT2075 1°C Digital Temperature Sensor",
+         "frmPCT2075", "PCT2075 Fm+ Temperature Sensor with 1°C accuracy ", false},
+        {&TfrmMain::mnuThermalManagement, "mnuSA56004", "SA56004 1°C Digital Temperature Sensor",
+         "frmSA56004", "SA56004A Temperature Sensor", false},
+        {&TfrmMain::mnuThermalManagement, "SE97DDRMemoryModuleTemperatureSensorwithSPD1",
+         "SE97B DDR Memory Module Temperature Sensor with SPD", "frmSE97",
+         "SE97B Temperature Sensor", true},
+        {&TfrmMain::mnuThermalManagement, "mnuSE98", "SE98A SO-DIMM Temperature Sensor", "frmSE98",
+         "SE98(A) Temperature Sensor", false},
+    };
+    LauncherRig rig;
+    for (const auto& it : items) {
+        QAction* action = rig.item(it.item);
+        QCOMPARE(action->text(), QString::fromUtf8(it.caption));
+        QVERIFY2(((*rig.frame).*it.menu)->actions().contains(action), it.item);
+        const int before = rig.frame->deviceWindowCount();
+        rig.trigger(it.item);
+        DeviceWindow* first = rig.frame->activeDeviceWindow();
+        QCOMPARE(first->objectName(), QString::fromUtf8(it.window));
+        QCOMPARE(first->windowTitle(), QString::fromUtf8(it.title));
+        QVERIFY(first->subWindow()->isMaximized());
+        rig.trigger(it.item);
+        QCOMPARE(rig.frame->deviceWindowCount(), before + (it.perClick ? 2 : 1));
+        QCOMPARE(rig.frame->activeDeviceWindow() == first, !it.perClick);
+    }
+    // The Thermal Management items in the order of the menu.
+    QStringList thermal;
+    for (QAction* action : rig.frame->mnuThermalManagement->actions())
+        thermal << action->objectName();
+    QCOMPARE(thermal, QStringList({"mnuLM75A", "mnuLM75B", "mnuNE1617A", "mnuPCT2022", "mnuPCT2075",
+                                   "mnuSA56004", "SE97DDRMemoryModuleTemperatureSensorwithSPD1",
+                                   "mnuSE98"}));
+}
 
 void SensorButtonsTest::everyButtonSucceeds() {
     const QString success = statusText(Status::Success);
