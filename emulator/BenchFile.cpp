@@ -5,6 +5,7 @@
 #include "emulator/ChipModels.h"
 #include "emulator/SerialMemory.h"
 #include "emulator/SpiMemory.h"
+#include "emulator/chips/ledConstantCurrent.h"
 #include "emulator/chips/ledDrivers.h"
 #include "emulator/chips/sensorLm75.h"
 #include "emulator/chips/sensorSa56004.h"
@@ -54,6 +55,10 @@ bool startDemonstration(I2cDevice& device, const BenchChip& chip) {
         // A warm board and a cooler diode on a cable.
         monitor->setLocalEighths(31 * 8 + 3);
         monitor->setRemoteEighths(24 * 8 + 5);
+        return true;
+    }
+    if (auto* driver = dynamic_cast<CcDriverChip*>(&device)) {
+        driver->fillDemonstration();
         return true;
     }
     return false;

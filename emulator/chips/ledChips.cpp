@@ -1,5 +1,6 @@
 #include "emulator/chips/ledChips.h"
 
+#include "emulator/chips/ledConstantCurrent.h"
 #include "emulator/chips/ledDrivers.h"
 #include "emulator/chips/ledPca9685.h"
 #include "emulator/chips/ledSelectors.h"
@@ -11,6 +12,10 @@ std::unique_ptr<I2cDevice> makeLedChip(std::string_view name, Clock& clock) {
         return std::make_unique<Pca963xChip>(*driver);
     if (name == "PCA9685")
         return std::make_unique<Pca9685Chip>();
+    if (const CcDriverType* driver = findCcDriverType(name))
+        return std::make_unique<CcDriverChip>(*driver);
+    if (name == "SAA1064")
+        return std::make_unique<Saa1064Chip>();
     return nullptr;
 }
 
@@ -21,5 +26,8 @@ std::vector<std::string> ledChipNames() {
     for (const Pca963xType& type : pca963xTypes())
         names.emplace_back(type.name);
     names.emplace_back("PCA9685");
+    for (const CcDriverType& type : ccDriverTypes())
+        names.emplace_back(type.name);
+    names.emplace_back("SAA1064");
     return names;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The LED chip models by name, for bench files: the LED selectors (ledSelectors.h), the PCA963x
-// PWM drivers (ledDrivers.h; a bus with one also needs addLedResetCall()) and the PCA9685
-// (ledPca9685.h; its reset is the general call's).
+// PWM drivers (ledDrivers.h; a bus with one also needs addLedResetCall()), the PCA9685
+// (ledPca9685.h; its reset is the general call's), the display driver and the constant-current
+// drivers (ledConstantCurrent.h).
 
 #include "emulator/I2cDevice.h"
 #include "link/Clock.h"

@@ -28,6 +28,10 @@
 #include "panels/led/PCA9634.h"
 #include "panels/led/PCA9635.h"
 #include "panels/led/PCA9685.h"
+#include "panels/led/PCA9955.h"
+#include "panels/led/PCA9955A.h"
+#include "panels/led/PCA9956A.h"
+#include "panels/led/Saa1064.h"
 
 #include "ui/blocks/AddressSelector.h"
 
@@ -70,7 +74,22 @@ void mnuPCA9685Click(TfrmMain& frame, const Entry&) {
     showOnce(frmPCA9685, frame).setAddressText(QStringLiteral("C0"));
 }
 
+// The display driver window uses the frame's open and save dialogs.
+void mnuSAA1064Click(TfrmMain& frame, const Entry&) {
+    if (!frmSAA1064)
+        frmSAA1064 = new TfrmSAA1064(&frame, frame.opnDialog, frame.SavMemory);
+    launchers::show(*frmSAA1064, frame);
+}
+
+// A new PCA9955A window on every click; the form variable holds the newest.
+void mnuPCA9955AClick(TfrmMain& frame, const Entry&) {
+    frmPCA9955A = new TfrmPCA9955A(&frame);
+    launchers::show(*frmPCA9955A, frame);
+}
+
 constexpr const char* readAll[] = {"btnReadAll"};
+constexpr const char* readMode2[] = {"btnReadMode2"};
+constexpr const char* readStatus[] = {"btnRead"};
 } // namespace
 
 namespace catalog {
@@ -241,6 +260,47 @@ std::span<const Entry> ledCatalog() {
          {"PCA9626", 0xC4, 2},
          "pca9626",
          readAll},
+        // The constant-current drivers and the display driver.
+        {&TfrmMain::mnu16bitDevices,
+         "mnuPCA9955",
+         "PCA9955 16-channel  Constant Current LED Driver",
+         "TfrmPCA9955",
+         once,
+         launch<&frmPCA9955>,
+         NoVariant{},
+         {"PCA9955", 0xB0, 1, true},
+         "pca9955",
+         readMode2},
+        {&TfrmMain::mnu16bitDevices,
+         "mnuPCA9955A",
+         "PCA9955A 16-channel  Constant Current LED Driver",
+         "TfrmPCA9955A",
+         Creation::PerClick,
+         mnuPCA9955AClick,
+         NoVariant{},
+         {"PCA9955A", 0xB4, 1, true},
+         "pca9955a",
+         readAll},
+        {&TfrmMain::mnu24bitDevices,
+         "mnuPCA9956A",
+         "PCA9956A  57 mA/20 V constant current LED driver",
+         "TfrmPCA9956A",
+         once,
+         launch<&frmPCA9956A>,
+         NoVariant{},
+         {"PCA9956A", 0xB2, 1, true},
+         "pca9956a",
+         readAll},
+        {&TfrmMain::mnuLEDDriver,
+         "mnuSAA1064",
+         "SAA1064 LED Driver",
+         "TfrmSAA1064",
+         once,
+         mnuSAA1064Click,
+         NoVariant{},
+         {"SAA1064", 0x70, 1},
+         "saa1064",
+         readStatus},
     };
     return entries;
 }

@@ -296,7 +296,7 @@ TEST(LedDriverModels, SoftwareResetCall) {
 TEST(LedChipModels, EveryModelByName) {
     VirtualClock clock;
     const std::vector<std::string> names = ledChipNames();
-    EXPECT_EQ(names.size(), 16u);
+    EXPECT_EQ(names.size(), 20u);
     for (const std::string& name : names) {
         const auto chip = makeLedChip(name, clock);
         ASSERT_NE(chip, nullptr) << name;

@@ -6,6 +6,8 @@
 #include "tools/screenshot/Shots.h"
 
 #include "launchers/Catalog.h"
+#include "panels/led/Saa1064.h"
+#include "panels/led/Saa1064Record.h"
 #include "shell/Main.h"
 #include "tools/Bits.h"
 #include "tools/Definition.h"
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -204,7 +207,40 @@ std::vector<Shot> catalogShots() {
                             }});
             continue;
         }
+        if (QByteArray(entry->windowClass) == "TfrmSAA1064") {
+            // The display driver showing "1234" in dynamic mode, opened from a data file.
+            list.push_back({name, [entry](TfrmMain& f) -> QWidget* {
+                                pictureOf(f, *entry);
+                                Saa1064File::TSAA1064FileRecord record;
+                                record.Address = entry->chip.address;
+                                record.Control = 0x47;
+                                record.Digits = {0x06, 0x5B, 0x4F, 0x66};
+                                QTemporaryDir folder;
+                                const QString path = folder.filePath(QStringLiteral("1234.mem"));
+                                QFile file(path);
+                                if (frmSAA1064 && file.open(QIODevice::WriteOnly) &&
+                                    file.write(Saa1064File::toBytes(record)) > 0) {
+                                    file.close();
+                                    scriptedAnswers().files.push_back({path});
+                                    frmSAA1064->mnuOpenExecute();
+                                }
+                                return nullptr;
+                            }});
+            continue;
+        }
         list.push_back({name, [entry](TfrmMain& f) { return pictureOf(f, *entry); }});
+        if (name == QLatin1String("pca9955a")) {
+            // The gradation controls have a page of their own.
+            list.push_back({name + QStringLiteral("-gradation"), [entry](TfrmMain& f) {
+                                pictureOf(f, *entry);
+                                if (DeviceWindow* window = f.activeDeviceWindow())
+                                    if (auto* pages = window->findChild<QTabWidget*>(
+                                            QStringLiteral("pagRegisters")))
+                                        pages->setCurrentWidget(window->findChild<QWidget*>(
+                                            QStringLiteral("tabGradControl")));
+                                return static_cast<QWidget*>(nullptr);
+                            }});
+        }
     }
     return list;
 }

@@ -19,7 +19,8 @@ QMenu* addLedFileMenu(DeviceWindow& window, std::function<void()> exportClick) {
                          [click = std::move(click)] { click(); });
         return action;
     };
-    item("mnuExport", "Export Register Data", std::move(exportClick));
+    if (exportClick)
+        item("mnuExport", "Export Register Data", std::move(exportClick));
     item("mnuClose", "Close", [&window] { window.closeWindow(); });
     item("mnuCloseAll", "Close All", [&window] {
         if (window.frame())

@@ -22,7 +22,7 @@ namespace kelmora {
 using RegisterData = std::function<std::optional<std::vector<LedRegisterExport::Block>>()>;
 
 // Adds the File menu to `window` (objectNames mnuFile, mnuExport, mnuClose, mnuCloseAll,
-// mnuExit); "Export Register Data" runs `exportClick`.
+// mnuExit); "Export Register Data" runs `exportClick` (no such item without one).
 QMenu* addLedFileMenu(DeviceWindow& window, std::function<void()> exportClick);
 
 // The export: the save dialog (text files, default extension "txt", asks before overwriting);
