@@ -9,6 +9,7 @@
 #include "emulator/chips/ledDrivers.h"
 #include "emulator/chips/moreExpanders.h"
 #include "emulator/chips/sensorLm75.h"
+#include "emulator/chips/sensorSa56004.h"
 
 #include <charconv>
 #include <cstdio>
@@ -49,6 +50,12 @@ bool startDemonstration(I2cDevice& device, const BenchChip& chip) {
     }
     if (auto* sensor = dynamic_cast<Lm75Chip*>(&device)) {
         sensor->driftAroundRoomTemperature();
+        return true;
+    }
+    if (auto* monitor = dynamic_cast<Sa56004Chip*>(&device)) {
+        // A warm board and a cooler diode on a cable.
+        monitor->setLocalEighths(31 * 8 + 3);
+        monitor->setRemoteEighths(24 * 8 + 5);
         return true;
     }
     if (auto* driver = dynamic_cast<CcDriverChip*>(&device)) {
