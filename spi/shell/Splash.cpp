@@ -38,6 +38,7 @@ DeviceWindow::Options splashOptions() {
     DeviceWindow::Options options;
     options.resetOnActivate = false;
     options.disableMenusWhenLast = false;
+    options.resetOnDestroy = false;
     return options;
 }
 } // namespace

@@ -53,7 +53,9 @@ QString TfrmMessage::defaultCaption() {
 }
 
 TfrmMessage::TfrmMessage(TfrmMain* frame)
-    : DeviceWindow(frame, Options{.resetOnActivate = false, .disableMenusWhenLast = false}),
+    : DeviceWindow(frame, Options{.resetOnActivate = false,
+                                  .disableMenusWhenLast = false,
+                                  .resetOnDestroy = false}),
       mainFrame_(frame) {
     // FormCreate
     setObjectName(QStringLiteral("frmMessage"));

@@ -38,7 +38,8 @@ DeviceWindow::DeviceWindow(MainFrame* frame, Options options)
 DeviceWindow::~DeviceWindow() {
     if (!frame_)
         return;
-    frame_->ResetWarning();
+    if (options_.resetOnDestroy)
+        frame_->ResetWarning();
     frame_->deviceWindowDestroyed(this);
     if (options_.disableMenusWhenLast && frame_->deviceWindowCount() == 0)
         frame_->DisableMenus();

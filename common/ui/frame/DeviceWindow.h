@@ -21,6 +21,7 @@ public:
         bool hexKeyFilter = false;   // FormKeyPress: text fields take only hex keys
         bool disableMenusWhenLast = true;
         bool openMaximized = false; // the MDI frame is maximised the first time it is shown
+        bool resetOnDestroy = true; // FormDestroy clears panel 0
     };
 
     explicit DeviceWindow(MainFrame* frame, Options options);

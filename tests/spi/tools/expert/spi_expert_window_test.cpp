@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -110,6 +111,20 @@ private slots:
         QCOMPARE(grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2) +
                      grid->columnWidth(3) + grid->columnWidth(4),
                  grid->viewport()->width());
+    }
+
+    // Pardune's windows leave panel 0 to the frame: neither activating nor closing the expert
+    // window empties it.
+    void closingLeavesTheStatusText() {
+        SpiExpertBench bench;
+        bench.frame->ErrorMessage(Status::Success);
+        const QString shown = bench.frame->pnlStatusBar->panelText(0);
+        QVERIFY(!shown.isEmpty());
+        QPointer<TfrmMessage> window = bench.window;
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!window);
+        QCOMPARE(bench.frame->pnlStatusBar->panelText(0), shown);
     }
 
     void sendMessageSendsTheStoredFrameAndShowsTheReply() {
