@@ -375,7 +375,8 @@ std::unique_ptr<MemoryDevice> MemoryWindowView::prepareDevice(std::size_t first,
 }
 
 void MemoryWindowView::beginProgress() {
-    progress_ = 0;
+    // A window whose progress starts from 0 shows that 0 as well.
+    progress_ = options_.progressFromZero ? -1 : 0;
     frame()->beginProgress(options_.progressWidth);
 }
 
