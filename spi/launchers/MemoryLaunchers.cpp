@@ -280,7 +280,7 @@ void setEdit(QLineEdit* edit, const LauncherEdit& value) {
         MemoryWindowView::setTypingLimit(edit, value.length);
 }
 
-SpiMemoryWindow* createGridWindow(TfrmMain& frame, W window) {
+SpiMemoryWindow* createGridWindow(MainFrame& frame, W window) {
     switch (window) {
     case W::SmallEE:
         frmSmallEE = new TfrmSmallEE(&frame);
@@ -295,7 +295,7 @@ SpiMemoryWindow* createGridWindow(TfrmMain& frame, W window) {
 }
 
 // mnuMClick: the flash window, shown first; the size label follows from the item's Tag.
-QWidget* launchFlash(TfrmMain& frame, int tag) {
+QWidget* launchFlash(MainFrame& frame, int tag) {
     auto* window = new TfrmLargeFlash(&frame);
     frmLargeFlash = window;
     window->showMaximizedInFrame();
@@ -311,7 +311,7 @@ std::span<const SpiMemoryLauncher> spiMemoryLaunchers() {
     return launchers;
 }
 
-QWidget* launchSpiMemoryWindow(TfrmMain& frame, const SpiMemoryLauncher& row) {
+QWidget* launchSpiMemoryWindow(MainFrame& frame, const SpiMemoryLauncher& row) {
     if (row.window == W::LargeFlash)
         return launchFlash(frame, row.tag);
     SpiMemoryWindow* window = createGridWindow(frame, row.window);

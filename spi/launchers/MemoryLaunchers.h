@@ -4,6 +4,7 @@
 
 #include <span>
 
+class MainFrame;
 class QWidget;
 
 namespace pardune {
@@ -37,6 +38,6 @@ struct SpiMemoryLauncher {
 std::span<const SpiMemoryLauncher> spiMemoryLaunchers();
 
 // Creates, fills and shows a new window of the row; its form variable names it.
-QWidget* launchSpiMemoryWindow(TfrmMain& frame, const SpiMemoryLauncher& launcher);
+QWidget* launchSpiMemoryWindow(MainFrame& frame, const SpiMemoryLauncher& launcher);
 
 } // namespace pardune

@@ -53,6 +53,7 @@ TfrmLargeFlash::TfrmLargeFlash(MainFrame* frame)
                                   .disableMenusWhenLast = false,
                                   .openMaximized = true}) {
     setObjectName(QStringLiteral("frmLargeFlash"));
+    setCaption(QStringLiteral("SPI Flash Programmer"));
     buildControls();
     buildMenus();
     // FormCreate.
