@@ -26,6 +26,7 @@
 #include <QMdiArea>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -80,7 +81,7 @@ void BM_OpenWindow1M(benchmark::State& state) {
         const double before = residentBytes();
         auto* window = launchSpiMemoryWindow(*bench.frame, launcher("mnu1M"));
         QApplication::processEvents();
-        memory = residentBytes() - before;
+        memory = std::max(memory, residentBytes() - before);
         state.PauseTiming();
         window->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
