@@ -177,7 +177,7 @@ BENCHMARK(BM_Transfer64K)
     ->ArgNames({"op", "eeprom", "divider"})
     ->ArgsProduct({{ReadAll, WriteAll, Verify}, {1, 0}, {6, 8, 20, 80, 500}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(20);
 
 void BM_FillGridModel1M(benchmark::State& state) {
     MemoryGridOptions options;

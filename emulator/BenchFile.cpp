@@ -5,6 +5,7 @@
 #include "emulator/ChipModels.h"
 #include "emulator/SerialMemory.h"
 #include "emulator/SpiMemory.h"
+#include "emulator/chips/ledConstantCurrent.h"
 #include "emulator/chips/ledDrivers.h"
 #include "emulator/chips/sensorLm75.h"
 
@@ -47,6 +48,10 @@ bool startDemonstration(I2cDevice& device, const BenchChip& chip) {
     }
     if (auto* sensor = dynamic_cast<Lm75Chip*>(&device)) {
         sensor->driftAroundRoomTemperature();
+        return true;
+    }
+    if (auto* driver = dynamic_cast<CcDriverChip*>(&device)) {
+        driver->fillDemonstration();
         return true;
     }
     return false;

@@ -1,6 +1,8 @@
 #pragma once
-// The LED chip models by name, for bench files: the LED selectors (ledSelectors.h) and the
-// four-channel drivers (ledDrivers.h). A bus with a driver also needs addLedResetCall().
+// The LED chip models by name, for bench files: the LED selectors (ledSelectors.h), the PCA963x
+// PWM drivers (ledDrivers.h; a bus with one also needs addLedResetCall()), the PCA9685
+// (ledPca9685.h; its reset is the general call's), the display driver and the constant-current
+// drivers (ledConstantCurrent.h).
 
 #include "emulator/I2cDevice.h"
 #include "link/Clock.h"

@@ -5,23 +5,28 @@
 #include <memory>
 
 namespace {
-// Both chips share the register map.
 constexpr Pca963xType driverTable[] = {
     {.name = "PCA9632"},
     {.name = "PCA9633"},
+    {.name = "PCA9624", .mode2Mask = 0x38, .channels = 8},
+    {.name = "PCA9634", .channels = 8},
+    {.name = "PCA9622", .mode2Mask = 0x38, .channels = 16},
+    {.name = "PCA9635", .channels = 16},
+    {.name = "PCA9626", .mode2Mask = 0x38, .channels = 24, .chase = true, .incrementInMode1 = true},
 };
 
 constexpr std::uint8_t Mode1 = 0x00;
 constexpr std::uint8_t Mode2 = 0x01;
-constexpr std::uint8_t FirstAddressRegister = 0x09;
+constexpr std::uint8_t FirstPwm = 0x02;
 
-// Bits a write changes: MODE1 keeps its auto-increment bits, the address registers bit 0.
+// Bits a write changes: MODE1 keeps its read-only auto-increment bits, the address registers
+// bit 0.
 std::uint8_t writeMask(const Pca963xType& type, std::uint8_t index) {
     if (index == Mode1)
-        return 0x1F;
+        return type.incrementInMode1 ? 0x7F : 0x1F;
     if (index == Mode2)
         return type.mode2Mask;
-    if (index >= FirstAddressRegister)
+    if (index >= type.firstSubAddress())
         return 0xFE;
     return 0xFF;
 }
@@ -42,8 +47,23 @@ Pca963xChip::Pca963xChip(const Pca963xType& type) : type_(type) {
     powerOnReset();
 }
 
+std::uint8_t Pca963xChip::powerOn(std::uint8_t index) const {
+    static constexpr std::uint8_t SubAddresses[] = {0xE2, 0xE4, 0xE8, 0xE0};
+    if (index == Mode1)
+        return 0x11;
+    if (index == Mode2)
+        return 0x05;
+    if (index == type_.groupPwm())
+        return 0xFF;
+    if (index >= type_.firstSubAddress() && index < type_.registerCount())
+        return SubAddresses[index - type_.firstSubAddress()];
+    return 0x00;
+}
+
 void Pca963xChip::powerOnReset() {
-    regs_ = PowerOn;
+    regs_.fill(0);
+    for (std::uint8_t index = 0; index < registerCount(); ++index)
+        regs_[index] = powerOn(index);
     pointer_ = 0;
     increment_ = 0;
     expectPointer_ = false;
@@ -57,12 +77,18 @@ bool Pca963xChip::start(std::uint8_t, bool read) {
 bool Pca963xChip::write(std::uint8_t byte) {
     if (expectPointer_) {
         expectPointer_ = false;
-        const std::uint8_t index = byte & 0x0F;
-        if (index >= RegisterCount)
+        const std::uint8_t index = byte & (type_.incrementInMode1 ? 0x7F : 0x1F);
+        if (index >= registerCount())
             return false;
         pointer_ = index;
-        increment_ = byte & 0xE0;
-        regs_[Mode1] = static_cast<std::uint8_t>((regs_[Mode1] & 0x1F) | increment_);
+        if (type_.incrementInMode1) {
+            regs_[Mode1] = static_cast<std::uint8_t>((regs_[Mode1] & 0x7F) | (byte & 0x80));
+            increment_ =
+                (byte & 0x80) ? static_cast<std::uint8_t>(0x80 | (regs_[Mode1] & 0x60)) : 0;
+        } else {
+            increment_ = byte & 0xE0;
+            regs_[Mode1] = static_cast<std::uint8_t>((regs_[Mode1] & 0x1F) | increment_);
+        }
         return true;
     }
     const std::uint8_t mask = writeMask(type_, pointer_);
@@ -78,24 +104,27 @@ std::uint8_t Pca963xChip::read() {
 }
 
 void Pca963xChip::advance() {
+    const std::uint8_t lastPwm = static_cast<std::uint8_t>(FirstPwm + type_.channels - 1);
+    const std::uint8_t groupPwm = type_.groupPwm();
     std::uint8_t first = 0;
-    std::uint8_t last = RegisterCount - 1;
+    std::uint8_t last = static_cast<std::uint8_t>(registerCount() - 1);
     switch (increment_) {
     case 0x80:
         break;
     case 0xA0:
-        first = 0x02, last = 0x05;
+        first = FirstPwm, last = lastPwm;
         break;
     case 0xC0:
-        first = 0x06, last = 0x07;
+        first = groupPwm, last = static_cast<std::uint8_t>(groupPwm + 1);
         break;
     case 0xE0:
-        first = 0x02, last = 0x07;
+        first = FirstPwm, last = static_cast<std::uint8_t>(groupPwm + 1);
         break;
     default:
         return;
     }
-    pointer_ = pointer_ == last ? first : static_cast<std::uint8_t>((pointer_ + 1) % RegisterCount);
+    pointer_ =
+        pointer_ == last ? first : static_cast<std::uint8_t>((pointer_ + 1) % registerCount());
 }
 
 bool LedResetCall::start(std::uint8_t, bool read) {

@@ -1,13 +1,22 @@
 #pragma once
-// Four-channel PWM LED drivers PCA9632 and PCA9633: MODE1, MODE2, PWM0 to PWM3, GRPPWM,
-// GRPFREQ, LEDOUT, SUBADR1 to SUBADR3 and ALLCALLADR (registers 0x00 to 0x0C).
+// The 8-bit PWM LED drivers of the PCA963x family: the four-channel PCA9632 and PCA9633, the
+// eight-channel PCA9624 and PCA9634, the sixteen-channel PCA9622 and PCA9635 and the 24-channel
+// PCA9626. Their register maps differ only in the number of channels:
+//   MODE1, MODE2, PWM0 to PWMn-1, GRPPWM, GRPFREQ, [CHASE (PCA9626)], LEDOUT0 to LEDOUTn/4-1,
+//   SUBADR1 to SUBADR3, ALLCALLADR
+// (0x00 to 0x0C on the four-channel chips, 0x11, 0x1B and 0x26 on the others).
 //
-// The control byte selects the register in bits 3-0 (a number above 0x0C is not acknowledged)
-// and the auto-increment mode in bits 7-5, which MODE1 shows in its read-only bits 7-5:
-//   100 every register, 0x0C wrapping to 0x00;  101 the brightness registers 0x02 to 0x05;
-//   110 the group registers 0x06 and 0x07;      111 the registers 0x02 to 0x07;
+// The control byte selects the register in its low bits (a number past ALLCALLADR is not
+// acknowledged) and the auto-increment mode (AI2 AI1 AI0):
+//   100 every register, ALLCALLADR wrapping to MODE1;  101 the brightness registers PWMx;
+//   110 GRPPWM and GRPFREQ;                            111 PWM0 to GRPFREQ;
 //   anything else: no auto-increment.
 // In the last three modes the pointer jumps from the end of the range back to its start.
+// The PCA963x chips take AI2 to AI0 from bits 7-5 of the control byte (registers in bits 4-0)
+// and show them in MODE1's read-only bits 7-5. The PCA9626 takes only AI2 from the control byte
+// (bit 7, the register in bits 6-0) and shows it in MODE1 bit 7; AI1 and AI0 are MODE1's writable
+// bits 6 and 5. The chips without an OE pin (PCA9624, PCA9622, PCA9626) keep MODE2 bits 2-0 at
+// 101.
 //
 // The software reset call (LedResetCall, at 7-bit address 0x03, found on the bus by
 // addLedResetCall()) puts every driver on the bus back to its power-on values when it received
@@ -23,7 +32,21 @@
 
 struct Pca963xType {
     std::string_view name;
-    std::uint8_t mode2Mask = 0x3F; // writable bits of MODE2; the others read 0
+    std::uint8_t mode2Mask = 0x3F; // writable bits of MODE2; the others keep their power-on value
+    std::uint8_t channels = 4;
+    bool chase = false;            // a CHASE register after GRPFREQ
+    bool incrementInMode1 = false; // AI1 and AI0 in MODE1, AI2 alone in the control byte
+
+    constexpr std::uint8_t groupPwm() const { return static_cast<std::uint8_t>(2 + channels); }
+    constexpr std::uint8_t firstLedOut() const {
+        return static_cast<std::uint8_t>(groupPwm() + 2 + (chase ? 1 : 0));
+    }
+    constexpr std::uint8_t firstSubAddress() const {
+        return static_cast<std::uint8_t>(firstLedOut() + channels / 4);
+    }
+    constexpr std::uint8_t registerCount() const {
+        return static_cast<std::uint8_t>(firstSubAddress() + 4);
+    }
 };
 
 std::span<const Pca963xType> pca963xTypes();
@@ -31,9 +54,7 @@ const Pca963xType* findPca963xType(std::string_view name);
 
 class Pca963xChip : public I2cDevice {
 public:
-    static constexpr std::uint8_t RegisterCount = 13;
-    static constexpr std::array<std::uint8_t, RegisterCount> PowerOn{
-        0x11, 0x05, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0xE2, 0xE4, 0xE8, 0xE0};
+    static constexpr std::size_t MaxRegisters = 0x27;
 
     explicit Pca963xChip(const Pca963xType& type);
 
@@ -45,6 +66,9 @@ public:
     void stop() override {}
 
     void powerOnReset();
+    std::uint8_t registerCount() const { return type_.registerCount(); }
+    // The value of register `index` after power-on or the reset call.
+    std::uint8_t powerOn(std::uint8_t index) const;
     std::uint8_t reg(std::uint8_t index) const { return regs_[index]; }
     void setReg(std::uint8_t index, std::uint8_t value) { regs_[index] = value; }
     std::uint8_t pointer() const { return pointer_; }
@@ -53,7 +77,7 @@ private:
     void advance();
 
     const Pca963xType& type_;
-    std::array<std::uint8_t, RegisterCount> regs_{};
+    std::array<std::uint8_t, MaxRegisters> regs_{};
     std::uint8_t pointer_ = 0;
     std::uint8_t increment_ = 0; // bits 7-5 of the last control byte
     bool expectPointer_ = false;
@@ -81,5 +105,5 @@ private:
 
 // Puts the reset call on `bus` when a driver is there and the address is free.
 void addLedResetCall(I2cBus& bus);
-// Places a PCA9632/PCA9633 of `type` at the 7-bit `address` and the reset call with it.
+// Places a driver of `type` at the 7-bit `address` and the reset call with it.
 Pca963xChip& addPca963x(I2cBus& bus, std::uint8_t address, const Pca963xType& type);

@@ -44,7 +44,14 @@ struct MemoryWindowSize {
     int size;
     bool eeprom;
 };
-using Variant = std::variant<NoVariant, PortWindow, FixedAddress, AddressItem, MemoryWindowSize>;
+// The PWM LED drivers that share a window (PCA9624/PCA9634, PCA9622/PCA9635): the caption the
+// launcher gives the window (nullptr: none) and whether it shows the OUTNE and OUTDRV controls.
+struct DriverChip {
+    const char* caption;
+    bool outputControls;
+};
+using Variant =
+    std::variant<NoVariant, PortWindow, FixedAddress, AddressItem, MemoryWindowSize, DriverChip>;
 
 // The chip that serves an entry on the default bench: its simulator model, its 8-bit write
 // address (as the window's address list shows it) and the adapter (index into benchAdapters()).

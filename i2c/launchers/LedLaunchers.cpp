@@ -4,6 +4,12 @@
 // first address and sets the unit's address with it (selecting from code runs no change
 // handling); the PCA9632/PCA9633 launcher sets that unit's address. The two drivers share one
 // launcher, which opens the same window whichever item was clicked.
+//
+// The PWM drivers of eight, sixteen and 24 channels and the PCA9685: the launchers of a pair
+// (PCA9624/PCA9634, PCA9622/PCA9635) share one window and give it, before showing it, the caption
+// of the chip clicked and the OUTNE and OUTDRV controls of a chip with an OE pin (shown for the
+// PCA9634 and PCA9635, hidden for the PCA9624 and PCA9622); after showing, every one of these
+// launchers sets the address edit to C0.
 
 #include "launchers/Catalog.h"
 #include "launchers/LauncherKit.h"
@@ -17,7 +23,15 @@
 #include "panels/led/PCA9551.h"
 #include "panels/led/PCA9552.h"
 #include "panels/led/PCA9553.h"
+#include "panels/led/PCA9626.h"
 #include "panels/led/PCA9633.h"
+#include "panels/led/PCA9634.h"
+#include "panels/led/PCA9635.h"
+#include "panels/led/PCA9685.h"
+#include "panels/led/PCA9955.h"
+#include "panels/led/PCA9955A.h"
+#include "panels/led/PCA9956A.h"
+#include "panels/led/Saa1064.h"
 
 #include "ui/blocks/AddressSelector.h"
 
@@ -26,6 +40,7 @@ namespace kelmora {
 namespace {
 using catalog::AddressItem;
 using catalog::Creation;
+using catalog::DriverChip;
 using catalog::Entry;
 using launchers::showOnce;
 
@@ -44,7 +59,37 @@ void mnuPCA9633Click(TfrmMain& frame, const Entry& entry) {
     PCA9633::DeviceAddress = std::get<AddressItem>(entry.variant).address;
 }
 
+template <auto* variable> void launchDriver(TfrmMain& frame, const Entry& entry) {
+    auto& window = launchers::once(*variable, frame);
+    if (const auto* chip = std::get_if<DriverChip>(&entry.variant)) {
+        if (chip->caption)
+            window.setCaption(QString::fromUtf8(chip->caption));
+        window.setOutputControlsShown(chip->outputControls);
+    }
+    launchers::show(window, frame);
+    window.setAddressText(QStringLiteral("C0"));
+}
+
+void mnuPCA9685Click(TfrmMain& frame, const Entry&) {
+    showOnce(frmPCA9685, frame).setAddressText(QStringLiteral("C0"));
+}
+
+// The display driver window uses the frame's open and save dialogs.
+void mnuSAA1064Click(TfrmMain& frame, const Entry&) {
+    if (!frmSAA1064)
+        frmSAA1064 = new TfrmSAA1064(&frame, frame.opnDialog, frame.SavMemory);
+    launchers::show(*frmSAA1064, frame);
+}
+
+// A new PCA9955A window on every click; the form variable holds the newest.
+void mnuPCA9955AClick(TfrmMain& frame, const Entry&) {
+    frmPCA9955A = new TfrmPCA9955A(&frame);
+    launchers::show(*frmPCA9955A, frame);
+}
+
 constexpr const char* readAll[] = {"btnReadAll"};
+constexpr const char* readMode2[] = {"btnReadMode2"};
+constexpr const char* readStatus[] = {"btnRead"};
 } // namespace
 
 namespace catalog {
@@ -154,6 +199,108 @@ std::span<const Entry> ledCatalog() {
          {"PCA9552", 0xCE},
          "pca9552",
          readAll},
+        // The 8-, 16- and 24-channel PWM drivers and the 12-bit PWM driver.
+        {&TfrmMain::mnu8bitDevices,
+         "mnuPCA9624",
+         "PCA9624  8-bit 100mA 40V LED Driver with 8-bit PWM",
+         "TfrmPCA9634",
+         once,
+         launchDriver<&frmPCA9634>,
+         DriverChip{"PCA9624 8-bit FM+ LED Driver", false},
+         {"PCA9624", 0xC0, 2},
+         "pca9634",
+         readAll},
+        {&TfrmMain::mnu8bitDevices,
+         "mnuPCA9634",
+         "PCA9634  8-bit LED Driver with 8-bit PWM",
+         "TfrmPCA9634",
+         once,
+         launchDriver<&frmPCA9634>,
+         DriverChip{"PCA9634 8-bit FM+ LED Driver", true},
+         {"PCA9634", 0xC0, 3},
+         "pca9634",
+         readAll},
+        {&TfrmMain::mnu16bitDevices,
+         "mnuPCA9622",
+         "PCA9622  16-bit 100mA 40V LED Driver with 8-bit PWM",
+         "TfrmPCA9635",
+         once,
+         launchDriver<&frmPCA9635>,
+         DriverChip{"PCA9622 16-bit FM+ LED Driver", false},
+         {"PCA9622", 0xC0, 4},
+         "pca9635",
+         readAll},
+        {&TfrmMain::mnu16bitDevices,
+         "mnuPCA9635",
+         "PCA9635  16-bit LED Driver with 8-bit PWM",
+         "TfrmPCA9635",
+         once,
+         launchDriver<&frmPCA9635>,
+         DriverChip{"PCA9635 16-bit FM+ LED Driver", true},
+         {"PCA9635", 0xC0, 5},
+         "pca9635",
+         readAll},
+        {&TfrmMain::mnu16bitDevices,
+         "mnuPCA9685",
+         "PCA9685  16-channel LED Driver with 12-bit PWM",
+         "TfrmPCA9685",
+         once,
+         mnuPCA9685Click,
+         NoVariant{},
+         {"PCA9685", 0xC4, 3},
+         "pca9685",
+         readAll},
+        {&TfrmMain::mnu24bitDevices,
+         "mnuPCA9626",
+         "PCA9626  100mA 40V LED Driver with 8-bit PWM",
+         "TfrmPCA9626",
+         once,
+         launchDriver<&frmPCA9626>,
+         DriverChip{nullptr, true},
+         {"PCA9626", 0xC4, 2},
+         "pca9626",
+         readAll},
+        // The constant-current drivers and the display driver.
+        {&TfrmMain::mnu16bitDevices,
+         "mnuPCA9955",
+         "PCA9955 16-channel  Constant Current LED Driver",
+         "TfrmPCA9955",
+         once,
+         launch<&frmPCA9955>,
+         NoVariant{},
+         {"PCA9955", 0xB0, 1, true},
+         "pca9955",
+         readMode2},
+        {&TfrmMain::mnu16bitDevices,
+         "mnuPCA9955A",
+         "PCA9955A 16-channel  Constant Current LED Driver",
+         "TfrmPCA9955A",
+         Creation::PerClick,
+         mnuPCA9955AClick,
+         NoVariant{},
+         {"PCA9955A", 0xB4, 1, true},
+         "pca9955a",
+         readAll},
+        {&TfrmMain::mnu24bitDevices,
+         "mnuPCA9956A",
+         "PCA9956A  57 mA/20 V constant current LED driver",
+         "TfrmPCA9956A",
+         once,
+         launch<&frmPCA9956A>,
+         NoVariant{},
+         {"PCA9956A", 0xB2, 1, true},
+         "pca9956a",
+         readAll},
+        {&TfrmMain::mnuLEDDriver,
+         "mnuSAA1064",
+         "SAA1064 LED Driver",
+         "TfrmSAA1064",
+         once,
+         mnuSAA1064Click,
+         NoVariant{},
+         {"SAA1064", 0x70, 1},
+         "saa1064",
+         readStatus},
     };
     return entries;
 }

@@ -4,6 +4,7 @@
 #include "launchers/Catalog.h"
 #include "launchers/Launchers.h"
 
+#include "tools/Longi2c.h"
 #include "tools/Universal_III.h"
 
 namespace kelmora {
@@ -12,6 +13,12 @@ namespace {
 void mnuExpertClick(TfrmMain& frame, const catalog::Entry&) {
     showExpertMode(frame);
 }
+
+void mnuCustomClick(TfrmMain& frame, const catalog::Entry&) {
+    showUserDefinableDevice(frame);
+}
+
+const char* const userDeviceRead[] = {"btnRead"};
 } // namespace
 
 namespace catalog {
@@ -30,6 +37,17 @@ std::span<const Entry> toolCatalog() {
          "expert",
          {},
          ""},
+        // The user-definable device reads the 256 registers of the chip at its address field.
+        {&TfrmMain::mnuUniversalModes,
+         "UserDefinableDevice",
+         "User Definable Device",
+         "TfrmLongI2C",
+         Creation::Once,
+         mnuCustomClick,
+         NoVariant{},
+         {"registers256", 0x60},
+         "userdevice",
+         userDeviceRead},
     };
     return entries;
 }

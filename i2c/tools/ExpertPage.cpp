@@ -25,14 +25,11 @@ std::uint8_t messagePacketCount(bool read, int count) {
 }
 
 int dataCount(const QString& dataText) {
-    return static_cast<int>((dataText.size() + 1) / 3);
+    return hexListCount(dataText);
 }
 
 QString dataText(std::span<const std::uint8_t> bytes) {
-    QStringList parts;
-    for (const std::uint8_t byte : bytes)
-        parts << hexByte(byte);
-    return parts.join(QLatin1Char(','));
+    return hexList(bytes);
 }
 
 std::optional<TI2CMessage> messageFromTexts(const TGridRecord& row, QString* error) {
@@ -59,15 +56,13 @@ std::optional<TI2CMessage> messageFromTexts(const TGridRecord& row, QString* err
     }
     message.SlaveAddress =
         static_cast<std::uint8_t>(read ? readAddress(std::uint8_t(*address)) : *address);
-    for (int j = 1; j <= count; ++j) {
-        const QString digits = row.DataString.mid(3 * (j - 1), 2);
-        const auto value = parseHex(digits);
-        if (!value) {
-            *error = conversionErrorText(digits);
-            return std::nullopt;
-        }
-        message.Data[static_cast<std::size_t>(j - 1)] = static_cast<std::uint8_t>(*value);
+    QString bad;
+    const auto bytes = parseHexList(row.DataString, &bad);
+    if (!bytes) {
+        *error = conversionErrorText(bad);
+        return std::nullopt;
     }
+    std::copy(bytes->begin(), bytes->end(), message.Data.begin());
     return message;
 }
 

@@ -4,6 +4,7 @@
 // message editor and the page reader alike.
 
 #include "link/Frames.h"
+#include "ui/core/OneBased.h"
 
 #include <QString>
 
@@ -39,19 +40,6 @@ struct TI2CMessage {
     bool operator==(const TI2CMessage&) const = default;
 };
 static_assert(sizeof(TI2CMessage) == 134);
-
-// Fixed-size table indexed from 1, as the page numbers its messages and sequence entries.
-template <class T, int N> class OneBased {
-public:
-    T& operator[](int n) { return items_.at(static_cast<std::size_t>(n - 1)); }
-    const T& operator[](int n) const { return items_.at(static_cast<std::size_t>(n - 1)); }
-    static constexpr int size() { return N; }
-    void clear() { items_.fill(T{}); }
-    bool operator==(const OneBased&) const = default;
-
-private:
-    std::array<T, N> items_{};
-};
 
 using TMessageTable = OneBased<TI2CMessage, Expert::MaxMessages>;
 

@@ -1,9 +1,9 @@
 #include "tools/MessageEditor.h"
 
-#include "tools/ExpertCells.h"
 #include "tools/ExpertGrid.h"
 #include "tools/Universal_III.h"
 #include "ui/blocks/FieldExit.h"
+#include "ui/core/TypedCells.h"
 #include "ui/frame/DialogSeam.h"
 
 #include <QCloseEvent>
@@ -24,12 +24,11 @@ namespace kelmora {
 QPointer<TfrmEditor> frmEditor;
 
 namespace {
-// A cell or address text completed: empty becomes `empty`, one character gets a "0" in front.
-QString padded(const QString& text, const QString& empty) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return empty;
-    return trimmed.size() == 1 ? QLatin1Char('0') + trimmed : trimmed;
+// Hex digits and the letter S (address and byte cells).
+bool isExpertHexChar(QChar c) {
+    const QChar u = c.toUpper();
+    return (u >= QLatin1Char('0') && u <= QLatin1Char('9')) ||
+           (u >= QLatin1Char('A') && u <= QLatin1Char('F')) || u == QLatin1Char('S');
 }
 } // namespace
 
@@ -125,14 +124,14 @@ void TfrmEditor::spnBytesChanged(int value) {
 }
 
 void TfrmEditor::edtAddressExit() {
-    const QString text = padded(edtAddress->text(), QStringLiteral("A0"));
+    const QString text = paddedCell(edtAddress->text(), QStringLiteral("A0"));
     if (text != edtAddress->text())
         edtAddress->setText(text);
 }
 
 void TfrmEditor::grdWriteColumnLeft(int column) {
     QTableWidgetItem* item = grdWrite->item(0, column);
-    item->setText(padded(item->text(), QStringLiteral("00")));
+    item->setText(paddedCell(item->text(), QStringLiteral("00")));
 }
 
 void TfrmEditor::showEvent(QShowEvent* event) {
@@ -186,7 +185,7 @@ bool TfrmEditor::FormClose() {
     QStringList cells;
     for (int i = 0; i < count; ++i) {
         QTableWidgetItem* item = grdWrite->item(0, i);
-        item->setText(padded(item->text(), QStringLiteral("FF")));
+        item->setText(paddedCell(item->text(), QStringLiteral("FF")));
         cells << item->text();
     }
     EditData = cells.join(QLatin1Char(','));

@@ -1,37 +1,19 @@
 #pragma once
-// The expert mode's sequence editor: 64 cells of message numbers that become the sequence of
-// the expert window on "OK"; closing it otherwise just hides it. Its cells keep what they show
-// between showings. It belongs to its expert window and goes with it.
+// The I2C expert mode's sequence editor: the expert modes' sequence editor with an "OK" button;
+// the sequence it takes also fills the expert window's SequencerArray.
+
+#include "ui/core/SequenceEditor.h"
 
 #include <QPointer>
-#include <QWidget>
-
-class QPushButton;
-class QTableWidget;
 
 namespace kelmora {
 
 class TfrmMessage;
 
-class TfrmSequenceEditor : public QWidget {
+class TfrmSequenceEditor : public SequenceEditor {
     Q_OBJECT
 public:
-    static constexpr int Cells = 64;
-
     explicit TfrmSequenceEditor(TfrmMessage* owner);
-
-    QTableWidget* grdSequencer = nullptr;
-    QPushButton* btnClose = nullptr;
-
-public slots:
-    void FormShow();      // loads the sequence text of the expert window
-    void btnCloseClick(); // "OK": checks and writes back the sequence
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    TfrmMessage* owner_;
 };
 
 extern QPointer<TfrmSequenceEditor> frmSequenceEditor;

@@ -8,6 +8,8 @@
 #include "tools/Sequence.h"
 #include "ui/core/SendLoop.h"
 #include "ui/core/SequenceText.h"
+#include "ui/core/TriggerIo.h"
+#include "ui/core/TypedCells.h"
 #include "ui/frame/DialogSeam.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/StatusPanels.h"
@@ -40,22 +42,6 @@ bool succeeded(TAdapterStatus status) {
     return status == Status::Success || status == Status::SentWithNoAck;
 }
 
-// The keys that open the message editor from the grid: digits and the letters A to F.
-bool opensEditor(const QKeyEvent& key) {
-    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    return (key.key() >= Qt::Key_0 && key.key() <= Qt::Key_9) ||
-           (key.key() >= Qt::Key_A && key.key() <= Qt::Key_F);
-}
-
-void setLabelColours(QLabel* label, const QColor& background, const QColor* text) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, background);
-    if (text)
-        palette.setColor(QPalette::WindowText, *text);
-    label->setAutoFillBackground(true);
-    label->setPalette(palette);
-}
 } // namespace
 
 QString TfrmMessage::defaultCaption() {
@@ -331,7 +317,7 @@ void TfrmMessage::edtSequenceDblClick() {
 
 bool TfrmMessage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grdData && event->type() == QEvent::KeyPress &&
-        opensEditor(*static_cast<QKeyEvent*>(event))) {
+        opensMessageEditor(*static_cast<QKeyEvent*>(event))) {
         openEditor();
         return true; // the key goes nowhere
     }
@@ -398,12 +384,10 @@ TAdapterStatus TfrmMessage::ReceiveMessage(int Row) {
 }
 
 bool TfrmMessage::waitDelay(int row) {
-    const QString text = Cells(ExpertGridModel::ColDelay, row);
-    const auto delay = SequenceText::parseDecimal(text);
-    if (!delay) {
-        dialogs().error(this, SequenceText::decimalErrorText(text));
+    const auto delay =
+        SequenceText::parseDecimalOrComplain(Cells(ExpertGridModel::ColDelay, row), this);
+    if (!delay)
         return false;
-    }
     if (*delay > 0)
         programClock().sleepMs(static_cast<std::uint64_t>(*delay));
     return true;
@@ -472,23 +456,11 @@ void TfrmMessage::btnSendContinuousClick() {
 
 void TfrmMessage::btnTriggerClick() {
     const bool high = sender() && sender()->property("Tag").toInt() != 0;
-    lblTriggerOut->setText(high ? QStringLiteral("GPIO High") : QStringLiteral("GPIO Low"));
-    sendFrame(mainFrame_->link(), Frame::triggerOutput(high));
+    setTriggerOutput(mainFrame_->link(), lblTriggerOut, high);
 }
 
 void TfrmMessage::btnReadClick() {
-    std::uint8_t input = 0;
-    if (adapterQuery(mainFrame_->link(), Frame::command(Cmd::ReadTriggerInput),
-                     std::span(&input, 1)) == AdapterAnswer::Complete) {
-        static const QColor white(0xFF, 0xFF, 0xFF);
-        setLabelColours(lblTrigger, QColor(0x00, 0x80, 0x00), &white);
-        if (input == 0)
-            lblTrigger->setText(QStringLiteral("Input Low"));
-        else if (input == 1)
-            lblTrigger->setText(QStringLiteral("Input High"));
-    } else {
-        setLabelColours(lblTrigger, QColor(0xFF, 0xFF, 0x00), nullptr);
-    }
+    readTriggerInput(mainFrame_->link(), lblTrigger);
 }
 
 void TfrmMessage::btnIgnoreClick() {

@@ -3,8 +3,10 @@
 
 #include "emulator/Firmware.h"
 #include "emulator/VirtualClock.h"
+#include "emulator/chips/expanders.h"
 #include "emulator/chips/ledChips.h"
 #include "emulator/chips/ledDrivers.h"
+#include "emulator/chips/ledPca9685.h"
 #include "emulator/chips/ledSelectors.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +175,101 @@ TEST(LedDriverModels, AutoIncrementModesAndReadOnlyBits) {
     EXPECT_EQ(chip.reg(9), 0xFE);
 }
 
+// The wider drivers: the register map grows with the channels, the ranges of the auto-increment
+// modes with it; the PCA9626 takes AI2 from the control byte and AI1/AI0 from MODE1.
+TEST(LedDriverModels, WiderDriversMapsAndIncrementModes) {
+    struct Case {
+        const char* model;
+        std::uint8_t registers;
+        std::uint8_t groupPwm;
+        std::uint8_t control; // control byte of the read
+        std::uint8_t mode1;   // MODE1 written before (with the read's flag)
+        Bytes sequence;       // registers the read visits
+    };
+    const Case cases[] = {
+        {"PCA9634", 18, 0x0A, 0x91, 0x11, {0x11, 0, 1}},
+        {"PCA9634", 18, 0x0A, 0xA9, 0x11, {9, 2, 3}},
+        {"PCA9634", 18, 0x0A, 0xEB, 0x11, {11, 2}},
+        {"PCA9635", 28, 0x12, 0xB1, 0x11, {0x11, 2}},
+        {"PCA9635", 28, 0x12, 0xD3, 0x11, {0x13, 0x12, 0x13}},
+        {"PCA9626", 39, 0x1A, 0xA6, 0x11, {0x26, 0, 1}},
+        {"PCA9626", 39, 0x1A, 0x99, 0x31, {0x19, 2}},    // AI1 AI0 = 01: brightness
+        {"PCA9626", 39, 0x1A, 0x9B, 0x51, {0x1B, 0x1A}}, // 10: GRPPWM, GRPFREQ
+        {"PCA9626", 39, 0x1A, 0x1C, 0x71, {0x1C, 0x1C}}, // no AI2: no step
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " " + std::to_string(c.control));
+        Bench bench;
+        Pca963xChip& chip = addPca963x(bench.firmware.i2c(), 0x60, *findPca963xType(c.model));
+        EXPECT_EQ(chip.registerCount(), c.registers);
+        EXPECT_EQ(chip.powerOn(c.groupPwm), 0xFF);
+        EXPECT_EQ(chip.powerOn(static_cast<std::uint8_t>(c.registers - 1)), 0xE0);
+        // A register past ALLCALLADR is refused.
+        EXPECT_EQ(bench.write(0x60, {c.registers, 0x00}), Bytes{0x02});
+        EXPECT_EQ(bench.write(0x60, {0x00, c.mode1}), Bytes{0x00});
+        for (std::uint8_t reg = 2; reg < c.registers; ++reg)
+            chip.setReg(reg, reg);
+        const Bytes reply =
+            bench.read(0x60, c.control, static_cast<std::uint8_t>(c.sequence.size()));
+        ASSERT_EQ(reply.size(), c.sequence.size() + 1);
+        for (std::size_t i = 0; i < c.sequence.size(); ++i) {
+            const std::uint8_t reg = c.sequence[i];
+            if (reg >= 2) {
+                EXPECT_EQ(reply[i + 1], reg) << i;
+            }
+        }
+    }
+    // The chips without OE keep MODE2 bits 2-0 at 101; the PCA9634 takes them.
+    Bench bench;
+    Pca963xChip& fixed = addPca963x(bench.firmware.i2c(), 0x60, *findPca963xType("PCA9624"));
+    Pca963xChip& free = addPca963x(bench.firmware.i2c(), 0x61, *findPca963xType("PCA9634"));
+    EXPECT_EQ(bench.write(0x60, {0x01, 0x3A}), Bytes{0x00});
+    EXPECT_EQ(bench.write(0x61, {0x01, 0x3A}), Bytes{0x00});
+    EXPECT_EQ(fixed.reg(1), 0x3D);
+    EXPECT_EQ(free.reg(1), 0x3A);
+    // The PCA9626's MODE1 shows AI2 of the last control byte in bit 7 and keeps AI1/AI0.
+    Pca963xChip& wide = addPca963x(bench.firmware.i2c(), 0x62, *findPca963xType("PCA9626"));
+    EXPECT_EQ(bench.write(0x62, {0x80, 0xFF}), Bytes{0x00});
+    EXPECT_EQ(wide.reg(0), 0xFF);
+    EXPECT_EQ(bench.write(0x62, {0x01, 0x05}), Bytes{0x00});
+    EXPECT_EQ(wide.reg(0), 0x7F);
+}
+
+// The PCA9685: auto-increment only with MODE1's AI bit, 12-bit pairs, the ALL_LED registers,
+// PRE_SCALE only while asleep and never below 3, and the general call's reset.
+TEST(LedDriverModels, Pca9685Registers) {
+    Bench bench;
+    I2cBus& bus = bench.firmware.i2c();
+    VirtualClock clock;
+    auto& chip = dynamic_cast<Pca9685Chip&>(bus.add(0x40, makeLedChip("PCA9685", clock)));
+    addReservedAddressResponders(bus);
+    EXPECT_EQ(bench.read(0x40, 0x00, 2), (Bytes{0x00, 0x11, 0x11})); // no AI: no step
+    EXPECT_EQ(bench.write(0x40, {0x00, 0x31}), Bytes{0x00});
+    EXPECT_EQ(bench.read(0x40, 0x06, 4), (Bytes{0x00, 0x00, 0x00, 0x00, 0x10}));
+    EXPECT_EQ(bench.write(0x40, {0x08, 0x34, 0xF2}), Bytes{0x00});
+    EXPECT_EQ(chip.reg(0x08), 0x34);
+    EXPECT_EQ(chip.reg(0x09), 0x12); // bits 7-5 of a high byte stay 0
+    // 45 steps back to 00.
+    EXPECT_EQ(bench.read(0x40, 0x45, 2), (Bytes{0x00, 0x10, 0x31}));
+    // ALL_LED_OFF reaches every pair and reads 00.
+    EXPECT_EQ(bench.write(0x40, {0xFC, 0x00, 0x08}), Bytes{0x00});
+    for (int led = 0; led < 16; ++led)
+        EXPECT_EQ(chip.reg(static_cast<std::uint8_t>(0x09 + 4 * led)), 0x08) << led;
+    EXPECT_EQ(bench.read(0x40, 0xFC, 1), (Bytes{0x00, 0x00}));
+    // PRE_SCALE: ignored while awake, at least 3 while asleep.
+    EXPECT_EQ(bench.write(0x40, {0x00, 0x21}), Bytes{0x00});
+    EXPECT_EQ(bench.write(0x40, {0xFE, 0x80}), Bytes{0x00});
+    EXPECT_EQ(chip.reg(0xFE), 0x1E);
+    EXPECT_EQ(bench.write(0x40, {0x00, 0x31}), Bytes{0x00});
+    EXPECT_EQ(bench.write(0x40, {0xFE, 0x01}), Bytes{0x00});
+    EXPECT_EQ(chip.reg(0xFE), 0x03);
+    // The general call's reset.
+    EXPECT_EQ(bench.run({0x01, 0x00, 0x00, 0x01, 0x00, 0x06}), Bytes{0x00});
+    EXPECT_EQ(chip.reg(0x00), 0x11);
+    EXPECT_EQ(chip.reg(0x09), 0x10);
+    EXPECT_EQ(chip.reg(0xFE), 0x1E);
+}
+
 TEST(LedDriverModels, SoftwareResetCall) {
     Bench bench;
     I2cBus& bus = bench.firmware.i2c();
@@ -193,17 +290,18 @@ TEST(LedDriverModels, SoftwareResetCall) {
     // A5 5A resets every driver on the bus.
     EXPECT_EQ(bench.write(0x03, {0xA5, 0x5A}), Bytes{0x00});
     for (Pca963xChip* chip : {&first, &second})
-        for (std::uint8_t reg = 0; reg < Pca963xChip::RegisterCount; ++reg)
-            EXPECT_EQ(chip->reg(reg), Pca963xChip::PowerOn[reg]) << int(reg);
+        for (std::uint8_t reg = 0; reg < chip->registerCount(); ++reg)
+            EXPECT_EQ(chip->reg(reg), chip->powerOn(reg)) << int(reg);
 }
 TEST(LedChipModels, EveryModelByName) {
     VirtualClock clock;
     const std::vector<std::string> names = ledChipNames();
-    EXPECT_EQ(names.size(), 10u);
+    EXPECT_EQ(names.size(), 20u);
     for (const std::string& name : names) {
         const auto chip = makeLedChip(name, clock);
         ASSERT_NE(chip, nullptr) << name;
-        EXPECT_EQ(dynamic_cast<Pca963xChip*>(chip.get()) != nullptr, name.starts_with("PCA963"))
+        EXPECT_EQ(dynamic_cast<Pca963xChip*>(chip.get()) != nullptr,
+                  findPca963xType(name) != nullptr)
             << name;
     }
     EXPECT_EQ(makeLedChip("PCA9555", clock), nullptr);

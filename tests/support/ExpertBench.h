@@ -8,6 +8,7 @@
 #include "emulator/SimulatedKit.h"
 #include "emulator/VirtualClock.h"
 #include "link/StatusTexts.h"
+#include "support/RecordingClock.h"
 #include "tools/ExpertGrid.h"
 #include "tools/Universal_III.h"
 #include "ui/frame/DialogSeam.h"
@@ -22,16 +23,6 @@
 namespace kelmora {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// Virtual time that keeps every wait asked of it.
-class RecordingClock : public VirtualClock {
-public:
-    std::vector<std::uint64_t> sleepsMs;
-    void sleepUs(std::uint64_t us) override {
-        sleepsMs.push_back(us / 1000);
-        VirtualClock::sleepUs(us);
-    }
-};
 
 struct ExpertBench {
     RecordingClock clock;
@@ -55,7 +46,7 @@ struct ExpertBench {
         frame->link().chooseActive(1);
         window = showExpertMode(*frame);
         kit.frameLog().clear();
-        clock.sleepsMs.clear();
+        clock.sleepsUs.clear();
     }
     ~ExpertBench() {
         if (window)

@@ -1,7 +1,8 @@
 // pardune_screenshot OUTDIR: starts Pardune's frame window on the simulated adapter (the bench
 // of ADAPTER_BENCH or the default bench) on the offscreen platform and saves its frame window,
-// quick-start window, SPI configuration dialog, About box and power warning as PNG files into
-// OUTDIR (pardune-*.png).
+// quick-start window, SPI configuration dialog, About box, power warning and the SPI expert mode
+// (a page of messages to the EEPROM in socket 0 after Send All, and its two editors) as PNG files
+// into OUTDIR (pardune-*.png).
 
 #include "emulator/BenchFile.h"
 #include "emulator/KitFromEnvironment.h"
@@ -15,16 +16,22 @@
 #include "shell/Splash.h"
 #include "shell/Warning.h"
 #include "tools/LargeFlash.h"
+#include "tools/MessageEditor.h"
+#include "tools/Sequence.h"
 #include "tools/SpiMemoryWindow.h"
+#include "tools/Universal_III.h"
 #include "tools/screenshot/ShotCommon.h"
 #include "ui/frame/DeviceWindow.h"
+#include "ui/frame/DialogSeam.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -54,6 +61,40 @@ QWidget* readWindow(TfrmMain& frame, const char* name) {
     auto* window = qobject_cast<SpiMemoryWindow*>(launch(frame, name));
     window->btnReadClick();
     return window;
+}
+
+// The expert window with a page of messages to the 25LC040A in socket 0, sent with Send All:
+// status, write enable, a write of "Hello" with its write time, the status and a read back.
+constexpr const char* expertPage = "SPI Data File 2\r\n"
+                                   "0,05,FF,Comments: read the status register\r\n"
+                                   ",\r\n"
+                                   "0,06,Comments: write enable\r\n"
+                                   ",\r\n"
+                                   "5,02,00,48,65,6C,6C,6F,Comments: write Hello at 00\r\n"
+                                   ",\r\n"
+                                   "0,05,FF,Comments: status after the write\r\n"
+                                   ",\r\n"
+                                   "0,03,00,FF,FF,FF,FF,FF,Comments: read it back\r\n"
+                                   ",\r\n"
+                                   ",\r\n,\r\n,\r\n,\r\n"
+                                   "Sequence:01,02,03,04,05\r\n";
+
+TfrmMessage* expertWithPage(TfrmMain& frame) {
+    frame.mnuExpert->trigger();
+    if (!frmMessage)
+        return nullptr;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("eeprom-demo.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(expertPage) < 0)
+        return frmMessage;
+    file.close();
+    ScopedScriptedDialogs answers;
+    answers.files.push_back({path});
+    frmMessage->mnuOpenClick();
+    frmMessage->btnSendAll->click();
+    frmMessage->ExpertModified = false;
+    return frmMessage;
 }
 
 struct ParduneShot {
@@ -92,6 +133,25 @@ int main(int argc, char* argv[]) {
              if (frmSplash)
                  frmSplash->subWindow()->close();
              return nullptr;
+         }},
+        {"pardune-expert",
+         [](TfrmMain& f) -> QWidget* {
+             expertWithPage(f);
+             return nullptr;
+         }},
+        {"pardune-expert-editor",
+         [](TfrmMain& f) -> QWidget* {
+             TfrmMessage* expert = expertWithPage(f);
+             expert->setCurrentRow(5);
+             expert->grdDataDblClick();
+             expert->ExpertModified = false;
+             return frmEditor;
+         }},
+        {"pardune-expert-sequence",
+         [](TfrmMain& f) -> QWidget* {
+             TfrmMessage* expert = expertWithPage(f);
+             expert->edtSequenceDblClick();
+             return frmSequenceEditor;
          }},
         {"pardune-options-menu", [](TfrmMain& f) { return openMenu(f, f.mnuOptions); }},
         {"pardune-config",

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <vector>
 
 // Two (or `digits`) upper-case hex digits.
 QString hexByte(std::uint32_t value, int digits = 2);
@@ -21,3 +23,12 @@ std::optional<std::uint32_t> parseHexOrComplain(const QString& text, class QWidg
 
 // True for the keys the hex key filter lets through: backspace, tab, return, 0-9, A-F, a-f.
 bool isHexKey(QChar c);
+
+// Byte lists as the expert grids show them: two upper-case hex digits a byte joined by ","
+// (03,00,10). A list text of n bytes is 3n - 1 characters long.
+QString hexList(std::span<const std::uint8_t> bytes);
+// Bytes a list text holds: (length + 1) div 3.
+int hexListCount(const QString& text);
+// Byte j (from 0) is the two characters from position 3j (0-based), read as hex. nullopt when one
+// of them is no number; `bad` then gets the offending text.
+std::optional<std::vector<std::uint8_t>> parseHexList(const QString& text, QString* bad);

@@ -1,8 +1,87 @@
 #include "ui/frame/StatusPanels.h"
 
+#include <algorithm>
+
 #include <QEvent>
+#include <QHash>
+#include <QPainter>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QStaticText>
+
+namespace {
+
+// The progress panel: a sunken panel like its neighbours, filled from the left in the highlight
+// colour, the percentage centred. A 64 KB transfer moves it a hundred times while nothing else of
+// the window repaints, so it paints itself plainly instead of through the style's bar (gradients,
+// rounded frame), which costs about ten times as much.
+class PanelProgressBar : public QProgressBar {
+public:
+    explicit PanelProgressBar(QWidget* parent) : QProgressBar(parent) {
+        // Every pixel is painted here: nothing beneath needs painting first.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        // The sunken edge: dark above and left, light below and right.
+        const QRect r = rect();
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), palette().dark());
+        painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), palette().dark());
+        painter.fillRect(QRect(r.left() + 1, r.bottom(), r.width() - 1, 1), palette().light());
+        painter.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 1), palette().light());
+        const QRect inner = r.adjusted(1, 1, -1, -1);
+        painter.fillRect(inner, palette().base());
+        const qint64 span = static_cast<qint64>(maximum()) - minimum();
+        const int filled = span > 0 ? static_cast<int>((static_cast<qint64>(value()) - minimum()) *
+                                                       inner.width() / span)
+                                    : 0;
+        const QRect chunk(inner.topLeft(),
+                          QSize(std::clamp(filled, 0, inner.width()), inner.height()));
+        painter.fillRect(chunk, palette().highlight());
+        if (!isTextVisible())
+            return;
+        // The percentages are laid out once each.
+        if (font() != textFont_ || minimum() != textMinimum_ || maximum() != textMaximum_) {
+            textFont_ = font();
+            textMinimum_ = minimum();
+            textMaximum_ = maximum();
+            texts_.clear();
+        }
+        auto it = texts_.find(value());
+        if (it == texts_.end()) {
+            QStaticText laidOut(text());
+            laidOut.setTextFormat(Qt::PlainText);
+            laidOut.prepare(QTransform(), textFont_);
+            it = texts_.insert(value(), laidOut);
+        }
+        const QSizeF size = it->size();
+        const QPointF at(inner.x() + (inner.width() - size.width()) / 2.0,
+                         inner.y() + (inner.height() - size.height()) / 2.0);
+        painter.setFont(textFont_);
+        // The text reads in the highlight's own text colour where the chunk lies under it.
+        if (chunk.right() < at.x() + size.width()) {
+            painter.setPen(palette().color(QPalette::Text));
+            if (chunk.right() >= at.x())
+                painter.setClipRect(inner.adjusted(chunk.width(), 0, 0, 0));
+            painter.drawStaticText(at, *it);
+        }
+        if (chunk.right() >= at.x()) {
+            painter.setPen(palette().color(QPalette::HighlightedText));
+            painter.setClipRect(chunk);
+            painter.drawStaticText(at, *it);
+        }
+    }
+
+private:
+    QFont textFont_;
+    int textMinimum_ = 0;
+    int textMaximum_ = 0;
+    QHash<int, QStaticText> texts_; // by value, for the range and font above
+};
+
+} // namespace
 
 const std::vector<PanelSpec>& i2cPanels() {
     static const std::vector<PanelSpec> panels{
@@ -61,7 +140,7 @@ StatusPanels::StatusPanels(const std::vector<PanelSpec>& panels, QWidget* parent
         QWidget* widget = nullptr;
         const int index = static_cast<int>(widgets_.size());
         if (layout.progress) {
-            progress_ = new QProgressBar(this);
+            progress_ = new PanelProgressBar(this);
             progress_->setRange(0, 100);
             progress_->setValue(0);
             progress_->setTextVisible(true);

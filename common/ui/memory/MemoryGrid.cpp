@@ -3,17 +3,25 @@
 #include "ui/blocks/FieldExit.h"
 #include "ui/core/HexText.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -24,10 +32,101 @@ QModelIndex editorIndex(const QObject* editor) {
 }
 } // namespace
 
-// The hex cells' editor: two hex digits, upper case.
-class HexCellDelegate : public QStyledItemDelegate {
+// Both grids' cells: one or two characters, centred, on the view's colours. A 64 KB read
+// repaints every visible cell at once, so a cell is copied from a picture kept per text and
+// colour (at most 256 values and two colourings per grid) rather than painted through the
+// style's general item painting, which lays the text out and works out eliding for every cell
+// each time.
+class GridCellDelegate : public QStyledItemDelegate {
 public:
-    HexCellDelegate(MemoryEditor* owner) : QStyledItemDelegate(owner), owner_(owner) {}
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const QStyle::State state = option.state;
+        const QPalette::ColorGroup group = !(state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (state & QStyle::State_Active) ? QPalette::Normal
+                                                                            : QPalette::Inactive;
+        const bool selected = state & QStyle::State_Selected;
+        const qreal ratio = painter->device()->devicePixelRatioF();
+        if (font_ != option.font || palette_ != option.palette.cacheKey() || ratio_ != ratio) {
+            font_ = option.font;
+            palette_ = option.palette.cacheKey();
+            ratio_ = ratio;
+            cells_.clear();
+        }
+        const QString text = index.data(Qt::DisplayRole).toString();
+        // Cells of one grid may differ in size (a column widened by hand). The key packs the
+        // text (one or two characters), the colouring and the size.
+        const QSize size = option.rect.size();
+        if (text.size() > 2 || size.width() > 0xFFF || size.height() > 0xFFF) {
+            QStyledItemDelegate::paint(painter, option, index);
+            drawGridLines(painter, option, option.rect);
+            return;
+        }
+        const quint64 key = (text.isEmpty() ? 0u : quint64(text[0].unicode())) |
+                            (text.size() > 1 ? quint64(text[1].unicode()) << 16 : 0u) |
+                            quint64(text.size()) << 32 | quint64(selected ? 1 : 0) << 34 |
+                            quint64(group) << 35 | quint64(size.width()) << 40 |
+                            quint64(size.height()) << 52;
+        auto it = cells_.find(key);
+        if (it == cells_.end()) {
+            QPixmap cell(size * ratio);
+            cell.setDevicePixelRatio(ratio);
+            QPainter p(&cell);
+            p.fillRect(
+                QRect(QPoint(), size),
+                option.palette.brush(group, selected ? QPalette::Highlight : QPalette::Base));
+            p.setFont(font_);
+            p.setPen(
+                option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+            const QRect inside(QPoint(), size - QSize(1, 1));
+            p.drawText(inside, Qt::AlignCenter, text);
+            drawGridLines(&p, option, QRect(QPoint(), size));
+            p.end();
+            it = cells_.insert(key, cell);
+        }
+        painter->drawPixmap(option.rect.topLeft(), *it);
+        if (state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(option);
+            focus.rect = option.rect.adjusted(0, 0, -1, -1);
+            // Shown whether the focus came by key or by mouse, as item views show it.
+            focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+            focus.backgroundColor =
+                option.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
+            const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+            style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, option.widget);
+        }
+    }
+
+    // An editor leaves the cell's grid lines visible.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex&) const override {
+        editor->setGeometry(option.rect.adjusted(0, 0, -1, -1));
+    }
+
+private:
+    // The table's grid lines at the cell's right and bottom edges, in the style's grid colour.
+    static void drawGridLines(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QRect& cell) {
+        const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        const QColor colour = QColor::fromRgba(static_cast<QRgb>(
+            style->styleHint(QStyle::SH_Table_GridLineColor, &option, option.widget)));
+        painter->fillRect(QRect(cell.right(), cell.top(), 1, cell.height()), colour);
+        painter->fillRect(QRect(cell.left(), cell.bottom(), cell.width() - 1, 1), colour);
+    }
+
+    mutable QFont font_;
+    mutable qint64 palette_ = 0;
+    mutable qreal ratio_ = 0;
+    mutable QHash<quint64, QPixmap> cells_;
+};
+
+// The hex cells' editor: two hex digits, upper case.
+class HexCellDelegate : public GridCellDelegate {
+public:
+    HexCellDelegate(MemoryEditor* owner) : GridCellDelegate(owner), owner_(owner) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex& index) const override {
@@ -78,10 +177,10 @@ private:
 };
 
 // The character cells' editor: every printable key gives the byte its code at once.
-class CharCellDelegate : public QStyledItemDelegate {
+class CharCellDelegate : public GridCellDelegate {
 public:
     CharCellDelegate(MemoryImage* image, QObject* parent)
-        : QStyledItemDelegate(parent), image_(image) {}
+        : GridCellDelegate(parent), image_(image) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex& index) const override {
@@ -135,6 +234,8 @@ MemoryGridView::MemoryGridView(MemoryGridModel* model, QWidget* parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);
+    // The cells draw the grid lines themselves, as part of their cached pictures.
+    setShowGrid(false);
     const int rowHeight = fontMetrics().height() + 4;
     verticalHeader()->setMinimumSectionSize(8);
     verticalHeader()->setDefaultSectionSize(rowHeight);
@@ -144,6 +245,46 @@ MemoryGridView::MemoryGridView(MemoryGridModel* model, QWidget* parent)
     verticalHeader()->setHighlightSections(false);
     viewport()->installEventFilter(this);
     installEventFilter(this);
+}
+
+void MemoryGridView::paintEvent(QPaintEvent* event) {
+    QAbstractItemDelegate* delegate = itemDelegate();
+    const int rows = model_->rowCount();
+    const int columns = model_->columnCount();
+    if (!dynamic_cast<GridCellDelegate*>(delegate) || rows == 0 || columns == 0) {
+        QTableView::paintEvent(event);
+        return;
+    }
+    const QRect area = event->rect();
+    const int firstRow = std::max(rowAt(area.top()), 0);
+    int lastRow = rowAt(area.bottom());
+    if (lastRow < 0)
+        lastRow = rows - 1;
+    const int firstColumn = std::max(columnAt(area.left()), 0);
+    int lastColumn = columnAt(area.right());
+    if (lastColumn < 0)
+        lastColumn = columns - 1;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QStyle::State base = option.state & ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    const QModelIndex current = currentIndex();
+    const bool focused = hasFocus() || viewport()->hasFocus();
+    QItemSelectionModel* selection = selectionModel();
+    QPainter painter(viewport());
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const int y = rowViewportPosition(r);
+        const int h = rowHeight(r);
+        for (int c = firstColumn; c <= lastColumn; ++c) {
+            const QModelIndex index = model_->index(r, c);
+            option.rect = QRect(columnViewportPosition(c), y, columnWidth(c), h);
+            option.state = base;
+            if (selection && selection->isSelected(index))
+                option.state |= QStyle::State_Selected;
+            if (focused && index == current)
+                option.state |= QStyle::State_HasFocus;
+            delegate->paint(&painter, option, index);
+        }
+    }
 }
 
 void MemoryGridView::setBusy(bool busy) {

@@ -45,6 +45,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Paints the visible cells straight through the cell delegate: a full grid repaints after
+    // every block operation, and the table's general painting costs more than the cells.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     MemoryGridModel* model_;

@@ -3,6 +3,7 @@
 #include "ui/core/HexText.h"
 
 #include <algorithm>
+#include <array>
 
 MemoryImage::MemoryImage(QObject* parent) : QObject(parent) {}
 
@@ -148,8 +149,16 @@ Qt::ItemFlags MemoryGridModel::flags(const QModelIndex& index) const {
 QVariant HexGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return hexByte(image()->byte(addressOf(index)));
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        // The 256 texts are made once and shared: a grid repaint asks for every visible cell.
+        static const std::array<QString, 256> texts = [] {
+            std::array<QString, 256> all;
+            for (std::size_t v = 0; v < all.size(); ++v)
+                all[v] = hexByte(static_cast<std::uint32_t>(v));
+            return all;
+        }();
+        return texts[image()->byte(addressOf(index))];
+    }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignCenter);
     return {};

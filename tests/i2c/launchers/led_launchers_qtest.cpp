@@ -13,7 +13,11 @@
 #include "panels/led/PCA9551.h"
 #include "panels/led/PCA9552.h"
 #include "panels/led/PCA9553.h"
+#include "panels/led/PCA9626.h"
 #include "panels/led/PCA9633.h"
+#include "panels/led/PCA9634.h"
+#include "panels/led/PCA9635.h"
+#include "panels/led/PCA9685.h"
 #include "ui/blocks/AddressSelector.h"
 #include "ui/blocks/HexByteEdit.h"
 
@@ -60,7 +64,25 @@ const Entry entries[] = {
      [] { return frmPCA9532.data(); }, "PCA9532 16-bit LED Driver / Blinker"},
     {"mnuPCA9552", "16-bit Devices", "PCA9552 16-bit LED Blinker with 8-bit PWM",
      [] { return frmPCA9552.data(); }, "PCA9552 16-bit LED Driver / Blinker"},
+    {"mnuPCA9624", "8-bit Devices", "PCA9624  8-bit 100mA 40V LED Driver with 8-bit PWM",
+     [] { return frmPCA9634.data(); }, "PCA9624 8-bit FM+ LED Driver"},
+    {"mnuPCA9634", "8-bit Devices", "PCA9634  8-bit LED Driver with 8-bit PWM",
+     [] { return frmPCA9634.data(); }, "PCA9634 8-bit FM+ LED Driver"},
+    {"mnuPCA9622", "16-bit Devices", "PCA9622  16-bit 100mA 40V LED Driver with 8-bit PWM",
+     [] { return frmPCA9635.data(); }, "PCA9622 16-bit FM+ LED Driver"},
+    {"mnuPCA9635", "16-bit Devices", "PCA9635  16-bit LED Driver with 8-bit PWM",
+     [] { return frmPCA9635.data(); }, "PCA9635 16-bit FM+ LED Driver"},
+    {"mnuPCA9685", "16-bit Devices", "PCA9685  16-channel LED Driver with 12-bit PWM",
+     [] { return frmPCA9685.data(); }, "PCA9685 16-channel 12-bit LED driver"},
+    {"mnuPCA9626", "24-bit Devices", "PCA9626  100mA 40V LED Driver with 8-bit PWM",
+     [] { return frmPCA9626.data(); }, "PCA9626 24-bit LED driver"},
 };
+
+// The windows that open maximised.
+bool opensMaximized(DeviceWindow* window) {
+    return window == frmPCA9633 || window == frmPCA9634 || window == frmPCA9635 ||
+           window == frmPCA9626 || window == frmPCA9685;
+}
 
 // Points the window at `address` as the user would: the list's item, or the address edit.
 void chooseAddress(DeviceWindow* window, std::uint8_t address) {
@@ -82,6 +104,9 @@ class LedLaunchersTest : public QObject {
 private slots:
     void itemsOpenTheirWindowsOnce();
     void settingsOfASecondClick();
+    void driverPairsShareAWindow_data();
+    void driverPairsShareAWindow();
+    void addressEditIsC0AfterEveryClick();
 };
 
 void LedLaunchersTest::itemsOpenTheirWindowsOnce() {
@@ -100,16 +125,16 @@ void LedLaunchersTest::itemsOpenTheirWindowsOnce() {
         QVERIFY2(window, entry.item);
         QCOMPARE(window->windowTitle().toStdString(), std::string(entry.title));
         QCOMPARE(rig.frame->activeDeviceWindow(), window);
-        if (window == frmPCA9633)
-            QVERIFY(window->subWindow()->isMaximized()); // the driver window opens maximised
+        if (opensMaximized(window))
+            QVERIFY(window->subWindow()->isMaximized()); // the driver windows open maximised
         QVERIFY(rig.frame->mnuClose->isEnabled());
         const int open = rig.frame->deviceWindowCount();
         item->trigger(); // once: the same window comes to the front
         QCOMPARE(entry.form(), window);
         QCOMPARE(rig.frame->deviceWindowCount(), open);
     }
-    // PCA9632 and PCA9633 share one window.
-    QCOMPARE(rig.frame->deviceWindowCount(), int(std::size(entries)) - 1);
+    // PCA9632 and PCA9633, PCA9624 and PCA9634, PCA9622 and PCA9635 share one window each.
+    QCOMPARE(rig.frame->deviceWindowCount(), int(std::size(entries)) - 3);
 
     // Closing a window empties its form variable; the next click makes a fresh one.
     frmPCA9552->subWindow()->close();
@@ -150,6 +175,64 @@ void LedLaunchersTest::settingsOfASecondClick() {
     chooseAddress(frmPCA9552, 0xCE);
     rig.item("mnuPCA9552")->trigger();
     QCOMPARE(PCA9552::Unit.DeviceAddress, 0xCE);
+}
+
+void LedLaunchersTest::driverPairsShareAWindow_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("outputsShown");
+    QTest::newRow("PCA9624 then PCA9634") << "mnuPCA9624"
+                                          << "mnuPCA9634"
+                                          << "PCA9634 8-bit FM+ LED Driver" << true;
+    QTest::newRow("PCA9634 then PCA9624") << "mnuPCA9634"
+                                          << "mnuPCA9624"
+                                          << "PCA9624 8-bit FM+ LED Driver" << false;
+    QTest::newRow("PCA9622 then PCA9635") << "mnuPCA9622"
+                                          << "mnuPCA9635"
+                                          << "PCA9635 16-bit FM+ LED Driver" << true;
+    QTest::newRow("PCA9635 then PCA9622") << "mnuPCA9635"
+                                          << "mnuPCA9622"
+                                          << "PCA9622 16-bit FM+ LED Driver" << false;
+}
+
+void LedLaunchersTest::driverPairsShareAWindow() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, caption);
+    QFETCH(bool, outputsShown);
+    LauncherRig rig;
+    rig.item(first.toLatin1())->trigger();
+    DeviceWindow* window = rig.frame->activeDeviceWindow();
+    auto* outne = window->findChild<QWidget*>(QStringLiteral("cmbOUTNE"));
+    auto* outdrv = window->findChild<QWidget*>(QStringLiteral("chbOUTDRV"));
+    QVERIFY(outne && outdrv);
+    QCOMPARE(outne->isVisible(), !outputsShown);
+    rig.item(second.toLatin1())->trigger();
+    QCOMPARE(rig.frame->activeDeviceWindow(), window);
+    QCOMPARE(rig.frame->deviceWindowCount(), 1);
+    QCOMPARE(window->windowTitle(), caption);
+    QCOMPARE(window->subWindow()->windowTitle(), caption);
+    // A chip with an OE pin shows its OUTNE and OUTDRV controls again.
+    QCOMPARE(outne->isVisible(), outputsShown);
+    QCOMPARE(outdrv->isVisible(), outputsShown);
+}
+
+void LedLaunchersTest::addressEditIsC0AfterEveryClick() {
+    LauncherRig rig;
+    for (const char* item :
+         {"mnuPCA9624", "mnuPCA9634", "mnuPCA9622", "mnuPCA9635", "mnuPCA9626", "mnuPCA9685"}) {
+        rig.item(item)->trigger();
+        DeviceWindow* window = rig.frame->activeDeviceWindow();
+        auto* edit = window->findChild<HexByteEdit*>(QStringLiteral("edtAddress"));
+        QCOMPARE(edit->text(), QStringLiteral("C0"));
+        chooseAddress(window, 0xD2);
+        QCOMPARE(edit->text(), QStringLiteral("D2"));
+        rig.item(item)->trigger();
+        QCOMPARE(edit->text(), QStringLiteral("C0"));
+    }
+    // The PCA9626 launcher sets no caption.
+    QCOMPARE(frmPCA9626->windowTitle(), QStringLiteral("PCA9626 24-bit LED driver"));
 }
 
 QTEST_MAIN(LedLaunchersTest)

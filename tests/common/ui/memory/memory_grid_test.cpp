@@ -7,12 +7,15 @@
 #include "ui/memory/MemoryModel.h"
 
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 
 namespace {
@@ -50,6 +53,7 @@ class MemoryGridTest : public QObject {
     Q_OBJECT
 private slots:
     void modelsShowOneImage();
+    void cellsPaintTheirBytes();
     void hexCellRules();
     void fillTable();
     void copyTable();
@@ -91,6 +95,48 @@ void MemoryGridTest::modelsShowOneImage() {
     QCOMPARE(textChanges.size(), static_cast<qsizetype>(std::size(cells)));
     const auto first = textChanges.front();
     QCOMPARE(first[0].toModelIndex(), editor.textModel()->index(4, 2));
+}
+
+// The grids paint cells from pictures kept per text and colouring: a cell shows its byte as it
+// is now, a selected cell the highlight, every cell its grid lines.
+void MemoryGridTest::cellsPaintTheirBytes() {
+    MemoryEditor editor({});
+    editor.resize(700, 400);
+    editor.setDataRows(4);
+    std::vector<std::uint8_t> bytes(64, 0x41);
+    bytes[6] = 0x42; // cells 4 to 7: away from the current cell
+    editor.image()->assign(bytes);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    MemoryGridView* view = editor.stgMemory();
+    const auto cellImage = [&](std::size_t address) {
+        const QRect cell = view->visualRect(editor.hexModel()->indexOf(address));
+        return view->viewport()->grab(cell).toImage();
+    };
+    QCOMPARE(cellImage(4), cellImage(5));
+    QVERIFY(cellImage(5) != cellImage(6));
+    editor.image()->setByte(5, 0x42);
+    QApplication::processEvents();
+    QCOMPARE(cellImage(5), cellImage(6));
+    QVERIFY(cellImage(4) != cellImage(5));
+
+    const QPalette palette = view->palette();
+    const QImage plain = cellImage(7);
+    QCOMPARE(plain.pixelColor(1, 1), palette.color(QPalette::Active, QPalette::Base));
+    QStyleOption viewOption;
+    viewOption.initFrom(view);
+    const QColor grid = QColor::fromRgba(static_cast<QRgb>(
+        view->style()->styleHint(QStyle::SH_Table_GridLineColor, &viewOption, view)));
+    QCOMPARE(plain.pixelColor(plain.width() - 1, 1).rgb(), grid.rgb());
+    QCOMPARE(plain.pixelColor(1, plain.height() - 1).rgb(), grid.rgb());
+
+    view->selectionModel()->select(editor.hexModel()->indexOf(7),
+                                   QItemSelectionModel::ClearAndSelect);
+    QApplication::processEvents();
+    const QImage selected = cellImage(7);
+    QVERIFY(selected.pixelColor(2, 2) != plain.pixelColor(2, 2));
+    QVERIFY(selected.pixelColor(2, 2) == palette.color(QPalette::Active, QPalette::Highlight) ||
+            selected.pixelColor(2, 2) == palette.color(QPalette::Inactive, QPalette::Highlight));
 }
 
 void MemoryGridTest::hexCellRules() {

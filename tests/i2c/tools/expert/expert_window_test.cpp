@@ -204,7 +204,7 @@ void ExpertWindowTest::sendAllWaitsTheDelaysAndStopsOnFailure() {
     bench.putRow(4, write("A0", "03", "Yes", "250"));
     w.btnSendAll->click();
     QCOMPARE(bench.outFrames().size(), std::size_t(3));
-    QCOMPARE(bench.clock.sleepsMs, (std::vector<std::uint64_t>{5, 250}));
+    QCOMPARE(bench.clock.sleepsMs(), (std::vector<std::uint64_t>{5, 250}));
     QCOMPARE(w.lblSending->text(), QString("Done"));
     QCOMPARE(bench.panel0(), ExpertBench::statusText(0));
 
@@ -214,10 +214,10 @@ void ExpertWindowTest::sendAllWaitsTheDelaysAndStopsOnFailure() {
     w.btnIgnore->click();
     QVERIFY(w.btnIgnore->isChecked());
     bench.kit.frameLog().clear();
-    bench.clock.sleepsMs.clear();
+    bench.clock.sleepsUs.clear();
     w.btnSendAll->click();
     QCOMPARE(bench.outFrames().size(), std::size_t(2));
-    QCOMPARE(bench.clock.sleepsMs, (std::vector<std::uint64_t>{5}));
+    QCOMPARE(bench.clock.sleepsMs(), (std::vector<std::uint64_t>{5}));
     QCOMPARE(w.lblSending->text(), QString("Sending Msg# 2"));
     QCOMPARE(bench.panel0(), ExpertBench::statusText(2));
 
@@ -276,7 +276,7 @@ void ExpertWindowTest::sequencePassesOverEmptyRecordsWithoutDelay() {
     w.btnSequence->click();
     QCOMPARE(bench.outFrames(), (std::vector<Bytes>{{0x01, 0x00, 0x00, 0x01, 0xA0, 0x00},
                                                     {0x01, 0x00, 0x00, 0x01, 0xA0, 0x02}}));
-    QCOMPARE(bench.clock.sleepsMs, (std::vector<std::uint64_t>{3, 9}));
+    QCOMPARE(bench.clock.sleepsMs(), (std::vector<std::uint64_t>{3, 9}));
     QCOMPARE(w.lblSending->text(), QString("Done"));
 
     // An empty sequence: "Done" at once, nothing sent, the status bar left as it was.
@@ -336,7 +336,7 @@ void ExpertWindowTest::sendContinuouslyEndsAfterItsPass() {
     QMetaObject::invokeMethod(w.btnSendContinuous, "click", Qt::QueuedConnection);
     w.btnSendContinuous->click();
     QCOMPARE(bench.outFrames().size(), std::size_t(2));
-    QCOMPARE(bench.clock.sleepsMs, (std::vector<std::uint64_t>{1, 2}));
+    QCOMPARE(bench.clock.sleepsMs(), (std::vector<std::uint64_t>{1, 2}));
     QCOMPARE(w.btnSendContinuous->text(), QString("Send Continuously"));
     QCOMPARE(w.lblSending->text(), QString("Sending Msg # 2")); // no "Done"
 

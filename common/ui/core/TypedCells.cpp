@@ -1,11 +1,10 @@
-#include "tools/ExpertCells.h"
+#include "ui/core/TypedCells.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
 #include <QTableWidget>
-
-namespace kelmora {
 
 QValidator::State CharFilterValidator::validate(QString& input, int&) const {
     input = input.toUpper();
@@ -13,12 +12,6 @@ QValidator::State CharFilterValidator::validate(QString& input, int&) const {
         if (!accept_(c))
             return Invalid;
     return Acceptable;
-}
-
-bool isExpertHexChar(QChar c) {
-    const QChar u = c.toUpper();
-    return (u >= QLatin1Char('0') && u <= QLatin1Char('9')) ||
-           (u >= QLatin1Char('A') && u <= QLatin1Char('F')) || u == QLatin1Char('S');
 }
 
 QWidget* FilteredCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
@@ -31,6 +24,12 @@ QWidget* FilteredCellDelegate::createEditor(QWidget* parent, const QStyleOptionV
     connect(editor, &QLineEdit::textEdited, self,
             [self, editor] { emit self->commitData(editor); });
     return editor;
+}
+
+void FilteredCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    QStyledItemDelegate::setEditorData(editor, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->selectAll();
 }
 
 QTableWidget* typedCellRow(QWidget* parent, const char* name, int cells, int columnWidth,
@@ -53,4 +52,16 @@ QTableWidget* typedCellRow(QWidget* parent, const char* name, int cells, int col
     return grid;
 }
 
-} // namespace kelmora
+QString paddedCell(const QString& text, const QString& empty) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return empty;
+    return trimmed.size() == 1 ? QLatin1Char('0') + trimmed : trimmed;
+}
+
+bool opensMessageEditor(const QKeyEvent& key) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    return (key.key() >= Qt::Key_0 && key.key() <= Qt::Key_9) ||
+           (key.key() >= Qt::Key_A && key.key() <= Qt::Key_F);
+}

@@ -1,16 +1,16 @@
 #pragma once
-// Typed cells of the expert editors: at most `maxLength` characters, only the characters a
-// filter lets through (other keys are dropped), letters made upper case, and the cell's text
-// follows the typing at once, as the grid's own cells do.
+// Typed cells of the expert modes' editors: at most `maxLength` characters, only the characters
+// a filter lets through (other keys are dropped), letters made upper case, and the cell's text
+// follows the typing at once, as the grid's own cells do. Also the rules the editors share for
+// completing a cell and for the keys that open an editor from a message grid.
 
 #include <QStyledItemDelegate>
 #include <QValidator>
 
 #include <functional>
 
+class QKeyEvent;
 class QTableWidget;
-
-namespace kelmora {
 
 class CharFilterValidator : public QValidator {
 public:
@@ -22,9 +22,6 @@ private:
     std::function<bool(QChar)> accept_;
 };
 
-// Hex digits and the letter S (address and byte cells of the message editor).
-bool isExpertHexChar(QChar c);
-
 class FilteredCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -32,6 +29,8 @@ public:
         : QStyledItemDelegate(parent), maxLength_(maxLength), accept_(std::move(accept)) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
+    // The cell's text, selected: a key typed on a full cell replaces it.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
 
 private:
     int maxLength_;
@@ -43,4 +42,9 @@ private:
 QTableWidget* typedCellRow(QWidget* parent, const char* name, int cells, int columnWidth,
                            int maxLength, std::function<bool(QChar)> accept);
 
-} // namespace kelmora
+// A cell completed: trimmed; empty becomes `empty`, one character gets a "0" in front.
+QString paddedCell(const QString& text, const QString& empty);
+
+// The keys that open the message editor from a message grid: the digits (also on the keypad) and
+// the letters A to F, without Ctrl, Alt or Meta.
+bool opensMessageEditor(const QKeyEvent& key);

@@ -1,0 +1,31 @@
+#pragma once
+// Pieces the LED driver windows share: the top panel's address edit and Auto Write box, and the
+// group of the four address registers SUBADR1 to SUBADR3 and ALLCALLADR.
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class AutoWriteBox;
+class HexByteEdit;
+class QBoxLayout;
+class QGroupBox;
+class QWidget;
+
+namespace kelmora {
+
+// Adds "Device Address", `edtAddress` ("C0"; `exit` runs when the user leaves it) and
+// `chbAutoWrite` (checked) to `row`.
+void addAddressAndAutoWrite(QWidget* panel, QBoxLayout* row, HexByteEdit*& edtAddress,
+                            AutoWriteBox*& chbAutoWrite, std::function<void()> exit);
+
+// The group "Subaddresses (SUBADRx)": edtSUBADR1 to edtSUBADR3 and edtAllCall for registers
+// `first` to `first` + 3 (their Tags) showing `values`; `changed` runs with the register and the
+// value when an edit holds two digits.
+QGroupBox* subAddressGroup(QWidget* parent, int first, const std::array<std::uint8_t, 4>& values,
+                           std::array<HexByteEdit*, 4>& edits,
+                           std::function<void(int reg, std::uint32_t value)> changed);
+
+} // namespace kelmora

@@ -1,0 +1,31 @@
+#pragma once
+// The window of the sixteen-channel PWM LED drivers PCA9622 and PCA9635 (registers 0x00 to
+// 0x1B): the PWM driver window (PwmDriver.h) with its channels on two tabs of eight, the group
+// and LEDOUT tabs, the reset button beside Read All, and a File menu with the register export.
+// A failed write of any channel or group slider switches Auto Write off. The PCA9622 has no OE
+// pin: its launcher hides OUTNE and OUTDRV.
+
+#include "panels/led/PwmDriver.h"
+
+#include <QPointer>
+
+#include <array>
+#include <cstdint>
+
+namespace kelmora {
+
+namespace PCA9635 {
+constexpr int RegisterCount = 28;
+// The window's copy of all 28 registers in register order.
+extern std::array<std::uint8_t, RegisterCount> RegisterImage;
+} // namespace PCA9635
+
+class TfrmPCA9635 : public PwmDriverWindow {
+    Q_OBJECT
+public:
+    explicit TfrmPCA9635(MainFrame* frame);
+};
+
+extern QPointer<TfrmPCA9635> frmPCA9635;
+
+} // namespace kelmora

@@ -1,0 +1,255 @@
+#include "tools/DeviceFiles.h"
+
+#include "tools/IniProfile.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+#include <optional>
+
+namespace kelmora::DeviceFiles {
+
+namespace {
+const QString DeviceData = QStringLiteral("Device Data");
+const QString RegisterData = QStringLiteral("Register Data");
+const QString RegisterDescription = QStringLiteral("Register Description");
+const QString AddressKey = QStringLiteral("Address");
+const QString MaxRegisterKey = QStringLiteral("MaxRegister");
+const QString NameKey = QStringLiteral("Name");
+
+QString hex2(int value) {
+    return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+// An integer as the profile reader of the other programs takes it: decimal, or hex after "$" or
+// "0x", with an optional sign; nullopt when the text is none (the reader then uses its default).
+std::optional<long long> integerOf(QString text) {
+    text = text.trimmed();
+    bool negative = false;
+    if (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+'))) {
+        negative = text.front() == QLatin1Char('-');
+        text.remove(0, 1);
+    }
+    int base = 10;
+    if (text.startsWith(QLatin1Char('$'))) {
+        text.remove(0, 1);
+        base = 16;
+    } else if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        text.remove(0, 2);
+        base = 16;
+    }
+    if (text.isEmpty() || text.size() > 15)
+        return std::nullopt;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool digit = u >= '0' && u <= '9';
+        const bool hexLetter = (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+        if (!(digit || (base == 16 && hexLetter)))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const long long value = text.toLongLong(&ok, base);
+    if (!ok)
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+// Keeps `bytes` of the file at `path` when there is one; a file that is there but cannot be read
+// stops the save (merging into nothing would lose its other keys).
+std::optional<QByteArray> existingFile(const QString& path, QString& error) {
+    if (!QFileInfo::exists(path))
+        return QByteArray();
+    SafeFile::Contents file = SafeFile::read(path, MaxFileBytes);
+    if (!file.ok()) {
+        error = SafeFile::notSavedText(path, file.reason);
+        return std::nullopt;
+    }
+    return file.bytes;
+}
+
+SafeFile::Outcome saveMerged(const QString& path,
+                             QByteArray (*merge)(QByteArrayView, const Device&, SaveKind),
+                             const Device& device, SaveKind kind) {
+    QString error;
+    const auto existing = existingFile(path, error);
+    if (!existing)
+        return {false, error};
+    return SafeFile::save(path, merge(*existing, device, kind));
+}
+
+QByteArray registerText(QByteArrayView existing, const Device& device, SaveKind) {
+    return writeRegisterText(existing, device);
+}
+} // namespace
+
+QString defaultValue() {
+    return QStringLiteral("FF");
+}
+QString defaultDescription() {
+    return QStringLiteral("Undefined Register");
+}
+QString defaultName() {
+    return QStringLiteral("Unknown Device");
+}
+
+Device::Device() {
+    values.fill(defaultValue());
+    descriptions.fill(defaultDescription());
+}
+
+ReadResult readDefinition(QByteArrayView bytes) {
+    ReadResult result;
+    const IniProfile profile = IniProfile::parse(bytes);
+    Device& device = result.device;
+    const QString maxText = profile.readString(DeviceData, MaxRegisterKey, QString());
+    const long long maxRegister = integerOf(maxText).value_or(MaxRegisterLimit);
+    if (maxRegister < 0 || maxRegister > MaxRegisterLimit) {
+        result.error = QStringLiteral("its MaxRegister %1 lies outside 0 to 255 (a device has at "
+                                      "most 256 registers)")
+                           .arg(maxText);
+        return result;
+    }
+    device.maxRegister = static_cast<int>(maxRegister);
+    device.address = profile.readString(DeviceData, AddressKey, QStringLiteral("00"));
+    device.name = profile.readString(DeviceData, NameKey, defaultName());
+    for (int i = 0; i <= device.maxRegister; ++i) {
+        const QString key = QString::number(i);
+        device.values[i] = profile.readString(RegisterData, key, defaultValue());
+        device.descriptions[i] = profile.readString(RegisterDescription, key, defaultDescription());
+    }
+    result.ok = true;
+    return result;
+}
+
+ReadResult loadDefinition(const QString& path) {
+    const SafeFile::Contents file = SafeFile::read(path, MaxFileBytes);
+    if (!file.ok()) {
+        ReadResult result;
+        result.error = file.message;
+        return result;
+    }
+    ReadResult result = readDefinition(file.bytes);
+    if (!result.ok)
+        result.error =
+            QStringLiteral("%1 was not opened: %2").arg(QFileInfo(path).fileName(), result.error);
+    return result;
+}
+
+QByteArray writeDefinition(QByteArrayView existing, const Device& device, SaveKind kind) {
+    IniProfile profile = IniProfile::parse(existing);
+    profile.writeString(DeviceData, AddressKey, device.address);
+    profile.writeString(DeviceData, MaxRegisterKey, QString::number(device.maxRegister));
+    profile.writeString(DeviceData, NameKey, device.name);
+    if (kind == SaveKind::Replace)
+        profile.eraseSection(RegisterData);
+    for (int i = 0; i <= device.maxRegister && i < Registers; ++i) {
+        const QString key = QString::number(i);
+        profile.writeString(RegisterData, key, device.values[i]);
+        profile.writeString(RegisterDescription, key, device.descriptions[i]);
+    }
+    return profile.bytes();
+}
+
+QByteArray writeRegisterText(QByteArrayView existing, const Device& device) {
+    IniProfile profile = IniProfile::parse(existing);
+    profile.writeString(DeviceData, AddressKey, device.address);
+    profile.writeString(DeviceData, MaxRegisterKey, QString::number(device.maxRegister));
+    for (int i = 0; i <= device.maxRegister && i < Registers; ++i)
+        profile.writeString(RegisterData, hex2(i),
+                            device.values[i] + QStringLiteral("  ;") + device.descriptions[i]);
+    return profile.bytes();
+}
+
+SafeFile::Outcome saveDefinition(const QString& path, const Device& device, SaveKind kind) {
+    return saveMerged(path, writeDefinition, device, kind);
+}
+
+SafeFile::Outcome saveRegisterText(const QString& path, const Device& device) {
+    return saveMerged(path, registerText, device, SaveKind::Update);
+}
+
+QStringList printLines(const Device& device) {
+    QStringList lines{QStringLiteral("Device Name is: ") + device.name,
+                      QStringLiteral("Device Address is: 0x") + device.address,
+                      QStringLiteral("Register  Value  Register Description")};
+    for (int i = 0; i <= device.maxRegister && i < Registers; ++i)
+        lines << QStringLiteral("  0x") + hex2(i) + QStringLiteral("     ") + device.values[i] +
+                     QStringLiteral("    ;") + device.descriptions[i];
+    return lines;
+}
+
+// ---- Recent files ---------------------------------------------------------------------------
+
+namespace {
+const QString Organisation = QStringLiteral("Wrenfield");
+const QString Application = QStringLiteral("Kelmora");
+const QString Group = QStringLiteral("MRUS");
+
+// The stored value name that matches `name` without regard to case.
+QString storedName(const QStringList& keys, const QString& name) {
+    for (const QString& key : keys)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return key;
+    return QString();
+}
+
+qsizetype indexOf(const QStringList& names, const QString& name) {
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+} // namespace
+
+void RecentFiles::load() {
+    names_.clear();
+    QSettings settings(Organisation, Application);
+    settings.beginGroup(Group);
+    const QStringList keys = settings.childKeys();
+    for (int i = 1; i <= Capacity; ++i) {
+        const QString key = storedName(keys, QStringLiteral("MRU%1").arg(i));
+        if (key.isEmpty())
+            break;
+        names_ << settings.value(key).toString();
+    }
+}
+
+void RecentFiles::update(const QString& name) {
+    changed_ = true;
+    const qsizetype at = indexOf(names_, name);
+    if (at >= 0)
+        names_.removeAt(at);
+    names_.prepend(name);
+    while (names_.size() > Capacity)
+        names_.removeLast();
+}
+
+void RecentFiles::remove(const QString& name) {
+    const qsizetype at = indexOf(names_, name);
+    if (at < 0)
+        return;
+    names_.removeAt(at);
+    changed_ = true;
+}
+
+void RecentFiles::write() {
+    if (!changed_)
+        return;
+    QSettings settings(Organisation, Application);
+    settings.beginGroup(Group);
+    const QStringList keys = settings.childKeys();
+    for (int i = 1; i <= Capacity; ++i) {
+        const QString key = storedName(keys, QStringLiteral("mru%1").arg(i));
+        if (!key.isEmpty())
+            settings.remove(key);
+    }
+    if (const QString count = storedName(keys, QStringLiteral("numMRUs")); !count.isEmpty())
+        settings.remove(count); // an empty name would remove the whole group
+    settings.setValue(QStringLiteral("numMRUs"), int(names_.size()));
+    for (qsizetype i = 0; i < names_.size() && i < Capacity; ++i)
+        settings.setValue(QStringLiteral("mru%1").arg(i + 1), names_[i]);
+    settings.sync();
+    changed_ = false;
+}
+
+} // namespace kelmora::DeviceFiles

@@ -1,0 +1,83 @@
+#pragma once
+// SPI expert page files: Windows-1252 text, lines ended by CR LF (LF alone is read as well).
+//
+//   SPI Data File 2
+//   5,9F,00,00,Comments: id
+//   ,00,EF,40
+//   Sequence:01
+//
+// One line per grid row in row order, the MOSI row and then the MISO row of each message: the
+// Delay cell, ",", the Data cell, then ",Comments: " and the notes when there are any. The
+// "Sequence:" line comes last when written and is taken wherever it stands when read.
+//
+// Reading passes over blank lines and comment lines: a line is a comment when "//" stands
+// before its ",Comments: " (anywhere in a line without notes), so notes may hold "//"
+// (http://...) and still read back on their own row. MOSI rows rebuild their stored frames; MISO
+// rows only fill the grid. A page the expert window cannot hold (more than 128 message lines,
+// more than 129 bytes in a line, a sequence entry outside 1 to 64 or more than 64 entries) is
+// refused whole before anything is taken from it.
+
+#include "images/SafeFile.h"
+#include "tools/SpiPage.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace pardune {
+
+namespace SPIDataFile {
+
+const QString& header(); // "SPI Data File 2"
+
+// The page as the file holds it.
+struct Page {
+    std::vector<TGridRecord> rows;   // grid rows 1, 2, ...: MOSI and MISO rows in pairs
+    TSPIMessageTable records;        // rebuilt from the MOSI rows
+    std::optional<QString> sequence; // the text of the last "Sequence:" line, when there is one
+};
+
+// The header, one line per row, then "Sequence:" and the sequence.
+QByteArray write(const std::vector<TGridRecord>& rows, const QString& sequence);
+
+enum class Outcome {
+    Read,            // `page` holds the file
+    InvalidHeader,   // the first line is not the header (status 72)
+    Refused,         // the page would not fit the window (status 72); `error` says why
+    ConversionError, // a MOSI row's Data is no hex: `error` is the conversion error and `page`
+                     // holds the lines read before it (and the sequence, when it came first)
+    NotRead,         // the file was not read (missing, no access, not a regular file, too
+                     // large); `error` names the file and says why
+};
+
+struct ReadResult {
+    Outcome outcome = Outcome::Refused;
+    QString error;
+    Page page;
+};
+
+// Notes and the sequence text are read up to this many characters.
+constexpr int MaxTextLength = 255;
+// Message lines a page holds: two per message.
+constexpr int MaxLines = 2 * SpiExpert::MaxMessages;
+
+ReadResult read(QByteArrayView bytes);
+
+// The largest page file read. A full page (128 lines of 129 bytes with 255 characters of notes,
+// and the sequence) takes under 84 KB; the rest leaves room for comment and blank lines.
+constexpr qint64 MaxFileBytes = qint64{1} << 20;
+
+// Reads a page file from disk (a regular file of at most MaxFileBytes).
+ReadResult load(const QString& path);
+
+// Writes the page to disk; the file that was there stays as it was unless every byte of the page
+// was written.
+SafeFile::Outcome save(const QString& path, const std::vector<TGridRecord>& rows,
+                       const QString& sequence);
+
+} // namespace SPIDataFile
+
+} // namespace pardune

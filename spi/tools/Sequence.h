@@ -1,0 +1,21 @@
+#pragma once
+// The SPI expert mode's sequence editor: the expert modes' sequence editor with a "Close" button,
+// centred on the main window.
+
+#include "ui/core/SequenceEditor.h"
+
+#include <QPointer>
+
+namespace pardune {
+
+class TfrmMessage;
+
+class TfrmSequenceEditor : public SequenceEditor {
+    Q_OBJECT
+public:
+    explicit TfrmSequenceEditor(TfrmMessage* owner);
+};
+
+extern QPointer<TfrmSequenceEditor> frmSequenceEditor;
+
+} // namespace pardune

@@ -1,0 +1,305 @@
+// The user-definable device's files: the INI profile rules, definition files and register
+// exports to the byte, saves that merge into the file that is there, refused files, the printout
+// lines and the recent-file list in the settings.
+
+#include "support/FullDisk.h"
+#include "tools/DeviceFiles.h"
+#include "tools/IniProfile.h"
+#include "ui/core/Windows1252.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+using namespace kelmora;
+using namespace kelmora::DeviceFiles;
+
+namespace {
+
+Device smallDevice() {
+    Device device;
+    device.address = "A0";
+    device.maxRegister = 3;
+    device.name = "Probe";
+    device.values[0] = "12";
+    device.values[1] = "3C";
+    device.descriptions[0] = "Control";
+    device.descriptions[2] = "Grüße 5 €";
+    return device;
+}
+
+Device bigDevice() {
+    Device device;
+    device.address = "4E";
+    device.name = "Big";
+    for (int i = 0; i < Registers; ++i) {
+        device.values[i] = QStringLiteral("%1").arg(i, 2, 16, QLatin1Char('0')).toUpper();
+        device.descriptions[i] = QStringLiteral("R%1").arg(i);
+    }
+    return device;
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void put(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+TEST(IniProfile, FindsNamesWithoutCaseAndKeepsOtherLines) {
+    const IniProfile profile = IniProfile::parse("; a note\n"
+                                                 "[device DATA]\n"
+                                                 "  name =  \"Quoted Chip\"  \n"
+                                                 "Other='x'\r\n"
+                                                 "no key here\n"
+                                                 "[Device Data]\n"
+                                                 "Name=second section, not read\n");
+    EXPECT_EQ(profile.value("Device Data", "NAME"), "Quoted Chip");
+    EXPECT_EQ(profile.value("DEVICE data", "other"), "x");
+    EXPECT_EQ(profile.value("Device Data", "missing"), std::nullopt);
+    EXPECT_EQ(profile.value("Nowhere", "Name"), std::nullopt);
+    EXPECT_EQ(profile.bytes(), "; a note\r\n[device DATA]\r\n  name =  \"Quoted Chip\"  \r\n"
+                               "Other='x'\r\nno key here\r\n[Device Data]\r\n"
+                               "Name=second section, not read\r\n");
+}
+
+TEST(IniProfile, TheFirstLineOfAKeyCounts) {
+    IniProfile profile = IniProfile::parse("[A]\nk=1\nK=2\n\n\n");
+    EXPECT_EQ(profile.value("a", "K"), "1");
+    profile.writeString("A", "K", "3");
+    profile.writeString("A", "j", "4");
+    profile.writeString("A", "j", "5");
+    EXPECT_EQ(profile.value("A", "k"), "3");
+    EXPECT_EQ(profile.value("A", "J"), "5");
+    EXPECT_EQ(profile.bytes(), "[A]\r\nk=3\r\nK=2\r\nj=5\r\n\r\n\r\n");
+}
+
+TEST(IniProfile, WritesInPlaceAppendsAndErases) {
+    IniProfile profile = IniProfile::parse("[A]\nkey=1\nother=2\n\n[B]\nx=y\n");
+    profile.writeString("a", "KEY", "10"); // replaced in place, the key keeps its spelling
+    profile.writeString("A", "new", "3");  // after the last line of A that is not blank
+    profile.writeString("C", "z", "4");    // a new section at the end
+    profile.eraseSection("b");
+    EXPECT_EQ(profile.bytes(), "[A]\r\nkey=10\r\nother=2\r\nnew=3\r\n\r\n[C]\r\nz=4\r\n");
+    EXPECT_FALSE(profile.hasSection("B"));
+}
+
+TEST(DeviceDefinitionFile, SmallDeviceToTheByte) {
+    const QByteArray expected = "[Device Data]\r\nAddress=A0\r\nMaxRegister=3\r\nName=Probe\r\n"
+                                "[Register Data]\r\n0=12\r\n1=3C\r\n2=FF\r\n3=FF\r\n"
+                                "[Register Description]\r\n0=Control\r\n1=Undefined Register\r\n"
+                                "2=Gr\xFC\xDF"
+                                "e 5 \x80\r\n3=Undefined Register\r\n";
+    EXPECT_EQ(writeDefinition({}, smallDevice(), SaveKind::Update), expected);
+    EXPECT_EQ(writeDefinition({}, smallDevice(), SaveKind::Replace), expected);
+}
+
+TEST(DeviceRegisterText, ExportToTheByte) {
+    Device device = smallDevice();
+    device.maxRegister = 10;
+    const QByteArray bytes = writeRegisterText({}, device);
+    EXPECT_TRUE(
+        bytes.startsWith("[Device Data]\r\nAddress=A0\r\nMaxRegister=10\r\n"
+                         "[Register Data]\r\n00=12  ;Control\r\n01=3C  ;Undefined Register\r\n"
+                         "02=FF  ;Gr\xFC\xDF"
+                         "e 5 \x80\r\n"))
+        << bytes.constData();
+    EXPECT_TRUE(bytes.endsWith("\r\n09=FF  ;Undefined Register\r\n0A=FF  ;Undefined Register\r\n"));
+    EXPECT_EQ(bytes.count("\r\n"), 3 + 11 + 1);
+}
+
+TEST(DeviceDefinitionFile, RoundTrip) {
+    for (const Device& device : {smallDevice(), bigDevice()}) {
+        const ReadResult read = readDefinition(writeDefinition({}, device, SaveKind::Update));
+        ASSERT_TRUE(read.ok) << read.error.toStdString();
+        EXPECT_EQ(read.device.address, device.address);
+        EXPECT_EQ(read.device.maxRegister, device.maxRegister);
+        EXPECT_EQ(read.device.name, device.name);
+        for (int i = 0; i <= device.maxRegister; ++i) {
+            EXPECT_EQ(read.device.values[i], device.values[i]) << i;
+            EXPECT_EQ(read.device.descriptions[i], device.descriptions[i]) << i;
+        }
+    }
+}
+
+TEST(DeviceDefinitionFile, SaveKeepsStaleKeysSaveAsEmptiesRegisterData) {
+    const QByteArray big = writeDefinition({}, bigDevice(), SaveKind::Update);
+    Device sixteen = bigDevice();
+    sixteen.maxRegister = 15;
+    sixteen.values[3] = "AA";
+
+    const QByteArray saved = writeDefinition(big, sixteen, SaveKind::Update);
+    IniProfile profile = IniProfile::parse(saved);
+    EXPECT_EQ(profile.value("Register Data", "3"), "AA");
+    EXPECT_EQ(profile.value("Register Data", "200"), "C8");
+    EXPECT_EQ(profile.value("Register Description", "200"), "R200");
+    // Keys replaced in place: the sections keep their order.
+    EXPECT_LT(saved.indexOf("[Register Data]"), saved.indexOf("[Register Description]"));
+    ReadResult back = readDefinition(saved);
+    ASSERT_TRUE(back.ok);
+    EXPECT_EQ(back.device.maxRegister, 15);
+    EXPECT_EQ(back.device.values[16], "FF"); // not read: the default
+    EXPECT_EQ(back.device.descriptions[16], "Undefined Register");
+
+    const QByteArray savedAs = writeDefinition(big, sixteen, SaveKind::Replace);
+    profile = IniProfile::parse(savedAs);
+    EXPECT_EQ(profile.value("Register Data", "15"), "0F");
+    EXPECT_EQ(profile.value("Register Data", "16"), std::nullopt);
+    EXPECT_EQ(profile.value("Register Description", "200"), "R200");
+    // The emptied section is written anew at the end of the file.
+    EXPECT_GT(savedAs.indexOf("[Register Data]"), savedAs.indexOf("[Register Description]"));
+    EXPECT_TRUE(savedAs.endsWith("15=0F\r\n"));
+}
+
+TEST(DeviceDefinitionFile, EmptyOrForeignFilesGiveTheDefaults) {
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("just some text\n\x01\x02\xFF"),
+                                    QByteArray("[Other]\nAddress=A4\n")}) {
+        const ReadResult read = readDefinition(bytes);
+        ASSERT_TRUE(read.ok);
+        EXPECT_EQ(read.device.address, "00");
+        EXPECT_EQ(read.device.maxRegister, 255);
+        EXPECT_EQ(read.device.name, "Unknown Device");
+        for (int i = 0; i < Registers; ++i) {
+            EXPECT_EQ(read.device.values[i], "FF");
+            EXPECT_EQ(read.device.descriptions[i], "Undefined Register");
+        }
+    }
+}
+
+TEST(DeviceDefinitionFile, MaxRegisterOutsideTheDeviceIsRefused) {
+    struct Case {
+        const char* text;
+        std::optional<int> maxRegister; // nullopt: refused
+    } cases[] = {
+        {"0", 0},    {"255", 255}, {" 7 ", 7},          {"$0F", 15},  {"0x10", 16},
+        {"+3", 3},   {"abc", 255}, {"", 255},           {"-1", {}},   {"256", {}},
+        {"300", {}}, {"$100", {}}, {"99999999999", {}}, {"-0x1", {}},
+    };
+    for (const Case& c : cases) {
+        const ReadResult read =
+            readDefinition(QByteArray("[Device Data]\r\nMaxRegister=") + c.text + "\r\n");
+        EXPECT_EQ(read.ok, c.maxRegister.has_value()) << c.text;
+        if (c.maxRegister)
+            EXPECT_EQ(read.device.maxRegister, *c.maxRegister) << c.text;
+        else
+            EXPECT_EQ(read.error,
+                      QStringLiteral("its MaxRegister %1 lies outside 0 to 255 (a device "
+                                     "has at most 256 registers)")
+                          .arg(QString(c.text).trimmed()))
+                << c.text;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("wide.def");
+    put(path, "[Device Data]\nMaxRegister=1000\n");
+    EXPECT_EQ(loadDefinition(path).error,
+              "wide.def was not opened: its MaxRegister 1000 lies outside 0 to 255 (a device has "
+              "at most 256 registers)");
+}
+
+TEST(DeviceDefinitionFile, SavesMergeAndNeverDestroyTheOldFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("chip.def");
+    put(path, "; kept\r\n[Device Data]\r\nName=Old\r\nVendor=Acme\r\n");
+    ASSERT_TRUE(saveDefinition(path, smallDevice(), SaveKind::Update).ok);
+    const QByteArray merged = contents(path);
+    EXPECT_TRUE(merged.startsWith("; kept\r\n[Device Data]\r\nName=Probe\r\nVendor=Acme\r\n"
+                                  "Address=A0\r\nMaxRegister=3\r\n[Register Data]\r\n"));
+
+    const QByteArray old = contents(path);
+    for (const bool exportFile : {false, true}) {
+        SafeFile::Outcome saved;
+        {
+            const FileSizeLimit limit(64);
+            ASSERT_TRUE(limit.active());
+            saved = exportFile ? saveRegisterText(path, bigDevice())
+                               : saveDefinition(path, bigDevice(), SaveKind::Replace);
+        }
+        EXPECT_FALSE(saved.ok);
+        EXPECT_EQ(saved.message, "chip.def was not saved: File too large");
+        EXPECT_EQ(contents(path), old);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"chip.def"});
+    }
+    // A file that is there but is no regular file is never merged into or replaced.
+    const QString folder = dir.filePath("folder.def");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    EXPECT_FALSE(saveDefinition(folder, smallDevice(), SaveKind::Update).ok);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+TEST(DeviceDefinitionFile, PrintoutLines) {
+    EXPECT_EQ(printLines(smallDevice()),
+              QStringList({"Device Name is: Probe", "Device Address is: 0xA0",
+                           "Register  Value  Register Description", "  0x00     12    ;Control",
+                           "  0x01     3C    ;Undefined Register", "  0x02     FF    ;Grüße 5 €",
+                           "  0x03     FF    ;Undefined Register"}));
+}
+
+namespace {
+class RecentFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override { QSettings("Wrenfield", "Kelmora").clear(); }
+    static QStringList stored() {
+        QSettings settings("Wrenfield", "Kelmora");
+        settings.beginGroup("MRUS");
+        QStringList keys = settings.childKeys();
+        keys.sort();
+        QStringList pairs;
+        for (const QString& key : keys)
+            pairs << key + "=" + settings.value(key).toString();
+        return pairs;
+    }
+};
+} // namespace
+
+TEST_F(RecentFilesTest, OrderMoveToTopAndTheFifthDropsTheOldest) {
+    RecentFiles list;
+    list.load();
+    EXPECT_TRUE(list.names().isEmpty());
+    EXPECT_FALSE(list.changed());
+    for (const char* name : {"/d/a.def", "/d/b.def", "/d/c.def", "/d/R&D.def"})
+        list.update(name);
+    EXPECT_EQ(list.names(), QStringList({"/d/R&D.def", "/d/c.def", "/d/b.def", "/d/a.def"}));
+    list.update("/D/B.DEF"); // the same file, found without regard to case
+    EXPECT_EQ(list.names(), QStringList({"/D/B.DEF", "/d/R&D.def", "/d/c.def", "/d/a.def"}));
+    list.update("/d/e.def");
+    EXPECT_EQ(list.names(), QStringList({"/d/e.def", "/D/B.DEF", "/d/R&D.def", "/d/c.def"}));
+    list.write();
+    EXPECT_EQ(stored(), QStringList({"mru1=/d/e.def", "mru2=/D/B.DEF", "mru3=/d/R&D.def",
+                                     "mru4=/d/c.def", "numMRUs=4"}));
+    RecentFiles again;
+    again.load();
+    EXPECT_EQ(again.names(), list.names());
+    again.remove("/d/r&d.def");
+    EXPECT_TRUE(again.changed());
+    again.write();
+    EXPECT_EQ(stored(),
+              QStringList({"mru1=/d/e.def", "mru2=/D/B.DEF", "mru3=/d/c.def", "numMRUs=3"}));
+}
+
+TEST_F(RecentFilesTest, NamesOfAnyCaseAreReadAndReplaced) {
+    {
+        QSettings settings("Wrenfield", "Kelmora");
+        settings.beginGroup("MRUS");
+        settings.setValue("MRU1", "/x/one.def");
+        settings.setValue("Mru2", "/x/two.def");
+        settings.setValue("mru4", "/x/after-a-gap.def"); // not read: MRU3 is missing
+        settings.setValue("NUMMRUS", 3);
+    }
+    RecentFiles list;
+    list.load();
+    EXPECT_EQ(list.names(), QStringList({"/x/one.def", "/x/two.def"}));
+    list.write(); // unchanged: nothing written
+    EXPECT_EQ(stored().size(), 4);
+    list.update("/x/two.def");
+    list.write();
+    EXPECT_EQ(stored(), QStringList({"mru1=/x/two.def", "mru2=/x/one.def", "numMRUs=2"}));
+}
