@@ -65,6 +65,7 @@ const SpiMemoryWindowSpec specs[] = {
                   .fileCommandsClearMessage = false,
                   .pageSizeItems = "8 16 32 64",
                   .completeFillRange = true,
+                  .hexSelectsText = false,
                   .readByteSuccess = Complete,
                   .readAllSuccess = Complete,
                   .readAllFailure = Status::VerificationError,

@@ -113,7 +113,7 @@ void MemoryWindowView::buildControls() {
     gridOptions.rowHeaderWidth = options_.rowHeaderWidth;
     gridOptions.columnWidth = options_.columnWidth;
     // The large EEPROM window's hex grid leaves the character grid's selection alone.
-    gridOptions.hexSelectsText = !(options_.large && options_.eeprom);
+    gridOptions.hexSelectsText = options_.hexSelectsText && !(options_.large && options_.eeprom);
     editor_ = new MemoryEditor(gridOptions, this);
     connect(editor_, &MemoryEditor::hexTextEdited, this, [this] { MemoryModified = true; });
     // Any character may be typed into the character grid.

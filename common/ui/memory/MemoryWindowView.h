@@ -84,8 +84,9 @@ struct MemoryViewOptions {
     const char* fillToStart = nullptr;   // nullptr: empty
     bool completeFillRange = false;      // leaving the fill range edits completes them as well
     bool textGrid = true;                // the character grid beside the hex grid
-    bool copyCommands = true;            // the Copy Block group
-    bool gotoCommand = true;             // Go To Byte in the large windows
+    bool hexSelectsText = true; // a hex cell selects its character cell (not in large EEPROMs)
+    bool copyCommands = true;   // the Copy Block group
+    bool gotoCommand = true;    // Go To Byte in the large windows
     int rowHeaderWidth = 30;
     int columnWidth = 23;
 
