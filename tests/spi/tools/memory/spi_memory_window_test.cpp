@@ -4,6 +4,8 @@
 
 #include "SpiMemRig.h"
 
+#include "ui/core/HexText.h"
+
 #include <QFile>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -46,6 +48,7 @@ private slots:
     void writeDuringTheEraseIsLost();
     void statusRegisterWriteNeedsTheLatch();
     void readAllShowsEveryBlock();
+    void flashWritesVerifiesAndFindsADifference();
 };
 
 void SpiMemoryWindowTest::exactFrames() {
@@ -480,6 +483,44 @@ void SpiMemoryWindowTest::readAllShowsEveryBlock() {
     QCOMPARE(rig.progress.back(), 100);
     QCOMPARE(rig.frame->pnlStatusBar->panelWidth(1), 0);
     QCOMPARE(rig.frame->pnlStatusBar->panelWidth(0), 220);
+}
+
+void SpiMemoryWindowTest::flashWritesVerifiesAndFindsADifference() {
+    QTemporaryDir files;
+    const QString path = files.filePath("flash.bin");
+    const Bytes data = pattern(300, 10);
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(data.data()), 300);
+    }
+    SpiMemRig rig("M25P16");
+    auto* window = rig.open<TfrmLargeFlash>("mnu2M");
+    rig.dialogs.files.push_back({path, 1});
+    window->mnuOpenClick();
+    QCOMPARE(window->lblFileName->text(), QStringLiteral("flash.bin"));
+    QCOMPARE(window->lblFileSize->text(), QStringLiteral("300"));
+    QCOMPARE(window->windowTitle(), path);
+    // A click on the group box around the two buttons runs Write All.
+    QTest::mouseClick(window->grpWrite, Qt::LeftButton, {}, QPoint(2, 2));
+    QCOMPARE(hexFrames(rig.frames()).size(), 5); // 64-byte pages: 4 whole, 44 bytes last
+    QCOMPARE(rig.message(), Complete);
+    QVERIFY(std::equal(data.begin(), data.end(), rig.chip->contents().begin()));
+    rig.clock.sleepMs(10);
+    // Verify reads two blocks and compares 256, then 44 bytes; the chip's bytes from 300 on
+    // are not compared.
+    rig.chip->contents()[400] = 0x00;
+    SpiMemRig::click(window, "btnVerify");
+    QCOMPARE(hexFrames(rig.frames()),
+             QStringList({"01 62 00 04 01 00 03 00 00 00", "01 62 00 04 01 00 03 00 01 00"}));
+    QCOMPARE(rig.message(), Verified);
+    rig.chip->contents()[0x12B] ^= 0xFF;
+    SpiMemRig::click(window, "btnVerify");
+    QCOMPARE(rig.message(), VerifyError);
+    QCOMPARE(rig.dialogs.lastText(),
+             QStringLiteral("Device failed Verify at Address 0x12B\rRead value=0x%1\rExpected "
+                            "value=0x%2")
+                 .arg(hexByte(rig.chip->contents()[0x12B]), hexByte(data[0x12B])));
 }
 
 QTEST_MAIN(SpiMemoryWindowTest)
