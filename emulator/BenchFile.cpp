@@ -7,7 +7,9 @@
 #include "emulator/SpiMemory.h"
 #include "emulator/chips/ledConstantCurrent.h"
 #include "emulator/chips/ledDrivers.h"
+#include "emulator/chips/moreExpanders.h"
 #include "emulator/chips/sensorLm75.h"
+#include "emulator/chips/sensorSa56004.h"
 
 #include <charconv>
 #include <cstdio>
@@ -48,6 +50,12 @@ bool startDemonstration(I2cDevice& device, const BenchChip& chip) {
     }
     if (auto* sensor = dynamic_cast<Lm75Chip*>(&device)) {
         sensor->driftAroundRoomTemperature();
+        return true;
+    }
+    if (auto* monitor = dynamic_cast<Sa56004Chip*>(&device)) {
+        // A warm board and a cooler diode on a cable.
+        monitor->setLocalEighths(31 * 8 + 3);
+        monitor->setRemoteEighths(24 * 8 + 5);
         return true;
     }
     if (auto* driver = dynamic_cast<CcDriverChip*>(&device)) {
@@ -192,7 +200,8 @@ bool applyBench(const Bench& bench, SimulatedKit& kit, std::string& error) {
         kit.adapter(id).firmware().spi().selectSocket(entry.spiSocket);
         // The general call and the Device ID address answer for the chips that take them.
         addReservedAddressResponders(kit.adapter(id).i2c());
-        addLedResetCall(kit.adapter(id).i2c()); // the LED drivers' reset call
+        addLedResetCall(kit.adapter(id).i2c());   // the LED drivers' reset call
+        addAlertResponder(kit.adapter(id).i2c()); // the 40-bit expanders' alert response
         if (entry.plugged)
             kit.plug(id);
     }

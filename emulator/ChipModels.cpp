@@ -2,8 +2,10 @@
 
 #include "emulator/RegisterChip.h"
 #include "emulator/SerialMemory.h"
+#include "emulator/chips/agileExpanders.h"
 #include "emulator/chips/expanders.h"
 #include "emulator/chips/ledChips.h"
+#include "emulator/chips/moreExpanders.h"
 #include "emulator/chips/sensorChips.h"
 
 std::unique_ptr<I2cDevice> makeChip(std::string_view name, Clock& clock) {
@@ -13,6 +15,10 @@ std::unique_ptr<I2cDevice> makeChip(std::string_view name, Clock& clock) {
         return sensor;
     if (auto expander = makeExpander(name))
         return expander;
+    if (auto expander = makeMoreExpander(name))
+        return expander;
+    if (auto agile = makeAgileExpander(name))
+        return agile;
     if (const MemoryType* memory = findMemoryType(name))
         return std::make_unique<SerialMemory>(*memory, clock);
     if (const RegisterChipType* chip = findRegisterChipType(name))
@@ -27,6 +33,10 @@ std::vector<std::string> chipModelNames() {
     for (const auto& type : fourRegisterExpanderTypes())
         names.emplace_back(type.name);
     for (const auto& type : quasiExpanderTypes())
+        names.emplace_back(type.name);
+    for (std::string& name : moreExpanderNames())
+        names.push_back(std::move(name));
+    for (const auto& type : agileExpanderTypes())
         names.emplace_back(type.name);
     for (const MemoryType& type : memoryTypes())
         names.emplace_back(type.name);

@@ -1,10 +1,19 @@
 #include "emulator/chips/ledDrivers.h"
 
 #include "emulator/I2cBus.h"
+#include "emulator/chips/moreExpanders.h"
 
 #include <memory>
 
 namespace {
+// The drivers and the expanders that take the software reset call.
+bool takesResetCall(I2cDevice* device) {
+    if (dynamic_cast<Pca963xChip*>(device))
+        return true;
+    auto* expander = dynamic_cast<FlaggedExpander*>(device);
+    return expander && expander->takesResetCall();
+}
+
 constexpr Pca963xType driverTable[] = {
     {.name = "PCA9632"},
     {.name = "PCA9633"},
@@ -145,10 +154,13 @@ bool LedResetCall::write(std::uint8_t byte) {
 
 void LedResetCall::stop() {
     if (!void_ && received_ == 2)
-        for (unsigned address = 0; address < 128; ++address)
-            if (auto* chip =
-                    dynamic_cast<Pca963xChip*>(bus_.deviceAt(static_cast<std::uint8_t>(address))))
+        for (unsigned address = 0; address < 128; ++address) {
+            I2cDevice* device = bus_.deviceAt(static_cast<std::uint8_t>(address));
+            if (auto* chip = dynamic_cast<Pca963xChip*>(device))
                 chip->powerOnReset();
+            if (auto* expander = dynamic_cast<FlaggedExpander*>(device))
+                expander->resetCall();
+        }
     received_ = 0;
     void_ = false;
 }
@@ -157,7 +169,7 @@ void addLedResetCall(I2cBus& bus) {
     if (bus.deviceAt(LedResetCall::Address))
         return;
     for (unsigned address = 0; address < 128; ++address)
-        if (dynamic_cast<Pca963xChip*>(bus.deviceAt(static_cast<std::uint8_t>(address)))) {
+        if (takesResetCall(bus.deviceAt(static_cast<std::uint8_t>(address)))) {
             bus.add(LedResetCall::Address, std::make_unique<LedResetCall>(bus));
             return;
         }

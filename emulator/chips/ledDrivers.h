@@ -21,7 +21,7 @@
 // The software reset call (LedResetCall, at 7-bit address 0x03, found on the bus by
 // addLedResetCall()) puts every driver on the bus back to its power-on values when it received
 // exactly the bytes A5 5A before the STOP; any other byte is not acknowledged and the call is
-// void. It finds the drivers through the bus.
+// void. It finds the drivers through the bus; the PCA9574 and PCA9575 expanders take it too.
 
 #include "emulator/I2cDevice.h"
 

@@ -1,6 +1,7 @@
 #pragma once
-// The temperature sensor, clock and bus switch models by name: "LM75A", "LM75B", "PCF8563" and
-// the switches and multiplexers of busSwitchTypes().
+// The temperature sensor, clock and bus switch models by name: "LM75A", "LM75B", "PCT2075",
+// "PCT2202", "NE1617", "SA56004", "SE97B", "SE98A", "PCF8563", "PCA9541" and the switches and
+// multiplexers of busSwitchTypes().
 
 #include "emulator/I2cDevice.h"
 #include "link/Clock.h"

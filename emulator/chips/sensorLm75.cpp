@@ -14,7 +14,14 @@ int thresholdEighths(std::uint16_t word) {
 }
 } // namespace
 
-Lm75Chip::Lm75Chip(Clock& clock) : clock_(clock), lastConversionUs_(clock.nowUs()) {}
+Lm75Chip::Lm75Chip(Clock& clock, bool tidle)
+    : clock_(clock), hasTidle_(tidle), lastConversionUs_(clock.nowUs()) {}
+
+std::uint64_t Lm75Chip::conversionUs() const {
+    if (!hasTidle_)
+        return ConversionUs;
+    return std::max<std::uint64_t>(tidle_, 1) * 100000;
+}
 
 bool Lm75Chip::start(std::uint8_t, bool read) {
     catchUp();
@@ -26,7 +33,7 @@ bool Lm75Chip::start(std::uint8_t, bool read) {
 bool Lm75Chip::write(std::uint8_t byte) {
     if (expectPointer_) {
         expectPointer_ = false;
-        pointer_ = byte & 0x03;
+        pointer_ = byte & (hasTidle_ ? 0x07 : 0x03);
         return true;
     }
     const unsigned index = byteIndex_++;
@@ -47,7 +54,11 @@ bool Lm75Chip::write(std::uint8_t byte) {
             reg = static_cast<std::uint16_t>((reg & 0xFF00) | (byte & 0x80));
         break;
     }
-    default: // Temp is read-only: the byte is taken and dropped
+    case 4:
+        catchUp();
+        tidle_ = byte;
+        break;
+    default: // Temp is read-only and 5 to 7 name no register: the byte is taken and dropped
         break;
     }
     return true;
@@ -61,8 +72,12 @@ std::uint8_t Lm75Chip::registerByte(unsigned index) const {
         return conf_;
     case 2:
         return index % 2 == 0 ? thyst_ >> 8 : thyst_ & 0xFF;
-    default:
+    case 3:
         return index % 2 == 0 ? tos_ >> 8 : tos_ & 0xFF;
+    case 4:
+        return tidle_;
+    default:
+        return 0;
     }
 }
 
@@ -115,10 +130,11 @@ void Lm75Chip::setTempRegister(std::uint16_t word) {
 
 void Lm75Chip::catchUp() {
     const std::uint64_t now = clock_.nowUs();
-    if (now < lastConversionUs_ + ConversionUs)
+    const std::uint64_t period = conversionUs();
+    if (now < lastConversionUs_ + period)
         return;
-    const std::uint64_t conversions = (now - lastConversionUs_) / ConversionUs;
-    lastConversionUs_ += conversions * ConversionUs;
+    const std::uint64_t conversions = (now - lastConversionUs_) / period;
+    lastConversionUs_ += conversions * period;
     if (conf_ & ConfShutdown)
         return;
     // With one temperature, every conversion past the longest fault queue repeats the last; a
@@ -126,7 +142,7 @@ void Lm75Chip::catchUp() {
     const std::uint64_t run = std::min<std::uint64_t>(conversions, 8);
     for (std::uint64_t i = run; i > 0; --i) {
         if (drifting_)
-            measured_ = roomEighths(lastConversionUs_ - (i - 1) * ConversionUs);
+            measured_ = roomEighths(lastConversionUs_ - (i - 1) * period);
         convert();
     }
 }

@@ -15,6 +15,10 @@
 // until a register is read, and the next event is the temperature falling to Thyst or below.
 // OS is active low unless the polarity bit is set. On the demonstration bench the temperature
 // drifts slowly around a room's (driftAroundRoomTemperature()).
+//
+// The PCT2075 adds the idle-time register Tidle (pointer 4, one byte, 0x01 at power-on): the
+// chip then converts every Tidle x 100 ms (100 ms for 0). Its pointer has three bits; the
+// pointers 5 to 7 name no register (they read 0 and take no data).
 
 #include "emulator/I2cDevice.h"
 #include "link/Clock.h"
@@ -25,7 +29,8 @@ class Lm75Chip : public I2cDevice {
 public:
     static constexpr std::uint64_t ConversionUs = 100000;
 
-    explicit Lm75Chip(Clock& clock);
+    // `tidle`: the chip is a PCT2075.
+    explicit Lm75Chip(Clock& clock, bool tidle = false);
 
     bool start(std::uint8_t address, bool read) override;
     bool write(std::uint8_t byte) override;
@@ -55,6 +60,9 @@ public:
     std::uint16_t thyst() const { return thyst_; }
     std::uint16_t tos() const { return tos_; }
     std::uint8_t pointer() const { return pointer_; }
+    std::uint8_t tidle() const { return tidle_; }
+    // The time between two conversions.
+    std::uint64_t conversionUs() const;
     bool osActive() const { return osActive_; }
 
 private:
@@ -65,6 +73,8 @@ private:
     std::uint8_t registerByte(unsigned index) const;
 
     Clock& clock_;
+    bool hasTidle_ = false;
+    std::uint8_t tidle_ = 0x01; // steps of 100 ms
     std::uint64_t lastConversionUs_;
     int measured_ = 0; // eighths of a degree
     std::uint16_t temp_ = 0;

@@ -8,6 +8,7 @@ std::span<const Family> families() {
     static const Family list[] = {
         {"memories", memoryCatalog()},
         {"expanders", expanderCatalog()},
+        {"more expanders and non-volatile registers", moreExpanderCatalog()},
         {"tools", toolCatalog()},
         {"LED controllers", ledCatalog()},
         {"sensors and switches", sensorCatalog()},

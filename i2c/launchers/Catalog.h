@@ -92,6 +92,8 @@ struct Family {
 };
 
 std::span<const Entry> expanderCatalog();
+// The Tag-driven and 40-bit expanders and the non-volatile register chips.
+std::span<const Entry> moreExpanderCatalog();
 std::span<const Entry> ledCatalog();
 std::span<const Entry> sensorCatalog();
 std::span<const Entry> memoryCatalog();

@@ -14,6 +14,10 @@
 #include "panels/expanders/Pca9554.h"
 #include "panels/expanders/Pca9555.h"
 #include "panels/expanders/Pca9556.h"
+#include "panels/expanders/Pcal6524.h"
+#include "panels/expanders/Pcal9538a.h"
+#include "panels/expanders/Pcal9555a.h"
+#include "panels/expanders/SoftwareResetGroup.h"
 
 #include "ui/blocks/AddressSelector.h"
 
@@ -82,7 +86,21 @@ void mnuPCA9555Click(TfrmMain& frame, const Entry& entry) {
     Pca9555::DeviceAddress = choice.address;
 }
 
+// The Agile I/O expander windows: created once, nothing set by the launcher.
+void mnuPCA6408Click(TfrmMain& frame, const Entry&) {
+    showOnce(frmPCAL9538A, frame);
+}
+
+void mnuPCAL9555AClick(TfrmMain& frame, const Entry&) {
+    showOnce(frmPCAL9555A, frame);
+}
+
+void mnuPCAL6524Click(TfrmMain& frame, const Entry&) {
+    showOnce(frmPCAL6524, frame);
+}
+
 constexpr const char* readAll[] = {"btnReadAll"};
+constexpr const char* readAllWithId[] = {"btnReadAll", "btnReadDeviceID"};
 constexpr const char* readWithId[] = {"btnRead", "btnReadDeviceID"};
 constexpr const char* readPort[] = {"btnRead"};
 constexpr const char* readPortsWithId[] = {"btnReadPorts", "btnReadDeviceID"};
@@ -97,6 +115,7 @@ std::span<const Entry> expanderCatalog() {
     constexpr auto sixteen = &TfrmMain::mnu16bitIOExpanders;
     constexpr auto once = Creation::Once;
     constexpr auto perClick = Creation::PerClick;
+    constexpr auto twentyFour = &TfrmMain::mnu24bitIOExpanders;
     constexpr auto hidden = Groups::HiddenBeforeShowing;
     // Function-local: the address lists of the register-less windows are other units' constants.
     static const Entry entries[] = {
@@ -341,6 +360,87 @@ std::span<const Entry> expanderCatalog() {
          {"PCF8575", 0x4C},
          "pcf8575",
          readPorts},
+        // The Agile I/O expanders (adapters 3 and 4 of the default bench).
+        {eight,
+         "mnuPCA6408A",
+         "PCA6408A",
+         "TfrmPCAL9538A",
+         once,
+         mnuPCA6408Click,
+         NoVariant{},
+         {"PCAL6408A", 0xE0, 3},
+         "pcal9538a",
+         readAll},
+        {eight,
+         "mnuPCAL9538",
+         "PCAL9538",
+         "TfrmPCAL9538A",
+         once,
+         mnuPCA6408Click,
+         NoVariant{},
+         {"PCAL9538", 0xE2, 3},
+         "pcal9538a",
+         readAll},
+        {eight,
+         "mnuPCAL9554",
+         "PCAL9554",
+         "TfrmPCAL9538A",
+         once,
+         mnuPCA6408Click,
+         NoVariant{},
+         {"PCAL9554", 0xE4, 3},
+         "pcal9538a",
+         readAll},
+        {sixteen,
+         "mnuPCAL6416A",
+         "PCAL6416A",
+         "TfrmPCAL9555A",
+         once,
+         mnuPCAL9555AClick,
+         NoVariant{},
+         {"PCAL6416A", 0xE8, 3},
+         "pcal9555a",
+         readAll},
+        {sixteen,
+         "mnuPCAL9535A",
+         "PCAL9535A",
+         "TfrmPCAL9555A",
+         once,
+         mnuPCAL9555AClick,
+         NoVariant{},
+         {"PCAL9535A", 0xEA, 3},
+         "pcal9555a",
+         readAll},
+        {sixteen,
+         "mnuPCAL9539A",
+         "PCAL9539A",
+         "TfrmPCAL9555A",
+         once,
+         mnuPCAL9555AClick,
+         NoVariant{},
+         {"PCAL9539A", 0xEC, 3},
+         "pcal9555a",
+         readAll},
+        {sixteen,
+         "mnuPCAL9555A",
+         "PCAL9555A",
+         "TfrmPCAL9555A",
+         once,
+         mnuPCAL9555AClick,
+         NoVariant{},
+         {"PCAL9555A", 0xEE, 3},
+         "pcal9555a",
+         readAll},
+        {twentyFour,
+         "mnuPCAL6524",
+         "PCAL6524",
+         "TfrmPCAL6524",
+         once,
+         mnuPCAL6524Click,
+         NoVariant{},
+         {"PCAL6524", 0x46, 4},
+         "pcal6524",
+         readAllWithId},
     };
     return entries;
 }

@@ -9,9 +9,16 @@
 
 #include "panels/sensors/ControlByteGroup.h"
 #include "panels/sensors/LM75.h"
+#include "panels/sensors/PCA9541.h"
 #include "panels/sensors/PCA9543.h"
 #include "panels/sensors/PCF8563.h"
+#include "panels/sensors/PCT2022.h"
+#include "panels/sensors/PCT2075.h"
 #include "panels/sensors/Pca9544.h"
+#include "panels/sensors/SA56004.h"
+#include "panels/sensors/SE97.h"
+#include "panels/sensors/SE98.h"
+#include "panels/sensors/ne1617.h"
 
 #include "ui/blocks/AddressSelector.h"
 
@@ -34,7 +41,23 @@ void mnuPCA9543Click(TfrmMain& frame, const Entry&) {
         window.group(group)->addressList()->select(0);
 }
 
+// A new SE97B window on every click; frmSE97 holds the newest.
+void SE97DDRMemoryModuleTemperatureSensorwithSPD1Click(TfrmMain& frame, const Entry&) {
+    frmSE97 = new TfrmSE97(&frame);
+    launchers::show(*frmSE97, frame);
+}
+
+// Selects "0xE0" on every click (from code: no change handling).
+void mnuPCA9541Click(TfrmMain& frame, const Entry&) {
+    showOnce(frmPCA9541, frame).addressList()->select(0);
+}
+
 constexpr const char* readAll[] = {"btnReadAll"};
+constexpr const char* read9541[] = {"btnReadReg0", "btnReadReg1", "btnReadReg2"};
+constexpr const char* readSa56004[] = {
+    "btnLocalTemp", "btnReadRemoteTemp",   "btnReadStatus", "btnReadCON",
+    "btnReadCR",    "btnReadLocalLimits",  "btnReadRTO",    "btnReadRemoteTempLimits",
+    "btnReadID",    "btnReadRemoteT_CRIT", "btnReadT_CRIT", "btnReadTH"};
 constexpr const char* read9540[] = {"btnPCA9540Read"};
 constexpr const char* read9542[] = {"btnPCA9542Read"};
 constexpr const char* read9543[] = {"btnPCA9543Read"};
@@ -52,6 +75,16 @@ std::span<const Entry> sensorCatalog() {
     constexpr auto once = Creation::Once;
     constexpr auto mux = launch<&frmPCA954x>;
     static const Entry entries[] = {
+        {&TfrmMain::mnuMasterSelector,
+         "mnuPCA9541",
+         "PCA9541",
+         "TfrmPCA9541",
+         once,
+         mnuPCA9541Click,
+         NoVariant{},
+         {"PCA9541", 0xE0, 2},
+         "pca9541",
+         read9541},
         {switches,
          "mnuPCA9540",
          "PCA9540B  2-Channel Multiplexer",
@@ -181,6 +214,66 @@ std::span<const Entry> sensorCatalog() {
          NoVariant{},
          {"LM75B", 0x94, 0, true},
          "lm75",
+         readAll},
+        {thermal,
+         "mnuNE1617A",
+         "NE1617(A)  Temperature monitor",
+         "TfrmNE1617",
+         once,
+         launch<&frmNE1617>,
+         NoVariant{},
+         {"NE1617", 0x30, 3, true},
+         "ne1617",
+         readAll},
+        {thermal,
+         "mnuPCT2022",
+         "PCT2202 Ultra Low Power 1°C Digital Temperature Sensor",
+         "TfrmPCT2022",
+         once,
+         launch<&frmPCT2022>,
+         NoVariant{},
+         {"PCT2202", 0x90, 2},
+         "pct2202",
+         readAll},
+        {thermal,
+         "mnuPCT2075",
+         "PCT2075 1°C Digital Temperature Sensor",
+         "TfrmPCT2075",
+         once,
+         launch<&frmPCT2075>,
+         NoVariant{},
+         {"PCT2075", 0x50, 2, true},
+         "pct2075",
+         readAll},
+        {thermal,
+         "mnuSA56004",
+         "SA56004 1°C Digital Temperature Sensor",
+         "TfrmSA56004",
+         once,
+         launch<&frmSA56004>,
+         NoVariant{},
+         {"SA56004", 0x98, 2, true},
+         "sa56004",
+         readSa56004},
+        {thermal,
+         "SE97DDRMemoryModuleTemperatureSensorwithSPD1",
+         "SE97B DDR Memory Module Temperature Sensor with SPD",
+         "TfrmSE97",
+         Creation::PerClick,
+         SE97DDRMemoryModuleTemperatureSensorwithSPD1Click,
+         NoVariant{},
+         {"SE97B", 0x30, 2},
+         "se97",
+         readAll},
+        {thermal,
+         "mnuSE98",
+         "SE98A SO-DIMM Temperature Sensor",
+         "TfrmSE98",
+         once,
+         launch<&frmSE98>,
+         NoVariant{},
+         {"SE98A", 0x32, 2},
+         "se98",
          readAll},
     };
     return entries;

@@ -2,45 +2,13 @@
 // polarity, quasi-bidirectional ports (latch AND external drive), the Device ID read at the
 // reserved address and the general call's software reset.
 
-#include "emulator/ChipModels.h"
-#include "emulator/I2cBus.h"
-#include "emulator/VirtualClock.h"
+#include "support/BareBus.h"
+
 #include "emulator/chips/expanders.h"
 
-#include <gtest/gtest.h>
-
-#include <vector>
-
 namespace {
-using Bytes = std::vector<std::uint8_t>;
-
-struct Bus : ::testing::Test {
-    VirtualClock clock;
-    I2cBus bus;
-    template <class Chip> Chip& add(std::uint8_t address, const char* model) {
-        return dynamic_cast<Chip&>(bus.add(address, makeChip(model, clock)));
-    }
-    // START, address, bytes; false at the first byte not acknowledged. STOP unless told.
-    bool write(std::uint8_t address, Bytes bytes, bool stop = true) {
-        bool ack = bus.start(static_cast<std::uint8_t>(address << 1));
-        for (std::uint8_t b : bytes)
-            ack = ack && bus.write(b);
-        if (stop)
-            bus.stop();
-        return ack;
-    }
-    std::optional<Bytes> read(std::uint8_t address, std::size_t count) {
-        if (!bus.start(static_cast<std::uint8_t>(address << 1 | 1))) {
-            bus.stop();
-            return std::nullopt;
-        }
-        Bytes out;
-        for (std::size_t i = 0; i < count; ++i)
-            out.push_back(bus.read());
-        bus.stop();
-        return out;
-    }
-};
+using Bytes = BareBus::Bytes;
+using Bus = BareBus;
 } // namespace
 
 TEST_F(Bus, FourRegisterInputIsPinsXorPolarityAndOutputsDrivePins) {

@@ -28,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -241,6 +242,16 @@ std::vector<Shot> catalogShots() {
                                 return static_cast<QWidget*>(nullptr);
                             }});
         }
+        if (QByteArray(entry->windowClass) == "TfrmPCA9698")
+            // The same window read, on the page of bank 2.
+            list.push_back(
+                {name + QStringLiteral("-bank"), [entry](TfrmMain& f) -> QWidget* {
+                     pictureOf(f, *entry);
+                     if (DeviceWindow* window = f.activeDeviceWindow())
+                         if (auto* tabs = window->findChild<QTabBar*>(QStringLiteral("AdvTabSet")))
+                             tabs->setCurrentIndex(3);
+                     return nullptr;
+                 }});
     }
     return list;
 }

@@ -1,6 +1,7 @@
 #include "tools/screenshot/Shots.h"
 
 #include "launchers/Catalog.h"
+#include "panels/sensors/PCT2075.h"
 #include "shell/About.h"
 #include "shell/Bitrate.h"
 #include "shell/Main.h"
@@ -13,6 +14,9 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+
+#include "ui/blocks/CyclicRead.h"
 
 using namespace kelmora;
 
@@ -35,6 +39,27 @@ QWidget* goToDialog(TfrmMain& frame) {
         if (auto* window = qobject_cast<MemoryWindow*>(frame.activeDeviceWindow()))
             window->mnuGotoClick();
         return frmGoTo;
+    }
+    return nullptr;
+}
+// The PCT2075 window while it polls its sensor: Read All, then "Poll" and a few reads. The
+// picture keeps the polling look; the poll itself ends before the window is closed.
+QWidget* pct2075Polling(TfrmMain& frame) {
+    for (const catalog::Entry& entry : catalog::sensorCatalog()) {
+        if (QByteArray(entry.windowClass) != "TfrmPCT2075")
+            continue;
+        catalog::chooseAdapter(frame, entry.chip.adapter);
+        frame.findChild<QAction*>(QString::fromUtf8(entry.item))->trigger();
+        QCoreApplication::processEvents();
+        if (!frmPCT2075)
+            return nullptr;
+        catalog::pointAt(*frmPCT2075, entry);
+        catalog::readChip(*frmPCT2075, entry);
+        frmPCT2075->findChild<QPushButton*>(QStringLiteral("btnPoll"))->click();
+        for (int i = 0; i < 5; ++i)
+            frmPCT2075->poll()->tick();
+        frmPCT2075->poll()->stop();
+        frmPCT2075->Polling = false;
     }
     return nullptr;
 }
@@ -72,8 +97,11 @@ std::vector<Shot> shots() {
              return dlgWarning;
          }},
         {QStringLiteral("goto"), goToDialog},
+        {QStringLiteral("pct2075-polling"), pct2075Polling},
     };
     for (Shot& shot : catalogShots())
+        table.push_back(std::move(shot));
+    for (Shot& shot : agileExpanderShots())
         table.push_back(std::move(shot));
     return table;
 }

@@ -74,6 +74,11 @@ void RegisterRow::fieldChanged(std::uint32_t value) {
 }
 
 void RegisterRow::bitClicked(std::uint32_t mask, bool checked) {
+    if (bitsFromBoxes_) {
+        // The boxes already show the click.
+        parts_.field->setValue(parts_.boxes->value());
+        return;
+    }
     const auto value = parts_.field->value();
     if (!value)
         return;

@@ -41,6 +41,9 @@ public:
     RegisterRow(int reg, Parts parts, AutoWriteBox* autoWrite, QObject* parent);
 
     void setReader(Reader reader) { reader_ = std::move(reader); }
+    // A box click takes the value the boxes show (the register's last value set or typed in
+    // full) rather than the field's text, for windows whose fields may hold a single digit.
+    void setBitsFromBoxes(bool on) { bitsFromBoxes_ = on; }
     void setWriter(Writer writer) { writer_ = std::move(writer); }
 
     int reg() const { return reg_; }
@@ -64,6 +67,7 @@ private:
     AutoWriteBox* autoWrite_;
     Reader reader_;
     Writer writer_;
+    bool bitsFromBoxes_ = false;
     bool readBusy_ = false;
     bool writeBusy_ = false;
 };

@@ -14,18 +14,20 @@ constexpr std::uint8_t DeviceIdWrite = 0xF8;
 constexpr std::uint8_t DeviceIdRead = 0xF9;
 } // namespace
 
-DeviceIdTexts decodeDeviceId(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2) {
+DeviceIdTexts decodeDeviceId(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2,
+                             const QString& prefix) {
     const unsigned manufacturer = b0 * 16u + b1 / 16u;
     const unsigned part = (b1 & 0x0Fu) * 32u + b2 / 8u;
     const unsigned revision = b2 & 0x07u;
-    return {QStringLiteral("Manufacturer ID : ") + hexByte(manufacturer, 3),
-            QStringLiteral("Part ID : ") + hexByte(part, 3),
-            QStringLiteral("Revision : ") + hexByte(revision, 1)};
+    return {QStringLiteral("Manufacturer ID : ") + prefix + hexByte(manufacturer, 3),
+            QStringLiteral("Part ID : ") + prefix + hexByte(part, 3),
+            QStringLiteral("Revision : ") + prefix + hexByte(revision, 1)};
 }
 
 DeviceIdGroup::DeviceIdGroup(RegisterIo& io, std::function<std::optional<std::uint8_t>()> address,
-                             QWidget* parent)
-    : QGroupBox(QStringLiteral("Device ID"), parent), io_(io), address_(std::move(address)) {
+                             QWidget* parent, const QString& prefix)
+    : QGroupBox(QStringLiteral("Device ID"), parent), io_(io), address_(std::move(address)),
+      prefix_(prefix) {
     setObjectName(QStringLiteral("grbDeviceID"));
     auto* grid = new QGridLayout(this);
     for (int i = 0; i < 3; ++i) {
@@ -64,7 +66,7 @@ void DeviceIdGroup::btnReadDeviceIDClick() {
         return;
     for (std::size_t i = 0; i < 3; ++i)
         DeviceID[i]->setText(hexByte(reply[i + 1]));
-    const DeviceIdTexts texts = decodeDeviceId(reply[1], reply[2], reply[3]);
+    const DeviceIdTexts texts = decodeDeviceId(reply[1], reply[2], reply[3], prefix_);
     lblManufacturer->setText(texts.manufacturer);
     lblPartID->setText(texts.part);
     lblRev->setText(texts.revision);

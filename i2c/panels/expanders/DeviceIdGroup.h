@@ -22,14 +22,17 @@ struct DeviceIdTexts {
     QString part;         // "Part ID : 08B"
     QString revision;     // "Revision : 7"
 };
-DeviceIdTexts decodeDeviceId(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2);
+// `prefix` stands before each number ("0x" in the windows that show it).
+DeviceIdTexts decodeDeviceId(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2,
+                             const QString& prefix = {});
 
 class DeviceIdGroup : public QGroupBox {
     Q_OBJECT
 public:
-    // `address`: the 8-bit address of the chip to identify (nullopt: conversion error shown).
+    // `address`: the address byte written after F8h to name the chip (nullopt: conversion
+    // error shown). `prefix`: what the labels show before the decoded numbers.
     DeviceIdGroup(RegisterIo& io, std::function<std::optional<std::uint8_t>()> address,
-                  QWidget* parent);
+                  QWidget* parent, const QString& prefix = {});
 
     std::array<QLabel*, 3> DeviceID{};
     QLabel* lblManufacturer = nullptr;
@@ -42,6 +45,7 @@ public slots:
 private:
     RegisterIo& io_;
     std::function<std::optional<std::uint8_t>()> address_;
+    QString prefix_;
 };
 
 } // namespace kelmora

@@ -1,23 +1,20 @@
 #pragma once
 // The window of the 8-bit (and 4-bit) four-register I/O expanders: input, output, polarity
-// inversion and configuration, each as a hex field with its bit boxes and Read / Write buttons,
-// "Read All", "Write All", Auto Write and the device address. The windows of this design differ
-// only in their FourRegisterWindow data; each has a thin class of its own name.
+// inversion and configuration, each a group of the register-rows design with its hex field, bit
+// boxes and Read / Write buttons, "Read All", "Write All", Auto Write and the device address.
+// The windows of this design differ only in their FourRegisterWindow data; each has a thin
+// class of its own name.
 
-#include "devices/RegisterIo.h"
-#include "devices/TransferChain.h"
-#include "ui/blocks/AutoWriteBox.h"
-#include "ui/frame/DeviceWindow.h"
+#include "panels/expanders/RegisterRowsPanel.h"
+
+#include <QByteArray>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 
-class AddressSelector;
-class BitBoxGroup;
-class HexByteEdit;
 class QLabel;
-class RegisterRow;
 
 namespace kelmora {
 
@@ -31,38 +28,39 @@ struct FourRegisterWindow {
     bool createSelectsFirst = false;       // creation selects item 0 and sets DeviceAddress
     TAdapterStatus substitute = Status::HardwareNotDetected;
     ChainStop writeAllStop = ChainStop::AtFirstFailure;
-    // A single Read shows its status after the field's change handling (which may write).
+    // A single Read shows its status after the field's change handling (which may write), Read
+    // All and Write All theirs once at the end; else every transfer shows its own.
     bool readStatusLast = true;
     std::array<const char*, 4> start{"FF", "FF", "00", "FF"}; // field texts, registers 0-3
     bool inputUndefined = false; // the input boxes open grey, captioned "Undefined"
 };
 
-class FourRegisterPanel : public DeviceWindow {
+// The register-rows tables of a four-register window, made from its data.
+struct FourRegisterTables {
+    explicit FourRegisterTables(const FourRegisterWindow& chip);
+
+    std::array<QByteArray, 4> legends_;
+    std::array<RowSpec, 4> rows_{};
+    std::array<GroupSpec, 4> groups_{};
+    std::array<RegisterTransfer, 4> readAll_{};
+    std::array<RegisterTransfer, 3> writeAll_{};
+    RegisterRowsWindow design_;
+};
+
+class FourRegisterPanel : public RegisterRowsPanel {
     Q_OBJECT
 public:
     FourRegisterPanel(MainFrame* frame, const FourRegisterWindow& chip);
 
-    QLabel* lblAddress = nullptr;          // windows with a fixed address
-    AddressSelector* cmbAddress = nullptr; // windows with a list
     AutoWriteBox* chbAuto = nullptr;
     HexByteEdit* edtRead = nullptr;
     HexByteEdit* edtOutput = nullptr;
     HexByteEdit* edtPolarity = nullptr;
     HexByteEdit* edtConfig = nullptr;
 
-public slots:
-    void btnReadAllClick();
-    void btnWriteAllClick();
-
 private:
-    std::optional<std::uint8_t> address();
-    void readRegister(RegisterRow& row);
-    std::optional<TAdapterStatus> readInto(RegisterRow& row, RegisterIo::Show show);
-    TAdapterStatus writeRegister(int reg, std::uint32_t value, RegisterIo::Show show);
-
-    const FourRegisterWindow& data_;
-    RegisterIo io_;
-    std::array<RegisterRow*, 4> rows_{};
+    FourRegisterPanel(MainFrame* frame, std::unique_ptr<FourRegisterTables> tables);
+    std::unique_ptr<FourRegisterTables> tables_; // made before the panel, which refers to them
 };
 
 } // namespace kelmora

@@ -1,23 +1,18 @@
 #pragma once
 // The PCA9535 / PCA9539 / PCA9555 window: eight registers in pairs (port 0 at the even number):
-// inputs 0/1, outputs 2/3, polarity 4/5, configuration 6/7. Single registers and pairs are
-// read and written; Read All reads the four pairs, Write All writes the three writable ones.
+// inputs 0/1, outputs 2/3, polarity 4/5, configuration 6/7, rows of the register-rows design.
+// Single registers and pairs are read and written; a Read under Auto Write writes a changed
+// value back and shows its status last; Read All reads the four pairs with Auto Write
+// suspended, Write All writes the three writable ones and stops only at a frame not sent whole;
+// both show the status once. Writes take 255, reads 170 when a frame is not sent whole. The
+// launcher selects the address.
 
-#include "devices/RegisterIo.h"
-#include "ui/blocks/AutoWriteBox.h"
-#include "ui/frame/DeviceWindow.h"
+#include "panels/expanders/RegisterRowsPanel.h"
 
 #include <QPointer>
 
 #include <array>
 #include <cstdint>
-#include <optional>
-#include <vector>
-
-class AddressSelector;
-class HexByteEdit;
-class QLabel;
-class RegisterRow;
 
 namespace kelmora {
 
@@ -26,40 +21,14 @@ extern std::uint8_t DeviceAddress;
 extern const std::array<const char*, 12> Addresses;
 } // namespace Pca9555
 
-class TfrmPCA9555 : public DeviceWindow {
+class TfrmPCA9555 : public RegisterRowsPanel {
     Q_OBJECT
 public:
     explicit TfrmPCA9555(MainFrame* frame);
 
-    AddressSelector* cmbAddress = nullptr;
     AutoWriteBox* chbAutoWrite = nullptr;
-    QLabel* edtRegister0 = nullptr;
-    QLabel* edtRegister1 = nullptr;
-
-    // The window's bus routines; the writes show their status, the reads only return it.
-    TAdapterStatus WriteByte(std::uint8_t subaddress, std::uint8_t databyte);
-    TAdapterStatus WriteWord(std::uint8_t subaddress, std::uint8_t databyte0,
-                             std::uint8_t databyte1);
-    TAdapterStatus ReadByte(std::uint8_t subaddress);
-    TAdapterStatus ReadWord(std::uint8_t subaddress);
-
-public slots:
-    void btnReadInputClick();
-    void btnReadAllClick();
-    void btnWriteAllClick();
-
-private:
-    RegisterRow* row(int reg) const { return rows_[static_cast<std::size_t>(reg - 2)]; }
-    // Shows a pair read by ReadWord at `even` (change handling runs: write-back under Auto Write).
-    void showPair(int even);
-    void readPair(int even);
-    void writePair(int even);
-    // The values of a pair's two fields; nullopt after a conversion error.
-    std::optional<std::array<std::uint8_t, 2>> pairValues(int even);
-
-    RegisterIo io_;
-    std::vector<std::uint8_t> ReplyBuffer;
-    std::array<RegisterRow*, 6> rows_{}; // registers 2 to 7
+    HexByteEdit* edtRegister0 = nullptr;
+    HexByteEdit* edtRegister1 = nullptr;
 };
 
 extern QPointer<TfrmPCA9555> frmPCA9555;

@@ -2,6 +2,7 @@
 
 #include "link/Frames.h"
 #include "panels/expanders/DeviceIdGroup.h"
+#include "panels/expanders/SoftwareResetGroup.h"
 #include "ui/blocks/AddressSelector.h"
 #include "ui/blocks/BitBoxGroup.h"
 #include "ui/blocks/DisplayOnly.h"
@@ -21,8 +22,6 @@ namespace kelmora {
 namespace {
 constexpr TAdapterStatus WriteSubstitute = Status::NoHardwareConnected;
 constexpr TAdapterStatus ReadSubstitute = Status::HardwareNotDetected;
-constexpr std::uint8_t GeneralCall = 0x00;
-constexpr std::uint8_t SoftwareReset = 0x06;
 
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -143,17 +142,7 @@ PortExpanderPanel::PortExpanderPanel(MainFrame* frame, int ports)
     left->addStretch(1);
 
     // Software reset and Device ID.
-    grbSoftwareReset = new QGroupBox(QStringLiteral("Software Reset"), this);
-    grbSoftwareReset->setObjectName(QStringLiteral("grbSoftwareReset"));
-    auto* resetColumn = new QVBoxLayout(grbSoftwareReset);
-    auto* resetText = new QLabel(QStringLiteral("The Software Reset Call allows all the devices on "
-                                                "the I2C-bus to be reset to the power-up state."),
-                                 grbSoftwareReset);
-    resetText->setWordWrap(true);
-    resetColumn->addWidget(resetText);
-    auto* reset = button(QStringLiteral("btnReset"), QStringLiteral("Send"), grbSoftwareReset);
-    connect(reset, &QPushButton::clicked, this, &PortExpanderPanel::btnResetClick);
-    resetColumn->addWidget(reset, 0, Qt::AlignLeft);
+    grbSoftwareReset = new SoftwareResetGroup(io_, WriteSubstitute, this);
     right->addWidget(grbSoftwareReset);
     grbDeviceID = new DeviceIdGroup(
         io_, [this] { return address(); }, this);
@@ -175,11 +164,6 @@ TAdapterStatus PortExpanderPanel::WriteByte(std::uint8_t DataByte) {
 TAdapterStatus PortExpanderPanel::WritePorts(std::uint8_t port0, std::uint8_t port1) {
     const std::uint8_t bytes[] = {port0, port1};
     return io_.writeRaw(bytes, WriteSubstitute);
-}
-
-void PortExpanderPanel::btnResetClick() {
-    const std::uint8_t bytes[] = {SoftwareReset};
-    io_.writeFrame(Frame::i2cWrite(GeneralCall, bytes), WriteSubstitute);
 }
 
 std::optional<std::array<std::uint8_t, 2>> PortExpanderPanel::writeValues() {

@@ -32,6 +32,7 @@ class QLineEdit;
 namespace kelmora {
 
 class DeviceIdGroup;
+class SoftwareResetGroup;
 
 class PortExpanderPanel : public DeviceWindow {
     Q_OBJECT
@@ -40,7 +41,7 @@ public:
 
     AddressSelector* cmbAddress = nullptr;
     AutoWriteBox* chbAuto = nullptr;
-    QGroupBox* grbSoftwareReset = nullptr;
+    SoftwareResetGroup* grbSoftwareReset = nullptr;
     DeviceIdGroup* grbDeviceID = nullptr;
     BitBoxGroup* chbReadRegister = nullptr;
     BitBoxGroup* chbWriteRegister = nullptr;
@@ -48,9 +49,6 @@ public:
     // Port 0 alone; both ports (port 0 first). Each shows its status.
     TAdapterStatus WriteByte(std::uint8_t DataByte);
     TAdapterStatus WritePorts(std::uint8_t port0, std::uint8_t port1);
-
-public slots:
-    void btnResetClick();
 
 private:
     std::optional<std::uint8_t> address();

@@ -2,6 +2,7 @@
 
 #include "devices/RegisterDevice.h"
 #include "ui/blocks/ClockDisplay.h"
+#include "ui/blocks/CyclicRead.h"
 #include "ui/blocks/DigitDisplay.h"
 #include "ui/blocks/DisplayLook.h"
 #include "ui/blocks/HexByteEdit.h"
@@ -20,7 +21,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -372,10 +372,11 @@ void TfrmPCF8563::buildForm() {
     timerLayout->addWidget(new QLabel(QStringLiteral("Timer (hex)"), grbTimer), 2, 0);
     timerLayout->addWidget(edtTimer, 2, 1);
 
-    timer_ = new QTimer(this);
-    timer_->setObjectName(QStringLiteral("Timer"));
-    timer_->setInterval(CyclicIntervalMs);
-    connect(timer_, &QTimer::timeout, this, &TfrmPCF8563::TimerTimer);
+    // "Timer": one cyclic read at a time; a failed read stops it.
+    cyclic_ = new ::CyclicRead(
+        QStringLiteral("Timer"), CyclicIntervalMs,
+        [this] { return device_->readRange(0x02, 0x04) == Status::Success; }, this);
+    connect(cyclic_, &::CyclicRead::stopped, this, &TfrmPCF8563::stopCyclicRead);
 
     // Four columns of groups, each as high as its groups need.
     const auto column = [layout](std::initializer_list<QWidget*> groups) {
@@ -666,7 +667,7 @@ void TfrmPCF8563::stgRegistersSelectCell(int row) {
 }
 
 bool TfrmPCF8563::cyclicTimerActive() const {
-    return timer_->isActive();
+    return cyclic_->running();
 }
 
 // Control changes ----------------------------------------------------------------------------
@@ -876,52 +877,46 @@ void TfrmPCF8563::showCyclicState() {
 }
 
 void TfrmPCF8563::btnCyclicClick() {
-    if (timer_->isActive())
-        timer_->stop();
+    if (cyclic_->running())
+        cyclic_->stop();
     else
-        timer_->start();
+        cyclic_->start();
     CyclicReading = !CyclicReading;
     showCyclicState();
 }
 
 void TfrmPCF8563::stopCyclicRead() {
-    timer_->stop();
+    cyclic_->stop();
     CyclicReading = false;
     showCyclicState();
 }
 
 void TfrmPCF8563::TimerTimer() {
     // A tick that comes while the previous read still runs (a message box of the link, a slow
-    // transfer) is dropped: reads never nest.
-    if (cyclicBusy_)
-        return;
+    // transfer) is dropped by the block: reads never nest.
     if (CyclicReading)
-        CyclicRead();
+        cyclic_->tick();
 }
 
 void TfrmPCF8563::CyclicRead() {
-    cyclicBusy_ = true;
-    if (device_->readRange(0x02, 0x04) != Status::Success)
-        stopCyclicRead();
-    cyclicBusy_ = false;
+    TimerTimer();
 }
 
 void TfrmPCF8563::activeAdapterChanged() {
     // The next tick would read another adapter's bus.
-    if (!CyclicReading && !timer_->isActive())
+    if (!CyclicReading && !cyclic_->running())
         return;
     stopCyclicRead();
     frame()->ErrorMessage(Status::HardwareNotDetected);
 }
 
 void TfrmPCF8563::FormDeactivate() {
-    if (timer_->isActive())
+    if (cyclic_->running())
         btnCyclicClick();
 }
 
 bool TfrmPCF8563::FormCloseQuery() {
-    timer_->stop();
-    CyclicReading = false;
+    stopCyclicRead();
     return true;
 }
 

@@ -24,7 +24,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
-class QTimer;
+class CyclicRead;
 class RegisterDevice;
 class UpDownButtons;
 
@@ -152,7 +152,6 @@ private:
     bool autoWrite() const;
 
     std::unique_ptr<RegisterDevice> device_;
-    bool cyclicBusy_ = false;
 
     QCheckBox* chbTEST1 = nullptr;
     QCheckBox* chbSTOP = nullptr;
@@ -186,7 +185,7 @@ private:
     QTableWidget* stgRegisters = nullptr;
     QLabel* lblActive = nullptr;
     QCheckBox* chbAutoWrite = nullptr;
-    QTimer* timer_ = nullptr; // "Timer"
+    ::CyclicRead* cyclic_ = nullptr; // its timer is "Timer"
 };
 
 extern QPointer<TfrmPCF8563> frmPCF8563;

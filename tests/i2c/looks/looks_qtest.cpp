@@ -215,6 +215,8 @@ void LooksTest::readBacksAreReadable() {
         {"mnuPCA9670", "chbReadP7"},      {"mnuPCA9671", "edtReadPort1"},
         {"mnuPCA9671", "chbReadP15"},     {"mnuPCA9543", "chb9545Int3"},
         {"mnuPCA9544", "chbPCA9542Int1"}, {"mnuPCA9544", "chbPCA9544Int0"},
+        {"mnuPCA9541", "chbBusLost"},     {"mnuNE1617A", "chbOPEN"},
+        {"mnuNE1617A", "chbRunStop"},     {"mnuSA56004", "chbOPEN"},
     };
     int seen = 0;
     forEveryWindow([&](LauncherRig&, DeviceWindow& window, const QString& item) {

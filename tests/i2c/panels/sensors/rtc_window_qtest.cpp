@@ -3,6 +3,7 @@
 // the cyclic read and its stop rules (the active adapter changing among them), and the
 // calendar of the simulated chip read back through the window.
 
+#include "support/ReentrantDialogs.h"
 #include "support/SensorRig.h"
 
 #include "panels/sensors/LM75.h"
@@ -491,17 +492,7 @@ void RtcWindowTest::cyclicReadRunsAndStops() {
 
 void RtcWindowTest::cyclicReadsNeverNest() {
     // A tick that arrives while the link shows its message (no adapter) starts no second read.
-    struct Reentrant : ScriptedDialogs {
-        std::function<void()> during;
-        QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon,
-                                            const QString& title, const QString& text,
-                                            QMessageBox::StandardButtons buttons,
-                                            QMessageBox::StandardButton defaultButton) override {
-            if (during)
-                during();
-            return ScriptedDialogs::message(parent, icon, title, text, buttons, defaultButton);
-        }
-    } seam;
+    ReentrantDialogs seam;
     RtcRig rig;
     setDialogSeam(&seam);
     click(rig.w, "btnCyclic");

@@ -1,0 +1,364 @@
+#include "emulator/chips/moreExpanders.h"
+
+namespace {
+using enum RegisterAccess;
+using Id = std::array<std::uint8_t, 3>;
+
+// ---- PCA9574
+constexpr RegisterSpec pca9574Regs[] = {
+    {.index = 0, .reset = 0xFF, .access = ReadOnly},
+    {.index = 1},
+    {.index = 2, .writeMask = 0x03},
+    {.index = 3, .reset = 0xFF},
+    {.index = 4, .reset = 0xFF},
+    {.index = 5},
+    {.index = 6, .reset = 0xFF},
+    {.index = 7, .access = ReadOnly},
+};
+
+// ---- PCA9575: the PCA9574's registers as pairs.
+constexpr RegisterSpec pca9575Regs[] = {
+    {.index = 0, .reset = 0xFF, .access = ReadOnly},
+    {.index = 1, .reset = 0xFF, .access = ReadOnly},
+    {.index = 4, .writeMask = 0x03},
+    {.index = 5, .writeMask = 0x03},
+    {.index = 6, .reset = 0xFF},
+    {.index = 7, .reset = 0xFF},
+    {.index = 8, .reset = 0xFF},
+    {.index = 9, .reset = 0xFF},
+    {.index = 12, .reset = 0xFF},
+    {.index = 13, .reset = 0xFF},
+    {.index = 14, .access = ReadOnly},
+    {.index = 15, .access = ReadOnly},
+};
+
+// ---- PCA9502 GPIO block
+constexpr RegisterSpec pca9502Regs[] = {
+    {.index = 0x50},
+    {.index = 0x58, .reset = 0xFF},
+    {.index = 0x60},
+    {.index = 0x70, .writeMask = 0x09},
+};
+
+// ---- 40-bit parts
+constexpr RegisterSpec bankRegs[] = {
+    {.index = 0x00, .reset = 0xFF, .access = ReadOnly},
+    {.index = 0x01, .reset = 0xFF, .access = ReadOnly},
+    {.index = 0x02, .reset = 0xFF, .access = ReadOnly},
+    {.index = 0x03, .reset = 0xFF, .access = ReadOnly},
+    {.index = 0x04, .reset = 0xFF, .access = ReadOnly},
+    {.index = 0x18, .reset = 0xFF},
+    {.index = 0x19, .reset = 0xFF},
+    {.index = 0x1A, .reset = 0xFF},
+    {.index = 0x1B, .reset = 0xFF},
+    {.index = 0x1C, .reset = 0xFF},
+    {.index = 0x20, .reset = 0xFF},
+    {.index = 0x21, .reset = 0xFF},
+    {.index = 0x22, .reset = 0xFF},
+    {.index = 0x23, .reset = 0xFF},
+    {.index = 0x24, .reset = 0xFF},
+    {.index = 0x28, .reset = 0xFF},
+    {.index = 0x29, .reset = 0x80, .writeMask = 0x9F},
+    {.index = 0x2A, .reset = 0x02, .writeMask = 0x1B},
+};
+
+constexpr RegisterChipType flaggedTypes[] = {
+    {.name = "PCA9574",
+     .registers = 8,
+     .increment = AutoIncrement::Flagged,
+     .pointerMask = 0x07,
+     .specs = pca9574Regs},
+    {.name = "PCA9575",
+     .registers = 16,
+     .increment = AutoIncrement::Flagged,
+     .pointerMask = 0x0F,
+     .specs = pca9575Regs},
+    {.name = "PCA9502",
+     .registers = 256,
+     .increment = AutoIncrement::None,
+     .pointerMask = 0x78,
+     .specs = pca9502Regs},
+    {.name = "PCA9698",
+     .registers = 0x2B,
+     .increment = AutoIncrement::Flagged,
+     .pointerMask = 0x3F,
+     .specs = bankRegs},
+    {.name = "PCA9505",
+     .registers = 0x25,
+     .increment = AutoIncrement::Flagged,
+     .pointerMask = 0x3F,
+     .specs = std::span(bankRegs).first(15)},
+    {.name = "PCA9506",
+     .registers = 0x25,
+     .increment = AutoIncrement::Flagged,
+     .pointerMask = 0x3F,
+     .specs = std::span(bankRegs).first(15)},
+};
+
+constexpr PortRegisters pca9574Ports{.input = 0, .output = 5, .polarity = 1, .config = 4};
+constexpr PortRegisters pca9575Ports{
+    .ports = 2, .input = 0, .output = 10, .polarity = 2, .config = 8};
+constexpr PortRegisters pca9502Ports{
+    .input = 0x58, .output = 0x58, .config = 0x50, .configOneIsInput = false, .pinPrefix = "GPIO"};
+constexpr PortRegisters bankPorts{
+    .ports = 5, .input = 0x00, .output = 0x08, .polarity = 0x10, .config = 0x18};
+
+FlaggedExpander::Extras extrasOf(std::string_view name) {
+    if (name == "PCA9574")
+        return {.ports = pca9574Ports, .resetCall = true};
+    if (name == "PCA9575")
+        return {.ports = pca9575Ports, .resetCall = true};
+    if (name == "PCA9502")
+        return {.ports = pca9502Ports};
+    if (name == "PCA9698")
+        return {.ports = bankPorts,
+                .deviceId = Id{0x00, 0x0A, 0x40},
+                .generalCallReset = true,
+                .alert = true};
+    return {.ports = bankPorts, .generalCallReset = true}; // PCA9505, PCA9506
+}
+
+constexpr std::uint8_t ModeRegister = 0x2A;
+constexpr std::uint8_t ModeSmbAlert = 0x10;
+
+constexpr NonVolatileType nonVolatileTypes[] = {
+    {.name = "PCA8550", .bytes = 1, .dataMask = 0x1F, .plain = true},
+    {.name = "PCA9559", .bytes = 1, .dataMask = 0x3F, .plain = true, .writeProtect = true},
+    {.name = "PCA9560",
+     .bytes = 2,
+     .dataMask = 0x3F,
+     .writeProtect = true,
+     .firstMode = 0xF8,
+     .muxMask = 0x1F},
+    {.name = "PCA9561",
+     .bytes = 4,
+     .dataMask = 0x3F,
+     .writeProtect = true,
+     .firstMode = 0xF0,
+     .muxMask = 0x3F},
+};
+} // namespace
+
+// ---- flagged expanders
+
+FlaggedExpander::FlaggedExpander(const RegisterChipType& type, Extras extras)
+    : RegisterChip(type), extras_(extras) {
+    for (unsigned i = 0; i < 256; ++i)
+        powerOn_.push_back(reg(static_cast<std::uint8_t>(i)));
+}
+
+std::optional<unsigned> FlaggedExpander::pinIndex(std::string_view name) const {
+    const PortRegisters& map = extras_.ports;
+    const std::string_view prefix = map.pinPrefix;
+    if (!name.starts_with(prefix))
+        return std::nullopt;
+    name.remove_prefix(prefix.size());
+    unsigned port = 0;
+    if (prefix == "IO") { // "IO1_5"
+        if (name.size() != 3 || name[1] != '_' || name[0] < '0' || name[0] >= '0' + map.ports)
+            return std::nullopt;
+        port = static_cast<unsigned>(name[0] - '0');
+        name.remove_prefix(2);
+    }
+    if (name.size() != 1 || name[0] < '0' || name[0] > '7')
+        return std::nullopt;
+    return port * 8 + static_cast<unsigned>(name[0] - '0');
+}
+
+bool FlaggedExpander::level(unsigned port, unsigned bit) const {
+    const PortRegisters& map = extras_.ports;
+    const bool configBit = (reg(static_cast<std::uint8_t>(map.config + port)) >> bit) & 1;
+    if (configBit == map.configOneIsInput)
+        return (driven_[port] >> bit) & 1;
+    return (reg(static_cast<std::uint8_t>(map.output + port)) >> bit) & 1;
+}
+
+std::uint8_t FlaggedExpander::input(unsigned port) const {
+    unsigned levels = 0;
+    for (unsigned bit = 0; bit < 8; ++bit)
+        levels |= unsigned(level(port, bit)) << bit;
+    if (extras_.ports.polarity)
+        levels ^= reg(static_cast<std::uint8_t>(*extras_.ports.polarity + port));
+    return static_cast<std::uint8_t>(levels);
+}
+
+std::uint8_t FlaggedExpander::read() {
+    const std::uint8_t at = pointer();
+    const std::uint8_t stored = RegisterChip::read(); // moves the pointer on as the type says
+    const PortRegisters& map = extras_.ports;
+    if (at >= map.input && at < map.input + map.ports)
+        return input(at - map.input);
+    return stored;
+}
+
+bool FlaggedExpander::setPin(std::string_view name, bool high) {
+    const auto index = pinIndex(name);
+    if (!index)
+        return false;
+    const auto bit = static_cast<std::uint8_t>(1u << (*index % 8));
+    std::uint8_t& port = driven_[*index / 8];
+    port = static_cast<std::uint8_t>(high ? (port | bit) : (port & ~bit));
+    return true;
+}
+
+std::optional<bool> FlaggedExpander::pin(std::string_view name) const {
+    const auto index = pinIndex(name);
+    if (!index)
+        return std::nullopt;
+    return level(*index / 8, *index % 8);
+}
+
+void FlaggedExpander::powerOn() {
+    for (unsigned i = 0; i < 256; ++i)
+        setReg(static_cast<std::uint8_t>(i), powerOn_[i]);
+}
+
+bool FlaggedExpander::softwareReset() {
+    if (!extras_.generalCallReset)
+        return false;
+    powerOn();
+    return true;
+}
+
+void FlaggedExpander::resetCall() {
+    if (extras_.resetCall)
+        powerOn();
+}
+
+bool FlaggedExpander::answersAlert() const {
+    return extras_.alert && (reg(ModeRegister) & ModeSmbAlert);
+}
+
+// ---- non-volatile registers
+
+NonVolatileChip::NonVolatileChip(const NonVolatileType& type) : type_(type) {
+    mode_ = type.firstMode;
+    mux_ = type.muxMask;
+}
+
+bool NonVolatileChip::start(std::uint8_t, bool read) {
+    expectPointer_ = !read && !type_.plain;
+    return true;
+}
+
+bool NonVolatileChip::write(std::uint8_t byte) {
+    if (type_.plain) {
+        if (wp_)
+            return false;
+        eeprom_[0] = byte & type_.dataMask;
+        return true;
+    }
+    if (expectPointer_) {
+        expectPointer_ = false;
+        if (byte < type_.bytes || byte == MuxRegister) {
+            pointer_ = byte;
+            if (byte == MuxRegister && type_.firstMode <= MuxRegister)
+                mode_ = byte;
+            return true;
+        }
+        if (byte >= type_.firstMode) {
+            mode_ = byte;
+            return true;
+        }
+        return false;
+    }
+    if (pointer_ >= type_.bytes || wp_)
+        return false;
+    eeprom_[pointer_] = byte & type_.dataMask;
+    pointer_ = static_cast<std::uint8_t>((pointer_ + 1) % type_.bytes);
+    return true;
+}
+
+std::uint8_t NonVolatileChip::read() {
+    if (type_.plain)
+        return eeprom_[0];
+    if (pointer_ == MuxRegister)
+        return mux_;
+    const std::uint8_t value = eeprom_[pointer_];
+    pointer_ = static_cast<std::uint8_t>((pointer_ + 1) % type_.bytes);
+    return value;
+}
+
+void NonVolatileChip::stop() {}
+
+std::optional<unsigned> NonVolatileChip::muxBit(std::string_view name) const {
+    // "MUX_IN_A" is bit 0.
+    if (!type_.muxMask || name.size() != 8 || !name.starts_with("MUX_IN_"))
+        return std::nullopt;
+    const auto bit = static_cast<unsigned>(name[7] - 'A');
+    if (bit > 7 || !((type_.muxMask >> bit) & 1))
+        return std::nullopt;
+    return bit;
+}
+
+bool NonVolatileChip::setPin(std::string_view name, bool level) {
+    if (type_.writeProtect && name == "WP") {
+        wp_ = level;
+        return true;
+    }
+    const auto bit = muxBit(name);
+    if (!bit)
+        return false;
+    const auto mask = static_cast<std::uint8_t>(1u << *bit);
+    mux_ = static_cast<std::uint8_t>(level ? (mux_ | mask) : (mux_ & ~mask));
+    return true;
+}
+
+std::optional<bool> NonVolatileChip::pin(std::string_view name) const {
+    if (type_.writeProtect && name == "WP")
+        return wp_;
+    const auto bit = muxBit(name);
+    if (!bit)
+        return std::nullopt;
+    return (mux_ >> *bit) & 1;
+}
+
+// ---- alert response
+
+bool AlertResponder::start(std::uint8_t, bool read) {
+    if (!read)
+        return false;
+    for (unsigned a = 0; a < 128; ++a)
+        if (auto* chip =
+                dynamic_cast<FlaggedExpander*>(bus_.deviceAt(static_cast<std::uint8_t>(a))))
+            if (chip->answersAlert()) {
+                answer_ = static_cast<std::uint8_t>(a << 1);
+                return true;
+            }
+    return false;
+}
+
+std::uint8_t AlertResponder::read() {
+    return answer_;
+}
+
+void addAlertResponder(I2cBus& bus) {
+    if (bus.deviceAt(AlertResponder::Address))
+        return;
+    for (unsigned a = 0; a < 128; ++a)
+        if (dynamic_cast<FlaggedExpander*>(bus.deviceAt(static_cast<std::uint8_t>(a)))) {
+            bus.add(AlertResponder::Address, std::make_unique<AlertResponder>(bus));
+            return;
+        }
+}
+
+// ---- models by name
+
+std::unique_ptr<I2cDevice> makeMoreExpander(std::string_view name) {
+    for (const RegisterChipType& type : flaggedTypes)
+        if (type.name == name)
+            return std::make_unique<FlaggedExpander>(type, extrasOf(name));
+    for (const NonVolatileType& type : nonVolatileTypes)
+        if (type.name == name)
+            return std::make_unique<NonVolatileChip>(type);
+    return nullptr;
+}
+
+std::vector<std::string> moreExpanderNames() {
+    std::vector<std::string> names;
+    for (const RegisterChipType& type : flaggedTypes)
+        names.emplace_back(type.name);
+    for (const NonVolatileType& type : nonVolatileTypes)
+        names.emplace_back(type.name);
+    return names;
+}

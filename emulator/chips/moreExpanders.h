@@ -1,0 +1,158 @@
+#pragma once
+// Register expanders with an auto-increment flag, the GPIO block of a UART-less bridge, the
+// 40-bit expanders and the non-volatile register chips.
+//
+// Flagged register expanders (RegisterChip tables): the pointer byte names the register in its
+// low bits; with bit 7 (80h) set the pointer moves on after every byte, with it clear the same
+// register is read or written again and again.
+//   PCA9574  8 registers: input (read-only, the pins "IO0_0".."IO0_7"), polarity, bus-hold /
+//            pull-up enable (bits 1-0), pull-up / pull-down, configuration, output, interrupt
+//            mask, interrupt status (read-only).
+//   PCA9575  the same 16 registers as pairs, port 0 at the even number ("IO0_0".."IO1_7").
+//   PCA9502  GPIO registers at sub-address register x 8 (bits 6-3; bits 2-1 name the channel and
+//            are ignored): 50h IODir, 58h IOState (the pins "GPIO0".."GPIO7"), 60h IOIntEna,
+//            70h IOControl (bits 3 and 0); no auto-increment. IOState reads the pins and
+//            writes the output latch; IODir 1 makes a pin an output.
+//   PCA9698  five banks: input 00h-04h (read-only, "IO0_0".."IO4_7"), output 08h-0Ch,
+//            polarity 10h-14h, configuration 18h-1Ch, interrupt mask 20h-24h, OUTCONF 28h,
+//            ALLBNK 29h, MODE 2Ah. PCA9505 / PCA9506 the banks without 28h-2Ah.
+// Writes to read-only registers are acknowledged and dropped; a pointer past the last register
+// is not acknowledged. The 40-bit parts take the general call's software reset; the PCA9698
+// answers the Device ID read and, with MODE bit 4 set, the SMBus alert response address
+// (0001 100, read: its own 8-bit address). The PCA9574 and PCA9575 take the software reset call
+// at 0000 011 (A5h 5Ah, see ledDrivers.h).
+//
+// Non-volatile registers (NonVolatileChip):
+//   PCA8550 / PCA9559  one EEPROM byte of 5 / 6 bits: a write's single byte is the value, a plain
+//                      read returns it.
+//   PCA9560 / PCA9561  two / four EEPROM bytes (registers 0-1 / 0-3), a mode byte written alone
+//                      (F8h-FFh / F0h-FDh), the multiplexer input read at FFh (pins "MUX_IN_A"..).
+// The EEPROM keeps what was written; its write cycle is not modelled (the windows never wait
+// for one). The PCA9559, PCA9560 and PCA9561 have a write-protect pin "WP" (low: writable): held
+// high, an EEPROM byte is not acknowledged and not stored.
+
+#include "emulator/I2cBus.h"
+#include "emulator/RegisterChip.h"
+#include "emulator/chips/expanders.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Where a flagged expander keeps its ports: the first register of each kind (port p at + p).
+// The pins: an output pin (its configuration bit says output) shows the output register, an
+// input pin what a test drives (undriven pins read high); the input register reads the levels,
+// inverted where the polarity register says so.
+struct PortRegisters {
+    std::uint8_t ports = 1;
+    std::uint8_t input = 0;
+    std::uint8_t output = 0;
+    std::optional<std::uint8_t> polarity{};
+    std::uint8_t config = 0;
+    bool configOneIsInput = true;
+    const char* pinPrefix = "IO"; // "IO1_5"; "GPIO" with one port: "GPIO5"
+};
+
+// The flagged register expanders by their tables.
+class FlaggedExpander : public RegisterChip, public ReservedAddressTarget {
+public:
+    struct Extras {
+        PortRegisters ports{};
+        std::optional<std::array<std::uint8_t, 3>> deviceId{};
+        bool generalCallReset = false;
+        bool resetCall = false;
+        bool alert = false; // answers the alert response address while MODE bit 4 is set
+    };
+    FlaggedExpander(const RegisterChipType& type, Extras extras);
+
+    std::uint8_t read() override;
+    bool setPin(std::string_view name, bool level) override;
+    std::optional<bool> pin(std::string_view name) const override;
+    // The input register of `port` as it reads now.
+    std::uint8_t input(unsigned port) const;
+
+    std::optional<std::array<std::uint8_t, 3>> deviceId() const override {
+        return extras_.deviceId;
+    }
+    bool softwareReset() override;
+    // The software reset call at 0000 011 (A5h 5Ah), for the chips that take it.
+    void resetCall();
+    bool answersAlert() const;
+    bool takesResetCall() const { return extras_.resetCall; }
+
+private:
+    void powerOn();
+    std::optional<unsigned> pinIndex(std::string_view name) const;
+    bool level(unsigned port, unsigned bit) const;
+
+    Extras extras_;
+    std::vector<std::uint8_t> powerOn_;
+    std::array<std::uint8_t, 5> driven_{0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+};
+
+struct NonVolatileType {
+    std::string_view name;
+    std::uint8_t bytes = 1;    // EEPROM bytes
+    std::uint8_t dataMask = 0; // bits each byte holds
+    bool plain = false;        // a single byte written or read without a register number
+    bool writeProtect = false; // a WP pin: held high, EEPROM bytes are refused
+    std::uint8_t firstMode = 0xFF;
+    std::uint8_t muxMask = 0;
+};
+
+class NonVolatileChip : public I2cDevice {
+public:
+    static constexpr std::uint8_t MuxRegister = 0xFF;
+
+    explicit NonVolatileChip(const NonVolatileType& type);
+
+    bool start(std::uint8_t address, bool read) override;
+    bool write(std::uint8_t byte) override;
+    std::uint8_t read() override;
+    void stop() override;
+    bool setPin(std::string_view name, bool level) override;
+    std::optional<bool> pin(std::string_view name) const override;
+
+    std::uint8_t eeprom(unsigned index) const { return eeprom_[index]; }
+    void setEeprom(unsigned index, std::uint8_t value) { eeprom_[index] = value & type_.dataMask; }
+    std::uint8_t mode() const { return mode_; }
+
+private:
+    std::optional<unsigned> muxBit(std::string_view name) const;
+
+    const NonVolatileType& type_;
+    std::array<std::uint8_t, 4> eeprom_{};
+    std::uint8_t mode_ = 0;
+    std::uint8_t mux_ = 0xFF;
+    bool wp_ = false;
+    std::uint8_t pointer_ = 0;
+    bool expectPointer_ = false;
+};
+
+// The SMBus alert response address (0001 100): a read returns the 8-bit address of the first
+// chip on the bus that answers alerts; without one the address is not acknowledged.
+class AlertResponder : public I2cDevice {
+public:
+    static constexpr std::uint8_t Address = 0x0C;
+    explicit AlertResponder(const I2cBus& bus) : bus_(bus) {}
+    bool start(std::uint8_t address, bool read) override;
+    bool write(std::uint8_t) override { return false; }
+    std::uint8_t read() override;
+    void stop() override {}
+
+private:
+    const I2cBus& bus_;
+    std::uint8_t answer_ = 0xFF;
+};
+
+// The chip of model `name` (flagged expanders, 40-bit parts, non-volatile registers), nullptr
+// for another name.
+std::unique_ptr<I2cDevice> makeMoreExpander(std::string_view name);
+std::vector<std::string> moreExpanderNames();
+
+// Puts the alert responder on `bus` where its address is free and a chip answers alerts.
+void addAlertResponder(I2cBus& bus);

@@ -1,0 +1,68 @@
+#pragma once
+// SE97B and SE98A memory-module temperature sensors: 16-bit registers, most significant byte
+// first, chosen by a pointer byte that stays until the next one: capability (00, read-only),
+// configuration (01), upper, lower and critical alarm trips (02, 03, 04), temperature (05,
+// read-only), manufacturer ID (06) and device ID (07), and the SMBus register (22). Other
+// pointers read 0 and take no data.
+//
+// Configuration: hysteresis (10-9), SHMD shut-down (8), critical trip lock CTLB (7), alarm
+// window lock AWLB (6), CEVNT clear event (5, write-only in effect: it reads 0), ESTAT event
+// status (4, read-only), EOCTL event output on (3), CVO critical only (2), EP polarity (1), EMD
+// interrupt mode (0). A set lock bit stays set until power-on, keeps the trips it locks (and
+// itself) from changing, and keeps SHMD from being set.
+//
+// Temperature: bits 12-0 the temperature a test set, in 1/16 degC (13-bit two's complement);
+// bit 15 ACT (at or above the critical trip), 14 AAW (above the upper trip), 13 BAW (below the
+// lower trip), from each conversion (every 125 ms of the clock unless shut down). Trips keep bits
+// 12-2. While EOCTL enables it, the event output follows the flags (critical only with CVO); in
+// interrupt mode it stays asserted until CEVNT is written 1.
+
+#include "emulator/chips/wordRegisterChip.h"
+#include "link/Clock.h"
+
+#include <cstdint>
+#include <string_view>
+
+struct Se97Type {
+    const char* name;
+    std::uint16_t capability;
+    std::uint16_t deviceId;
+    std::uint8_t smbusMask; // the SMBus register's writable bits
+};
+
+const Se97Type* findSe97Type(std::string_view name);
+
+class Se97Chip : public WordRegisterChip {
+public:
+    static constexpr std::uint64_t ConversionUs = 125000;
+    static constexpr std::uint16_t ManufacturerId = 0x1131;
+
+    Se97Chip(const Se97Type& type, Clock& clock);
+
+    // "EVENT", an output.
+    std::optional<bool> pin(std::string_view name) const override;
+
+    void setTemperatureSixteenths(int sixteenths);
+
+    std::uint16_t config() const { return config_; }
+    std::uint16_t trip(int index) const { return trips_[index]; }
+    std::uint16_t smbus() const { return smbus_; }
+    std::uint16_t temperatureRegister() const;
+    bool eventAsserted() const { return event_; }
+
+private:
+    void catchUp() override;
+    void convert();
+    std::uint16_t registerWord() const override;
+    void writeRegister(std::uint16_t value) override;
+
+    const Se97Type& type_;
+    Clock& clock_;
+    std::uint64_t lastConversionUs_;
+    int measured_ = 25 * 16;
+    std::uint16_t flags_ = 0; // ACT, AAW, BAW of the last conversion
+    std::uint16_t config_ = 0;
+    std::uint16_t trips_[3] = {0, 0, 0}; // upper, lower, critical
+    std::uint16_t smbus_ = 0;
+    bool event_ = false;
+};

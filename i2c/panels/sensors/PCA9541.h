@@ -1,0 +1,61 @@
+#pragma once
+// The PCA9541 window: the master selector's interrupt enable, control and interrupt status
+// registers as hex displays and LED indicators at one of 16 addresses, read from the list at
+// every transaction. An indicator of register 0 or 1 switched by the user writes its register
+// under Auto Write; a read sets displays and indicators without writing. A failed write switches
+// Auto Write off.
+
+#include "link/StatusTexts.h"
+#include "ui/frame/DeviceWindow.h"
+
+#include <QPointer>
+
+#include <cstdint>
+#include <vector>
+
+class AddressSelector;
+class MatrixDisplay;
+class QCheckBox;
+class RegisterIo;
+
+namespace kelmora {
+
+class TfrmPCA9541 : public DeviceWindow {
+    Q_OBJECT
+public:
+    static constexpr const char* Caption = "PCA9541 2-to-1 Master Selector";
+
+    explicit TfrmPCA9541(MainFrame* frame);
+    ~TfrmPCA9541() override;
+
+    std::vector<std::uint8_t> ReplyBuffer = std::vector<std::uint8_t>(2, 0);
+
+    TAdapterStatus WriteByte(std::uint8_t subaddress, std::uint8_t databyte);
+    TAdapterStatus ReadByte(std::uint8_t subaddress);
+    AddressSelector* addressList() const { return cmbAddress; }
+
+public slots:
+    void btnWriteReg0Click() { writeRegister(0); }
+    void btnWriteReg1Click() { writeRegister(1); }
+    void btnReadReg0Click() { readRegister(0); }
+    void btnReadReg1Click() { readRegister(1); }
+    void btnReadReg2Click() { readRegister(2); }
+
+private:
+    void buildForm();
+    void indicatorChange(int reg, QCheckBox* indicator);
+    void writeRegister(int reg);
+    void readRegister(int reg);
+    std::uint8_t displayed(int reg) const;
+    void setAutoWrite(bool on);
+
+    RegisterIo* io_ = nullptr;
+    AddressSelector* cmbAddress = nullptr;
+    QCheckBox* chbAutoWrite = nullptr;
+    MatrixDisplay* displays_[3] = {};
+    std::vector<std::pair<QCheckBox*, std::uint8_t>> indicators_[3]; // indicator and its bit
+};
+
+extern QPointer<TfrmPCA9541> frmPCA9541;
+
+} // namespace kelmora

@@ -1,0 +1,135 @@
+#pragma once
+// The SA56004A window: local and remote temperature, status, configuration, conversion rate,
+// setpoints, remote offset, T_CRIT limits and hysteresis of one sensor at one of eight
+// addresses, each setting in one control that a read fills and a write sends. Most settings have
+// a read code and a write code. A cyclic read of both temperatures runs every 1250 ms.
+//
+// LastError is the window's error flag: the temperature reads, the Auto Write writes of the
+// setting controls, the offset's Write and Write All set it; the cyclic read stops at a tick that
+// finds it set. A failed Auto Write switches Auto Write off ("Off" in red).
+
+#include "link/StatusTexts.h"
+#include "ui/frame/DeviceWindow.h"
+
+#include <QPointer>
+
+#include <cstdint>
+#include <vector>
+
+class AddressSelector;
+class CyclicRead;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class RegisterIo;
+
+namespace kelmora {
+
+class TfrmSA56004 : public DeviceWindow {
+    Q_OBJECT
+public:
+    static constexpr const char* Caption = "SA56004A Temperature Sensor";
+    static constexpr int CyclicIntervalMs = 1250;
+
+    explicit TfrmSA56004(MainFrame* frame);
+    ~TfrmSA56004() override;
+
+    std::uint8_t DeviceAddress = 0x98;
+    std::uint8_t ConfigRegister = 0;
+    TAdapterStatus LastError = 0;
+    std::vector<std::uint8_t> ReplyBuffer = std::vector<std::uint8_t>(2, 0);
+
+    // Writes one register (code, data); shows and returns the status.
+    TAdapterStatus WriteByte(std::uint8_t code, std::uint8_t value);
+    // Reads one register into ReplyBuffer; shows and returns the status.
+    TAdapterStatus ReadByte(std::uint8_t code);
+    void ResetAutoWrite();
+    void UpdateCON(std::uint8_t Register03);
+    CyclicRead* cyclic() const { return cyclic_; }
+
+public slots:
+    void btnReadLocalTempClick();
+    void btnRemoteTempClick();
+    void btnReadStatusClick();
+    void btnReadCONClick();
+    void btnWriteCONClick();
+    void btnReadCRClick();
+    void btnWriteCRClick();
+    void btnReadLocalLimitsClick();
+    void btnWriteLocalLimitsClick();
+    void btnReadRemoteTempLimitsClick();
+    void btnWriteRemoteTempLimitsClick();
+    void btnReadRTOClick();
+    void btnWriteRTOClick();
+    void btnReadRemoteT_CRITClick();
+    void btnWriteRemoteTCRITClick();
+    void btnReadT_CRITClick();
+    void btnWriteLocalTCRITClick();
+    void btnReadTHClick();
+    void btnWriteTHClick();
+    void btnReadIDClick();
+    void btnOneShotClick();
+    void btnWriteAllClick();
+    void btnCyclicReadClick();
+    void chbAlertModeClick();
+    void cmbCRChange();
+
+private:
+    struct Setting;
+    void buildForm();
+    QSpinBox* spin(const char* name, int max, int step, int start, QWidget* parent);
+    void showSetting(const Setting& setting);
+    void settingChange(const Setting& setting);
+    bool readSetting(const Setting& setting);
+    TAdapterStatus writeSetting(const Setting& setting);
+    void showStatus(std::uint8_t value);
+    void showAlertMode();
+    void showAutoWrite();
+    bool cyclicTick();
+    void stopCyclicRead();
+    void showCyclicState(bool used);
+    void FormDeactivate();
+
+    RegisterIo* io_ = nullptr;
+    CyclicRead* cyclic_ = nullptr;
+
+    AddressSelector* cmbAddress = nullptr;
+    QCheckBox* chbAutoWrite = nullptr;
+    QCheckBox* chbAlertMode = nullptr;
+    QComboBox* cmbCR = nullptr;
+    QLabel* lblTempLocal = nullptr;
+    QLabel* lblTempRET = nullptr;
+    QLabel* lblLTHB = nullptr;
+    QLabel* lblLTLB = nullptr;
+    QLabel* lblRTHB = nullptr;
+    QLabel* lblRTLB = nullptr;
+    QLabel* lblID = nullptr;
+    QLabel* lblRDR = nullptr;
+    QGroupBox* grbStatus = nullptr;
+    QGroupBox* grbConfiguration = nullptr;
+    std::vector<QCheckBox*> statusBoxes_;
+    std::vector<QCheckBox*> configBoxes_;
+    QPushButton* btnCyclicRead = nullptr;
+
+    // A setting shown by one spin edit (or a high and a low byte) and a label.
+    enum class Kind { ByteDegrees, ElevenBit, Hysteresis };
+    struct Setting {
+        const char* prefix; // the label's text before the value
+        Kind kind;
+        std::uint8_t readHigh, writeHigh;
+        std::uint8_t readLow = 0, writeLow = 0; // ElevenBit only
+        QSpinBox* high = nullptr;
+        QSpinBox* low = nullptr;
+        QLabel* label = nullptr;
+        bool clearsError = false; // the offset: LastError 0 before anything else
+    };
+    std::vector<Setting> settings_;
+    Setting& setting(const char* spinName);
+};
+
+extern QPointer<TfrmSA56004> frmSA56004;
+
+} // namespace kelmora

@@ -1,0 +1,127 @@
+// The simulated flagged expanders, 40-bit parts and non-volatile register chips on a bare bus:
+// the auto-increment flag, sub-addresses of the GPIO block, inputs from pins, outputs and
+// polarity, the reset calls, the Device ID and the alert response, EEPROM bytes, modes and the
+// multiplexer input.
+
+#include "support/BareBus.h"
+
+#include "emulator/chips/ledDrivers.h"
+#include "emulator/chips/moreExpanders.h"
+
+namespace {
+using Bytes = BareBus::Bytes;
+using Bus = BareBus;
+} // namespace
+
+TEST_F(Bus, PairsMoveOnOnlyWithTheFlag) {
+    auto& chip = add<FlaggedExpander>(0x20, "PCA9575");
+    // Flag clear: the same register twice, port 1 keeps its value.
+    ASSERT_TRUE(write(0x20, {0x0A, 0x12, 0x34}));
+    EXPECT_EQ(chip.reg(10), 0x34);
+    EXPECT_EQ(chip.reg(11), 0x00);
+    // Flag set: both registers of the pair.
+    ASSERT_TRUE(write(0x20, {0x8A, 0x12, 0x34}));
+    EXPECT_EQ(chip.reg(10), 0x12);
+    EXPECT_EQ(chip.reg(11), 0x34);
+    EXPECT_EQ(readAt(0x20, 0x8A, 2), (Bytes{0x12, 0x34}));
+    EXPECT_EQ(readAt(0x20, 0x0A, 2), (Bytes{0x12, 0x12}));
+    // Bus-hold enable holds two bits a port; the inputs take no write.
+    ASSERT_TRUE(write(0x20, {0x84, 0xFF, 0xFF}));
+    EXPECT_EQ(chip.reg(4), 0x03);
+    EXPECT_EQ(chip.reg(5), 0x03);
+    ASSERT_TRUE(write(0x20, {0x00, 0x00}));
+    EXPECT_EQ(readAt(0x20, 0x00, 1), (Bytes{0xFF}));
+}
+
+TEST_F(Bus, InputsAreLevelsThroughPolarityAndOutputsDrivePins) {
+    auto& chip = add<FlaggedExpander>(0x20, "PCA9574");
+    chip.setPin("IO0_7", false);
+    EXPECT_EQ(readAt(0x20, 0x00, 1), (Bytes{0x7F}));
+    ASSERT_TRUE(write(0x20, {0x01, 0x01})); // polarity of pin 0
+    EXPECT_EQ(readAt(0x20, 0x00, 1), (Bytes{0x7E}));
+    ASSERT_TRUE(write(0x20, {0x85, 0x00, 0x00, 0xF0})); // output, mask, read-only status
+    ASSERT_TRUE(write(0x20, {0x04, 0xF0}));             // pins 3-0 outputs
+    ASSERT_TRUE(write(0x20, {0x05, 0x0A}));
+    EXPECT_EQ(chip.pin("IO0_1"), true);
+    EXPECT_EQ(chip.pin("IO0_0"), false);
+    EXPECT_EQ(chip.input(0), 0x7B); // 7A with pin 0 inverted
+    EXPECT_FALSE(chip.setPin("IO1_0", true));
+    // Read All from 80h: eight registers.
+    EXPECT_EQ(readAt(0x20, 0x80, 8)->size(), 8u);
+}
+
+TEST_F(Bus, GpioBlockAtRegisterTimesEight) {
+    auto& chip = add<FlaggedExpander>(0x48, "PCA9502");
+    chip.setPin("GPIO2", false);
+    EXPECT_EQ(readAt(0x48, 0x58, 1), (Bytes{0xFB}));
+    ASSERT_TRUE(write(0x48, {0x50, 0x0F})); // GPIO 3-0 outputs
+    ASSERT_TRUE(write(0x48, {0x5A, 0x05})); // channel bits ignored: IOState
+    EXPECT_EQ(readAt(0x48, 0x58, 1), (Bytes{0xF5}));
+    ASSERT_TRUE(write(0x48, {0x70, 0xFF}));
+    EXPECT_EQ(chip.reg(0x70), 0x09);
+    EXPECT_EQ(readAt(0x48, 0x58, 2), (Bytes{0xF5, 0xF5})); // no auto-increment
+}
+
+TEST_F(Bus, ResetCallAndGeneralCall) {
+    auto& small = add<FlaggedExpander>(0x20, "PCA9574");
+    auto& wide = add<FlaggedExpander>(0x21, "PCA9698");
+    addReservedAddressResponders(bus);
+    addLedResetCall(bus);
+    ASSERT_TRUE(write(0x20, {0x05, 0xAA}));
+    ASSERT_TRUE(write(0x21, {0x88, 0x11, 0x22}));
+    ASSERT_TRUE(write(0x03, {0xA5, 0x5A}));
+    EXPECT_EQ(small.reg(5), 0x00);
+    EXPECT_EQ(wide.reg(0x08), 0x11); // the 40-bit part takes the general call instead
+    ASSERT_TRUE(write(0x00, {0x06}));
+    EXPECT_EQ(wide.reg(0x08), 0x00);
+    EXPECT_EQ(wide.reg(0x29), 0x80);
+}
+
+TEST_F(Bus, FortyBitBanksIdAndAlert) {
+    auto& chip = add<FlaggedExpander>(0x21, "PCA9698");
+    add<FlaggedExpander>(0x20, "PCA9505");
+    addReservedAddressResponders(bus);
+    addAlertResponder(bus);
+    chip.setPin("IO4_0", false);
+    EXPECT_EQ(readAt(0x21, 0x80, 5), (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFE}));
+    ASSERT_TRUE(write(0x21, {0x98, 0x00, 0x00, 0x00, 0x00, 0x00}));
+    ASSERT_TRUE(write(0x21, {0x88, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(readAt(0x21, 0x80, 5), (Bytes{1, 2, 3, 4, 5}));
+    EXPECT_EQ(readAt(0x21, 0x28, 1), (Bytes{0xFF}));
+    EXPECT_FALSE(write(0x20, {0x28})); // no OUTCONF on the PCA9505
+    // Device ID of the chip named after F8h.
+    ASSERT_TRUE(write(0x7C, {0x42}, false));
+    EXPECT_EQ(read(0x7C, 3), (Bytes{0x00, 0x0A, 0x40}));
+    // The alert response: nobody until MODE bit 4 is set.
+    EXPECT_FALSE(read(0x0C, 1));
+    ASSERT_TRUE(write(0x21, {0x2A, 0x12}));
+    EXPECT_EQ(read(0x0C, 1), (Bytes{0x42}));
+}
+
+TEST_F(Bus, NonVolatileRegisters) {
+    auto& latch = add<NonVolatileChip>(0x4E, "PCA8550");
+    auto& quad = add<NonVolatileChip>(0x4F, "PCA9561");
+    auto& dual = add<NonVolatileChip>(0x4C, "PCA9560");
+    ASSERT_TRUE(write(0x4E, {0xFF}));
+    EXPECT_EQ(latch.eeprom(0), 0x1F);
+    EXPECT_EQ(read(0x4E, 1), (Bytes{0x1F}));
+    ASSERT_TRUE(write(0x4F, {0x02, 0x2A}));
+    EXPECT_EQ(readAt(0x4F, 0x02, 1), (Bytes{0x2A}));
+    ASSERT_TRUE(write(0x4F, {0xF2}));
+    EXPECT_EQ(quad.mode(), 0xF2);
+    quad.setPin("MUX_IN_A", false);
+    EXPECT_EQ(readAt(0x4F, 0xFF, 1), (Bytes{0x3E}));
+    EXPECT_FALSE(write(0x4F, {0x04})); // no register 4
+    ASSERT_TRUE(write(0x4C, {0x00, 0x12, 0x34}));
+    EXPECT_EQ(readAt(0x4C, 0x00, 2), (Bytes{0x12, 0x34}));
+    ASSERT_TRUE(write(0x4C, {0xFE}));
+    EXPECT_EQ(dual.mode(), 0xFE);
+    EXPECT_FALSE(dual.setPin("MUX_IN_F", false)); // five inputs
+    // Write protect: EEPROM bytes refused, modes and reads go on.
+    ASSERT_TRUE(dual.setPin("WP", true));
+    EXPECT_FALSE(write(0x4C, {0x01, 0x3F}));
+    EXPECT_EQ(dual.eeprom(1), 0x34);
+    ASSERT_TRUE(write(0x4C, {0xF8}));
+    EXPECT_EQ(readAt(0x4C, 0x00, 1), (Bytes{0x12}));
+    EXPECT_FALSE(latch.setPin("WP", true)); // the PCA8550 has none
+}
