@@ -370,8 +370,8 @@ void ModuleSensorWindowsTest::differencesOfTheTwoWindows() {
 void ModuleSensorWindowsTest::twoSe97WindowsStayIndependent() {
     // The default bench's SE97B at 0x30 and another at 0x34, on adapter 2.
     LauncherRig rig;
-    QVERIFY(catalog::chooseAdapter(*rig.frame, 2));
-    I2cBus& bus = rig.kit.adapter(2).i2c();
+    QVERIFY(catalog::chooseAdapter(*rig.frame, 4));
+    I2cBus& bus = rig.kit.adapter(4).i2c();
     auto& first = dynamic_cast<Se97Chip&>(*bus.deviceAt(0x18));
     auto& second = dynamic_cast<Se97Chip&>(bus.add(0x1A, makeSensorChip("SE97B", rig.kit.clock())));
     first.setTemperatureSixteenths(20 * 16);
@@ -419,7 +419,7 @@ void ModuleSensorWindowsTest::launchers() {
     rig.trigger("SE97DDRMemoryModuleTemperatureSensorwithSPD1");
     QCOMPARE(rig.frame->deviceWindowCount(), 3);
     // The default bench serves both on adapter 2.
-    QVERIFY(catalog::chooseAdapter(*rig.frame, 2));
+    QVERIFY(catalog::chooseAdapter(*rig.frame, 4));
     click(frmSE97, "btnReadAll");
     QCOMPARE(rig.status(), statusText(Status::Success));
     choose(frmSE98, "cmbAddress", 1);

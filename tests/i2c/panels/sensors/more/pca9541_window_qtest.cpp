@@ -187,7 +187,7 @@ void Pca9541WindowTest::startState() {
 
 void Pca9541WindowTest::launcherSelectsE0OnEveryClick() {
     LauncherRig rig;
-    QVERIFY(catalog::chooseAdapter(*rig.frame, 2));
+    QVERIFY(catalog::chooseAdapter(*rig.frame, 4));
     QCOMPARE(rig.item("mnuPCA9541")->text(), QStringLiteral("PCA9541"));
     QVERIFY(rig.frame->mnuMasterSelector->actions().contains(rig.item("mnuPCA9541")));
     rig.trigger("mnuPCA9541");

@@ -346,7 +346,7 @@ void Sa56004WindowTest::launcher() {
     QWidget* first = frmSA56004;
     rig.trigger("mnuSA56004");
     QCOMPARE(frmSA56004.data(), first);
-    QVERIFY(catalog::chooseAdapter(*rig.frame, 2));
+    QVERIFY(catalog::chooseAdapter(*rig.frame, 4));
     click(frmSA56004, "btnLocalTemp");
     QCOMPARE(rig.status(), statusText(Status::Success));
     QCOMPARE(text(frmSA56004, "lblTempLocal"), QStringLiteral("Local Temperature =31.375°C"));

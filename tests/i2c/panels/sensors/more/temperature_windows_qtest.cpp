@@ -556,7 +556,7 @@ void TemperatureWindowsTest::launchers() {
     }
     QCOMPARE(rig.frame->deviceWindowCount(), 2);
     // The default bench serves each window at an address of its list.
-    QVERIFY(catalog::chooseAdapter(*rig.frame, 2));
+    QVERIFY(catalog::chooseAdapter(*rig.frame, 4));
     rig.trigger("mnuPCT2075");
     click(frmPCT2075, "btnReadAll");
     QCOMPARE(rig.status(), statusText(Status::Success));
