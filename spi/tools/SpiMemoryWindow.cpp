@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace pardune {
 
 namespace {
@@ -116,6 +118,9 @@ SpiMemoryWindow::SpiMemoryWindow(MainFrame* frame, SpiMemoryKind kind)
     row->addStretch();
     controlColumn()->insertLayout(stretch, row);
     editor()->addAddressLabel(lblWordAddress2);
+    // The column of controls takes the instruction set's width as well.
+    if (auto* panel = findChild<QWidget*>(QStringLiteral("pnlControls")))
+        panel->setFixedWidth(std::max(panel->width(), panel->sizeHint().width() + 10));
 
     auto item = [this](const char* name, const char* caption, void (SpiMemoryWindow::*slot)()) {
         QAction* action = fileMenu->addAction(QString::fromUtf8(caption));
