@@ -20,6 +20,8 @@
 #include "ui/frame/StatusPanels.h"
 #include "ui/memory/MemoryGrid.h"
 
+#include "HostMeasures.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -34,14 +36,6 @@
 using namespace kelmora;
 
 namespace {
-
-// Resident memory of the process in bytes.
-double residentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * 4096.0;
-}
 
 // Measured first, before other benchmarks leave freed memory for it to reuse.
 void BM_WindowMemory1M(benchmark::State& state) {
@@ -145,12 +139,6 @@ struct TransferBench {
 
 // CPU time of this thread: the host's work, whatever else the machine runs meanwhile (the
 // simulated adapter answers on this thread too).
-double threadCpuUs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
-
 // args: operation, EEPROM (1) or RAM (0) window, the SCL divider sum (8000 kHz / sum).
 void BM_Transfer64K(benchmark::State& state) {
     const auto operation = static_cast<Operation>(state.range(0));

@@ -1,10 +1,13 @@
 // One suite for every MemoryDevice: each implementation joins it with a bench (the device on a
 // simulated chip, and the chip's array to check against) per chip it serves. The I2C memories
-// take part with every size the memory windows offer; their frames follow in their own tests.
+// take part with every size the memory windows offer, the SPI memories with every chip the
+// simulator knows; their frames follow in their own tests.
 
 #include "devices/I2cMemory.h"
+#include "devices/SpiMemoryDevice.h"
 #include "emulator/SerialMemory.h"
 #include "emulator/SimulatedKit.h"
+#include "emulator/SpiMemory.h"
 #include "emulator/VirtualClock.h"
 #include "link/Clock.h"
 #include "support/FrameHex.h"
@@ -89,6 +92,49 @@ std::vector<DeviceCase> i2cCases() {
         cases.push_back({name, type.size, [name, split = type.splitHalves] {
                              return std::make_unique<I2cBench>(name.c_str(), split);
                          }});
+    }
+    return cases;
+}
+
+// An SPI memory in the first socket of one simulated adapter. SPI has no device address: with
+// the adapter gone no frame goes out, which is what "no chip there" comes to.
+class SpiBench : public MemoryBench {
+public:
+    explicit SpiBench(const char* model) {
+        setProgramClock(&clock);
+        kit.addAdapter({});
+        window.start();
+        kit.sync();
+        window.runPosted();
+        const SpiMemoryType& type = *findSpiMemoryType(model);
+        chip = &kit.adapter(0).firmware().spi().add(std::make_unique<SpiMemory>(type, clock));
+        memory = std::make_unique<SpiMemoryDevice>(link, SpiMemoryDevice::geometryFor(type.size));
+        kit.frameLog().clear();
+    }
+    ~SpiBench() override { setProgramClock(nullptr); }
+
+    MemoryDevice& device() override { return *memory; }
+    std::vector<std::uint8_t>& contents() override { return chip->contents(); }
+    std::size_t pageSize() const override { return chip->type().pageSize; }
+    std::uint32_t writeTimeMs() const override { return (chip->type().writeUs + 999) / 1000; }
+    void shortenNextReply() override { kit.injectFault(0, Fault::ShortIn); }
+    void lookElsewhere() override { kit.injectFault(0, Fault::ShortOut, true); }
+
+    VirtualClock clock;
+    SimulatedKit kit{clock};
+    TestLinkHost host;
+    AdapterLink link{kit, host};
+    TestWindow window{link, host};
+    SpiMemory* chip = nullptr;
+    std::unique_ptr<SpiMemoryDevice> memory;
+};
+
+std::vector<DeviceCase> spiCases() {
+    std::vector<DeviceCase> cases;
+    for (const SpiMemoryType& type : spiMemoryTypes()) {
+        const std::string name(type.name);
+        cases.push_back(
+            {name, type.size, [name] { return std::make_unique<SpiBench>(name.c_str()); }});
     }
     return cases;
 }
@@ -183,6 +229,8 @@ TEST_P(MemoryDeviceSuite, NoChipThereIsAFailure) {
 }
 
 INSTANTIATE_TEST_SUITE_P(I2c, MemoryDeviceSuite, ::testing::ValuesIn(i2cCases()),
+                         [](const auto& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Spi, MemoryDeviceSuite, ::testing::ValuesIn(spiCases()),
                          [](const auto& param) { return param.param.name; });
 
 // The I2C memories' frames and address rules.
@@ -302,3 +350,61 @@ TEST_F(I2cMemoryFrames, IgnoreAcknowledgeGivesCompleteRepliesWithStatus11) {
 }
 
 } // namespace
+
+// The SPI memories' frames: opcode, address bytes and counts by the chip's address width.
+TEST(SpiMemoryFrames, EachAddressWidth) {
+    std::uint8_t byte = 0;
+    const std::uint8_t value = 0x5A;
+    std::vector<std::uint8_t> block(256);
+    const struct {
+        const char* name;
+        const char* model;
+        std::function<void(SpiMemoryDevice&)> action;
+        const char* frame;
+    } cases[] = {
+        {"512-byte part, upper half: opcode OR 08", "25LC040A",
+         [&](SpiMemoryDevice& m) { m.read(0x1A5, std::span(&byte, 1)); }, "01 61 00 03 0B A5"},
+        {"512-byte part, lower half", "25LC040A",
+         [&](SpiMemoryDevice& m) { m.read(0x0A5, std::span(&byte, 1)); }, "01 61 00 03 03 A5"},
+        {"512-byte part, byte write at 100", "25LC040A",
+         [&](SpiMemoryDevice& m) { m.writePage(0x100, std::span(&value, 1)); },
+         "01 63 00 03 06 0A 00 5A"},
+        {"two address bytes, byte read", "25LC640",
+         [&](SpiMemoryDevice& m) { m.read(0x1234, std::span(&byte, 1)); },
+         "01 62 00 03 00 01 03 12 34"},
+        {"two address bytes, byte write", "25LC640",
+         [&](SpiMemoryDevice& m) { m.writePage(0x1234, std::span(&value, 1)); },
+         "01 63 00 04 06 02 12 34 5A"},
+        {"two address bytes, block read", "25LC512",
+         [&](SpiMemoryDevice& m) { m.read(0xFF00, block); }, "01 62 00 03 01 00 03 FF 00"},
+        {"three address bytes, byte read", "25LC1024",
+         [&](SpiMemoryDevice& m) { m.read(0x1A2B3, std::span(&byte, 1)); },
+         "01 62 00 04 00 01 03 01 A2 B3"},
+        {"three address bytes, byte write", "25LC1024",
+         [&](SpiMemoryDevice& m) { m.writePage(0x1A2B3, std::span(&value, 1)); },
+         "01 63 00 05 06 02 01 A2 B3 5A"},
+    };
+    for (const auto& c : cases) {
+        SpiBench bench(c.model);
+        c.action(*bench.memory);
+        const auto frames = bench.kit.frameLog().outFrames();
+        ASSERT_EQ(frames.size(), 1u) << c.name;
+        EXPECT_EQ(hexFrames(frames).front().toStdString(), c.frame) << c.name;
+    }
+}
+
+// The opcodes are the window's: another write-enable opcode leads every page frame.
+TEST(SpiMemoryFrames, OpcodesFromTheWindow) {
+    SpiBench bench("25LC1024");
+    SpiMemoryDevice other(bench.link, SpiMemoryDevice::geometryFor(131072),
+                          {.read = 0x0B, .write = 0x12, .writeEnable = 0x16});
+    const std::vector<std::uint8_t> page(256, 0x00);
+    other.writePage(0x1FF00, page);
+    std::uint8_t byte = 0;
+    other.read(0x10, std::span(&byte, 1));
+    const auto frames = hexFrames(bench.kit.frameLog().outFrames());
+    ASSERT_EQ(frames.size(), 2);
+    EXPECT_EQ(frames[0].left(26).toStdString(), "05 63 01 04 16 12 01 FF 00");
+    EXPECT_EQ(frames[0].size(), 265 * 3 - 1);
+    EXPECT_EQ(frames[1].toStdString(), "01 62 00 04 00 01 0B 00 00 10");
+}

@@ -9,15 +9,19 @@
 #include "emulator/SimulatedKit.h"
 #include "emulator/VirtualClock.h"
 #include "launchers/Launchers.h"
+#include "launchers/MemoryLaunchers.h"
 #include "shell/About.h"
 #include "shell/Main.h"
 #include "shell/SPI_Config.h"
 #include "shell/Splash.h"
 #include "shell/Warning.h"
+#include "tools/LargeFlash.h"
 #include "tools/MessageEditor.h"
 #include "tools/Sequence.h"
+#include "tools/SpiMemoryWindow.h"
 #include "tools/Universal_III.h"
 #include "tools/screenshot/ShotCommon.h"
+#include "ui/frame/DeviceWindow.h"
 #include "ui/frame/DialogSeam.h"
 
 #include <QApplication>
@@ -32,6 +36,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 using namespace pardune;
@@ -41,6 +46,21 @@ QWidget* openMenu(TfrmMain& frame, QMenu* menu) {
     const QRect place = frame.menuBar()->actionGeometry(menu->menuAction());
     menu->popup(frame.menuBar()->mapToGlobal(place.bottomLeft()));
     return menu;
+}
+
+// A memory window of the "EEPROM / Flash" launcher `name`.
+QWidget* launch(TfrmMain& frame, const char* name) {
+    for (const SpiMemoryLauncher& row : spiMemoryLaunchers())
+        if (std::strcmp(row.name, name) == 0)
+            return launchSpiMemoryWindow(frame, row);
+    return nullptr;
+}
+
+// A grid window after Read All of the chip in the bench's socket.
+QWidget* readWindow(TfrmMain& frame, const char* name) {
+    auto* window = qobject_cast<SpiMemoryWindow*>(launch(frame, name));
+    window->btnReadClick();
+    return window;
 }
 
 // The expert window with a page of messages to the 25LC040A in socket 0, sent with Send All:
@@ -102,7 +122,7 @@ int main(int argc, char* argv[]) {
 
     std::unique_ptr<UsbKit> kit = kitFromEnvironment(defaultSpiBenchText());
     TfrmMain* frame = createPardune(kit.get());
-    installExpertLauncher(*frame);
+    installLaunchers(*frame);
     frame->show();
     settle(kit.get());
 
@@ -152,6 +172,18 @@ int main(int argc, char* argv[]) {
              dlgWarning->show();
              return dlgWarning;
          }},
+        {"pardune-eeprom-menu", [](TfrmMain& f) { return openMenu(f, f.PCA8581C); }},
+        {"pardune-memory-512", [](TfrmMain& f) { return readWindow(f, "mnu4K"); }},
+        {"pardune-memory-64k", [](TfrmMain& f) { return readWindow(f, "mnu64Kx8"); }},
+        {"pardune-memory-1m", [](TfrmMain& f) { return launch(f, "mnu1M"); }},
+        {"pardune-flash",
+         [](TfrmMain& f) -> QWidget* {
+             auto* flash = qobject_cast<TfrmLargeFlash*>(launch(f, "mnu2M"));
+             // The erase, then the status register while it runs.
+             flash->instructions->btnWriteBEClick();
+             flash->instructions->btnReadRDSRClick();
+             return flash;
+         }},
     };
     int failures = 0;
     for (const ParduneShot& shot : shots) {
@@ -167,6 +199,8 @@ int main(int argc, char* argv[]) {
             menu->hide();
         else if (widget && widget->isWindow())
             delete widget;
+        else if (auto* window = qobject_cast<DeviceWindow*>(widget))
+            window->closeWindow();
         settle(kit.get());
     }
     delete frame;

@@ -30,8 +30,6 @@
 
 namespace {
 
-const QStringList pageSizeItems{"1", "8", "16", "32", "64"};
-
 // The typing limit of an edit: longer texts are refused as the user types; texts the program
 // sets pass unchecked (a validator is not asked about them), unlike QLineEdit's maximum length,
 // which would cut them.
@@ -99,15 +97,23 @@ MemoryWindowView::MemoryWindowView(MainFrame* frame, const MemoryViewOptions& op
     // FormCreate.
     MemoryModified = false;
     cmbAddress->setCurrentIndex(options_.startAddressItem);
-    if (options_.large && options_.eeprom)
-        cmbPageSize->setCurrentIndex(2);
+    if (options_.eeprom) {
+        const int pageItem = options_.startPageSizeItem >= 0 ? options_.startPageSizeItem
+                             : options_.large                ? 2
+                                                             : -1;
+        if (pageItem >= 0)
+            cmbPageSize->setCurrentIndex(pageItem);
+    }
 }
 
 void MemoryWindowView::buildControls() {
     MemoryGridOptions gridOptions;
     gridOptions.addressDigits = options_.addressDigits;
+    gridOptions.textGrid = options_.textGrid;
+    gridOptions.rowHeaderWidth = options_.rowHeaderWidth;
+    gridOptions.columnWidth = options_.columnWidth;
     // The large EEPROM window's hex grid leaves the character grid's selection alone.
-    gridOptions.hexSelectsText = !(options_.large && options_.eeprom);
+    gridOptions.hexSelectsText = options_.hexSelectsText && !(options_.large && options_.eeprom);
     editor_ = new MemoryEditor(gridOptions, this);
     connect(editor_, &MemoryEditor::hexTextEdited, this, [this] { MemoryModified = true; });
     // Any character may be typed into the character grid.
@@ -150,13 +156,13 @@ void MemoryWindowView::buildControls() {
         setup->addWidget(new QLabel(QStringLiteral("Page Size"), panel), row, 0);
         cmbPageSize = new QComboBox(panel);
         cmbPageSize->setObjectName(QStringLiteral("cmbPageSize"));
-        cmbPageSize->addItems(pageSizeItems);
+        cmbPageSize->addItems(addressList(options_.pageSizeItems));
         setup->addWidget(cmbPageSize, row++, 1);
-        setup->addWidget(new QLabel(QStringLiteral("Write Time"), panel), row, 0);
+        setup->addWidget(new QLabel(QString::fromUtf8(options_.writeTimeCaption), panel), row, 0);
         spnWriteCycle = new QSpinBox(panel);
-        spnWriteCycle->setObjectName(QStringLiteral("spnWriteCycle"));
+        spnWriteCycle->setObjectName(QString::fromLatin1(options_.writeTimeName));
         spnWriteCycle->setRange(0, 100);
-        spnWriteCycle->setValue(10);
+        spnWriteCycle->setValue(options_.writeTimeStart);
         setup->addWidget(spnWriteCycle, row++, 1);
     }
     column->addLayout(setup);
@@ -171,7 +177,7 @@ void MemoryWindowView::buildControls() {
 
     auto* addressRow = new QHBoxLayout;
     addressRow->addWidget(new QLabel(QStringLiteral("Byte Address=0x"), panel));
-    lblWordAddress = new QLabel(QStringLiteral("000"), panel);
+    lblWordAddress = new QLabel(QString::fromLatin1(options_.wordAddressStart), panel);
     lblWordAddress->setObjectName(QStringLiteral("lblWordAddress"));
     addressRow->addWidget(lblWordAddress);
     addressRow->addStretch();
@@ -199,8 +205,12 @@ void MemoryWindowView::buildControls() {
     fillWith = upperEdit(options_.fillWithName, fillBox);
     setTypingLimit(fillWith, 2);
     fillWith->setText(QStringLiteral("FF"));
-    if (options_.large)
+    if (options_.fillFromStart)
+        fillFrom->setText(QString::fromLatin1(options_.fillFromStart));
+    else if (options_.large)
         fillFrom->setText(QStringLiteral("0000"));
+    if (options_.fillToStart)
+        fillTo->setText(QString::fromLatin1(options_.fillToStart));
     fillForm->addRow(QStringLiteral(" Fill from"), fillFrom);
     fillForm->addRow(QStringLiteral(" Fill to"), fillTo);
     fillForm->addRow(QStringLiteral(" Fill with"), fillWith);
@@ -208,9 +218,12 @@ void MemoryWindowView::buildControls() {
         button(options_.fillButtonName, "Fill Buffer", "Fill address range with data", fillBox);
     fillForm->addRow(btnFill);
     connectButton(btnFill, &MemoryWindowView::btnFillClick);
-    new FieldExitWatcher(fillWith, [this] {
-        fillWith->setText(MemoryCommands::completedByteText(fillWith->text()));
-    });
+    for (QLineEdit* edit : {fillFrom, fillTo, fillWith}) {
+        if (edit != fillWith && !options_.completeFillRange)
+            continue;
+        new FieldExitWatcher(
+            edit, [edit] { edit->setText(MemoryCommands::completedByteText(edit->text())); });
+    }
     column->addWidget(fillBox);
 
     auto* copyBox = new QGroupBox(panel);
@@ -238,6 +251,7 @@ void MemoryWindowView::buildControls() {
         });
     }
     column->addWidget(copyBox);
+    copyBox->setVisible(options_.copyCommands);
     controlColumn_ = column;
     column->addStretch();
     panel->setFixedWidth(panel->sizeHint().width() + 10);
@@ -266,7 +280,7 @@ void MemoryWindowView::buildMenus() {
 
     editMenu = new QMenu(QStringLiteral("&Edit"), this);
     editMenu->setObjectName(QStringLiteral("mnuEdit"));
-    if (options_.large)
+    if (options_.large && options_.gotoCommand)
         mnuGoto = item(editMenu, "mnuGoto", "Go To Byte ...", &MemoryWindowView::mnuGotoClick);
     item(editMenu, options_.checkerName, options_.checkerCaption,
          &MemoryWindowView::checkerboardClick);
@@ -335,11 +349,21 @@ bool MemoryWindowView::splitActive() const {
     return chbSplit && chbSplit->isChecked();
 }
 
-std::unique_ptr<MemoryDevice> MemoryWindowView::prepareDevice(std::size_t first, std::size_t last) {
-    const auto base = baseAddress();
-    if (!base || !options_.makeDevice)
+std::unique_ptr<MemoryDevice> MemoryWindowView::createDevice(std::size_t size) {
+    if (!options_.makeDevice)
         return nullptr;
-    auto device = options_.makeDevice(frame()->link(), deviceSize());
+    return options_.makeDevice(frame()->link(), size);
+}
+
+std::unique_ptr<MemoryDevice> MemoryWindowView::prepareDevice(std::size_t first, std::size_t last) {
+    std::optional<std::uint8_t> base = std::uint8_t{0};
+    if (options_.addressCombo)
+        base = baseAddress();
+    if (!base)
+        return nullptr;
+    auto device = createDevice(deviceSize());
+    if (!device)
+        return nullptr;
     device->setDeviceAddress(*base);
     device->setSplit(splitActive());
     const std::string problem = device->reachProblem(first, last);
@@ -351,8 +375,23 @@ std::unique_ptr<MemoryDevice> MemoryWindowView::prepareDevice(std::size_t first,
 }
 
 void MemoryWindowView::beginProgress() {
-    progress_ = 0;
-    frame()->beginProgress(250);
+    // A window whose progress starts from 0 shows that 0 as well.
+    progress_ = options_.progressFromZero ? -1 : 0;
+    frame()->beginProgress(options_.progressWidth);
+}
+
+void MemoryWindowView::stepProgress(std::size_t step, std::size_t steps) {
+    if (options_.progressFromZero)
+        setProgress(step, steps - 1);
+    else
+        setProgress(step + 1, steps);
+}
+
+void MemoryWindowView::showStatus(int rule, TAdapterStatus status) {
+    if (rule == MemoryViewOptions::NoStatus)
+        return;
+    frame()->ErrorMessage(
+        rule == MemoryViewOptions::DeviceStatus ? status : static_cast<TAdapterStatus>(rule));
 }
 
 void MemoryWindowView::setProgress(std::size_t done, std::size_t total) {
@@ -367,7 +406,7 @@ void MemoryWindowView::setProgress(std::size_t done, std::size_t total) {
 
 void MemoryWindowView::endProgress() {
     progress_ = -1;
-    frame()->endProgress(250);
+    frame()->endProgress(options_.progressWidth);
 }
 
 std::unique_ptr<MemoryDevice> MemoryWindowView::prepareByte(std::size_t& address) {
@@ -393,7 +432,9 @@ void MemoryWindowView::btnReadOneClick() {
     if (result.complete)
         image()->setByte(a, value);
     Enable();
-    frame()->ErrorMessage(result.status);
+    showStatus(result.status == Status::Success ? options_.readByteSuccess
+                                                : options_.readByteFailure,
+               result.status);
 }
 
 // Write Byte.
@@ -408,7 +449,8 @@ void MemoryWindowView::btnWriteOneClick() {
     const TAdapterStatus status = device->writePage(a, std::span(&value, 1));
     if (options_.writeByteBusy)
         Enable();
-    frame()->ErrorMessage(status);
+    showStatus(status == Status::Success ? options_.writeSuccess : MemoryViewOptions::DeviceStatus,
+               status);
 }
 
 // Read All.
@@ -420,10 +462,18 @@ void MemoryWindowView::runOnChip(TAdapterStatus (MemoryWindowView::*operation)(M
     auto device = prepareDevice(0, deviceSize() - 1);
     if (!device)
         return;
-    Disable();
+    const bool reading = operation == &MemoryWindowView::readAll;
+    const bool busy = !reading || options_.readAllBusy;
+    if (busy)
+        Disable();
     const TAdapterStatus status = (this->*operation)(*device);
-    Enable();
-    frame()->ErrorMessage(status);
+    if (busy)
+        Enable();
+    const int rule =
+        reading
+            ? (status == Status::Success ? options_.readAllSuccess : options_.readAllFailure)
+            : (status == Status::Success ? options_.writeSuccess : MemoryViewOptions::DeviceStatus);
+    showStatus(rule, status);
 }
 
 TAdapterStatus MemoryWindowView::readAll(MemoryDevice& device) {
@@ -443,10 +493,10 @@ TAdapterStatus MemoryWindowView::readAll(MemoryDevice& device) {
         // A complete block is shown whatever its status; the loop stops after it.
         if (result.complete)
             image()->write(k * size, block);
-        if (options_.readAllProgress)
-            setProgress(k + 1, blocks);
         if (status != Status::Success)
             break;
+        if (options_.readAllProgress)
+            stepProgress(k, blocks);
     }
     image()->releaseChanges();
     if (options_.readAllProgress)
@@ -477,9 +527,9 @@ TAdapterStatus MemoryWindowView::writeAll(MemoryDevice& device) {
     TAdapterStatus status = Status::Success;
     for (std::size_t j = 0; j < pages; ++j) {
         status = device.writePage(j * page, std::span(buffer).subspan(j * page, page));
-        setProgress(j + 1, pages);
         if (status != Status::Success)
             break;
+        stepProgress(j, pages);
         if (options_.eeprom)
             device.waitWriteTime(writeTime);
     }
@@ -516,7 +566,9 @@ MemoryWindowView::Outcome MemoryWindowView::runVerify() {
         // Every complete block is compared, whatever its status; a reply that lacks bytes ends
         // the loop with its status (never 0: a short reply is no match).
         if (!read.complete) {
-            result = read.status;
+            result = options_.verifyReadFailure == MemoryViewOptions::DeviceStatus
+                         ? read.status
+                         : static_cast<TAdapterStatus>(options_.verifyReadFailure);
             break;
         }
         result = VerifyData(k * size, block);

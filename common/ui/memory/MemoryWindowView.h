@@ -72,6 +72,39 @@ struct MemoryViewOptions {
     // address text as it is).
     bool memSelectsAddressItem = true;
     bool memSetsPageAndTime = false; // a .mem file sets page size and write time
+
+    // Controls and their start values.
+    const char* pageSizeItems = "1 8 16 32 64"; // blank-separated
+    int startPageSizeItem = -1;                 // -1: item 2 in the large windows, else none
+    const char* writeTimeName = "spnWriteCycle";
+    const char* writeTimeCaption = "Write Time";
+    int writeTimeStart = 10;
+    const char* wordAddressStart = "000";
+    const char* fillFromStart = nullptr; // nullptr: "0000" in the large windows, else empty
+    const char* fillToStart = nullptr;   // nullptr: empty
+    bool completeFillRange = false;      // leaving the fill range edits completes them as well
+    bool textGrid = true;                // the character grid beside the hex grid
+    bool hexSelectsText = true; // a hex cell selects its character cell (not in large EEPROMs)
+    bool copyCommands = true;   // the Copy Block group
+    bool gotoCommand = true;    // Go To Byte in the large windows
+    int rowHeaderWidth = 30;
+    int columnWidth = 23;
+
+    // Progress and busy state.
+    int progressWidth = 250;       // ProgressPanel while an operation runs, MessagePanel after
+    bool progressFromZero = false; // step j of n shows j * 100 / (n - 1), not (j + 1) * 100 / n
+    bool readAllBusy = true;       // Read All inside the busy state
+
+    // The statuses the operations show: the device's own, another code, or nothing. Buses whose
+    // devices report no status (SPI) show their windows' codes for success and failure.
+    static constexpr int DeviceStatus = -1;
+    static constexpr int NoStatus = -2;
+    int readByteSuccess = DeviceStatus;
+    int readByteFailure = DeviceStatus;
+    int readAllSuccess = DeviceStatus;
+    int readAllFailure = DeviceStatus;
+    int writeSuccess = DeviceStatus; // Write Byte and Write All
+    int verifyReadFailure = DeviceStatus;
     // The chip behind the window, for a device of `size` bytes on `link`.
     std::function<std::unique_ptr<MemoryDevice>(AdapterLink& link, std::size_t size)> makeDevice =
         nullptr;
@@ -155,6 +188,9 @@ protected:
     // The column of controls left of the grids, for a window's own controls (inserted before
     // its last item, the stretch).
     QVBoxLayout* controlColumn() const { return controlColumn_; }
+    // The chip behind the window for one operation (the options row's by default); null after
+    // an error box, which stops the operation.
+    virtual std::unique_ptr<MemoryDevice> createDevice(std::size_t size);
 
 private:
     // The outcome of an operation that ran on the chip; none when it stopped before (after its
@@ -186,6 +222,10 @@ private:
     // The progress panel, repainted only when its value changes.
     void beginProgress();
     void setProgress(std::size_t done, std::size_t total);
+    // Progress after step `step` (from 0) of `steps`, by the window's rule.
+    void stepProgress(std::size_t step, std::size_t steps);
+    // Shows `status` by the rule: the device's status, the rule's code or nothing.
+    void showStatus(int rule, TAdapterStatus status);
     void endProgress();
 
     const MemImage::WindowFiles& files() const;

@@ -18,9 +18,9 @@ QString text(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-void selectItem(QComboBox* combo, std::optional<int> item) {
-    if (item && *item < combo->count())
-        combo->setCurrentIndex(*item);
+void selectItem(QComboBox* combo, int item) {
+    if (item >= 0)
+        combo->setCurrentIndex(item);
 }
 
 } // namespace
@@ -104,7 +104,9 @@ void MemoryWindowView::mnuOpenClick() {
     MemoryModified = false;
     if (*format == MemImage::Format::Mem && result.header) {
         const MemImage::MemSettings& stored = result.header->settings;
-        if (options_.memSelectsAddressItem)
+        if (!options_.addressCombo)
+            ; // the bus has no device address: the file's is not read
+        else if (options_.memSelectsAddressItem)
             takeMemAddress(stored.deviceAddress);
         else
             cmbAddress->setEditText(hexByte(stored.deviceAddress));
@@ -112,7 +114,8 @@ void MemoryWindowView::mnuOpenClick() {
             const std::uint16_t page = options_.large
                                            ? stored.pageSize
                                            : SmallMemImage::effectivePageSize(stored.pageSize);
-            selectItem(cmbPageSize, MemImage::i2cPageSizeItem(page));
+            // The page size in decimal selects the list item of that text.
+            selectItem(cmbPageSize, cmbPageSize->findText(QString::number(page)));
             spnWriteCycle->setValue(stored.writeTimeMs);
         }
         if (result.truncated && !table.memBiggerText.empty())
@@ -149,7 +152,9 @@ bool MemoryWindowView::saveAs() {
     // Only a .mem file stores the device address, page size and write time.
     MemImage::MemSettings settings;
     if (*format == MemImage::Format::Mem) {
-        if (options_.large) {
+        if (!options_.addressCombo) {
+            settings.deviceAddress = 0; // no device address on this bus
+        } else if (options_.large) {
             const auto address = parseHexOrComplain(cmbAddress->currentText(), this);
             if (!address)
                 return false;

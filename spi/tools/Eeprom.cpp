@@ -1,0 +1,7 @@
+#include "tools/Eeprom.h"
+
+namespace pardune {
+
+QPointer<TfrmEEPROM> frmEEPROM;
+
+} // namespace pardune

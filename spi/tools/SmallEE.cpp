@@ -1,0 +1,7 @@
+#include "tools/SmallEE.h"
+
+namespace pardune {
+
+QPointer<TfrmSmallEE> frmSmallEE;
+
+} // namespace pardune

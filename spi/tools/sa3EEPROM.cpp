@@ -1,0 +1,7 @@
+#include "tools/sa3EEPROM.h"
+
+namespace pardune {
+
+QPointer<Tfrm3saEEPROM> frm3saEEPROM;
+
+} // namespace pardune

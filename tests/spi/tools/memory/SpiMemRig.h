@@ -1,0 +1,94 @@
+#pragma once
+// Pardune's frame window with one SPI memory in the adapter's socket, the memory launchers
+// installed, virtual time and scripted dialogs: the rig of the SPI memory window tests.
+
+#include "emulator/SpiMemory.h"
+#include "launchers/Launchers.h"
+#include "launchers/MemoryLaunchers.h"
+#include "spi/shell/ParduneBench.h"
+#include "support/FrameHex.h"
+#include "tools/Eeprom.h"
+#include "tools/LargeFlash.h"
+#include "tools/SmallEE.h"
+#include "tools/sa3EEPROM.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstring>
+#include <memory>
+
+namespace pardune {
+
+inline QString spiStatus(const char* colour, const char* text) {
+    return html(colour, text);
+}
+inline const QString Complete = spiStatus("clGreen", "SPI Transmission Complete");
+inline const QString Successful = spiStatus("clGreen", "Transmission successful");
+inline const QString Verified = spiStatus("clGreen", "Verification Successful");
+inline const QString VerifyError = spiStatus("clRed", "Verification Error");
+inline const QString NotCompleted = spiStatus("clRed", "Verification not completed");
+inline const QString NotDetected = spiStatus("clRed", "Hardware Not Detected");
+inline const QString NoHardware = spiStatus("clRed", "No Hardware Connected");
+
+inline Bytes pattern(std::size_t n, unsigned seed) {
+    Bytes bytes(n);
+    std::uint32_t x = seed * 2654435761u + 1;
+    for (auto& b : bytes) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<std::uint8_t>(x >> 16);
+    }
+    return bytes;
+}
+
+struct SpiMemRig : ParduneBench {
+    SpiMemory* chip = nullptr;
+    std::vector<int> progress; // every value the progress bar took
+
+    // `model` in the socket (nullptr: an empty socket).
+    explicit SpiMemRig(const char* model) {
+        QSettings(TfrmMain::Organisation, TfrmMain::Application).setValue("ShowSplash", false);
+        addAdapter();
+        if (model)
+            chip = &firmware().spi().add(
+                std::make_unique<SpiMemory>(*findSpiMemoryType(model), clock));
+        start();
+        frame->resize(1200, 800);
+        installLaunchers(*frame);
+        QObject::connect(frame->pnlStatusBar->progressBar(), &QProgressBar::valueChanged,
+                         [this](int v) { progress.push_back(v); });
+        frames();
+    }
+
+    static const SpiMemoryLauncher& launcher(const char* name) {
+        for (const SpiMemoryLauncher& row : spiMemoryLaunchers())
+            if (std::strcmp(row.name, name) == 0)
+                return row;
+        qFatal("no launcher %s", name);
+    }
+    template <class W = SpiMemoryWindow> W* open(const char* name) {
+        auto* window = qobject_cast<W*>(launchSpiMemoryWindow(*frame, launcher(name)));
+        settle();
+        frames();
+        progress.clear();
+        return window;
+    }
+    template <class T = QWidget> static T* child(QWidget* window, const char* name) {
+        T* found = window->findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    static void click(QWidget* window, const char* name) {
+        QTest::mouseClick(child<QPushButton>(window, name), Qt::LeftButton);
+    }
+    QString message() const { return panel(0); }
+    Bytes contents() const { return chip->contents(); }
+};
+
+} // namespace pardune
