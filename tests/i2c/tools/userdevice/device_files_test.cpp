@@ -244,9 +244,16 @@ TEST(DeviceDefinitionFile, PrintoutLines) {
 }
 
 namespace {
+// Each case keeps its settings in a folder of its own: the cases of this program run in parallel.
 class RecentFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override { QSettings("Wrenfield", "Kelmora").clear(); }
+    void SetUp() override {
+        ASSERT_TRUE(settingsFolder_.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder_.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder_.path());
+        QSettings("Wrenfield", "Kelmora").clear();
+    }
+    QTemporaryDir settingsFolder_;
     static QStringList stored() {
         QSettings settings("Wrenfield", "Kelmora");
         settings.beginGroup("MRUS");
