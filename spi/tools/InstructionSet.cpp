@@ -40,7 +40,8 @@ InstructionSet::InstructionSet(MainFrame* frame, bool bulkErase, const Instructi
     : QGroupBox(parent), frame_(frame) {
     setObjectName(QStringLiteral("grpInstructionSet"));
     auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setContentsMargins(4, 6, 4, 6);
+    grid->setHorizontalSpacing(4);
     grid->addWidget(new QLabel(QStringLiteral("Instruction Set"), this), 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("Opcode"), this), 0, 1);
     int row = 1;

@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -118,9 +120,22 @@ SpiMemoryWindow::SpiMemoryWindow(MainFrame* frame, SpiMemoryKind kind)
     row->addStretch();
     controlColumn()->insertLayout(stretch, row);
     editor()->addAddressLabel(lblWordAddress2);
-    // The column of controls takes the instruction set's width as well.
-    if (auto* panel = findChild<QWidget*>(QStringLiteral("pnlControls")))
+    // The column of controls takes the instruction set's width as well. With the instruction set
+    // it is taller than a window in the frame's default size, so it scrolls rather than losing
+    // its last rows.
+    if (auto* panel = findChild<QWidget*>(QStringLiteral("pnlControls"))) {
         panel->setFixedWidth(std::max(panel->width(), panel->sizeHint().width() + 10));
+        auto* scroll = new QScrollArea(this);
+        scroll->setObjectName(QStringLiteral("scrControls"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidgetResizable(true);
+        if (QLayout* outer = layout()) {
+            delete outer->replaceWidget(panel, scroll);
+            scroll->setWidget(panel);
+            scroll->setFixedWidth(panel->width() + scroll->verticalScrollBar()->sizeHint().width());
+        }
+    }
 
     auto item = [this](const char* name, const char* caption, void (SpiMemoryWindow::*slot)()) {
         QAction* action = fileMenu->addAction(QString::fromUtf8(caption));

@@ -56,6 +56,14 @@ QWidget* launch(TfrmMain& frame, const char* name) {
     return nullptr;
 }
 
+// Wires socket `index` of every simulated adapter to the chip select, so that a window reads a
+// memory of its own address width.
+void selectSocket(UsbKit* kit, std::size_t index) {
+    if (auto* simulated = dynamic_cast<SimulatedKit*>(kit))
+        for (int id = 0; id < simulated->adapterCount(); ++id)
+            simulated->adapter(id).firmware().spi().selectSocket(index);
+}
+
 // A grid window after Read All of the chip in the bench's socket.
 QWidget* readWindow(TfrmMain& frame, const char* name) {
     auto* window = qobject_cast<SpiMemoryWindow*>(launch(frame, name));
@@ -123,6 +131,7 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<UsbKit> kit = kitFromEnvironment(defaultSpiBenchText());
     TfrmMain* frame = createPardune(kit.get());
     installLaunchers(*frame);
+    frame->resize(1024, 720);
     frame->show();
     settle(kit.get());
 
@@ -174,7 +183,14 @@ int main(int argc, char* argv[]) {
          }},
         {"pardune-eeprom-menu", [](TfrmMain& f) { return openMenu(f, f.PCA8581C); }},
         {"pardune-memory-512", [](TfrmMain& f) { return readWindow(f, "mnu4K"); }},
-        {"pardune-memory-64k", [](TfrmMain& f) { return readWindow(f, "mnu64Kx8"); }},
+        {"pardune-memory-64k",
+         [&kit](TfrmMain& f) {
+             // The 25LC640 of the default bench: two address bytes, as the window sends.
+             selectSocket(kit.get(), 1);
+             QWidget* window = readWindow(f, "mnu64Kx8");
+             selectSocket(kit.get(), 0);
+             return window;
+         }},
         {"pardune-memory-1m", [](TfrmMain& f) { return launch(f, "mnu1M"); }},
         {"pardune-flash",
          [](TfrmMain& f) -> QWidget* {
@@ -190,8 +206,16 @@ int main(int argc, char* argv[]) {
         QWidget* widget = shot.open(*frame);
         settle(kit.get());
         auto* menu = qobject_cast<QMenu*>(widget);
-        // Menus are pictured alone; windows and dialogs whole, caption bar included.
-        const QPixmap picture = menu ? menu->grab() : withCaption(widget ? *widget : *frame);
+        // Menus are pictured alone, dialogs whole with their caption bar, and the program's
+        // windows maximised in the frame window at its default size, as a user first sees them.
+        auto* device = qobject_cast<DeviceWindow*>(widget);
+        if (device && device->subWindow()) {
+            device->subWindow()->showMaximized();
+            settle(kit.get());
+        }
+        const QPixmap picture = menu     ? menu->grab()
+                                : device ? withCaption(*frame)
+                                         : withCaption(widget ? *widget : *frame);
         const QString path = out.filePath(QLatin1String(shot.name) + QStringLiteral(".png"));
         if (!saveShot(picture, path))
             ++failures;
