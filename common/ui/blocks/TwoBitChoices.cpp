@@ -6,25 +6,26 @@
 
 #include <algorithm>
 
-TwoBitChoices::TwoBitChoices(const TwoBitChoiceSpec& spec, QWidget* parent) : QWidget(parent) {
+TwoBitChoices::TwoBitChoices(const TwoBitChoiceLayout& choices, QWidget* parent) : QWidget(parent) {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(1);
-    boxes_.resize(static_cast<std::size_t>(spec.pins));
-    for (int k = 0; k < spec.pins; ++k) {
+    boxes_.resize(static_cast<std::size_t>(choices.pins));
+    for (int k = 0; k < choices.pins; ++k) {
         auto* box = new QComboBox(this);
-        if (spec.namePattern)
-            box->setObjectName(QString::fromUtf8(spec.namePattern).arg(spec.nameBase + k));
-        for (const char* item : spec.items)
+        if (choices.namePattern)
+            box->setObjectName(QString::fromUtf8(choices.namePattern).arg(choices.nameBase + k));
+        for (const char* item : choices.items)
             box->addItem(QString::fromUtf8(item));
-        box->setProperty("Tag", spec.tag < 0 ? 2 * k : spec.tag);
+        box->setProperty("Tag", choices.tag < 0 ? 2 * k : choices.tag);
         connect(box, &QComboBox::activated, this, [this] { emit chosen(); });
-        const int column = spec.pins - 1 - k;
-        if (spec.labelPattern)
+        const int column = choices.pins - 1 - k;
+        if (choices.labelPattern)
             grid->addWidget(
-                new QLabel(QString::fromUtf8(spec.labelPattern).arg(spec.labelBase + k), this), 0,
-                column);
+                new QLabel(QString::fromUtf8(choices.labelPattern).arg(choices.labelBase + k),
+                           this),
+                0, column);
         grid->addWidget(box, 1, column);
         boxes_[static_cast<std::size_t>(k)] = box;
     }

@@ -18,7 +18,7 @@
 
 class QComboBox;
 
-struct TwoBitChoiceSpec {
+struct TwoBitChoiceLayout {
     const char* namePattern = nullptr;
     const char* labelPattern = nullptr;
     int nameBase = 0;
@@ -31,7 +31,7 @@ struct TwoBitChoiceSpec {
 class TwoBitChoices : public QWidget {
     Q_OBJECT
 public:
-    TwoBitChoices(const TwoBitChoiceSpec& spec, QWidget* parent = nullptr);
+    TwoBitChoices(const TwoBitChoiceLayout& choices, QWidget* parent = nullptr);
 
     std::uint32_t value() const;
     void setValue(std::uint32_t value);

@@ -23,7 +23,7 @@ constexpr std::uint8_t AutoIncrement = 0x80;
 constexpr const char* strengths[] = {"0.25", "0.50", "0.75", "1.00"};
 constexpr const char* edges[] = {"level-triggered", "rising edge", "falling edge", "any edge"};
 // Register 40h + 2n (60h + 2n) holds pins n.0-n.3, the next one pins n.4-n.7.
-constexpr TwoBitChoiceSpec driveLists[] = {
+constexpr TwoBitChoiceLayout driveLists[] = {
     {.namePattern = "cmb40_%1",
      .labelPattern = "0.%1",
      .labelBase = 0,
@@ -55,7 +55,7 @@ constexpr TwoBitChoiceSpec driveLists[] = {
      .items = strengths,
      .tag = 0x45},
 };
-constexpr TwoBitChoiceSpec edgeLists[] = {
+constexpr TwoBitChoiceLayout edgeLists[] = {
     {.namePattern = "cmb60_%1",
      .labelPattern = "0.%1",
      .labelBase = 0,

@@ -13,14 +13,14 @@ namespace {
 using C = HexByteEdit::Completion;
 
 constexpr const char* strengths[] = {"0.25", "0.50", "0.75", "1.00"};
-constexpr TwoBitChoiceSpec drive0{
+constexpr TwoBitChoiceLayout drive0{
     .namePattern = "cmbCC%1", .labelPattern = "CC%1", .items = strengths, .tag = 0x40};
-constexpr TwoBitChoiceSpec drive1{.namePattern = "cmbCC%1",
-                                  .labelPattern = "CC%1",
-                                  .nameBase = 4,
-                                  .labelBase = 4,
-                                  .items = strengths,
-                                  .tag = 0x41};
+constexpr TwoBitChoiceLayout drive1{.namePattern = "cmbCC%1",
+                                    .labelPattern = "CC%1",
+                                    .nameBase = 4,
+                                    .labelBase = 4,
+                                    .items = strengths,
+                                    .tag = 0x41};
 // Both drive-strength registers, as the group's buttons and Auto Write move them.
 constexpr RegisterTransfer bothDrives{{0x40, 1}, {0x41, 1}};
 

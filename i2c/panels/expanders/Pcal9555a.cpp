@@ -14,9 +14,9 @@ namespace {
 using C = HexByteEdit::Completion;
 
 constexpr const char* strengths[] = {"0.25", "0.50", "0.75", "1.00"};
-constexpr TwoBitChoiceSpec drivePort0{
+constexpr TwoBitChoiceLayout drivePort0{
     .namePattern = "cmb0%1", .labelPattern = "CC0.%1", .pins = 8, .items = strengths};
-constexpr TwoBitChoiceSpec drivePort1{
+constexpr TwoBitChoiceLayout drivePort1{
     .namePattern = "cmb1%1", .labelPattern = "CC1.%1", .pins = 8, .items = strengths};
 
 constexpr RowSpec input[] = {

@@ -88,7 +88,7 @@ struct RowSpec {
     const char* undefinedCaption = ""; // the boxes' caption while undefined
     bool keepsValue = false;           // the field's property "Tag" keeps the last value read
     // Two-bit choice lists in place of boxes.
-    const TwoBitChoiceSpec* choices = nullptr;
+    const TwoBitChoiceLayout* choices = nullptr;
     ReadShow show = ReadShow::Handling;
     bool writes = true;           // its change handling writes under Auto Write
     RegisterTransfer autoWrite{}; // what that writes; none: the row's own register(s)
