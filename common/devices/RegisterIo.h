@@ -56,10 +56,30 @@ public:
     // The status in the status bar.
     void show(TAdapterStatus status) const;
 
+    // One button's transfers that go on after a failure (reads applied each on its own success):
+    // while an Operation lives, the first failure shown is noted, and as it ends that failure is
+    // shown again, so that a later transfer's success never covers it.
+    class Operation {
+    public:
+        explicit Operation(RegisterIo& io) : io_(io), outer_(io.operation_) {
+            io.operation_ = this;
+        }
+        ~Operation();
+        Operation(const Operation&) = delete;
+        Operation& operator=(const Operation&) = delete;
+
+    private:
+        friend class RegisterIo;
+        RegisterIo& io_;
+        Operation* outer_;
+        std::optional<TAdapterStatus> failure_;
+    };
+
 private:
     TAdapterStatus shown(TAdapterStatus status, Show show) const;
 
     AdapterLink* link_;
     StatusSink sink_;
     Address address_;
+    Operation* operation_ = nullptr;
 };

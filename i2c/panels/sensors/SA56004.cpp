@@ -469,6 +469,7 @@ void TfrmSA56004::cmbCRChange() {
 }
 
 void TfrmSA56004::btnReadIDClick() {
+    const RegisterIo::Operation both(*io_);
     if (ReadByte(0xFE) == Status::Success)
         lblID->setText(QStringLiteral("RMID=0x") + hexByte(ReplyBuffer[1]));
     if (ReadByte(0xFF) == Status::Success)
