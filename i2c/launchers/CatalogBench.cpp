@@ -5,6 +5,7 @@
 #include "launchers/Launchers.h"
 
 #include "ui/blocks/HexByteEdit.h"
+#include "ui/frame/AdapterChoice.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -82,16 +83,7 @@ namespace kelmora::catalog {
 bool chooseAdapter(TfrmMain& frame, int adapter) {
     if (adapter < 0 || adapter >= int(benchAdapters().size()))
         return false;
-    const QString caption =
-        QStringLiteral("SN ") + QString::fromLatin1(benchAdapters()[adapter].serial).left(4);
-    for (QAction* item : frame.adapterItems())
-        if (item->text() == caption) {
-            if (!item->isChecked())
-                item->trigger();
-            QCoreApplication::processEvents();
-            return true;
-        }
-    return false;
+    return chooseAdapterBySerial(frame, benchAdapters()[adapter].serial);
 }
 
 bool pointAt(QWidget& window, const Entry& entry) {
