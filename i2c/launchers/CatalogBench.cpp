@@ -112,6 +112,19 @@ bool pointAt(QWidget& window, const Entry& entry) {
     return false;
 }
 
+std::optional<std::uint8_t> shownAddress(QWidget& window, const Entry& entry) {
+    if (entry.addressControl && !*entry.addressControl)
+        return std::nullopt;
+    QWidget* control = addressControl(window, entry);
+    if (auto* list = qobject_cast<QComboBox*>(control))
+        return addressValue(list->currentText());
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return addressValue(edit->text());
+    if (auto* label = qobject_cast<QLabel*>(control))
+        return addressValue(label->text());
+    return std::nullopt;
+}
+
 void readChip(QWidget& window, const Entry& entry) {
     for (const char* name : entry.read)
         if (auto* button = window.findChild<QPushButton*>(QString::fromUtf8(name)))

@@ -8,7 +8,7 @@
 #include "emulator/SpiMemory.h"
 #include "launchers/Catalog.h"
 #include "launchers/Launchers.h"
-#include "spi/shell/ParduneBench.h"
+#include "support/ParduneLauncherRig.h"
 #include "ui/frame/DeviceWindow.h"
 
 #include <QAction>
@@ -26,21 +26,7 @@ using catalog::MemoryWindow;
 using catalog::MemoryWindowClass;
 
 namespace {
-struct CatalogRig : ParduneBench {
-    CatalogRig() {
-        QSettings(TfrmMain::Organisation, TfrmMain::Application).setValue("ShowSplash", false);
-        std::string error;
-        const std::optional<Bench> bench = parseBench(defaultBenchText(), error);
-        if (!bench || !applyBench(*bench, kit, error))
-            qFatal("bench: %s", error.c_str());
-        start();
-        installLaunchers(*frame);
-    }
-    ~CatalogRig() {
-        frame->closeAllDeviceWindows();
-        flushDeletes();
-    }
-};
+using CatalogRig = ParduneLauncherRig;
 
 // The addressing kind a window sends: address bytes and whether it programs a flash.
 std::pair<int, bool> kindOf(MemoryWindowClass window) {
@@ -157,7 +143,10 @@ void ParduneCatalogTest::benchHoldsNoBytesAtStart() {
 void ParduneCatalogTest::readmeNamesTheAdapterOfEveryItem() {
     QFile file(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../../README.md"));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QString readme = QString::fromUtf8(file.readAll());
+    QString readme = QString::fromUtf8(file.readAll());
+    const qsizetype start = readme.indexOf(QStringLiteral("\n## Pardune"));
+    QVERIFY(start >= 0);
+    readme = readme.mid(start, readme.indexOf(QStringLiteral("\n## "), start + 1) - start);
     CatalogRig rig;
     QStringList menus;
     for (const Entry& entry : catalog::entries()) {
