@@ -123,7 +123,9 @@ int main(int argc, char* argv[]) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     prepareParduneApplication(application);
-    const std::optional<QDir> folder = shotFolder(argv[1]);
+    const bool namesOnly = std::strcmp(argv[1], NamesOnly) == 0;
+    const std::optional<QDir> folder =
+        namesOnly ? std::optional<QDir>(QDir()) : shotFolder(argv[1]);
     if (!folder)
         return 1;
     const QDir& out = *folder;
@@ -201,6 +203,12 @@ int main(int argc, char* argv[]) {
              return flash;
          }},
     };
+    if (namesOnly) {
+        for (const ParduneShot& shot : shots)
+            std::printf("%s.png\n", shot.name);
+        delete frame;
+        return 0;
+    }
     int failures = 0;
     for (const ParduneShot& shot : shots) {
         QWidget* widget = shot.open(*frame);
