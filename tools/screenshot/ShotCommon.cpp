@@ -11,7 +11,7 @@
 
 bool prepareShots(int argc, char* argv[]) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTDIR | %s\n", argv[0], NamesOnly);
         return false;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

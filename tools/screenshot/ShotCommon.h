@@ -11,8 +11,11 @@
 class QWidget;
 class UsbKit;
 
-// Checks the command line (one argument, OUTDIR) and selects the offscreen platform and the
-// simulated adapters; call before the QApplication is made. False after a usage message.
+// The argument that asks for the names of the pictures instead of the pictures.
+inline constexpr const char* NamesOnly = "--names";
+
+// Checks the command line (one argument, OUTDIR or NamesOnly) and selects the offscreen platform
+// and the simulated adapters; call before the QApplication is made. False after a usage message.
 bool prepareShots(int argc, char* argv[]);
 
 // OUTDIR, created when missing; nullopt after a message when it cannot be.
