@@ -50,7 +50,7 @@ void HexByteEdit::runChange() {
 }
 
 void HexByteEdit::textWasChanged(const QString& text) {
-    if (text.size() != digits_)
+    if (!changeHandling_ || text.size() != digits_)
         return;
     if (const auto number = parseHexOrComplain(text, this))
         emit valueChanged(*number);

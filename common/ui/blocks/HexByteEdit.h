@@ -6,7 +6,9 @@
 // and then holds all its digits; a full text that is no number shows the conversion error
 // through the dialog seam and fires nothing. Fewer digits do nothing. Setting the text the
 // field already holds runs nothing; `setValueDetached` sets a value with the change handling
-// detached (for windows whose reads must never write back).
+// detached (for windows whose reads must never write back). A field without change handling
+// (setChangeHandling(false)) runs none: its text is read, and a bad one refused, only when an
+// operation uses it.
 //
 // Completion when the user leaves the field (the focus moves to another control of its window;
 // activating another window is not leaving it, see FieldExit.h), as each window asks:
@@ -33,6 +35,7 @@ public:
     int digits() const { return digits_; }
     Completion completion() const { return completion_; }
     void setCompletion(Completion completion) { completion_ = completion; }
+    void setChangeHandling(bool on) { changeHandling_ = on; }
 
     // The text read as hex ("$" in front); shows the conversion error when it is no number.
     std::optional<std::uint32_t> value();
@@ -57,4 +60,5 @@ private:
 
     int digits_;
     Completion completion_;
+    bool changeHandling_ = true;
 };

@@ -340,7 +340,6 @@ void TfrmSAA1064::mnuOpenExecute() {
     opnDialog_.fileName.clear();
     bool applied = false;
     if (chosen.accepted()) {
-        DataModified = false;
         char head[Saa1064File::RecordSize];
         const SafeFile::Head read = SafeFile::readHead(
             chosen.fileName, std::numeric_limits<qint64>::max(), head, sizeof head);
@@ -356,6 +355,9 @@ void TfrmSAA1064::mnuOpenExecute() {
             if (parsed.outcome == Saa1064File::Outcome::Record) {
                 apply(parsed.record);
                 applied = true;
+                // The window now shows the file; a file that was not applied (unreadable, no
+                // signature, too short) keeps the user's changes marked unsaved.
+                DataModified = false;
             } else {
                 dialogs().error(this, ReadBeyondEnd);
             }
