@@ -5,6 +5,7 @@
 #include "ui/core/HexText.h"
 #include "ui/core/SequenceText.h"
 #include "ui/core/TypedCells.h"
+#include "ui/core/TypingLimit.h"
 
 #include <QAbstractItemDelegate>
 #include <QCloseEvent>
@@ -51,7 +52,7 @@ TfrmEditor::TfrmEditor(TfrmMessage* owner) : QWidget(owner, Qt::Window), owner_(
     edtDelay->setFixedWidth(90);
     edtComments = new QLineEdit(this);
     edtComments->setObjectName(QStringLiteral("edtComments"));
-    edtComments->setMaxLength(255); // what a page file keeps of a note
+    limitTyping(edtComments, {.characters = 255}); // what a page file keeps of a note
 
     grdWrite = typedCellRow(this, "grdWrite", MaxBytes, 26, 2, isHexDigit);
     setCellText(0, NewByte);
