@@ -17,18 +17,6 @@
 #include <stdexcept>
 
 namespace {
-// One SPI memory of each addressing kind, socket 0 wired.
-constexpr std::string_view spiBench = R"(; The SPI program's default simulated bench.
-[adapter]
-product = 0x2000
-serial = QV2000123456
-revision = 0x19
-spi = 25LC040A
-spi = 25LC640
-spi = 25LC1024
-spi = M25P80
-)";
-
 std::string_view trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
     if (first == std::string_view::npos)
@@ -77,10 +65,6 @@ std::optional<unsigned> number(std::string_view text) {
     return value;
 }
 } // namespace
-
-std::string_view defaultSpiBenchText() {
-    return spiBench;
-}
 
 std::optional<Bench> parseBench(std::string_view text, std::string& error) {
     Bench bench;

@@ -41,10 +41,8 @@ struct Bench {
     std::vector<BenchAdapter> adapters;
 };
 
-// Kelmora makes its default bench from its chip catalogs. The SPI program's: one adapter 0x2000,
-// serial "QV2000123456", revision 0x19, with one memory of each addressing kind on its SPI bus
-// (sockets 0 to 3: one, two and three address bytes, flash), socket 0 wired.
-std::string_view defaultSpiBenchText();
+// Each program makes its default bench from its catalogs (kelmora::defaultBenchText(),
+// pardune::defaultBenchText()).
 
 // Parses bench text; on a fault returns nothing and sets `error` ("line 3: ...").
 std::optional<Bench> parseBench(std::string_view text, std::string& error);

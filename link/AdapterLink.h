@@ -126,6 +126,7 @@ public:
 private:
     bool deviceAttach(DeviceHandle device, const UsbDeviceInfo& info);
     void deviceDetach(DeviceHandle device);
+    void deviceRefused(const UsbDeviceInfo& info, KitStatus status, bool noPermission);
     std::uint32_t bulk(bool read, std::uint32_t length, std::uint8_t* buffer);
     bool deviceInfoOk();
     // Reports a failed transfer and gives the device information back; returns `moved`.

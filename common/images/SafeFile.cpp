@@ -205,6 +205,38 @@ Head readHead(const QString& path, qint64 maxBytes, char* buffer, qint64 capacit
     return h;
 }
 
+Head readPieces(const QString& path, qint64 maxBytes,
+                const std::function<bool(QByteArrayView piece)>& take, Access access,
+                qint64 pieceBytes) {
+    Head h;
+    QFile file;
+    if (!openRegularFile(path, maxBytes, access, file, h.fileSize, h.failure, h.reason)) {
+        h.message = notOpenedText(path, h.reason);
+        return h;
+    }
+    const auto refuse = [&](ReadFailure failure, const QString& reason) {
+        h.failure = failure;
+        h.reason = reason;
+        h.message = notOpenedText(path, reason);
+        return h;
+    };
+    QByteArray piece(std::max<qint64>(1, pieceBytes), Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = readFully(file, piece.data(), piece.size());
+        if (got < 0)
+            return refuse(ReadFailure::ReadFailed, file.errorString());
+        if (got == 0)
+            return h;
+        h.bytesRead += got;
+        if (h.bytesRead > maxBytes)
+            return refuse(ReadFailure::TooLarge, tooLargeReason(h.bytesRead, maxBytes));
+        if (!take(QByteArrayView(piece.constData(), got)))
+            return h;
+        if (got < piece.size())
+            return h; // the file ended
+    }
+}
+
 Contents read(const QString& path, qint64 maxBytes, Access access) {
     Contents c;
     const auto refuse = [&](ReadFailure failure, const QString& reason) {

@@ -18,6 +18,8 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <functional>
+
 namespace SafeFile {
 
 struct Outcome {
@@ -100,5 +102,13 @@ struct Head {
 // hold part of the file.
 Head readHead(const QString& path, qint64 maxBytes, char* buffer, qint64 capacity,
               Access access = Access::ReadOnly);
+
+// Reads a regular file of at most `maxBytes` bytes in pieces of at most `pieceBytes`, handing
+// each to `take` in order, so that the file is never whole in memory; refuses as read() does,
+// before reading. `take` returns false to stop reading (the result is then ok). A file that grew
+// beyond `maxBytes` while it was read fails as TooLarge after some pieces were taken.
+Head readPieces(const QString& path, qint64 maxBytes,
+                const std::function<bool(QByteArrayView piece)>& take,
+                Access access = Access::ReadOnly, qint64 pieceBytes = qint64{1} << 20);
 
 } // namespace SafeFile

@@ -273,7 +273,7 @@ void TfrmDefine::btnOKClick() {
         return;
     TfrmLongI2C& device = *device_;
     device.setCaption(edtName->text());
-    device.edtAddress->setText(edtAddress->text());
+    device.setAddressText(edtAddress->text());
     device.setMaxRegister(*registers - 1);
     for (int reg = 0; reg < DeviceFiles::Registers; ++reg) {
         if (reg <= device.MaxRegister) {

@@ -102,29 +102,6 @@ TEST(SpiFirmware, NoMemoryInTheSocketReadsHigh) {
     EXPECT_EQ(send(firmware, {1, 0x61, 0, 3, 0x05}), (Bytes{0xFF, 0xFF, 0xFF}));
 }
 
-TEST(SpiBench, DefaultBenchHasOneMemoryOfEachAddressingKind) {
-    std::string error;
-    const auto bench = parseBench(defaultSpiBenchText(), error);
-    ASSERT_TRUE(bench) << error;
-    VirtualClock clock;
-    SimulatedKit kit(clock);
-    ASSERT_TRUE(applyBench(*bench, kit, error)) << error;
-    SpiBus& bus = kit.adapter(0).firmware().spi();
-    ASSERT_EQ(bus.socketCount(), 4u);
-    EXPECT_EQ(bus.socket(), 0u);
-    const struct {
-        std::uint8_t addressBytes;
-        bool flash;
-    } kinds[] = {{1, false}, {2, false}, {3, false}, {3, true}};
-    for (std::size_t i = 0; i < 4; ++i) {
-        const auto* memory = dynamic_cast<const SpiMemory*>(bus.deviceAt(i));
-        ASSERT_TRUE(memory) << i;
-        EXPECT_EQ(memory->type().addressBytes, kinds[i].addressBytes) << i;
-        EXPECT_EQ(memory->type().flash, kinds[i].flash) << i;
-    }
-    EXPECT_EQ(dynamic_cast<const SpiMemory*>(bus.deviceAt(0))->type().size, 512u);
-}
-
 TEST(SpiBench, MemoriesAndSocketFromAFile) {
     std::string error;
     const auto bench =

@@ -51,7 +51,7 @@ void HexByteEdit::runChange() {
 void HexByteEdit::textWasChanged(const QString& text) {
     if (complained_ != text)
         complained_.reset();
-    if (text.size() != digits_)
+    if (!changeHandling_ || text.size() != digits_)
         return;
     if (const auto number = value())
         emit valueChanged(*number);

@@ -358,6 +358,9 @@ void TfrmSAA1064::mnuOpenExecute() {
             if (parsed.outcome == Saa1064File::Outcome::Record) {
                 apply(parsed.record);
                 applied = true;
+                // The window now shows the file; a file that was not applied (unreadable, no
+                // signature, too short) keeps the user's changes marked unsaved.
+                DataModified = false;
             } else {
                 dialogs().error(this, ReadBeyondEnd);
             }

@@ -3,8 +3,8 @@
 // installed, virtual time and scripted dialogs: the rig of the SPI memory window tests.
 
 #include "emulator/SpiMemory.h"
+#include "launchers/Catalog.h"
 #include "launchers/Launchers.h"
-#include "launchers/MemoryLaunchers.h"
 #include "spi/shell/ParduneBench.h"
 #include "support/FrameHex.h"
 #include "tools/Eeprom.h"
@@ -65,14 +65,13 @@ struct SpiMemRig : ParduneBench {
         frames();
     }
 
-    static const SpiMemoryLauncher& launcher(const char* name) {
-        for (const SpiMemoryLauncher& row : spiMemoryLaunchers())
-            if (std::strcmp(row.name, name) == 0)
-                return row;
+    static const catalog::Entry& launcher(const char* name) {
+        if (const catalog::Entry* entry = catalog::findEntry(name))
+            return *entry;
         qFatal("no launcher %s", name);
     }
     template <class W = SpiMemoryWindow> W* open(const char* name) {
-        auto* window = qobject_cast<W*>(launchSpiMemoryWindow(*frame, launcher(name)));
+        auto* window = qobject_cast<W*>(launchMemoryWindow(*frame, launcher(name)));
         settle();
         frames();
         progress.clear();
