@@ -99,6 +99,9 @@ bool AdapterLink::Initialize() {
         return deviceAttach(device, info);
     };
     events.detach = [this](DeviceHandle device) { deviceDetach(device); };
+    events.refused = [this](const UsbDeviceInfo& info, KitStatus status, bool noPermission) {
+        deviceRefused(info, status, noPermission);
+    };
     const KitStatus status = kit_.init(matchTable(), std::move(events));
     if (status != KitSuccess) {
         host_.linkMessage(formatMessage("main: failed to initialize USB driver: error 0x%x %s",
@@ -170,6 +173,17 @@ void AdapterLink::deviceDetach(DeviceHandle device) {
     if (wasActive)
         list_.DeviceFreeEvent.wait();
     host_.postDetached(wasActive, count);
+}
+
+void AdapterLink::deviceRefused(const UsbDeviceInfo& info, KitStatus status, bool noPermission) {
+    // An adapter the system keeps from this user would otherwise stay out of the list unseen.
+    if (!noPermission)
+        return;
+    host_.postLinkMessage(formatMessage(
+        "The adapter %04x:%04x cannot be opened: error 0x%x (%s). Without the udev rule of the "
+        "README (packaging/60-kelmora-adapters.rules) only root may open the adapters: install "
+        "it and plug the adapter in again.",
+        info.vendorId, info.productId, status, kit_.statusText(status).c_str()));
 }
 
 AdapterLink::Choice AdapterLink::chooseActive(int deviceNumber) {
@@ -244,6 +258,17 @@ std::uint32_t AdapterLink::transferDone(KitStatus status, std::uint32_t moved) {
 
 std::uint32_t AdapterLink::bulk(bool read, std::uint32_t length, std::uint8_t* buffer) {
     lastError_ = LinkError::None;
+    if (pinned_ && activeDevice_ != pinned_) {
+        lastError_ = LinkError::NoAdapter;
+        return 0;
+    }
+    ++transfers_;
+    const std::uint32_t moved = bulkOnActive(read, length, buffer);
+    --transfers_;
+    return moved;
+}
+
+std::uint32_t AdapterLink::bulkOnActive(bool read, std::uint32_t length, std::uint8_t* buffer) {
     if (!deviceInfoOk())
         return 0;
     std::uint32_t moved = 0;

@@ -1,0 +1,62 @@
+# The committed pictures are exactly the pictures the two screenshot programs take, and the
+# README's picture list names each of them, once, under its program.
+#   cmake -DKELMORA=screenshot -DPARDUNE=pardune_screenshot -DPICTURES=folder -DREADME=README.md
+#         -P PictureNames.cmake
+
+function(taken program prefix out)
+    execute_process(COMMAND ${program} --names OUTPUT_VARIABLE text RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "${program} --names failed: ${result}")
+    endif()
+    string(REGEX MATCHALL "${prefix}-[a-z0-9-]+\\.png" names "${text}")
+    set(${out} ${names} PARENT_SCOPE)
+endfunction()
+
+# The names in backticks of the README paragraph that starts with `lead`.
+function(listed lead prefix out)
+    file(READ "${README}" text)
+    string(FIND "${text}" "${lead}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "the README has no paragraph \"${lead}\"")
+    endif()
+    string(SUBSTRING "${text}" ${at} -1 text)
+    string(FIND "${text}" "\n\n" end)
+    string(SUBSTRING "${text}" 0 ${end} text)
+    string(LENGTH "${lead}" skip)
+    string(SUBSTRING "${text}" ${skip} -1 text)
+    string(REGEX MATCHALL "`[a-z0-9-]+`" quoted "${text}")
+    set(names)
+    foreach(name IN LISTS quoted)
+        string(REPLACE "`" "" name "${name}")
+        list(APPEND names "${prefix}-${name}.png")
+    endforeach()
+    set(${out} ${names} PARENT_SCOPE)
+endfunction()
+
+function(compare what expected actual)
+    set(missing ${expected})
+    set(extra ${actual})
+    if(actual)
+        list(REMOVE_ITEM missing ${actual})
+    endif()
+    if(expected)
+        list(REMOVE_ITEM extra ${expected})
+    endif()
+    list(LENGTH actual count)
+    list(REMOVE_DUPLICATES actual)
+    list(LENGTH actual unique)
+    if(missing OR extra OR NOT count EQUAL unique)
+        message(SEND_ERROR "${what}: missing ${missing}; not expected ${extra}; "
+                           "${count} names, ${unique} different")
+    endif()
+endfunction()
+
+taken("${KELMORA}" kelmora kelmora_taken)
+taken("${PARDUNE}" pardune pardune_taken)
+file(GLOB committed RELATIVE "${PICTURES}" "${PICTURES}/*")
+compare("committed pictures against the pictures taken" "${kelmora_taken};${pardune_taken}"
+        "${committed}")
+listed("Kelmora's pictures" kelmora kelmora_listed)
+listed("Pardune's pictures" pardune pardune_listed)
+compare("the README's Kelmora pictures" "${kelmora_taken}" "${kelmora_listed}")
+compare("the README's Pardune pictures" "${pardune_taken}" "${pardune_listed}")
