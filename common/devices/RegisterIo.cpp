@@ -36,7 +36,7 @@ ReadResult RegisterIo::read(std::uint8_t reg, int count, std::vector<std::uint8_
                             TAdapterStatus substitute, Show show) {
     const auto address = this->address();
     if (!address)
-        return {substitute, false};
+        return {substitute, false, false};
     const std::uint8_t sub[] = {reg};
     return readFrame(Frame::i2cWriteRead(writeAddress(*address), readAddress(*address), sub,
                                          static_cast<std::uint16_t>(count)),
@@ -47,7 +47,7 @@ ReadResult RegisterIo::readRaw(int count, std::vector<std::uint8_t>& reply,
                                TAdapterStatus substitute, Show show) {
     const auto address = this->address();
     if (!address)
-        return {substitute, false};
+        return {substitute, false, false};
     return readFrame(Frame::i2cRead(readAddress(*address), static_cast<std::uint16_t>(count)),
                      static_cast<std::size_t>(count), reply, substitute, show);
 }

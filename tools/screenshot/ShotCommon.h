@@ -29,5 +29,6 @@ void settle(UsbKit* kit);
 // its own, as the desktop's MDI frames do.
 QPixmap withCaption(QWidget& window, const QString& child = QString());
 
-// Saves `picture` and names the file on standard output; false after a message.
+// Saves `picture` as PNG through the safe writer and names the file on standard output; false
+// after a message "<file> was not saved: <reason>" on standard error (the old file stays).
 bool saveShot(const QPixmap& picture, const QString& path);
