@@ -1,6 +1,5 @@
 // Pardune: the SPI program.
 
-#include "emulator/BenchFile.h"
 #include "emulator/KitFromEnvironment.h"
 #include "launchers/Launchers.h"
 #include "shell/Main.h"
@@ -12,7 +11,7 @@ using namespace pardune;
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     prepareParduneApplication(application);
-    const std::unique_ptr<UsbKit> kit = kitFromEnvironment(defaultSpiBenchText());
+    const std::unique_ptr<UsbKit> kit = kitFromEnvironment(defaultBenchText());
     createPardune(kit.get());
     installLaunchers(*frmMain);
     frmMain->show();

@@ -8,7 +8,8 @@
 #include "emulator/SimulatedKit.h"
 #include "emulator/SpiMemory.h"
 #include "emulator/VirtualClock.h"
-#include "launchers/MemoryLaunchers.h"
+#include "launchers/Catalog.h"
+#include "launchers/Launchers.h"
 #include "link/StatusTexts.h"
 #include "shell/Main.h"
 #include "tools/LargeFlash.h"
@@ -37,10 +38,9 @@ using namespace pardune;
 
 namespace {
 
-const SpiMemoryLauncher& launcher(const char* name) {
-    for (const SpiMemoryLauncher& row : spiMemoryLaunchers())
-        if (std::strcmp(row.name, name) == 0)
-            return row;
+const catalog::Entry& launcher(const char* name) {
+    if (const catalog::Entry* entry = catalog::findEntry(name))
+        return *entry;
     std::abort();
 }
 
@@ -79,7 +79,7 @@ void BM_OpenWindow1M(benchmark::State& state) {
     double memory = 0;
     for (auto _ : state) {
         const double before = residentBytes();
-        auto* window = launchSpiMemoryWindow(*bench.frame, launcher("mnu1M"));
+        auto* window = launchMemoryWindow(*bench.frame, launcher("mnu1M"));
         QApplication::processEvents();
         memory = std::max(memory, residentBytes() - before);
         state.PauseTiming();
@@ -104,8 +104,8 @@ void BM_FlashVerify16M(benchmark::State& state) {
         file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
     }
     bench.chip->contents() = bytes;
-    auto* window = qobject_cast<TfrmLargeFlash*>(
-        launchSpiMemoryWindow(*bench.frame, launcher("N16Mx8128Mb1")));
+    auto* window =
+        qobject_cast<TfrmLargeFlash*>(launchMemoryWindow(*bench.frame, launcher("N16Mx8128Mb1")));
     bench.seam.files.push_back({path, 1});
     window->mnuOpenClick();
     QApplication::processEvents();

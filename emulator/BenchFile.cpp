@@ -10,26 +10,13 @@
 #include "emulator/chips/moreExpanders.h"
 #include "emulator/chips/sensorLm75.h"
 #include "emulator/chips/sensorSa56004.h"
+#include "images/SafeFile.h"
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace {
-// One SPI memory of each addressing kind, socket 0 wired.
-constexpr std::string_view spiBench = R"(; The SPI program's default simulated bench.
-[adapter]
-product = 0x2000
-serial = QV2000123456
-revision = 0x19
-spi = 25LC040A
-spi = 25LC640
-spi = 25LC1024
-spi = M25P80
-)";
-
 std::string_view trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
     if (first == std::string_view::npos)
@@ -78,10 +65,6 @@ std::optional<unsigned> number(std::string_view text) {
     return value;
 }
 } // namespace
-
-std::string_view defaultSpiBenchText() {
-    return spiBench;
-}
 
 std::optional<Bench> parseBench(std::string_view text, std::string& error) {
     Bench bench;
@@ -156,14 +139,14 @@ std::optional<Bench> parseBench(std::string_view text, std::string& error) {
 }
 
 std::optional<Bench> loadBench(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot open " + path;
+    const SafeFile::Contents file = SafeFile::read(QString::fromStdString(path), MaxBenchBytes);
+    if (!file.ok()) {
+        error = file.message.toStdString();
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    std::optional<Bench> bench = parseBench(text.str(), error);
+    std::optional<Bench> bench = parseBench(
+        std::string_view(file.bytes.constData(), static_cast<std::size_t>(file.bytes.size())),
+        error);
     if (!bench)
         error = path + ": " + error;
     return bench;

@@ -7,7 +7,9 @@ namespace {
 constexpr std::uint32_t Ms = 1000;
 constexpr std::uint32_t KB = 1024;
 constexpr std::array spiMemoryTable{
-    // EEPROMs with one address byte (the 512-byte one takes address bit 8 from the opcode)
+    // EEPROMs with one address byte (the 512-byte one takes address bit 8 from the opcode);
+    // EE16 stands for the smallest memory the SPI program's windows offer
+    SpiMemoryType{.name = "EE16", .size = 16, .addressBytes = 1, .pageSize = 16},
     SpiMemoryType{.name = "25LC010A", .size = 128, .addressBytes = 1, .pageSize = 16},
     SpiMemoryType{.name = "25LC020A", .size = 256, .addressBytes = 1, .pageSize = 16},
     SpiMemoryType{.name = "25LC040A", .size = 512, .addressBytes = 1, .pageSize = 16},
@@ -26,6 +28,13 @@ constexpr std::array spiMemoryTable{
                   .addressBytes = 3,
                   .pageSize = 256,
                   .eraseUs = 10 * Ms},
+    // EE256K to EE1M stand for the larger three-address-byte EEPROMs the windows offer
+    SpiMemoryType{
+        .name = "EE256K", .size = 256 * KB, .addressBytes = 3, .pageSize = 256, .eraseUs = 10 * Ms},
+    SpiMemoryType{
+        .name = "EE512K", .size = 512 * KB, .addressBytes = 3, .pageSize = 256, .eraseUs = 10 * Ms},
+    SpiMemoryType{
+        .name = "EE1M", .size = 1024 * KB, .addressBytes = 3, .pageSize = 256, .eraseUs = 10 * Ms},
     // flash
     SpiMemoryType{.name = "M25P80",
                   .size = 1024 * KB,
@@ -41,6 +50,14 @@ constexpr std::array spiMemoryTable{
                   .pageSize = 256,
                   .writeUs = 1400,
                   .eraseUs = 13000 * Ms,
+                  .sectorEraseUs = 600 * Ms,
+                  .flash = true},
+    SpiMemoryType{.name = "M25P32",
+                  .size = 4096 * KB,
+                  .addressBytes = 3,
+                  .pageSize = 256,
+                  .writeUs = 1400,
+                  .eraseUs = 34000 * Ms,
                   .sectorEraseUs = 600 * Ms,
                   .flash = true},
     SpiMemoryType{.name = "M25P64",
@@ -74,8 +91,13 @@ const SpiMemoryType* findSpiMemoryType(std::string_view name) {
     return nullptr;
 }
 
-SpiMemory::SpiMemory(const SpiMemoryType& type, Clock& clock)
-    : type_(type), clock_(clock), data_(type.size, 0xFF) {}
+SpiMemory::SpiMemory(const SpiMemoryType& type, Clock& clock) : type_(type), clock_(clock) {}
+
+std::vector<std::uint8_t>& SpiMemory::bytes() const {
+    if (data_.empty())
+        data_.assign(type_.size, 0xFF);
+    return data_;
+}
 
 bool SpiMemory::busy() const {
     return clock_.nowUs() < busyUntilUs_;
@@ -123,7 +145,7 @@ std::uint8_t SpiMemory::transfer(std::uint8_t mosi) {
             address_ = (address_ << 8 | mosi) & addressMask();
             return 0xFF;
         } else {
-            const std::uint8_t value = data_[address_];
+            const std::uint8_t value = byteAt(address_);
             address_ = (address_ + 1) & addressMask();
             return value;
         }
@@ -170,10 +192,11 @@ void SpiMemory::deselect() {
         const std::uint32_t pageSize = type_.pageSize;
         const std::uint32_t base = pageStart_ & ~(pageSize - 1);
         const std::size_t first = page_.size() > pageSize ? page_.size() - pageSize : 0;
+        std::vector<std::uint8_t>& data = bytes();
         for (std::size_t i = first; i < page_.size(); ++i) {
             const std::uint32_t at =
                 base + static_cast<std::uint32_t>((pageStart_ - base + i) % pageSize);
-            data_[at] = type_.flash ? static_cast<std::uint8_t>(data_[at] & page_[i]) : page_[i];
+            data[at] = type_.flash ? static_cast<std::uint8_t>(data[at] & page_[i]) : page_[i];
         }
         busyUntilUs_ = now + type_.writeUs;
         wel_ = false;
@@ -182,15 +205,16 @@ void SpiMemory::deselect() {
     case SE:
         if (!wel_ || !type_.flash || !addressed)
             return;
-        std::fill_n(data_.begin() + (pageStart_ & ~(SectorSize - 1)),
-                    std::min<std::uint32_t>(SectorSize, type_.size), 0xFF);
+        if (holdsBytes())
+            std::fill_n(data_.begin() + (pageStart_ & ~(SectorSize - 1)),
+                        std::min<std::uint32_t>(SectorSize, type_.size), 0xFF);
         busyUntilUs_ = now + type_.sectorEraseUs;
         wel_ = false;
         return;
     case BE:
         if (!wel_ || type_.eraseUs == 0)
             return;
-        std::fill(data_.begin(), data_.end(), 0xFF);
+        data_ = {}; // erased: the bytes go
         busyUntilUs_ = now + type_.eraseUs;
         wel_ = false;
         return;

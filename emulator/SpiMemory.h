@@ -15,6 +15,9 @@
 // an erase runs only RDSR is answered: every other command is ignored and MISO stays 0xFF.
 // A write or erase asked for without WEL does nothing. Every write, WRSR and erase clears WEL.
 // Busy time runs on the clock the memory was made with.
+// A memory holds no bytes of its own until the first write (or the first look at contents()):
+// until then every byte reads erased, so a bench of large flashes costs nothing at start; a
+// bulk erase gives the bytes back.
 
 #include "emulator/SpiBus.h"
 #include "link/Clock.h"
@@ -50,8 +53,11 @@ public:
     SpiMemory(const SpiMemoryType& type, Clock& clock);
 
     const SpiMemoryType& type() const { return type_; }
-    std::vector<std::uint8_t>& contents() { return data_; }
-    const std::vector<std::uint8_t>& contents() const { return data_; }
+    // Every byte of the memory (its bytes are made here when it has none yet).
+    std::vector<std::uint8_t>& contents() { return bytes(); }
+    const std::vector<std::uint8_t>& contents() const { return bytes(); }
+    // Whether the memory holds bytes of its own (false: all erased, nothing allocated).
+    bool holdsBytes() const { return !data_.empty(); }
     bool busy() const;
     std::uint8_t status() const;
 
@@ -61,11 +67,15 @@ public:
 
 private:
     std::uint32_t addressMask() const { return type_.size - 1; }
+    std::vector<std::uint8_t>& bytes() const;
+    std::uint8_t byteAt(std::uint32_t address) const {
+        return data_.empty() ? 0xFF : data_[address];
+    }
 
     SpiMemoryType type_;
     Clock& clock_;
-    std::vector<std::uint8_t> data_;
-    std::uint8_t statusBits_ = 0; // BP0, BP1, WPEN as written
+    mutable std::vector<std::uint8_t> data_; // empty: every byte erased
+    std::uint8_t statusBits_ = 0;            // BP0, BP1, WPEN as written
     bool wel_ = false;
     std::uint64_t busyUntilUs_ = 0;
 

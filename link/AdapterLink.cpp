@@ -99,6 +99,9 @@ bool AdapterLink::Initialize() {
         return deviceAttach(device, info);
     };
     events.detach = [this](DeviceHandle device) { deviceDetach(device); };
+    events.refused = [this](const UsbDeviceInfo& info, KitStatus status, bool noPermission) {
+        deviceRefused(info, status, noPermission);
+    };
     const KitStatus status = kit_.init(matchTable(), std::move(events));
     if (status != KitSuccess) {
         host_.linkMessage(formatMessage("main: failed to initialize USB driver: error 0x%x %s",
@@ -170,6 +173,17 @@ void AdapterLink::deviceDetach(DeviceHandle device) {
     if (wasActive)
         list_.DeviceFreeEvent.wait();
     host_.postDetached(wasActive, count);
+}
+
+void AdapterLink::deviceRefused(const UsbDeviceInfo& info, KitStatus status, bool noPermission) {
+    // An adapter the system keeps from this user would otherwise stay out of the list unseen.
+    if (!noPermission)
+        return;
+    host_.postLinkMessage(formatMessage(
+        "The adapter %04x:%04x cannot be opened: error 0x%x (%s). Without the udev rule of the "
+        "README (packaging/60-kelmora-adapters.rules) only root may open the adapters: install "
+        "it and plug the adapter in again.",
+        info.vendorId, info.productId, status, kit_.statusText(status).c_str()));
 }
 
 AdapterLink::Choice AdapterLink::chooseActive(int deviceNumber) {

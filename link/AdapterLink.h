@@ -145,6 +145,7 @@ public:
 private:
     bool deviceAttach(DeviceHandle device, const UsbDeviceInfo& info);
     void deviceDetach(DeviceHandle device);
+    void deviceRefused(const UsbDeviceInfo& info, KitStatus status, bool noPermission);
     std::uint32_t bulk(bool read, std::uint32_t length, std::uint8_t* buffer);
     std::uint32_t bulkOnActive(bool read, std::uint32_t length, std::uint8_t* buffer);
     bool deviceInfoOk();

@@ -242,9 +242,16 @@ void LibusbKit::arrive(libusb_device* device, const DeviceKey& key) {
     const DeviceHandle handle = tracker_.arrive(key);
     if (!handle)
         return;
-    auto open = openDevice(device);
-    if (!open)
+    int refusal = LIBUSB_SUCCESS;
+    auto open = openDevice(device, refusal);
+    if (!open) {
+        libusb_device_descriptor descriptor{};
+        if (refusal != LIBUSB_SUCCESS && events_.refused &&
+            libusb_get_device_descriptor(device, &descriptor) == LIBUSB_SUCCESS)
+            events_.refused({descriptor.idVendor, descriptor.idProduct, 0, 0},
+                            statusFromLibusb(refusal), refusal == LIBUSB_ERROR_ACCESS);
         return;
+    }
     {
         std::lock_guard lock(devicesMutex_);
         devices_.emplace(handle, open);
@@ -264,7 +271,9 @@ void LibusbKit::depart(const DeviceKey& key) {
     closeDevice(handle);
 }
 
-std::shared_ptr<LibusbKit::OpenDevice> LibusbKit::openDevice(libusb_device* device) const {
+std::shared_ptr<LibusbKit::OpenDevice> LibusbKit::openDevice(libusb_device* device,
+                                                             int& refusal) const {
+    refusal = LIBUSB_SUCCESS;
     libusb_device_descriptor descriptor{};
     if (libusb_get_device_descriptor(device, &descriptor) != LIBUSB_SUCCESS)
         return nullptr;
@@ -285,13 +294,16 @@ std::shared_ptr<LibusbKit::OpenDevice> LibusbKit::openDevice(libusb_device* devi
         if (endpoint.bEndpointAddress & LIBUSB_ENDPOINT_IN)
             open->inPacketSize[endpoint.bEndpointAddress & 0x0F] = endpoint.wMaxPacketSize & 0x7FF;
     }
-    if (libusb_open(device, &open->handle) != LIBUSB_SUCCESS) {
+    if (const int rc = libusb_open(device, &open->handle); rc != LIBUSB_SUCCESS) {
+        refusal = rc;
         open->handle = nullptr;
         return nullptr;
     }
     // Not every platform can detach kernel drivers; the claim below tells whether it matters.
     libusb_set_auto_detach_kernel_driver(open->handle, 1);
-    if (libusb_claim_interface(open->handle, alt.bInterfaceNumber) != LIBUSB_SUCCESS) {
+    if (const int rc = libusb_claim_interface(open->handle, alt.bInterfaceNumber);
+        rc != LIBUSB_SUCCESS) {
+        refusal = rc;
         libusb_close(open->handle);
         open->handle = nullptr;
         return nullptr;

@@ -70,7 +70,9 @@ private:
     void poll();
     void arrive(libusb_device* device, const usbdetail::DeviceKey& key);
     void depart(const usbdetail::DeviceKey& key);
-    std::shared_ptr<OpenDevice> openDevice(libusb_device* device) const;
+    // The opened device with its interface claimed; null when it is not one of the match table's
+    // or cannot be taken, and then `refusal` is libusb's error of the open or claim (else 0).
+    std::shared_ptr<OpenDevice> openDevice(libusb_device* device, int& refusal) const;
     std::shared_ptr<OpenDevice> find(DeviceHandle device) const;
     void closeDevice(DeviceHandle device);
 

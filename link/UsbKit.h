@@ -44,6 +44,9 @@ public:
         std::function<bool(DeviceHandle, const UsbDeviceInfo&)> attach;
         // Runs on a kit thread when an accepted device leaves.
         std::function<void(DeviceHandle)> detach;
+        // Runs on a kit thread when a matching device arrives but cannot be opened: the kit's
+        // status, and whether the system refused access to the device (its permissions).
+        std::function<void(const UsbDeviceInfo&, KitStatus, bool noPermission)> refused;
     };
 
     virtual ~UsbKit() = default;

@@ -38,8 +38,10 @@ std::span<const BenchAdapterSpec> benchAdapters() {
     // "SN " and the first four characters of the serial tell the adapters apart in the Options
     // menu.
     static constexpr BenchAdapterSpec adapters[] = {
-        {"QV2000123456"}, {"QV2100000001"}, {"QV2200000002"},
-        {"QV2300000003"}, {"QV2400000004"}, {"QV2500000005"},
+        {"QV2000123456"}, {"QV2100000001"}, {"QV2200000002"}, {"QV2300000003"}, {"QV2400000004"},
+        {"QV2500000005"}, {"QV2600000006"}, {"QV2700000007"}, {"QV2800000008"}, {"QV2900000009"},
+        {"QV3000000010"}, {"QV3100000011"}, {"QV3200000012"}, {"QV3300000013"}, {"QV3400000014"},
+        {"QV3500000015"}, {"QV3600000016"}, {"QV3700000017"},
     };
     return adapters;
 }

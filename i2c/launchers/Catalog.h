@@ -12,6 +12,7 @@
 #include "shell/Main.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <variant>
 #include <vector>
@@ -119,6 +120,10 @@ std::span<const BenchAdapterSpec> benchAdapters();
 // chip (false when the window offers no such address) and press the entry's read buttons.
 bool chooseAdapter(TfrmMain& frame, int adapter);
 bool pointAt(QWidget& window, const Entry& entry);
+// The 8-bit write address the entry's window shows in its address control (the list's item, the
+// field's text or the fixed label); nullopt when it shows none or the window talks to its chip's
+// fixed address.
+std::optional<std::uint8_t> shownAddress(QWidget& window, const Entry& entry);
 void readChip(QWidget& window, const Entry& entry);
 
 } // namespace kelmora::catalog

@@ -5,6 +5,7 @@
 #include "launchers/Launchers.h"
 
 #include "ui/blocks/HexByteEdit.h"
+#include "ui/frame/AdapterChoice.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -82,16 +83,7 @@ namespace kelmora::catalog {
 bool chooseAdapter(TfrmMain& frame, int adapter) {
     if (adapter < 0 || adapter >= int(benchAdapters().size()))
         return false;
-    const QString caption =
-        QStringLiteral("SN ") + QString::fromLatin1(benchAdapters()[adapter].serial).left(4);
-    for (QAction* item : frame.adapterItems())
-        if (item->text() == caption) {
-            if (!item->isChecked())
-                item->trigger();
-            QCoreApplication::processEvents();
-            return true;
-        }
-    return false;
+    return chooseAdapterBySerial(frame, benchAdapters()[adapter].serial);
 }
 
 bool pointAt(QWidget& window, const Entry& entry) {
@@ -118,6 +110,19 @@ bool pointAt(QWidget& window, const Entry& entry) {
     if (auto* label = qobject_cast<QLabel*>(control))
         return addressValue(label->text()) == address;
     return false;
+}
+
+std::optional<std::uint8_t> shownAddress(QWidget& window, const Entry& entry) {
+    if (entry.addressControl && !*entry.addressControl)
+        return std::nullopt;
+    QWidget* control = addressControl(window, entry);
+    if (auto* list = qobject_cast<QComboBox*>(control))
+        return addressValue(list->currentText());
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return addressValue(edit->text());
+    if (auto* label = qobject_cast<QLabel*>(control))
+        return addressValue(label->text());
+    return std::nullopt;
 }
 
 void readChip(QWidget& window, const Entry& entry) {

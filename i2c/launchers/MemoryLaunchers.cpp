@@ -31,17 +31,17 @@ struct MemoryChips {
     BenchPlace ram;
 };
 constexpr MemoryChips memoryChips[] = {
-    {16, {"24LC00", 0xA8, 3, true}, {"RAM16", 0xA2, 1, true}},
-    {128, {"24LC01", 0xA4, 0, true}, {"RAM128", 0xA4, 1, true}},
-    {256, {"24LC02", 0xA6, 0, true}, {"PCF8570", 0xA6, 1, true}},
-    {512, {"24LC04", 0xA0, 2, true}, {"FM24CL04", 0xA4, 2, true}},
-    {1024, {"24LC08", 0xA8, 2, true}, {"RAM1K", 0xA0, 3, true}},
-    {2048, {"24LC16", 0xA0, 4, true}, {"FM24CL16", 0xA0, 5, true}},
-    {4096, {"24LC32", 0xA8, 0, true}, {"RAM4K", 0xA8, 1, true}},
-    {8192, {"24LC64", 0xAA, 0, true}, {"FM24CL64", 0xAA, 1, true}},
-    {16384, {"24LC128", 0xAC, 0, true}, {"FM24V01", 0xAC, 1, true}},
-    {32768, {"24LC256", 0xA0, 0, true}, {"FM24W256", 0xA0, 1, true}},
-    {65536, {"24LC512", 0xAE, 0, true}, {"FM24V05", 0xAE, 1, true}},
+    {16, {"24LC00", 0xA0, 3, true}, {"RAM16", 0xA8, 1, true}},
+    {128, {"24LC01", 0xA0, 0, true}, {"RAM128", 0xA8, 0, true}},
+    {256, {"24LC02", 0xA0, 1, true}, {"PCF8570", 0xA8, 2, true}},
+    {512, {"24LC04", 0xA0, 2, true}, {"FM24CL04", 0xA8, 3, true}},
+    {1024, {"24LC08", 0xA0, 4, true}, {"RAM1K", 0xA8, 4, true}},
+    {2048, {"24LC16", 0xA0, 5, true}, {"FM24CL16", 0xA0, 11, true}},
+    {4096, {"24LC32", 0xA0, 6, true}, {"RAM4K", 0xA0, 12, true}},
+    {8192, {"24LC64", 0xA0, 7, true}, {"FM24CL64", 0xA0, 13, true}},
+    {16384, {"24LC128", 0xA0, 8, true}, {"FM24V01", 0xA0, 14, true}},
+    {32768, {"24LC256", 0xA0, 9, true}, {"FM24W256", 0xA0, 15, true}},
+    {65536, {"24LC512", 0xA0, 10, true}, {"FM24V05", 0xA0, 16, true}},
 };
 
 constexpr const char* readAll[] = {"btnRead"};

@@ -45,7 +45,7 @@ std::span<const Entry> toolCatalog() {
          Creation::Once,
          mnuCustomClick,
          NoVariant{},
-         {"registers256", 0x60},
+         {"registers256", 0xA0, 17},
          "userdevice",
          userDeviceRead},
     };

@@ -3,15 +3,12 @@
 #include "shell/Main.h"
 #include "tools/Universal_III.h"
 
-#include <QAction>
-
 namespace pardune {
 
 // "Universal Modes" > "Expert" (mnuExpertClick): the SPI expert mode window, created when there
 // is none, then shown.
-void installExpertLauncher(TfrmMain& frame) {
-    QObject::connect(frame.mnuExpert, &QAction::triggered, &frame,
-                     [&frame] { showExpertMode(frame); });
+QWidget* launchExpertMode(TfrmMain& frame, const catalog::Entry&) {
+    return showExpertMode(frame);
 }
 
 } // namespace pardune

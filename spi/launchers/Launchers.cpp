@@ -1,10 +1,11 @@
 #include "launchers/Launchers.h"
 
+#include "launchers/Catalog.h"
+
 namespace pardune {
 
 void installLaunchers(TfrmMain& frame) {
-    installMemoryLaunchers(frame);
-    installExpertLauncher(frame);
+    catalog::installAll(frame);
 }
 
 } // namespace pardune

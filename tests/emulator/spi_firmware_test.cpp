@@ -53,9 +53,9 @@ TEST(SpiFirmware, RepliesAndTransactionsOfEveryCommand) {
          {1, 0x62, 0, 3, 0, 2, 0x03, 0x12, 0x34},
          Bytes{0xA3, 0xA4},
          {{0x03, 0x12, 0x34, SpiBus::Filler, SpiBus::Filler}}},
-        {"0x63 two transactions, one answer byte",
+        {"0x63 two transactions, two answer bytes",
          {1, 0x63, 0, 3, 0x06, 0x02, 0x10, 0xAB},
-         Bytes{0x00},
+         Bytes{0x00, 0x00},
          {{0x06}, {0x02, 0x10, 0xAB}}},
         {"0x64 no reply", {1, 0x64, 2}, std::nullopt, {}},
         {"0x65 no reply", {1, 0x65, 0xD4}, std::nullopt, {}},
@@ -100,29 +100,6 @@ TEST(SpiFirmware, ConfigurationByteByRevision) {
 TEST(SpiFirmware, NoMemoryInTheSocketReadsHigh) {
     Firmware firmware(0x19);
     EXPECT_EQ(send(firmware, {1, 0x61, 0, 3, 0x05}), (Bytes{0xFF, 0xFF, 0xFF}));
-}
-
-TEST(SpiBench, DefaultBenchHasOneMemoryOfEachAddressingKind) {
-    std::string error;
-    const auto bench = parseBench(defaultSpiBenchText(), error);
-    ASSERT_TRUE(bench) << error;
-    VirtualClock clock;
-    SimulatedKit kit(clock);
-    ASSERT_TRUE(applyBench(*bench, kit, error)) << error;
-    SpiBus& bus = kit.adapter(0).firmware().spi();
-    ASSERT_EQ(bus.socketCount(), 4u);
-    EXPECT_EQ(bus.socket(), 0u);
-    const struct {
-        std::uint8_t addressBytes;
-        bool flash;
-    } kinds[] = {{1, false}, {2, false}, {3, false}, {3, true}};
-    for (std::size_t i = 0; i < 4; ++i) {
-        const auto* memory = dynamic_cast<const SpiMemory*>(bus.deviceAt(i));
-        ASSERT_TRUE(memory) << i;
-        EXPECT_EQ(memory->type().addressBytes, kinds[i].addressBytes) << i;
-        EXPECT_EQ(memory->type().flash, kinds[i].flash) << i;
-    }
-    EXPECT_EQ(dynamic_cast<const SpiMemory*>(bus.deviceAt(0))->type().size, 512u);
 }
 
 TEST(SpiBench, MemoriesAndSocketFromAFile) {

@@ -1,15 +1,15 @@
 // pardune_screenshot OUTDIR: starts Pardune's frame window on the simulated adapter (the bench
 // of ADAPTER_BENCH or the default bench) on the offscreen platform and saves its frame window,
-// quick-start window, SPI configuration dialog, About box, power warning and the SPI expert mode
-// (a page of messages to the EEPROM in socket 0 after Send All, and its two editors) as PNG files
-// into OUTDIR (pardune-*.png).
+// quick-start window, SPI configuration dialog, About box, power warning and, one per picture
+// name of its catalog, its windows on their adapters (the SPI expert mode with a page of
+// messages to its EEPROM after Send All, and its two editors) as PNG files into OUTDIR
+// (pardune-*.png).
 
-#include "emulator/BenchFile.h"
 #include "emulator/KitFromEnvironment.h"
 #include "emulator/SimulatedKit.h"
 #include "emulator/VirtualClock.h"
+#include "launchers/Catalog.h"
 #include "launchers/Launchers.h"
-#include "launchers/MemoryLaunchers.h"
 #include "shell/About.h"
 #include "shell/Main.h"
 #include "shell/SPI_Config.h"
@@ -24,6 +24,7 @@
 #include "ui/frame/DeviceWindow.h"
 #include "ui/frame/DialogSeam.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -48,30 +49,21 @@ QWidget* openMenu(TfrmMain& frame, QMenu* menu) {
     return menu;
 }
 
-// A memory window of the "EEPROM / Flash" launcher `name`.
-QWidget* launch(TfrmMain& frame, const char* name) {
-    for (const SpiMemoryLauncher& row : spiMemoryLaunchers())
-        if (std::strcmp(row.name, name) == 0)
-            return launchSpiMemoryWindow(frame, row);
-    return nullptr;
-}
-
-// Wires socket `index` of every simulated adapter to the chip select, so that a window reads a
-// memory of its own address width.
-void selectSocket(UsbKit* kit, std::size_t index) {
-    if (auto* simulated = dynamic_cast<SimulatedKit*>(kit))
-        for (int id = 0; id < simulated->adapterCount(); ++id)
-            simulated->adapter(id).firmware().spi().selectSocket(index);
-}
-
-// A grid window after Read All of the chip in the bench's socket.
-QWidget* readWindow(TfrmMain& frame, const char* name) {
-    auto* window = qobject_cast<SpiMemoryWindow*>(launch(frame, name));
-    window->btnReadClick();
+// The entry's window opened from its menu item on its adapter of the default bench, with its
+// picture's buttons pressed.
+QWidget* openEntry(TfrmMain& frame, const catalog::Entry& entry) {
+    catalog::chooseAdapter(frame, entry.chip.adapter);
+    frame.findChild<QAction*>(QString::fromLatin1(entry.item))->trigger();
+    QCoreApplication::processEvents();
+    QWidget* window = frame.activeDeviceWindow();
+    if (window)
+        for (const char* name : entry.read)
+            if (auto* button = window->findChild<QPushButton*>(QString::fromLatin1(name)))
+                button->click();
     return window;
 }
 
-// The expert window with a page of messages to the 25LC040A in socket 0, sent with Send All:
+// The expert window with a page of messages to its 512-byte EEPROM, sent with Send All:
 // status, write enable, a write of "Hello" with its write time, the status and a read back.
 constexpr const char* expertPage = "SPI Data File 2\r\n"
                                    "0,05,FF,Comments: read the status register\r\n"
@@ -87,8 +79,8 @@ constexpr const char* expertPage = "SPI Data File 2\r\n"
                                    ",\r\n,\r\n,\r\n,\r\n"
                                    "Sequence:01,02,03,04,05\r\n";
 
-TfrmMessage* expertWithPage(TfrmMain& frame) {
-    frame.mnuExpert->trigger();
+TfrmMessage* expertWithPage(TfrmMain& frame, const catalog::Entry& entry) {
+    openEntry(frame, entry);
     if (!frmMessage)
         return nullptr;
     QTemporaryDir folder;
@@ -106,9 +98,56 @@ TfrmMessage* expertWithPage(TfrmMain& frame) {
 }
 
 struct ParduneShot {
-    const char* name;
+    QString name;
     std::function<QWidget*(TfrmMain&)> open; // nullptr: the frame window
 };
+
+// The entry whose window a picture shows: the one marked as its sample, else the first.
+const catalog::Entry* sampleOf(const char* picture) {
+    const catalog::Entry* first = nullptr;
+    for (const catalog::Entry& entry : catalog::entries())
+        if (std::strcmp(entry.picture, picture) == 0) {
+            if (entry.pictureSample)
+                return &entry;
+            if (!first)
+                first = &entry;
+        }
+    return first;
+}
+
+// One shot per picture name of the catalog (the expert window with its two editors).
+std::vector<ParduneShot> catalogShots() {
+    std::vector<ParduneShot> list;
+    QStringList done;
+    for (const catalog::Entry& first : catalog::entries()) {
+        const QString name = QStringLiteral("pardune-") + QString::fromLatin1(first.picture);
+        if (done.contains(name))
+            continue;
+        done << name;
+        const catalog::Entry* entry = sampleOf(first.picture);
+        if (std::strcmp(entry->windowClass, "TfrmMessage") != 0) {
+            list.push_back({name, [entry](TfrmMain& f) { return openEntry(f, *entry); }});
+            continue;
+        }
+        list.push_back({name, [entry](TfrmMain& f) -> QWidget* {
+                            expertWithPage(f, *entry);
+                            return nullptr;
+                        }});
+        list.push_back({name + QStringLiteral("-editor"), [entry](TfrmMain& f) -> QWidget* {
+                            TfrmMessage* expert = expertWithPage(f, *entry);
+                            expert->setCurrentRow(5);
+                            expert->grdDataDblClick();
+                            expert->ExpertModified = false;
+                            return frmEditor;
+                        }});
+        list.push_back({name + QStringLiteral("-sequence"), [entry](TfrmMain& f) -> QWidget* {
+                            TfrmMessage* expert = expertWithPage(f, *entry);
+                            expert->edtSequenceDblClick();
+                            return frmSequenceEditor;
+                        }});
+    }
+    return list;
+}
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -123,44 +162,27 @@ int main(int argc, char* argv[]) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     prepareParduneApplication(application);
-    const std::optional<QDir> folder = shotFolder(argv[1]);
+    const bool namesOnly = std::strcmp(argv[1], NamesOnly) == 0;
+    const std::optional<QDir> folder =
+        namesOnly ? std::optional<QDir>(QDir()) : shotFolder(argv[1]);
     if (!folder)
         return 1;
     const QDir& out = *folder;
 
-    std::unique_ptr<UsbKit> kit = kitFromEnvironment(defaultSpiBenchText());
+    std::unique_ptr<UsbKit> kit = kitFromEnvironment(defaultBenchText());
     TfrmMain* frame = createPardune(kit.get());
     installLaunchers(*frame);
     frame->resize(1024, 720);
     frame->show();
     settle(kit.get());
 
-    const ParduneShot shots[] = {
+    std::vector<ParduneShot> shots = {
         {"pardune-quick-start", [](TfrmMain&) -> QWidget* { return nullptr; }},
         {"pardune-frame",
          [](TfrmMain&) -> QWidget* {
              if (frmSplash)
                  frmSplash->subWindow()->close();
              return nullptr;
-         }},
-        {"pardune-expert",
-         [](TfrmMain& f) -> QWidget* {
-             expertWithPage(f);
-             return nullptr;
-         }},
-        {"pardune-expert-editor",
-         [](TfrmMain& f) -> QWidget* {
-             TfrmMessage* expert = expertWithPage(f);
-             expert->setCurrentRow(5);
-             expert->grdDataDblClick();
-             expert->ExpertModified = false;
-             return frmEditor;
-         }},
-        {"pardune-expert-sequence",
-         [](TfrmMain& f) -> QWidget* {
-             TfrmMessage* expert = expertWithPage(f);
-             expert->edtSequenceDblClick();
-             return frmSequenceEditor;
          }},
         {"pardune-options-menu", [](TfrmMain& f) { return openMenu(f, f.mnuOptions); }},
         {"pardune-config",
@@ -182,25 +204,15 @@ int main(int argc, char* argv[]) {
              return dlgWarning;
          }},
         {"pardune-eeprom-menu", [](TfrmMain& f) { return openMenu(f, f.PCA8581C); }},
-        {"pardune-memory-512", [](TfrmMain& f) { return readWindow(f, "mnu4K"); }},
-        {"pardune-memory-64k",
-         [&kit](TfrmMain& f) {
-             // The 25LC640 of the default bench: two address bytes, as the window sends.
-             selectSocket(kit.get(), 1);
-             QWidget* window = readWindow(f, "mnu64Kx8");
-             selectSocket(kit.get(), 0);
-             return window;
-         }},
-        {"pardune-memory-1m", [](TfrmMain& f) { return launch(f, "mnu1M"); }},
-        {"pardune-flash",
-         [](TfrmMain& f) -> QWidget* {
-             auto* flash = qobject_cast<TfrmLargeFlash*>(launch(f, "mnu2M"));
-             // The erase, then the status register while it runs.
-             flash->instructions->btnWriteBEClick();
-             flash->instructions->btnReadRDSRClick();
-             return flash;
-         }},
     };
+    for (ParduneShot& shot : catalogShots())
+        shots.push_back(std::move(shot));
+    if (namesOnly) {
+        for (const ParduneShot& shot : shots)
+            std::printf("%s.png\n", qPrintable(shot.name));
+        delete frame;
+        return 0;
+    }
     int failures = 0;
     for (const ParduneShot& shot : shots) {
         QWidget* widget = shot.open(*frame);
@@ -216,7 +228,7 @@ int main(int argc, char* argv[]) {
         const QPixmap picture = menu     ? menu->grab()
                                 : device ? withCaption(*frame)
                                          : withCaption(widget ? *widget : *frame);
-        const QString path = out.filePath(QLatin1String(shot.name) + QStringLiteral(".png"));
+        const QString path = out.filePath(shot.name + QStringLiteral(".png"));
         if (!saveShot(picture, path))
             ++failures;
         if (menu)

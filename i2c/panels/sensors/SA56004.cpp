@@ -469,9 +469,10 @@ void TfrmSA56004::cmbCRChange() {
 }
 
 void TfrmSA56004::btnReadIDClick() {
-    const RegisterIo::Operation both(*io_);
-    if (ReadByte(0xFE) == Status::Success)
-        lblID->setText(QStringLiteral("RMID=0x") + hexByte(ReplyBuffer[1]));
+    // A failed read ends here, so that the status bar shows the failure.
+    if (ReadByte(0xFE) != Status::Success)
+        return;
+    lblID->setText(QStringLiteral("RMID=0x") + hexByte(ReplyBuffer[1]));
     if (ReadByte(0xFF) == Status::Success)
         lblRDR->setText(QStringLiteral("RDR=0x") + hexByte(ReplyBuffer[1]));
 }

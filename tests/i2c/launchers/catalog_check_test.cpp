@@ -1,9 +1,9 @@
 // The check over every entry of Kelmora's chip catalogs: its item stands in its sub-menu with its
 // caption, it opens a window of its class (once, or anew on every click), the default bench made
-// from the catalogs holds its chip at its place and the window reads that chip there with
-// "Transmission successful", and it names its picture; a chip added to a family as one entry
-// and one register table passes the same check. Then what holds over the whole bench: no
-// two entries put different chips at one address, every adapter is in use, and the adapters tell
+// from the catalogs holds its chip at its place, the window opens at that chip's address and reads
+// it with "Transmission successful", and it names its picture; a chip added to a family as one
+// entry and one register table passes the same check. Then what holds over the whole bench: no two
+// entries put different chips at one address, every adapter is in use, and the adapters tell
 // themselves apart in the Options menu.
 
 #include "emulator/BenchFile.h"
@@ -58,7 +58,7 @@ const QString success = QString::fromStdString(i2cStatusTable().panelText(Status
 // The steps every entry passes on `rig`: its item stands in its sub-menu with its caption, opens
 // a window of its class once or per click, the window takes the chip's address and reads it with
 // "Transmission successful" in frames to that address, and the entry names its picture.
-void checkEntry(LauncherRig& rig, const Entry& entry) {
+void checkEntry(LauncherRig& rig, const Entry& entry, bool opensAtItsChip = true) {
     QMenu* menu = (*rig.frame).*entry.menu;
     QVERIFY(menu);
     QAction* item = rig.item(entry.item);
@@ -76,6 +76,9 @@ void checkEntry(LauncherRig& rig, const Entry& entry) {
     window = rig.frame->activeDeviceWindow();
 
     QVERIFY(rig.kit.adapter(entry.chip.adapter).i2c().deviceAt(entry.chip.address >> 1));
+    // The window opens at its chip's address.
+    if (const auto shown = catalog::shownAddress(*window, entry); shown && opensAtItsChip)
+        QCOMPARE(int(*shown), int(entry.chip.address));
     QVERIFY2(catalog::pointAt(*window, entry), "the window offers no such address");
     rig.frame->pnlStatusBar->setPanelText(0, {});
     rig.kit.frameLog().clear();
@@ -171,7 +174,7 @@ void CatalogCheckTest::newChipOfAFamily() {
         tca9554.chip.address >> 1, std::make_unique<FourRegisterExpander>(tca9554Registers));
     chip.setPin("IO3", false);
     catalog::install(*rig.frame, tca9554);
-    checkEntry(rig, tca9554);
+    checkEntry(rig, tca9554, false); // its chip at an address the window offers, not its first
     if (QTest::currentTestFailed())
         return;
     // The window shows that chip's pins.
@@ -221,31 +224,40 @@ void CatalogCheckTest::picturesShowOneWindowEach() {
 }
 
 void CatalogCheckTest::readmeListsTheBench() {
+    // The README's bench table: for every item, the adapter to choose, its chip and the address
+    // its window opens with; and no row of an item the catalogs have not.
     QFile file(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../../README.md"));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QString readme = QString::fromUtf8(file.readAll());
+    QString readme = QString::fromUtf8(file.readAll());
+    const qsizetype start = readme.indexOf(QStringLiteral("### The default simulated bench"));
+    QVERIFY(start >= 0);
+    readme = readme.mid(start, readme.indexOf(QStringLiteral("\n### "), start + 1) - start);
     std::string error;
     const std::optional<Bench> bench = parseBench(defaultBenchText(), error);
     QVERIFY2(bench, error.c_str());
-    int rows = 0;
-    for (std::size_t adapter = 0; adapter < bench->adapters.size(); ++adapter) {
-        const QString serial = QString::fromStdString(bench->adapters[adapter].config.serial);
-        for (const BenchChip& chip : bench->adapters[adapter].i2c) {
-            const QString row =
-                QStringLiteral("| %1: %2 (SN %3) | %4 | 0x%5 | 0x%6 | %7 |")
-                    .arg(adapter + 1)
-                    .arg(serial, serial.left(4), QString::fromStdString(chip.model))
-                    .arg(QString::number(chip.address, 16).toUpper().rightJustified(2, '0'),
-                         QString::number(chip.address * 2, 16).toUpper().rightJustified(2, '0'),
-                         chip.demo ? QStringLiteral("yes") : QString());
-            QVERIFY2(readme.contains(row), qPrintable(row));
-            ++rows;
-        }
+    LauncherRig rig;
+    for (const Entry* entry : catalog::everyEntry()) {
+        const QString serial =
+            QString::fromLatin1(catalog::benchAdapters()[std::size_t(entry->chip.adapter)].serial);
+        const int address = entry->chip.address >> 1;
+        bool demo = false;
+        for (const BenchChip& chip : bench->adapters[std::size_t(entry->chip.adapter)].i2c)
+            demo =
+                demo || (chip.address == address && chip.model == entry->chip.model && chip.demo);
+        const QString row =
+            QStringLiteral("| %1 > %2 | %3: %4 (SN %5) | %6 | 0x%7 | 0x%8 | %9 |")
+                .arg(((*rig.frame).*entry->menu)->title().remove(QLatin1Char('&')),
+                     QString::fromUtf8(entry->caption))
+                .arg(entry->chip.adapter + 1)
+                .arg(serial, serial.left(4), QString::fromUtf8(entry->chip.model),
+                     QString::number(address, 16).toUpper().rightJustified(2, '0'),
+                     QString::number(entry->chip.address, 16).toUpper().rightJustified(2, '0'),
+                     demo ? QStringLiteral("yes") : QString());
+        QVERIFY2(readme.contains(row), qPrintable(row));
     }
-    // And no row of a chip the bench has not.
-    QCOMPARE(readme.count(QRegularExpression(QStringLiteral("^\\| \\d: QV"),
+    QCOMPARE(readme.count(QRegularExpression(QStringLiteral("^\\| .+ > .+ \\| \\d+: QV"),
                                              QRegularExpression::MultilineOption)),
-             rows);
+             qsizetype(catalog::everyEntry().size()));
 }
 
 QTEST_MAIN(CatalogCheckTest)

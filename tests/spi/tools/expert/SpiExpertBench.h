@@ -8,6 +8,7 @@
 #include "support/RecordingClock.h"
 
 #include "emulator/SpiBus.h"
+#include "launchers/Catalog.h"
 #include "launchers/Launchers.h"
 #include "link/StatusTexts.h"
 #include "tools/MessageGrid.h"
@@ -55,7 +56,7 @@ struct SpiExpertBench : ParduneBench {
 
     SpiExpertBench() {
         start();
-        installExpertLauncher(*frame);
+        catalog::install(*frame, *catalog::findEntry("mnuExpert"));
         frame->mnuExpert->trigger();
         window = frmMessage;
         setProgramClock(&waits);

@@ -3,8 +3,8 @@
 // installed, virtual time and scripted dialogs: the rig of the SPI memory window tests.
 
 #include "emulator/SpiMemory.h"
+#include "launchers/Catalog.h"
 #include "launchers/Launchers.h"
-#include "launchers/MemoryLaunchers.h"
 #include "spi/shell/ParduneBench.h"
 #include "support/FrameHex.h"
 #include "tools/Eeprom.h"
@@ -13,11 +13,13 @@
 #include "tools/sa3EEPROM.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstring>
@@ -46,6 +48,17 @@ inline Bytes pattern(std::size_t n, unsigned seed) {
     return bytes;
 }
 
+// Writes `bytes` as the file `name` in `folder`; its full name.
+inline QString writeImage(const QTemporaryDir& folder, const char* name, const Bytes& bytes) {
+    const QString path = folder.filePath(QString::fromLatin1(name));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size()))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
 struct SpiMemRig : ParduneBench {
     SpiMemory* chip = nullptr;
     std::vector<int> progress; // every value the progress bar took
@@ -65,14 +78,13 @@ struct SpiMemRig : ParduneBench {
         frames();
     }
 
-    static const SpiMemoryLauncher& launcher(const char* name) {
-        for (const SpiMemoryLauncher& row : spiMemoryLaunchers())
-            if (std::strcmp(row.name, name) == 0)
-                return row;
+    static const catalog::Entry& launcher(const char* name) {
+        if (const catalog::Entry* entry = catalog::findEntry(name))
+            return *entry;
         qFatal("no launcher %s", name);
     }
     template <class W = SpiMemoryWindow> W* open(const char* name) {
-        auto* window = qobject_cast<W*>(launchSpiMemoryWindow(*frame, launcher(name)));
+        auto* window = qobject_cast<W*>(launchMemoryWindow(*frame, launcher(name)));
         settle();
         frames();
         progress.clear();
@@ -86,6 +98,15 @@ struct SpiMemRig : ParduneBench {
     }
     static void click(QWidget* window, const char* name) {
         QTest::mouseClick(child<QPushButton>(window, name), Qt::LeftButton);
+    }
+    // The window of `launcher`; the flash programmer with `file` chosen through its Open.
+    QWidget* openWithFile(const char* launcher, const QString& file) {
+        if (std::strcmp(launcher, "mnu2M") != 0)
+            return open(launcher);
+        auto* flash = open<TfrmLargeFlash>(launcher);
+        dialogs.files.push_back({file, 1});
+        flash->mnuOpenClick();
+        return flash;
     }
     QString message() const { return panel(0); }
     Bytes contents() const { return chip->contents(); }

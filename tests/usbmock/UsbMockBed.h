@@ -1,0 +1,78 @@
+#pragma once
+// The simulated adapters as USB devices for libusb: a umockdev test bed gives each plugged adapter
+// of a SimulatedKit its sysfs entry (ids, bus and device numbers, descriptors) and its
+// /dev/bus/usb node, sends udev events when it arrives and leaves, and answers the usbfs requests
+// libusb makes on the node. Each bulk OUT URB goes to the adapter's firmware through the kit and
+// each bulk IN URB takes its reply, each control URB the kit's descriptor answer: the firmware,
+// buses and chips stay the simulator's, and its frame log records every transfer.
+//
+//   VirtualClock clock;
+//   SimulatedKit sim(clock);
+//   sim.addAdapter({.productId = 0x2003, .serial = "QV2030000001"});
+//   UsbMockBed bed(sim);             // the plugged adapters are USB devices now
+//   LibusbKit kit;                   // finds them through libusb
+//   AdapterLink link(kit, host);  link.Initialize();
+//   sim.unplug(0);  bed.mirror();    // the device leaves (udev removal, URBs fail)
+//
+// The process must run with umockdev's preload library (umockdev-wrapper, or LD_PRELOAD as the
+// tests' CTest environment sets it); `preloaded()` tells whether it does. The bed must outlive
+// every libusb context that saw its devices.
+
+#include "emulator/SimulatedKit.h"
+#include "link/UsbKit.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class UsbMockBed {
+public:
+    explicit UsbMockBed(SimulatedKit& kit);
+    ~UsbMockBed();
+    UsbMockBed(const UsbMockBed&) = delete;
+    UsbMockBed& operator=(const UsbMockBed&) = delete;
+
+    // Whether umockdev's preload library is in this process.
+    static bool preloaded();
+
+    // Brings the devices in line with the kit: a device for every plugged adapter that has none
+    // (a fresh device number each time, as a real bus gives), a removal for every device whose
+    // adapter was unplugged (its pending URBs end with "no device").
+    void mirror();
+
+    // A device of other ids, not an adapter: its URBs fail. Returns its device node.
+    std::string addForeignDevice(std::uint16_t vendorId, std::uint16_t productId);
+
+    // Faults at the usbfs level for the adapter's next URB (bulk or control): it ends with the
+    // URB status `status` (a negative errno: -EPIPE a stall, -EPROTO a bus error) without
+    // reaching the firmware.
+    void failNextUrb(int adapterId, int status);
+    // Opening the adapter's device node fails with `error` (EACCES: no permission) until cleared
+    // with 0. Applies to the node of its next plugging too.
+    void refuseOpen(int adapterId, int error);
+
+    // The adapters that are devices now, open to this user and named by `matches` (vendor and
+    // product id): those a libusb kit registered with `matches` reports.
+    int adapterDevices(const std::vector<UsbMatch>& matches) const;
+    // The device node of the adapter while it is a device, else "".
+    std::string deviceNode(int adapterId) const;
+    // The descriptors of the adapter's sysfs entry: device, then configuration with its
+    // interface and endpoints.
+    static std::vector<std::uint8_t> descriptors(const AdapterConfig& config, std::uint8_t inPipe,
+                                                 std::uint8_t outPipe);
+
+    struct Device;
+    struct State;
+
+private:
+    void add(int adapterId);
+    std::string addDevice(int adapterId, DeviceHandle handle, const AdapterConfig& config,
+                          std::uint8_t inPipe, std::uint8_t outPipe);
+    void remove(Device& device);
+
+    SimulatedKit& kit_;
+    std::unique_ptr<State> state_;
+};

@@ -1,0 +1,333 @@
+// The adapter link on the libusb kit, with libusb's Linux backend finding the simulated adapters
+// as USB devices (udev, sysfs, usbfs) and their firmware answering every URB.
+
+#include "emulator/SimulatedKit.h"
+#include "emulator/VirtualClock.h"
+#include "link/AdapterLink.h"
+#include "link/Frames.h"
+#include "link/LibusbKit.h"
+#include "link/Transaction.h"
+#include "support/TestLinkHost.h"
+#include "usbmock/UsbMockBed.h"
+
+#include <gtest/gtest.h>
+#include <libusb.h>
+
+#include <cerrno>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Waits for what libusb's event thread does after a udev event; fails the test after 10 s.
+bool eventually(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// The transfers of the kit's frame log as its lines (direction, length, bytes), without the kit's
+// own status codes (they differ by kit; the link's messages carry them).
+std::vector<std::string> transfers(SimulatedKit& kit) {
+    std::vector<std::string> lines;
+    for (FrameRecord r : kit.frameLog().records()) {
+        r.statusText = r.status == KitSuccess ? "" : "failed";
+        lines.push_back(FrameLog::line(r));
+    }
+    return lines;
+}
+
+AdapterConfig adapter(std::uint16_t productId, const char* serial, std::uint8_t revision = 0x19) {
+    AdapterConfig config;
+    config.productId = productId;
+    config.serial = serial;
+    config.revision = revision;
+    return config;
+}
+
+// The link and a test window on one kit.
+struct LinkRun {
+    TestLinkHost host;
+    AdapterLink link;
+    TestWindow window{link, host};
+    LinkRun(UsbKit& kit, std::span<const PipeRange> pipes) : link(kit, host) {
+        link.setPipeTable(pipes);
+    }
+};
+
+class UsbLink : public ::testing::Test {
+protected:
+    VirtualClock clock;
+    SimulatedKit sim{clock};
+    UsbMockBed bed{sim};
+    LibusbKit kit;
+    std::unique_ptr<LinkRun> run;
+
+    void start(std::span<const PipeRange> pipes = i2cPipeTable()) {
+        bed.mirror();
+        run = std::make_unique<LinkRun>(kit, pipes);
+        run->window.start();
+        run->window.runPosted();
+    }
+    AdapterLink& link() { return run->link; }
+    TestWindow& window() { return run->window; }
+    std::vector<std::string>& messages() { return run->host.messages; }
+    // Waits for the kit's callbacks of a plugging, then runs the window work they posted.
+    bool settleTo(std::uint32_t devices) {
+        const bool reached = eventually([&] { return link().deviceCount() == devices; });
+        window().runPosted();
+        return reached;
+    }
+};
+
+TEST_F(UsbLink, DescriptorsAreTheSimulatedAdaptersOwn) {
+    // The device descriptor of the sysfs entry is what the adapter answers on its default pipe;
+    // the endpoints are the pipes of both programs' tables for the product id.
+    for (const std::uint16_t product : {0x2000, 0x2003, 0xF297}) {
+        SCOPED_TRACE(product);
+        AdapterConfig config = adapter(product, "QV2000123456");
+        if (product == 0xF297)
+            config.vendorId = 0x04CC;
+        const int id = sim.addAdapter(config);
+        std::array<std::uint8_t, 18> device{};
+        std::uint32_t moved = 0;
+        ASSERT_EQ(sim.transferDefaultPipe(sim.handleOf(id), true, device.data(), 18, moved,
+                                          {0x80, 0x06, 0x00, 0x01, 0, 0, 18, 0}, 1000),
+                  KitSuccess);
+        const SimAdapter& a = sim.adapter(id);
+        const Bytes all = UsbMockBed::descriptors(config, static_cast<std::uint8_t>(a.inPipe()),
+                                                  static_cast<std::uint8_t>(a.outPipe()));
+        EXPECT_EQ(Bytes(all.begin(), all.begin() + 18), Bytes(device.begin(), device.end()));
+        for (const auto table : {i2cPipeTable(), spiPipeTable()}) {
+            std::uint32_t in = 0, out = 0;
+            ASSERT_TRUE(AdapterLink::pipesFor(table, product, in, out));
+            EXPECT_EQ(in, a.inPipe());
+            EXPECT_EQ(out, a.outPipe());
+        }
+    }
+    bed.mirror();
+    // libusb reads the same bytes from sysfs.
+    libusb_context* context = nullptr;
+    ASSERT_EQ(libusb_init(&context), 0);
+    libusb_device** list = nullptr;
+    const ssize_t count = libusb_get_device_list(context, &list);
+    ASSERT_EQ(count, 3);
+    int checked = 0;
+    for (ssize_t i = 0; i < count; ++i) {
+        libusb_device_descriptor d{};
+        ASSERT_EQ(libusb_get_device_descriptor(list[i], &d), 0);
+        libusb_config_descriptor* c = nullptr;
+        ASSERT_EQ(libusb_get_active_config_descriptor(list[i], &c), 0);
+        const libusb_interface_descriptor& alt = c->interface[0].altsetting[0];
+        std::uint32_t in = 0, out = 0;
+        ASSERT_TRUE(AdapterLink::pipesFor(d.idProduct, in, out));
+        ASSERT_EQ(alt.bNumEndpoints, 2);
+        EXPECT_EQ(alt.endpoint[0].bEndpointAddress, in);
+        EXPECT_EQ(alt.endpoint[1].bEndpointAddress, out);
+        EXPECT_EQ(alt.bInterfaceClass, 0xFF);
+        libusb_free_config_descriptor(c);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3);
+    libusb_free_device_list(list, 1);
+    libusb_exit(context);
+}
+
+// Start-up with one and with two adapters: the same adapter items and the same transfers, in the
+// same order, as on the simulated kit. libusb announces the devices present at its start newest
+// first (by bus order, each put at the front of its list), the simulated kit in the order of
+// adding: the reference kit gets them in libusb's order.
+TEST_F(UsbLink, StartUpSendsWhatTheSimulatedKitSees) {
+    struct Case {
+        std::vector<AdapterConfig> adapters;
+        std::span<const PipeRange> pipes;
+        std::vector<std::string> items;
+    };
+    const std::vector<Case> cases{
+        {{adapter(0x2000, "QV2000123456")}, i2cPipeTable(), {"SN QV20"}},
+        {{adapter(0x2003, "QV2030000001", 0x51)}, spiPipeTable(), {"SN QV20"}},
+        {{adapter(0x2000, "QV2000123456"), adapter(0x2003, "QV2100000001")},
+         i2cPipeTable(),
+         {"SN QV21", "SN QV20"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.items.size());
+        VirtualClock referenceClock;
+        SimulatedKit reference(referenceClock);
+        for (auto it = c.adapters.rbegin(); it != c.adapters.rend(); ++it)
+            reference.addAdapter(*it);
+        {
+            LinkRun simulated(reference, c.pipes);
+            simulated.window.start();
+            reference.sync();
+            simulated.window.runPosted();
+            EXPECT_EQ(simulated.window.items, c.items);
+        }
+
+        sim.frameLog().clear();
+        const int first = sim.adapterCount();
+        for (const AdapterConfig& config : c.adapters)
+            sim.addAdapter(config);
+        start(c.pipes);
+        EXPECT_EQ(window().items, c.items);
+        EXPECT_TRUE(messages().empty());
+        EXPECT_EQ(transfers(sim), transfers(reference));
+        EXPECT_FALSE(transfers(sim).empty());
+        run.reset();
+        for (int id = first; id < sim.adapterCount(); ++id)
+            sim.unplug(id);
+        bed.mirror();
+    }
+}
+
+TEST_F(UsbLink, DeviceOfOtherIdsIsIgnored) {
+    bed.addForeignDevice(0x18E4, 0x2001);
+    bed.addForeignDevice(0x1D6B, 0x0002);
+    sim.addAdapter(adapter(0x2003, "QV2100000001"));
+    start();
+    EXPECT_EQ(link().deviceCount(), 1u);
+    EXPECT_EQ(window().items, std::vector<std::string>{"SN QV21"});
+}
+
+// Faults at the usbfs level: what the link reports for each.
+TEST_F(UsbLink, UsbfsFaultsGiveTheLinksStatus) {
+    const int id = sim.addAdapter(adapter(0x2000, "QV2000123456"));
+    start();
+    ASSERT_EQ(link().deviceCount(), 1u);
+    const Bytes status = Frame::command(Cmd::AdapterStatus);
+    Bytes reply;
+
+    // A stalled OUT: the frame never reaches the firmware.
+    sim.frameLog().clear();
+    bed.failNextUrb(id, -EPIPE);
+    EXPECT_EQ(link().BulkWrite(static_cast<std::uint32_t>(status.size()), status.data()), 0u);
+    EXPECT_EQ(link().lastError(), LinkError::Transfer);
+    EXPECT_TRUE(sim.frameLog().records().empty());
+    // A stalled IN after a frame the firmware took.
+    bed.failNextUrb(id, -EPIPE);
+    EXPECT_EQ(query(link(), status, 5, reply), 0u);
+    // A short IN: the firmware's reply less one byte, no message.
+    sim.injectFault(id, Fault::ShortIn);
+    EXPECT_EQ(query(link(), status, 5, reply), 4u);
+    // An OUT that fails on the bus: the link's I/O failure.
+    bed.failNextUrb(id, -EPROTO);
+    EXPECT_EQ(link().BulkWrite(static_cast<std::uint32_t>(status.size()), status.data()), 0u);
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "WDU_Transfer() failed: error 0x9 (LIBUSB_ERROR_PIPE)",
+                              "WDU_Transfer() failed: error 0x9 (LIBUSB_ERROR_PIPE)",
+                              "WDU_Transfer() failed: error 0x1 (LIBUSB_ERROR_IO)",
+                          }));
+    // Each failure left the link usable.
+    messages().clear();
+    EXPECT_EQ(query(link(), status, 5, reply), 5u);
+    EXPECT_TRUE(messages().empty());
+}
+
+// An adapter the system keeps from the user (no udev rule) is not listed, and the message names
+// the rule; allowed and plugged in again, it is listed.
+TEST_F(UsbLink, OpenRefusedForPermissionNamesTheUdevRule) {
+    const int id = sim.addAdapter(adapter(0x2000, "QV2000123456"));
+    bed.refuseOpen(id, EACCES);
+    start();
+    EXPECT_EQ(link().deviceCount(), 0u);
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{
+                  "The adapter 18e4:2000 cannot be opened: error 0x3 (LIBUSB_ERROR_ACCESS). "
+                  "Without the udev rule of the README (packaging/60-kelmora-adapters.rules) only "
+                  "root may open the adapters: install it and plug the adapter in again."});
+    bed.refuseOpen(id, 0);
+    sim.unplug(id);
+    sim.plug(id);
+    bed.mirror();
+    ASSERT_TRUE(settleTo(1));
+    EXPECT_EQ(window().items, std::vector<std::string>{"SN QV20"});
+}
+
+// An IN that gets no answer ends after the link's time-out (four seconds of real time: libusb
+// keeps it).
+TEST_F(UsbLink, UnansweredReadTimesOut) {
+    const int id = sim.addAdapter(adapter(0x2000, "QV2000123456"));
+    start();
+    const Bytes status = Frame::command(Cmd::AdapterStatus);
+    Bytes reply;
+    sim.injectFault(id, Fault::NoAnswer);
+    EXPECT_EQ(query(link(), status, 5, reply), 0u);
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"WDU_Transfer() failed: error 0x7 (LIBUSB_ERROR_TIMEOUT)"});
+    messages().clear();
+    EXPECT_EQ(query(link(), status, 5, reply), 5u);
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(UsbLink, UnplugInUseThenBackAndASecondArrival) {
+    const int first = sim.addAdapter(adapter(0x2000, "QV2000123456"));
+    start();
+    ASSERT_EQ(window().items, std::vector<std::string>{"SN QV20"});
+    const Bytes status = Frame::command(Cmd::AdapterStatus);
+    Bytes reply;
+
+    // Gone: transfers fail with "no device" before udev tells, then the detach empties the list.
+    sim.unplug(first);
+    EXPECT_EQ(query(link(), status, 5, reply), 0u);
+    EXPECT_EQ(messages(), std::vector<std::string>{
+                              "WDU_Transfer() failed: error 0x4 (LIBUSB_ERROR_NO_DEVICE)"});
+    bed.mirror();
+    ASSERT_TRUE(settleTo(0));
+    EXPECT_TRUE(window().items.empty());
+    EXPECT_EQ(window().controlsReset, 1);
+
+    // Back (with a new device number): listed and answering again.
+    sim.plug(first);
+    bed.mirror();
+    ASSERT_TRUE(settleTo(1));
+    EXPECT_EQ(window().items, std::vector<std::string>{"SN QV20"});
+    messages().clear();
+    EXPECT_EQ(query(link(), status, 5, reply), 5u);
+
+    // A second adapter while the first one is in use.
+    sim.addAdapter(adapter(0x2003, "QV2100000001"));
+    bed.mirror();
+    ASSERT_TRUE(settleTo(2));
+    EXPECT_EQ(window().items, (std::vector<std::string>{"SN QV20", "SN QV21"}));
+    EXPECT_EQ(window().checked, 1);
+    EXPECT_EQ(query(link(), status, 5, reply), 5u);
+    EXPECT_TRUE(messages().empty());
+}
+
+// Where the kit enumerates instead of taking hotplug notifications, arrivals and departures are
+// found all the same.
+TEST_F(UsbLink, PollingFindsArrivalsAndDepartures) {
+    LibusbKit polling({.forcePolling = true, .pollInterval = std::chrono::milliseconds(20)});
+    sim.addAdapter(adapter(0x2000, "QV2000123456"));
+    bed.mirror();
+    LinkRun polled(polling, i2cPipeTable());
+    polled.window.start();
+    polled.window.runPosted();
+    EXPECT_TRUE(polling.polling());
+    EXPECT_EQ(polled.window.items, std::vector<std::string>{"SN QV20"});
+
+    const int second = sim.addAdapter(adapter(0x2003, "QV2100000001"));
+    bed.mirror();
+    ASSERT_TRUE(eventually([&] { return polled.link.deviceCount() == 2; }));
+    polled.window.runPosted();
+    EXPECT_EQ(polled.window.items, (std::vector<std::string>{"SN QV20", "SN QV21"}));
+
+    sim.unplug(second);
+    bed.mirror();
+    ASSERT_TRUE(eventually([&] { return polled.link.deviceCount() == 1; }));
+    polled.window.runPosted();
+    EXPECT_EQ(polled.window.items, std::vector<std::string>{"SN QV20"});
+    EXPECT_TRUE(polled.host.messages.empty());
+}
+
+} // namespace
