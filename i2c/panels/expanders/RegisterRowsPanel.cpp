@@ -414,23 +414,22 @@ std::optional<TAdapterStatus> RegisterRowsPanel::writeRun(RegisterRun run, Regis
 }
 
 TAdapterStatus RegisterRowsPanel::read(const RegisterTransfer& transfer, RegisterIo::Show show) {
-    // The second run goes also when the first failed; the transfer failed all the same.
+    // The second run goes also when the first failed, and Read All goes on by its status; the
+    // button shows the first failure as it ends.
     const RegisterIo::Operation both(io_);
-    const TAdapterStatus status = readRun(transfer.first, show);
-    if (!transfer.then.count)
-        return status;
-    const TAdapterStatus then = readRun(transfer.then, show);
-    return status == Status::Success ? then : status;
+    TAdapterStatus status = readRun(transfer.first, show);
+    if (transfer.then.count)
+        status = readRun(transfer.then, show);
+    return status;
 }
 
 std::optional<TAdapterStatus> RegisterRowsPanel::write(const RegisterTransfer& transfer,
                                                        RegisterIo::Show show) {
     const RegisterIo::Operation both(io_);
-    const auto status = writeRun(transfer.first, show);
-    if (!status || !transfer.then.count)
-        return status;
-    const auto then = writeRun(transfer.then, show);
-    return !then || *status == Status::Success ? then : status;
+    auto status = writeRun(transfer.first, show);
+    if (status && transfer.then.count)
+        status = writeRun(transfer.then, show);
+    return status;
 }
 
 void RegisterRowsPanel::readButton(const RegisterTransfer& transfer) {
