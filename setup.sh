@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libusb-1.0-0-dev
           libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev clang-format-14 xvfb
-          fonts-dejavu-core binutils srecord usbutils umockdev libumockdev-dev)
+          fonts-dejavu-core binutils srecord usbutils umockdev libumockdev-dev desktop-file-utils)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

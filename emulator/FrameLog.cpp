@@ -1,5 +1,8 @@
 #include "emulator/FrameLog.h"
 
+#include <cerrno>
+#include <cstring>
+
 FrameLog::~FrameLog() {
     if (file_)
         std::fclose(file_);
@@ -10,6 +13,7 @@ bool FrameLog::setFile(const std::string& path) {
     if (file_)
         std::fclose(file_);
     file_ = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    path_ = file_ ? path : std::string();
     return path.empty() || file_ != nullptr;
 }
 
@@ -28,8 +32,18 @@ void FrameLog::record(int adapter, TransferDirection direction, std::span<const 
     FrameRecord entry{adapter, direction, {bytes.begin(), bytes.end()}, status, statusText};
     if (file_) {
         const std::string text = line(entry) + '\n';
-        std::fwrite(text.data(), 1, text.size(), file_);
-        std::fflush(file_);
+        errno = 0;
+        if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() ||
+            std::fflush(file_) != 0) {
+            // Lines written after a lost one would hide the gap: say so once and stop.
+            const int error = errno;
+            std::fclose(file_);
+            file_ = nullptr;
+            std::fprintf(stderr,
+                         "simulator: the frame log %s could not be written (%s); later transfers "
+                         "are not logged\n",
+                         path_.c_str(), error != 0 ? std::strerror(error) : "write error");
+        }
     }
     if (limit_ == 0)
         return;

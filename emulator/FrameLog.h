@@ -6,6 +6,8 @@
 //   IN 2 00 7F
 // A transfer the kit failed ends its line with the kit's status text in brackets:
 //   IN 0 [time-out]
+// When a line cannot be written (a full disk, a file size limit), the log says so once on
+// standard error, naming the file and the reason, and writes no further lines to that file.
 
 #include "link/UsbKit.h"
 
@@ -56,4 +58,5 @@ private:
     std::deque<FrameRecord> records_;
     std::size_t limit_ = 100000;
     std::FILE* file_ = nullptr;
+    std::string path_; // of file_
 };

@@ -131,8 +131,12 @@ void SimulatedKit::queueDetach(DeviceHandle handle) {
 }
 
 void SimulatedKit::sync() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return !registered_ || (queue_.empty() && !delivering_); });
+    {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return !registered_ || (queue_.empty() && !delivering_); });
+    }
+    if (syncHook_)
+        syncHook_();
 }
 
 void SimulatedKit::injectFault(int id, Fault fault, bool persistent) {

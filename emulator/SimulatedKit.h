@@ -112,8 +112,11 @@ public:
     void duplicateArrival(int id);
     // Queues a detach of `handle` whether or not the kit ever reported it.
     void queueDetach(DeviceHandle handle);
-    // Waits until every queued callback has run.
+    // Waits until every queued callback has run, then runs the sync hook.
     void sync();
+    // Runs at the end of every sync(), on its thread: where another USB stack presents these
+    // adapters (tests of the libusb kit), it catches up with their plugging there.
+    void setSyncHook(std::function<void()> hook) { syncHook_ = std::move(hook); }
 
     void injectFault(int id, Fault fault, bool persistent = false);
     void clearFaults(int id);
@@ -172,4 +175,5 @@ private:
     bool stopping_ = false;
     bool delivering_ = false;
     DeviceHandle nextHandle_ = 0x1001;
+    std::function<void()> syncHook_;
 };

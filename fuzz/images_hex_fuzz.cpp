@@ -2,7 +2,8 @@
 // Checks: no crash or sanitizer report; a refusal leaves the image unchanged; a loaded image
 // written again and read back is the same image; lower-case hex digits read like upper-case ones
 // (the file in upper case gives the same result and image); a start address record added as a
-// last line changes nothing (it is skipped wherever it points).
+// last line changes nothing (it is skipped wherever it points); the file given in pieces (of a
+// size the input chooses) reads as given whole.
 
 #include "images/MemImage.h"
 
@@ -45,6 +46,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const MemImage::WriteResult w = HexImage::write(image);
         MemImage::Bytes again(n, 0x00);
         if (!w.ok() || !HexImage::read(w.bytes, again).ok() || again != image) {
+            __builtin_trap();
+        }
+    }
+
+    {
+        const std::size_t pieceSize = 1 + (size * 31 + data[size / 2]) % 97;
+        MemImage::Bytes pieces(n, 0x00);
+        HexImage::Reader reader(pieces);
+        for (std::size_t at = 0; at < file.size(); at += pieceSize) {
+            reader.feed(file.subspan(at, std::min(pieceSize, file.size() - at)));
+        }
+        const MemImage::ReadResult p = reader.finish();
+        if (!sameOutcome(p, r) || p.text != r.text || (r.ok() && pieces != image)) {
             __builtin_trap();
         }
     }

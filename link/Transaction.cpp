@@ -20,8 +20,9 @@ ReadResult readTransaction(AdapterLink& link, std::span<const std::uint8_t> fram
                            std::size_t dataBytes, std::vector<std::uint8_t>& reply,
                            TAdapterStatus substitute) {
     reply.assign(dataBytes + 1, 0);
-    ReadResult result{substitute, false};
+    ReadResult result{substitute, false, false};
     if (sendFrame(link, frame)) {
+        result.sent = true;
         const std::uint32_t got =
             link.BulkRead(static_cast<std::uint32_t>(reply.size()), reply.data());
         result.complete = got >= reply.size();

@@ -20,6 +20,7 @@ TAdapterStatus writeTransaction(AdapterLink& link, std::span<const std::uint8_t>
 struct ReadResult {
     TAdapterStatus status = Status::HardwareNotDetected;
     bool complete = false; // the status byte and every data byte came
+    bool sent = false;     // the frame went out whole (whatever came back)
 
     // A read stands for its status where only the status counts: status 0 always comes with
     // every data byte, so a caller that applies data on status 0 alone needs nothing more.

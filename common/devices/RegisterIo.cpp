@@ -14,22 +14,29 @@ TAdapterStatus RegisterIo::write(std::uint8_t reg, std::span<const std::uint8_t>
 
 TAdapterStatus RegisterIo::writeRaw(std::span<const std::uint8_t> data, TAdapterStatus substitute,
                                     Show show) {
-    const auto address = address_();
+    const auto address = this->address();
     if (!address)
         return substitute;
     return writeFrame(Frame::i2cWrite(writeAddress(*address), data), substitute, show);
 }
 
+std::optional<std::uint8_t> RegisterIo::address() {
+    const auto address = address_();
+    addressRefused_ = !address;
+    return address;
+}
+
 TAdapterStatus RegisterIo::writeFrame(std::span<const std::uint8_t> frame,
                                       TAdapterStatus substitute, Show show) {
+    addressRefused_ = false;
     return shown(writeTransaction(*link_, frame, substitute), show);
 }
 
 ReadResult RegisterIo::read(std::uint8_t reg, int count, std::vector<std::uint8_t>& reply,
                             TAdapterStatus substitute, Show show) {
-    const auto address = address_();
+    const auto address = this->address();
     if (!address)
-        return {substitute, false};
+        return {substitute, false, false};
     const std::uint8_t sub[] = {reg};
     return readFrame(Frame::i2cWriteRead(writeAddress(*address), readAddress(*address), sub,
                                          static_cast<std::uint16_t>(count)),
@@ -38,9 +45,9 @@ ReadResult RegisterIo::read(std::uint8_t reg, int count, std::vector<std::uint8_
 
 ReadResult RegisterIo::readRaw(int count, std::vector<std::uint8_t>& reply,
                                TAdapterStatus substitute, Show show) {
-    const auto address = address_();
+    const auto address = this->address();
     if (!address)
-        return {substitute, false};
+        return {substitute, false, false};
     return readFrame(Frame::i2cRead(readAddress(*address), static_cast<std::uint16_t>(count)),
                      static_cast<std::size_t>(count), reply, substitute, show);
 }
@@ -48,6 +55,7 @@ ReadResult RegisterIo::readRaw(int count, std::vector<std::uint8_t>& reply,
 ReadResult RegisterIo::readFrame(std::span<const std::uint8_t> frame, std::size_t dataBytes,
                                  std::vector<std::uint8_t>& reply, TAdapterStatus substitute,
                                  Show show) {
+    addressRefused_ = false;
     const ReadResult result = readTransaction(*link_, frame, dataBytes, reply, substitute);
     shown(result.status, show);
     return result;

@@ -10,7 +10,9 @@
 //
 // The address comes from the window each time (its list, its label or a variable). When it
 // cannot be converted the conversion error has been shown; nothing is sent and the substitute
-// status is returned, unshown, so that the caller's operation stops.
+// status is returned, unshown, so that the caller's operation stops; addressRefused() tells the
+// caller so, and a handler then ends there: no further transfer, no status, no Auto Write switched
+// off (failedOnBus).
 
 #include "link/StatusTexts.h"
 #include "link/Transaction.h"
@@ -56,10 +58,21 @@ public:
     // The status in the status bar.
     void show(TAdapterStatus status) const;
 
+    // Whether the last transfer was not tried because the window's address did not convert.
+    bool addressRefused() const { return addressRefused_; }
+    // Whether `status`, the result of the last transfer, is a failure of a frame that was tried
+    // (a refused address is none: nothing went to the chip).
+    bool failedOnBus(TAdapterStatus status) const {
+        return status != Status::Success && !addressRefused_;
+    }
+
 private:
     TAdapterStatus shown(TAdapterStatus status, Show show) const;
+    // The window's address now; records whether it was refused.
+    std::optional<std::uint8_t> address();
 
     AdapterLink* link_;
     StatusSink sink_;
     Address address_;
+    bool addressRefused_ = false;
 };

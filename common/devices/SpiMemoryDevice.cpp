@@ -60,7 +60,7 @@ ReadResult SpiMemoryDevice::read(std::size_t address, std::span<std::uint8_t> in
         return {.status = Status::HardwareNotDetected, .complete = false};
     }
     std::copy_n(answer.begin() + static_cast<std::ptrdiff_t>(dataStart), into.size(), into.begin());
-    return {.status = Status::Success, .complete = true};
+    return {.status = Status::Success, .complete = true, .sent = true};
 }
 
 TAdapterStatus SpiMemoryDevice::writePage(std::size_t address,

@@ -91,103 +91,163 @@ std::size_t firstBadPair(std::string_view digits) {
 
 } // namespace
 
+Reader::Reader(ImageBytes target) : target_(target) {
+    if (!isImageSize(target_.size())) {
+        result_ = refusal(ReadError::BadDeviceSize);
+        refused_ = true;
+        return;
+    }
+    std::fill(target_.begin(), target_.end(), 0xFF);
+}
+
+bool Reader::refuse(ReadError error, std::string_view what) {
+    result_ = refusal(error);
+    result_.line = lineNo_;
+    result_.text = Hex::printable(what);
+    refused_ = true;
+    return false;
+}
+
+void Reader::keep(const char* begin, const char* end) {
+    const std::size_t room = kKeptLine - std::min(kKeptLine, part_.size());
+    const std::size_t taken = std::min(room, static_cast<std::size_t>(end - begin));
+    part_.append(begin, taken);
+    partLonger_ = partLonger_ ||
+                  std::any_of(begin + taken, end, [](char c) { return c != ' ' && c != '\t'; });
+}
+
+bool Reader::feed(ConstBytes piece) {
+    const char* p = reinterpret_cast<const char*>(piece.data());
+    const char* const end = p + piece.size();
+    if (skipLf_ && p != end) {
+        skipLf_ = false;
+        if (*p == '\n') {
+            ++p;
+        }
+    }
+    while (p != end && !refused_) {
+        const char* stop = p;
+        while (stop != end && *stop != '\n' && *stop != '\r') {
+            ++stop;
+        }
+        if (stop == end) {
+            keep(p, end); // the line goes on in the next piece
+            break;
+        }
+        if (part_.empty() && !partLonger_) {
+            line(std::string_view(p, static_cast<std::size_t>(stop - p)));
+        } else {
+            keep(p, stop);
+            line(part_);
+            part_.clear();
+            partLonger_ = false;
+        }
+        p = stop + 1;
+        if (*stop == '\r') {
+            if (p == end) {
+                skipLf_ = true;
+            } else if (*p == '\n') {
+                ++p;
+            }
+        }
+    }
+    return !refused_;
+}
+
+ReadResult Reader::finish() {
+    if (!refused_ && (!part_.empty() || partLonger_)) {
+        line(part_); // the last line, without a line end
+    }
+    part_.clear();
+    partLonger_ = false;
+    return result_;
+}
+
+bool Reader::line(std::string_view text) {
+    ++lineNo_;
+    // A line kept only in part goes on with more than blanks: nothing at its end to strip.
+    if (!partLonger_) {
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+            text.remove_suffix(1);
+        }
+    }
+    if (text.empty()) {
+        return true;
+    }
+    if (text[0] != ':') {
+        return refuse(ReadError::InvalidHexLine, text);
+    }
+    if (text.size() < 3) {
+        return refuse(ReadError::BadRecordLength, text);
+    }
+    const int count = Hex::pair(&text[1]);
+    if (count < 0) {
+        return refuse(ReadError::NotHexNumber, text.substr(1, 2));
+    }
+    if (text.size() < 7) {
+        return refuse(ReadError::BadRecordLength, text);
+    }
+    const int addressHigh = Hex::pair(&text[3]);
+    const int addressLow = Hex::pair(&text[5]);
+    if (addressHigh < 0 || addressLow < 0) {
+        return refuse(ReadError::NotHexNumber, text.substr(3, 4));
+    }
+    // The data must be there; the checksum and whatever follows the data are not read.
+    const std::size_t digitCount = 2 * static_cast<std::size_t>(count);
+    if (text.size() < 9 + digitCount) {
+        return refuse(ReadError::BadRecordLength, text);
+    }
+    const std::string_view digits = text.substr(9, digitCount);
+    // A type that is no hex number reads as a data record, like every unknown type.
+    const int type = Hex::pair(&text[7]);
+    if (type >= 0x02 && type <= 0x05) {
+        if (const std::size_t bad = firstBadPair(digits); bad != std::string_view::npos) {
+            return refuse(ReadError::NotHexNumber, digits.substr(bad, 2));
+        }
+        if (type == 0x03 || type == 0x05) {
+            return true; // a start address: nothing for the image
+        }
+        if (count != 2) {
+            return refuse(ReadError::BadExtendedAddress, text);
+        }
+        const auto value =
+            static_cast<std::uint64_t>(Hex::pair(&digits[0]) << 8 | Hex::pair(&digits[2]));
+        base_ = type == 0x02 ? value << 4 : value << 16;
+        return true;
+    }
+    const std::size_t n = target_.size();
+    const std::uint64_t first = base_ + static_cast<std::uint64_t>(addressHigh << 8 | addressLow);
+    if (first > n - 1) {
+        return refuse(ReadError::InvalidHexAddress, text.substr(3, 4));
+    }
+    const std::size_t room = n - static_cast<std::size_t>(first);
+    std::uint8_t* const out = target_.data() + first;
+    for (std::size_t i = 0; i < digits.size(); i += 2) {
+        const int b = Hex::pair(&digits[i]);
+        if (b < 0) {
+            return refuse(ReadError::NotHexNumber, digits.substr(i, 2));
+        }
+        if (i / 2 < room) {
+            out[i / 2] = static_cast<std::uint8_t>(b);
+        } else {
+            result_.truncated = true; // beyond N - 1: dropped
+        }
+    }
+    return true;
+}
+
 ReadResult read(ConstBytes file, ImageBytes image) {
     if (!isImageSize(image.size())) {
         return refusal(ReadError::BadDeviceSize);
     }
-    const std::size_t n = image.size();
-    Bytes buffer(n, 0xFF);
-    ReadResult r;
-    const char* const text = reinterpret_cast<const char*>(file.data());
-    const std::size_t size = file.size();
-    std::size_t pos = 0;
-    std::size_t lineNo = 0;
-    std::uint64_t base = 0; // set by extended-address records
-
-    auto refuse = [&](ReadError error, std::string_view what) {
-        ReadResult f = refusal(error);
-        f.line = lineNo;
-        f.text = Hex::printable(what);
-        return f;
-    };
-
-    while (pos < size) {
-        std::size_t end = pos;
-        while (end < size && text[end] != '\n' && text[end] != '\r') {
-            ++end;
-        }
-        std::string_view line(text + pos, end - pos);
-        pos = end;
-        if (pos < size) {
-            pos += (text[pos] == '\r' && pos + 1 < size && text[pos + 1] == '\n') ? 2 : 1;
-        }
-        ++lineNo;
-        while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) {
-            line.remove_suffix(1);
-        }
-        if (line.empty()) {
-            continue;
-        }
-        if (line[0] != ':') {
-            return refuse(ReadError::InvalidHexLine, line);
-        }
-        if (line.size() < 3) {
-            return refuse(ReadError::BadRecordLength, line);
-        }
-        const int count = Hex::pair(&line[1]);
-        if (count < 0) {
-            return refuse(ReadError::NotHexNumber, line.substr(1, 2));
-        }
-        if (line.size() < 7) {
-            return refuse(ReadError::BadRecordLength, line);
-        }
-        const int addressHigh = Hex::pair(&line[3]);
-        const int addressLow = Hex::pair(&line[5]);
-        if (addressHigh < 0 || addressLow < 0) {
-            return refuse(ReadError::NotHexNumber, line.substr(3, 4));
-        }
-        // The data must be there; the checksum and whatever follows the data are not read.
-        const std::size_t digitCount = 2 * static_cast<std::size_t>(count);
-        if (line.size() < 9 + digitCount) {
-            return refuse(ReadError::BadRecordLength, line);
-        }
-        const std::string_view digits = line.substr(9, digitCount);
-        // A type that is no hex number reads as a data record, like every unknown type.
-        const int type = Hex::pair(&line[7]);
-        if (type >= 0x02 && type <= 0x05) {
-            if (const std::size_t bad = firstBadPair(digits); bad != std::string_view::npos) {
-                return refuse(ReadError::NotHexNumber, digits.substr(bad, 2));
-            }
-            if (type == 0x03 || type == 0x05) {
-                continue; // a start address: nothing for the image
-            }
-            if (count != 2) {
-                return refuse(ReadError::BadExtendedAddress, line);
-            }
-            const auto value =
-                static_cast<std::uint64_t>(Hex::pair(&digits[0]) << 8 | Hex::pair(&digits[2]));
-            base = type == 0x02 ? value << 4 : value << 16;
-            continue;
-        }
-        const std::uint64_t first =
-            base + static_cast<std::uint64_t>(addressHigh << 8 | addressLow);
-        if (first > n - 1) {
-            return refuse(ReadError::InvalidHexAddress, line.substr(3, 4));
-        }
-        const std::size_t room = n - static_cast<std::size_t>(first);
-        for (std::size_t i = 0; i < digits.size(); i += 2) {
-            const int b = Hex::pair(&digits[i]);
-            if (b < 0) {
-                return refuse(ReadError::NotHexNumber, digits.substr(i, 2));
-            }
-            if (i / 2 < room) {
-                buffer[static_cast<std::size_t>(first) + i / 2] = static_cast<std::uint8_t>(b);
-            } else {
-                r.truncated = true; // beyond N - 1: dropped
-            }
-        }
+    // Into a copy: a refused file leaves the image as it was.
+    Bytes buffer(image.size());
+    Reader reader(buffer);
+    reader.feed(file);
+    const ReadResult r = reader.finish();
+    if (r.ok()) {
+        std::copy(buffer.begin(), buffer.end(), image.begin());
     }
-    std::copy(buffer.begin(), buffer.end(), image.begin());
     return r;
 }
 

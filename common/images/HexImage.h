@@ -4,6 +4,7 @@
 
 #include "images/MemImageTypes.h"
 
+#include <string>
 #include <string_view>
 
 namespace HexImage {
@@ -47,5 +48,37 @@ MemImage::WriteResult write(MemImage::ConstBytes image);
 //   BadExtendedAddress  a type 02 or 04 record with another count than 2
 //   NotHexNumber        a count, address or data byte that is no hex number (conversion error)
 MemImage::ReadResult read(MemImage::ConstBytes file, MemImage::ImageBytes image);
+
+// The same reader for a file that comes in pieces (cut anywhere, even inside a line end), read in
+// one pass: it keeps only the line a piece ends in, never the file's text, and writes straight
+// into its target. read() is this reader given the whole file at once.
+class Reader {
+public:
+    // Fills `target` (N bytes) with 0xFF; the records then go into it. On a refusal the target
+    // holds part of the file: a caller that must keep its image unchanged reads into a copy.
+    explicit Reader(MemImage::ImageBytes target);
+
+    // The next piece of the file; false once the file was refused (later pieces are not read).
+    bool feed(MemImage::ConstBytes piece);
+    // After the last piece: the result of read(), line numbers and texts included.
+    MemImage::ReadResult finish();
+
+private:
+    // A line longer than this is kept only so far; every field and check lies within it.
+    static constexpr std::size_t kKeptLine = 600;
+
+    bool line(std::string_view text); // false after a refusal
+    bool refuse(MemImage::ReadError error, std::string_view what);
+    void keep(const char* begin, const char* end);
+
+    MemImage::ImageBytes target_;
+    MemImage::ReadResult result_;
+    std::uint64_t base_ = 0;  // set by extended-address records
+    std::size_t lineNo_ = 0;  // of the last line read
+    std::string part_;        // the start of a line that a piece ended in
+    bool partLonger_ = false; // that line goes on beyond kKeptLine with more than blanks
+    bool skipLf_ = false;     // the last piece ended in a CR: an LF first ends no further line
+    bool refused_ = false;
+};
 
 } // namespace HexImage

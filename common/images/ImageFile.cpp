@@ -1,5 +1,6 @@
 #include "images/ImageFile.h"
 
+#include "images/HexImage.h"
 #include "images/ImageDialogs.h"
 
 #include <algorithm>
@@ -42,6 +43,23 @@ ReadResult notRead(SafeFile::ReadFailure failure, const QString& reason, OpenRul
     return {};
 }
 
+// Reads a .hex file in one pass, piece by piece, straight into `target` (HexImage::Reader): the
+// file's text is never whole in memory. On a refusal the target holds part of the file.
+ReadResult readHexFile(const QString& path, std::size_t limit, OpenRule rule, ImageBytes target) {
+    HexImage::Reader reader(target);
+    const SafeFile::Head file = SafeFile::readPieces(
+        path, static_cast<qint64>(limit),
+        [&reader](QByteArrayView piece) {
+            return reader.feed(ConstBytes(reinterpret_cast<const std::uint8_t*>(piece.data()),
+                                          static_cast<std::size_t>(piece.size())));
+        },
+        accessFor(rule));
+    if (!file.ok()) {
+        return notRead(file.failure, file.reason, rule);
+    }
+    return reader.finish();
+}
+
 } // namespace
 
 SaveResult saveFileBytes(const QString& path, ConstBytes bytes) {
@@ -59,8 +77,18 @@ ReadResult loadImageFile(const QString& path, Format format, MemVariant variant,
         return refusal(ReadError::BadDeviceSize);
     }
     const OpenRule openRule = rule.value_or(openRuleFor(format, variant));
-    const SafeFile::Contents file = SafeFile::read(
-        path, static_cast<qint64>(fileLimit(format, variant, image.size())), accessFor(openRule));
+    const std::size_t limit = fileLimit(format, variant, image.size());
+    if (format == Format::Hex) {
+        // Into a copy: a refused file leaves the image as it was.
+        Bytes buffer(image.size());
+        const ReadResult r = readHexFile(path, limit, openRule, buffer);
+        if (r.ok()) {
+            std::copy(buffer.begin(), buffer.end(), image.begin());
+        }
+        return r;
+    }
+    const SafeFile::Contents file =
+        SafeFile::read(path, static_cast<qint64>(limit), accessFor(openRule));
     if (!file.ok()) {
         return notRead(file.failure, file.reason, openRule);
     }
@@ -74,6 +102,15 @@ ReadResult loadNewImage(const QString& path, Format format, MemVariant variant, 
                         std::uint8_t fill, QByteArray& image, std::optional<OpenRule> rule) {
     image = QByteArray(static_cast<qsizetype>(n), Qt::Uninitialized);
     const ImageBytes bytes(reinterpret_cast<std::uint8_t*>(image.data()), n);
+    if (format == Format::Hex && isImageSize(n)) {
+        // Straight into the new image, which a refusal leaves as n bytes of `fill`.
+        const OpenRule openRule = rule.value_or(openRuleFor(format, variant));
+        const ReadResult r = readHexFile(path, fileLimit(format, variant, n), openRule, bytes);
+        if (!r.ok()) {
+            std::fill(bytes.begin(), bytes.end(), fill);
+        }
+        return r;
+    }
     if (format != Format::Bin || !isImageSize(n)) {
         std::fill(bytes.begin(), bytes.end(), fill);
         return loadImageFile(path, format, variant, bytes, rule);

@@ -29,7 +29,8 @@ SaveResult saveFileBytes(const QString& path, ConstBytes bytes);
 OpenRule openRuleFor(Format format, MemVariant variant);
 
 // Reads the file with the reader of `format` into `image` (N bytes, changed in place), opening
-// it by the reader's rule (openRuleFor) unless `rule` is given. File errors come back as
+// it by the reader's rule (openRuleFor) unless `rule` is given. A .hex file is read in pieces,
+// never whole in memory. File errors come back as
 // CannotOpen (message "Failed to open or create file" under the small .mem rule, else the
 // system's text), NotRegularFile, FileTooLarge (beyond fileLimit()) or ReadFailed, with the
 // reason in `message`; the image is then unchanged.
@@ -38,7 +39,8 @@ ReadResult loadImageFile(const QString& path, Format format, MemVariant variant,
 
 // Reads the file into a new image of n bytes in which the bytes the file does not give are
 // `fill`: the same as loadImageFile() on an image of n bytes of `fill`. A .bin file is read
-// straight into the image, with no copy of the file in memory (the converter's large images).
+// straight into the image, and a .hex file in one pass straight into it, with no copy of the
+// file in memory (the converter's large images).
 // On a refusal `image` is n bytes of `fill`.
 ReadResult loadNewImage(const QString& path, Format format, MemVariant variant, std::size_t n,
                         std::uint8_t fill, QByteArray& image,

@@ -114,23 +114,25 @@ Outcome save(const QString& path, QByteArrayView bytes) {
     return writer.commit();
 }
 
-namespace {
-
 QString notOpenedText(const QString& path, const QString& reason) {
     return QStringLiteral("%1 was not opened: %2").arg(fileName(path), reason);
 }
 
+namespace {
+
 // Opens a regular file of at most maxBytes for reading into `file` (its size in `size`), or says
 // why not in `failure` and `reason`.
 bool openRegularFile(const QString& path, qint64 maxBytes, Access access, QFile& file, qint64& size,
-                     ReadFailure& failure, QString& reason) {
+                     ReadFailure& failure, QString& reason, bool unbuffered = false) {
     const auto refuse = [&](ReadFailure f, const QString& why) {
         failure = f;
         reason = why;
         return false;
     };
-    const QIODevice::OpenMode mode =
+    QIODevice::OpenMode mode =
         access == Access::ReadWrite ? QIODevice::ReadWrite : QIODevice::ReadOnly;
+    if (unbuffered)
+        mode |= QIODevice::Unbuffered;
 #ifdef Q_OS_UNIX
     // Open without blocking (a pipe would wait for a writer) and look at what was opened.
     const QByteArray encoded = QFile::encodeName(path);
@@ -188,6 +190,14 @@ qint64 readFully(QFile& file, char* buffer, qint64 capacity) {
 
 } // namespace
 
+Opened open(const QString& path, qint64 maxBytes, QFile& file) {
+    Opened o;
+    if (!openRegularFile(path, maxBytes, Access::ReadOnly, file, o.fileSize, o.failure, o.reason,
+                         true))
+        o.message = notOpenedText(path, o.reason);
+    return o;
+}
+
 Head readHead(const QString& path, qint64 maxBytes, char* buffer, qint64 capacity, Access access) {
     Head h;
     QFile file;
@@ -203,6 +213,38 @@ Head readHead(const QString& path, qint64 maxBytes, char* buffer, qint64 capacit
         h.bytesRead = 0;
     }
     return h;
+}
+
+Head readPieces(const QString& path, qint64 maxBytes,
+                const std::function<bool(QByteArrayView piece)>& take, Access access,
+                qint64 pieceBytes) {
+    Head h;
+    QFile file;
+    if (!openRegularFile(path, maxBytes, access, file, h.fileSize, h.failure, h.reason)) {
+        h.message = notOpenedText(path, h.reason);
+        return h;
+    }
+    const auto refuse = [&](ReadFailure failure, const QString& reason) {
+        h.failure = failure;
+        h.reason = reason;
+        h.message = notOpenedText(path, reason);
+        return h;
+    };
+    QByteArray piece(std::max<qint64>(1, pieceBytes), Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = readFully(file, piece.data(), piece.size());
+        if (got < 0)
+            return refuse(ReadFailure::ReadFailed, file.errorString());
+        if (got == 0)
+            return h;
+        h.bytesRead += got;
+        if (h.bytesRead > maxBytes)
+            return refuse(ReadFailure::TooLarge, tooLargeReason(h.bytesRead, maxBytes));
+        if (!take(QByteArrayView(piece.constData(), got)))
+            return h;
+        if (got < piece.size())
+            return h; // the file ended
+    }
 }
 
 Contents read(const QString& path, qint64 maxBytes, Access access) {

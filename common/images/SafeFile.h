@@ -15,8 +15,11 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFile>
 #include <QSaveFile>
 #include <QString>
+
+#include <functional>
 
 namespace SafeFile {
 
@@ -27,6 +30,8 @@ struct Outcome {
 
 // "<file name> was not saved: <reason>" (the name without its folder).
 QString notSavedText(const QString& path, const QString& reason);
+// "<file name> was not opened: <reason>": how every reader refuses a file.
+QString notOpenedText(const QString& path, const QString& reason);
 
 class Writer {
 public:
@@ -93,10 +98,32 @@ struct Head {
     bool ok() const { return failure == ReadFailure::None; }
 };
 
+struct Opened {
+    ReadFailure failure = ReadFailure::None;
+    qint64 fileSize = 0; // the file's size when it was opened
+    QString reason;
+    QString message; // "<file> was not opened: <reason>"
+    bool ok() const { return failure == ReadFailure::None; }
+};
+
+// Opens a regular file of at most `maxBytes` bytes into `file` for a reader that takes it a piece
+// at a time (a file larger than memory should hold); refuses as read() does, before any byte is
+// read. `file` is open only when the result is ok(), unbuffered: each read brings what the file
+// holds at that moment.
+Opened open(const QString& path, qint64 maxBytes, QFile& file);
+
 // Reads the start of a regular file of at most `maxBytes` bytes straight into `buffer`, which
 // the caller owns (no copy, no allocation); refuses as read() does. On a failure the buffer may
 // hold part of the file.
 Head readHead(const QString& path, qint64 maxBytes, char* buffer, qint64 capacity,
               Access access = Access::ReadOnly);
+
+// Reads a regular file of at most `maxBytes` bytes in pieces of at most `pieceBytes`, handing
+// each to `take` in order, so that the file is never whole in memory; refuses as read() does,
+// before reading. `take` returns false to stop reading (the result is then ok). A file that grew
+// beyond `maxBytes` while it was read fails as TooLarge after some pieces were taken.
+Head readPieces(const QString& path, qint64 maxBytes,
+                const std::function<bool(QByteArrayView piece)>& take,
+                Access access = Access::ReadOnly, qint64 pieceBytes = qint64{1} << 20);
 
 } // namespace SafeFile

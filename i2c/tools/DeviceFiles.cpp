@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <limits>
 #include <optional>
 
 namespace kelmora::DeviceFiles {
@@ -38,7 +39,7 @@ std::optional<long long> integerOf(QString text) {
         text.remove(0, 2);
         base = 16;
     }
-    if (text.isEmpty() || text.size() > 15)
+    if (text.isEmpty())
         return std::nullopt;
     for (QChar c : text) {
         const char16_t u = c.unicode();
@@ -47,6 +48,15 @@ std::optional<long long> integerOf(QString text) {
         if (!(digit || (base == 16 && hexLetter)))
             return std::nullopt;
     }
+    // A number of any length is a number: beyond 15 digits (leading zeros aside) it is larger
+    // than anything the callers take.
+    qsizetype first = 0;
+    while (first + 1 < text.size() && text[first] == QLatin1Char('0'))
+        ++first;
+    if (text.size() - first > 15)
+        return negative ? std::numeric_limits<long long>::min()
+                        : std::numeric_limits<long long>::max();
+    text.remove(0, first);
     bool ok = false;
     const long long value = text.toLongLong(&ok, base);
     if (!ok)
@@ -74,7 +84,24 @@ SafeFile::Outcome saveMerged(const QString& path,
     const auto existing = existingFile(path, error);
     if (!existing)
         return {false, error};
-    return SafeFile::save(path, merge(*existing, device, kind));
+    // A file that is no profile is not merged into (its bytes would be lost) nor replaced.
+    if (const QString problem = IniProfile::problemOf(*existing); !problem.isEmpty())
+        return {false, SafeFile::notSavedText(path, problem)};
+    const QByteArray merged = merge(*existing, device, kind);
+    // A file the reader would refuse is never written: the old one stays.
+    if (merged.size() > MaxFileBytes)
+        return {false, SafeFile::notSavedText(
+                           path, QStringLiteral("it would hold %1 bytes, more than the %2 bytes "
+                                                "a file of this kind can hold")
+                                     .arg(merged.size())
+                                     .arg(MaxFileBytes))};
+    return SafeFile::save(path, merged);
+}
+
+// A value as a message quotes it: a long one is cut.
+QString quoted(const QString& text) {
+    constexpr qsizetype Shown = 24;
+    return text.size() > Shown ? text.left(Shown) + QStringLiteral("...") : text;
 }
 
 QByteArray registerText(QByteArrayView existing, const Device& device, SaveKind) {
@@ -100,13 +127,17 @@ Device::Device() {
 ReadResult readDefinition(QByteArrayView bytes) {
     ReadResult result;
     const IniProfile profile = IniProfile::parse(bytes);
+    if (!profile.problem().isEmpty()) {
+        result.error = profile.problem();
+        return result;
+    }
     Device& device = result.device;
     const QString maxText = profile.readString(DeviceData, MaxRegisterKey, QString());
     const long long maxRegister = integerOf(maxText).value_or(MaxRegisterLimit);
     if (maxRegister < 0 || maxRegister > MaxRegisterLimit) {
         result.error = QStringLiteral("its MaxRegister %1 lies outside 0 to 255 (a device has at "
                                       "most 256 registers)")
-                           .arg(maxText);
+                           .arg(quoted(maxText.trimmed()));
         return result;
     }
     device.maxRegister = static_cast<int>(maxRegister);

@@ -8,8 +8,9 @@
 // Only registers 0 to MaxRegister are written and read; a key that is missing reads as its
 // default (address "00", 255, "Unknown Device", "FF", "Undefined Register"). A save merges into
 // the file that is there: keys of registers above MaxRegister left from a larger device stay
-// (the reader ignores them); a replacing save (Save As) empties "Register Data" first, the
-// descriptions stay.
+// (the reader ignores them); a replacing save (Save As) empties "Register Data" first (every
+// section of that name), the descriptions stay. "MaxRegister" outside 0 to 255, written with
+// any number of digits, refuses the file.
 //
 // Register export (.txt), an INI profile as well:
 //   [Device Data]    Address=A0  MaxRegister=15
@@ -58,7 +59,8 @@ struct ReadResult {
 };
 
 // The largest definition file read: 256 registers with long descriptions and stale keys take far
-// less; larger files are refused unread.
+// less; larger files are refused unread, and a save that would make one is refused (the old file
+// stays), so that every file a save writes opens again.
 constexpr qint64 MaxFileBytes = qint64{1} << 20;
 
 ReadResult readDefinition(QByteArrayView bytes);

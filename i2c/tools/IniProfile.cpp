@@ -2,6 +2,8 @@
 
 #include "ui/core/Windows1252.h"
 
+#include <utility>
+
 namespace {
 // The blanks the profile functions drop around names and values (not the no-break space, which
 // is a character of the code page like any other).
@@ -18,6 +20,13 @@ QString trimmedBlanks(const QString& text) {
     while (end > begin && isBlank(text[end - 1]))
         --end;
     return text.mid(begin, end - begin);
+}
+
+bool isBlankLine(const QString& line) {
+    for (const QChar c : line)
+        if (!isBlank(c))
+            return false;
+    return true;
 }
 
 // The section name of a heading line ("[ Device Data ]" gives "Device Data"); nullopt when the
@@ -40,53 +49,165 @@ std::optional<QString> keyOf(const QString& line) {
     return key;
 }
 
-bool sameName(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+QString folded(const QString& name) {
+    return name.toCaseFolded();
+}
+
+const QByteArray Utf8Mark("\xEF\xBB\xBF");
+const QByteArray Utf16LEMark("\xFF\xFE");
+const QByteArray Utf16BEMark("\xFE\xFF");
+
+QString fromUtf16(QByteArrayView bytes, bool littleEndian) {
+    QString text;
+    text.reserve(bytes.size() / 2 + 1);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+        text.append(QChar(littleEndian ? char16_t(data[i] | data[i + 1] << 8)
+                                       : char16_t(data[i] << 8 | data[i + 1])));
+    if (bytes.size() % 2 != 0)
+        text.append(QChar(QChar::ReplacementCharacter)); // half a character at the end
+    return text;
+}
+
+QByteArray toUtf16(const QString& text, bool littleEndian) {
+    QByteArray bytes = littleEndian ? Utf16LEMark : Utf16BEMark;
+    bytes.reserve(bytes.size() + 2 * text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const char low = static_cast<char>(u & 0xFF);
+        const char high = static_cast<char>(u >> 8);
+        bytes.append(littleEndian ? low : high);
+        bytes.append(littleEndian ? high : low);
+    }
+    return bytes;
 }
 } // namespace
+
+QString IniProfile::problemOf(QByteArrayView bytes) {
+    if (bytes.startsWith(Utf8Mark) || bytes.startsWith(Utf16LEMark) ||
+        bytes.startsWith(Utf16BEMark) || !bytes.contains('\0'))
+        return {};
+    return QStringLiteral("it holds NUL bytes, which are no text (a UTF-16 text needs its "
+                          "byte-order mark)");
+}
+
+void IniProfile::Section::add(Line line) {
+    if (line.key) {
+        const QString folding = folded(*line.key);
+        if (!keys.contains(folding)) // the first line of a key counts
+            keys.insert(folding, lines.size());
+    }
+    lines.push_back(std::move(line));
+}
+
+void IniProfile::Section::closeTail() {
+    std::size_t end = lines.size();
+    while (end > 0 && isBlankLine(lines[end - 1].text))
+        --end;
+    tail.assign(std::make_move_iterator(lines.begin() + static_cast<std::ptrdiff_t>(end)),
+                std::make_move_iterator(lines.end()));
+    lines.resize(end);
+}
 
 IniProfile IniProfile::parse(QByteArrayView bytes) {
     IniProfile profile;
     profile.sections_.push_back({});
-    const QString text = fromWindows1252(bytes);
+    QString text;
+    if (bytes.startsWith(Utf8Mark)) {
+        profile.encoding_ = Encoding::Utf8;
+        text = QString::fromUtf8(bytes.sliced(Utf8Mark.size()));
+    } else if (bytes.startsWith(Utf16LEMark) || bytes.startsWith(Utf16BEMark)) {
+        const bool little = bytes.startsWith(Utf16LEMark);
+        profile.encoding_ = little ? Encoding::Utf16LE : Encoding::Utf16BE;
+        text = fromUtf16(bytes.sliced(2), little);
+    } else if (profile.problem_ = problemOf(bytes); !profile.problem_.isEmpty()) {
+        return profile;
+    } else {
+        text = fromWindows1252(bytes);
+    }
+    const qsizetype size = text.size();
     qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-        if (end < 0)
-            end = text.size();
+    while (start < size) {
+        qsizetype end = start;
+        while (end < size && text[end] != QLatin1Char('\n') && text[end] != QLatin1Char('\r'))
+            ++end;
         QString line = text.mid(start, end - start);
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        start = end + 1;
+        // CR LF, LF and CR alone each end a line.
+        start = end + (end + 1 < size && text[end] == QLatin1Char('\r') &&
+                               text[end + 1] == QLatin1Char('\n')
+                           ? 2
+                           : 1);
         if (const auto name = headingName(line)) {
-            profile.sections_.push_back({*name, true, line, {}, {}, false});
+            profile.sections_.back().closeTail();
+            Section section;
+            section.name = *name;
+            section.heading = true;
+            section.headingText = line;
+            profile.sections_.push_back(std::move(section));
             continue;
         }
-        profile.sections_.back().lines.push_back({line, keyOf(line)});
+        // Only the first line of a key is indexed: a later one is kept as a line and never read.
+        std::optional<QString> key = keyOf(line);
+        profile.sections_.back().add({std::move(line), std::move(key)});
     }
+    profile.sections_.back().closeTail();
+    profile.indexSections();
     return profile;
 }
 
 QByteArray IniProfile::bytes() const {
     QString text;
+    const auto append = [&text](const QString& line) {
+        text += line;
+        text += QLatin1String("\r\n");
+    };
     for (const Section& section : sections_) {
         if (section.heading)
-            text += section.headingText + QLatin1String("\r\n");
+            append(section.headingText);
         for (const Line& line : section.lines)
-            text += line.text + QLatin1String("\r\n");
+            append(line.text);
+        for (const Line& line : section.tail)
+            append(line.text);
     }
-    return toWindows1252(text);
+    switch (encoding_) {
+    case Encoding::Windows1252:
+        if (QByteArray bytes = toWindows1252(text); fromWindows1252(bytes) == text)
+            return bytes;
+        break; // characters the code page lacks: UTF-16 holds them all
+    case Encoding::Utf8:
+        if (QByteArray bytes = text.toUtf8(); QString::fromUtf8(bytes) == text)
+            return Utf8Mark + bytes;
+        break; // half a UTF-16 pair, read from another file: UTF-16 holds it
+    case Encoding::Utf16LE:
+        break;
+    case Encoding::Utf16BE:
+        return toUtf16(text, false);
+    }
+    return toUtf16(text, true);
 }
 
-IniProfile::Section* IniProfile::find(const QString& section) {
-    for (Section& candidate : sections_)
-        if (candidate.heading && sameName(candidate.name, section))
-            return &candidate;
-    return nullptr;
+void IniProfile::indexSections() {
+    sectionIndex_.clear();
+    lastFound_ = NoSection;
+    for (std::size_t i = sections_.size(); i-- > 0;)
+        if (sections_[i].heading)
+            sectionIndex_.insert(folded(sections_[i].name), i); // the first one stays
 }
 
 const IniProfile::Section* IniProfile::find(const QString& section) const {
-    return const_cast<IniProfile*>(this)->find(section);
+    // Keys come in runs of one section: the section found last is asked first.
+    if (lastFound_ < sections_.size() &&
+        sections_[lastFound_].name.compare(section, Qt::CaseInsensitive) == 0)
+        return &sections_[lastFound_];
+    const auto found = sectionIndex_.constFind(folded(section));
+    if (found == sectionIndex_.cend())
+        return nullptr;
+    lastFound_ = *found;
+    return &sections_[*found];
+}
+
+IniProfile::Section* IniProfile::find(const QString& section) {
+    return const_cast<Section*>(std::as_const(*this).find(section));
 }
 
 bool IniProfile::hasSection(const QString& section) const {
@@ -101,28 +222,14 @@ QString IniProfile::valueOf(const QString& line) {
     return value;
 }
 
-std::optional<std::size_t> IniProfile::lineOf(const Section& section, const QString& key) {
-    if (!section.indexed) {
-        section.keys.clear();
-        // From the last line up, so that the first line of a key is the one kept.
-        for (std::size_t i = section.lines.size(); i-- > 0;)
-            if (section.lines[i].key)
-                section.keys.insert(section.lines[i].key->toCaseFolded(), i);
-        section.indexed = true;
-    }
-    const auto found = section.keys.constFind(key.toCaseFolded());
-    if (found == section.keys.cend())
-        return std::nullopt;
-    return *found;
-}
-
 std::optional<QString> IniProfile::value(const QString& section, const QString& key) const {
     const Section* found = find(section);
     if (!found)
         return std::nullopt;
-    if (const auto line = lineOf(*found, key))
-        return valueOf(found->lines[*line].text);
-    return std::nullopt;
+    const auto line = found->keys.constFind(folded(key));
+    if (line == found->keys.cend())
+        return std::nullopt;
+    return valueOf(found->lines[*line].text);
 }
 
 QString IniProfile::readString(const QString& section, const QString& key,
@@ -135,31 +242,27 @@ void IniProfile::writeString(const QString& section, const QString& key, const Q
     if (!found) {
         if (sections_.empty())
             sections_.push_back({});
-        sections_.push_back(
-            {section, true, QLatin1Char('[') + section + QLatin1Char(']'), {}, {}, false});
+        Section added;
+        added.name = section;
+        added.heading = true;
+        added.headingText = QLatin1Char('[') + section + QLatin1Char(']');
+        sections_.push_back(std::move(added));
+        sectionIndex_.insert(folded(section), sections_.size() - 1);
         found = &sections_.back();
     }
-    if (const auto at = lineOf(*found, key)) {
+    if (const auto at = found->keys.constFind(folded(key)); at != found->keys.cend()) {
         // The key keeps its spelling in the file; only the value changes.
         Line& line = found->lines[*at];
         line.text = *line.key + QLatin1Char('=') + value;
         return;
     }
-    std::size_t at = found->lines.size();
-    while (at > 0 && trimmedBlanks(found->lines[at - 1].text).isEmpty())
-        --at;
-    found->lines.insert(found->lines.begin() + static_cast<std::ptrdiff_t>(at),
-                        Line{key + QLatin1Char('=') + value, key});
-    if (at + 1 == found->lines.size())
-        found->keys.insert(key.toCaseFolded(), at); // nothing moved
-    else
-        found->indexed = false; // lines moved: index again at the next look-up
+    found->add({key + QLatin1Char('=') + value, key});
 }
 
 void IniProfile::eraseSection(const QString& section) {
-    for (auto it = sections_.begin(); it != sections_.end(); ++it)
-        if (it->heading && sameName(it->name, section)) {
-            sections_.erase(it);
-            return;
-        }
+    const QString name = folded(section);
+    std::erase_if(sections_, [&name](const Section& candidate) {
+        return candidate.heading && folded(candidate.name) == name;
+    });
+    indexSections();
 }

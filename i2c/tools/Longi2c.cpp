@@ -345,6 +345,7 @@ void TfrmLongI2C::buildMenus() {
 // Start-up, and Reset Grid: everything but the recent-file list.
 void TfrmLongI2C::initialise() {
     DeviceAddress = 0;
+    edtAddress->runChange(); // the address the field shows, which a save writes
     CurrentRow = 1;
     CurrentCol = 1;
     DeviceModified = false;
@@ -445,6 +446,11 @@ void TfrmLongI2C::edtAddressChange(std::uint32_t value) {
     edtAddress->setValue(DeviceAddress);
 }
 
+void TfrmLongI2C::setAddressText(const QString& text) {
+    edtAddress->setTextDetached(text);
+    edtAddress->runChange();
+}
+
 bool TfrmLongI2C::CheckAddress() {
     if (edtAddress->text().size() < 2) {
         showRed(QStringLiteral("Invalid address"));
@@ -460,13 +466,23 @@ bool TfrmLongI2C::CheckAddress() {
 
 // ---- Transfers ------------------------------------------------------------------------------
 
+std::optional<std::uint8_t> TfrmLongI2C::registerValue(int reg, QWidget* parent) {
+    const QString text = grid_->text(reg);
+    const auto value = text.size() == 2 ? parseHex(text) : std::nullopt;
+    if (!value) {
+        dialogs().error(parent, conversionErrorText(text));
+        return std::nullopt;
+    }
+    return static_cast<std::uint8_t>(*value);
+}
+
 std::optional<std::vector<std::uint8_t>> TfrmLongI2C::cellValues() {
     std::vector<std::uint8_t> values;
     for (int reg = 0; reg <= MaxRegister; ++reg) {
-        const auto value = parseHexOrComplain(grid_->text(reg), this);
+        const auto value = registerValue(reg, this);
         if (!value)
             return std::nullopt;
-        values.push_back(static_cast<std::uint8_t>(*value));
+        values.push_back(*value);
     }
     return values;
 }
@@ -481,11 +497,11 @@ void TfrmLongI2C::btnWriteOneClick() {
     }
     if (!CheckAddress())
         return;
-    const auto value = parseHexOrComplain(grid_->text(reg), this);
+    const auto value = registerValue(reg, this);
     if (!value)
         return;
     setEnabled(false);
-    device_->writeOne(static_cast<std::uint8_t>(reg), static_cast<std::uint8_t>(*value));
+    device_->writeOne(static_cast<std::uint8_t>(reg), *value);
     setEnabled(true);
 }
 
@@ -709,7 +725,7 @@ bool TfrmLongI2C::settleBeforeOpen() {
 }
 
 void TfrmLongI2C::applyDevice(const DeviceFiles::Device& device, bool colourCells) {
-    edtAddress->setText(device.address.left(2));
+    setAddressText(device.address.left(2));
     setMaxRegister(device.maxRegister);
     setCaption(device.name);
     for (int reg = 0; reg < Registers; ++reg) {

@@ -97,6 +97,12 @@ public:
 
     // Validates the address field and sets DeviceAddress; "Invalid address" otherwise.
     bool CheckAddress();
+    // Puts `text` into the address field and runs its change rule whether the text changed or
+    // not, so that DeviceAddress (which a save writes) is always the address shown.
+    void setAddressText(const QString& text);
+    // The value of register `reg`'s cell, which must be two hex digits: anything else (a file
+    // can bring "123") shows the conversion error on `parent` and gives nullopt.
+    std::optional<std::uint8_t> registerValue(int reg, QWidget* parent);
     void stgMemoryClick();
     void ReadAllBytes();
     void ReadOneByteAtATime();

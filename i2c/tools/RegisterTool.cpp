@@ -55,10 +55,7 @@ std::optional<std::uint8_t> RegisterTool::cellValue() {
     const auto reg = registerNumber();
     if (!reg || !device_)
         return std::nullopt;
-    const auto value = parseHexOrComplain(device_->cellOf(*reg), this);
-    if (!value)
-        return std::nullopt;
-    return static_cast<std::uint8_t>(*value);
+    return device_->registerValue(*reg, this);
 }
 
 bool RegisterTool::selectOwnRegister() {

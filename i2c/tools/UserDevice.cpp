@@ -86,11 +86,18 @@ TAdapterStatus UserDevice::finishRun(TAdapterStatus last) {
 TAdapterStatus
 UserDevice::readEach(const std::function<void(int reg, std::uint8_t value)>& onValue) {
     failure_.reset();
-    each_->onRead = [this, &onValue](const RegisterDef& row) {
-        onValue(row.address, static_cast<std::uint8_t>(each_->value(row.address)));
-    };
-    const TAdapterStatus last = each_->readAll();
-    each_->onRead = nullptr;
+    TAdapterStatus last = Status::Success;
+    for (int reg = 0; reg <= maxRegister_; ++reg) {
+        std::vector<std::uint8_t> reply;
+        const ReadResult result =
+            io_.read(static_cast<std::uint8_t>(reg), 1, reply, Status::HardwareNotDetected);
+        last = result.status;
+        if (!result.sent)
+            break;
+        // A short or lost reply leaves the register as it was; the run goes on.
+        if (result.complete)
+            onValue(reg, reply[1]);
+    }
     return finishRun(last);
 }
 

@@ -7,8 +7,9 @@
 //   read all    01 40 00 01 nH nL W R 00 00             reply: status, registers 0 to MaxRegister
 //               (n = MaxRegister + 1; a pad byte follows the sub-address)
 //   write all   one write frame at sub-address 0 with every register (count MaxRegister + 2)
-//   byte mode   the write-one or read-one frame for every register in turn; the run stops only
-//               when a frame did not go out whole or no reply came, and what it shows at the end
+//   byte mode   the write-one or read-one frame for every register in turn; a read run stops
+//               only when a frame did not go out whole (a register whose reply was short or lost
+//               keeps its value), a write run also when no reply came; what it shows at the end
 //               is the last status that was not 0 (a success only when every register succeeded)
 //
 // Every status is shown through the status sink as it comes; the values are the caller's (the

@@ -2,6 +2,7 @@
 
 #include "link/SpiRoutines.h"
 #include "ui/core/HexText.h"
+#include "ui/core/TypingLimit.h"
 #include "ui/frame/MainFrame.h"
 
 #include <QGridLayout>
@@ -18,7 +19,7 @@ namespace {
 QLineEdit* opcodeEdit(const char* name, const char* text, const char* hint, QWidget* parent) {
     auto* edit = new QLineEdit(QString::fromLatin1(text), parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(2);
+    limitTyping(edit, {.characters = 2});
     edit->setFixedWidth(32);
     if (hint && *hint)
         edit->setToolTip(QString::fromUtf8(hint));
@@ -94,17 +95,24 @@ std::optional<std::uint8_t> InstructionSet::opcode(QLineEdit* edit) {
     return static_cast<std::uint8_t>(*value);
 }
 
-std::optional<SpiOpcodes> InstructionSet::opcodes() {
-    const auto read = opcode(edtReadOpCode);
-    if (!read)
-        return std::nullopt;
+std::optional<SpiOpcodes> InstructionSet::opcodes(MemoryAccess access) {
+    SpiOpcodes opcodes;
+    if (access == MemoryAccess::Read) {
+        const auto read = opcode(edtReadOpCode);
+        if (!read)
+            return std::nullopt;
+        opcodes.read = *read;
+        return opcodes;
+    }
     const auto write = opcode(edtWriteOpCode);
     if (!write)
         return std::nullopt;
     const auto enable = opcode(edtWREN);
     if (!enable)
         return std::nullopt;
-    return SpiOpcodes{.read = *read, .write = *write, .writeEnable = *enable};
+    opcodes.write = *write;
+    opcodes.writeEnable = *enable;
+    return opcodes;
 }
 
 // One plain write frame of the edits' opcodes, in their order.

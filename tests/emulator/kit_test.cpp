@@ -1,5 +1,6 @@
 // The simulated kit: hotplug callbacks, handles, transfers, faults, frame log and timing.
 
+#include "support/FullDisk.h"
 #include "support/SimFixture.h"
 
 #include "emulator/RegisterChip.h"
@@ -245,6 +246,36 @@ TEST_F(SimFixture, FrameLogInMemoryAndInAFile) {
     EXPECT_EQ(text.str(), "OUT 2 01 F0\nIN 1 19\nIN 0 [Time-out]\nOUT 2 01 90\n");
     kit.frameLog().clear();
     EXPECT_TRUE(kit.frameLog().records().empty());
+}
+
+// A log file that stops taking lines (here a file size limit of 20 transfer pairs) keeps every
+// whole line written before, says so once on standard error and takes no line after, even
+// when the file could grow again; the log in memory goes on.
+TEST_F(SimFixture, FrameLogThatCannotBeWrittenSaysSoOnceAndStops) {
+    const std::string path = ::testing::TempDir() + "frame_log_full_test.txt";
+    std::remove(path.c_str());
+    ASSERT_TRUE(kit.frameLog().setFile(path));
+    std::string pair;
+    for (int i = 0; i < 20; ++i)
+        pair += "OUT 2 01 F0\nIN 1 19\n";
+    ::testing::internal::CaptureStderr();
+    {
+        FileSizeLimit limit(pair.size());
+        ASSERT_TRUE(limit.active());
+        for (int i = 0; i < 30; ++i)
+            exchange({1, 0xF0}, 2);
+    }
+    exchange({1, 0xF0}, 2);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors, "simulator: the frame log " + path +
+                          " could not be written (File too large); later transfers are not "
+                          "logged\n");
+    EXPECT_EQ(kit.frameLog().records().size(), 62u);
+    kit.frameLog().setFile("");
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str(), pair);
 }
 
 TEST_F(SimFixture, TimingModelCountsUsbFramesAndBusBits) {

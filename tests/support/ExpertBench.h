@@ -9,6 +9,7 @@
 #include "emulator/VirtualClock.h"
 #include "link/StatusTexts.h"
 #include "support/RecordingClock.h"
+#include "support/RigKit.h"
 #include "tools/ExpertGrid.h"
 #include "tools/Universal_III.h"
 #include "ui/frame/DialogSeam.h"
@@ -27,6 +28,7 @@ using Bytes = std::vector<std::uint8_t>;
 struct ExpertBench {
     RecordingClock clock;
     SimulatedKit kit{clock};
+    RigKit rigKit{kit};
     ScopedScriptedDialogs dialogs;
     int adapter = kit.addAdapter({});
     SerialMemory& ram = kit.adapter(adapter).i2c().add(
@@ -39,7 +41,7 @@ struct ExpertBench {
     ExpertBench() {
         setProgramClock(&clock);
         locked.setPin("WP", true);
-        frame = std::make_unique<MainFrame>(&kit, i2cStatusTable(), i2cPanels());
+        frame = std::make_unique<MainFrame>(rigKit.get(), i2cStatusTable(), i2cPanels());
         frame->resize(1200, 720);
         frame->show();
         frame->startLink();

@@ -4,6 +4,7 @@
 
 #include "emulator/SimulatedKit.h"
 #include "emulator/VirtualClock.h"
+#include "support/RigKit.h"
 #include "ui/frame/DialogSeam.h"
 #include "ui/frame/StatusPanels.h"
 
@@ -35,6 +36,7 @@ inline QString html(const char* colour, const char* text) {
 template <class Frame> struct FrameBench {
     VirtualClock clock;
     SimulatedKit kit{clock};
+    RigKit rigKit{kit};
     ScopedScriptedDialogs dialogs;
     QPointer<Frame> frame;
 

@@ -37,7 +37,7 @@ struct KelmoraBench : FrameBench<TfrmMain> {
     }
     // Creates and shows the frame window (which starts the link) and lets the hand-over run.
     TfrmMain& start() {
-        frame = new TfrmMain(&kit);
+        frame = new TfrmMain(rigKit.get());
         frame->show();
         settle();
         return *frame;

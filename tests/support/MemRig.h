@@ -19,7 +19,7 @@
 namespace kelmora {
 
 struct MemRig : OneAdapter {
-    MainFrame frame{&kit, i2cStatusTable(), i2cPanels()};
+    MainFrame frame{rigKit.get(), i2cStatusTable(), i2cPanels()};
 
     MemRig() {
         setProgramClock(&clock);

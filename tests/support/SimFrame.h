@@ -6,6 +6,7 @@
 #include "emulator/SimulatedKit.h"
 #include "emulator/VirtualClock.h"
 #include "support/FrameHex.h"
+#include "support/RigKit.h"
 #include "ui/frame/DialogSeam.h"
 #include "ui/frame/MainFrame.h"
 
@@ -22,6 +23,7 @@ struct OneAdapter {
     VirtualClock clock;
     SimulatedKit kit{clock};
     int id = kit.addAdapter({});
+    RigKit rigKit{kit};
     ScopedScriptedDialogs dialogs;
 
     I2cBus& bus() { return kit.adapter(id).i2c(); }
@@ -31,7 +33,7 @@ struct SimFrame : OneAdapter {
     std::unique_ptr<MainFrame> frame;
 
     SimFrame() {
-        frame = std::make_unique<MainFrame>(&kit, i2cStatusTable(), i2cPanels());
+        frame = std::make_unique<MainFrame>(rigKit.get(), i2cStatusTable(), i2cPanels());
         frame->resize(1400, 900);
         frame->startLink();
         kit.sync();

@@ -102,17 +102,29 @@ extern "C" int __open64_2(const char* path, int flags) __attribute__((alias("__o
 struct UsbMockBed::Device {
     int adapterId = -1;      // -1: a device of other ids
     DeviceHandle handle = 0; // the kit's handle of the adapter while this device is plugged
+    std::uint16_t vendorId = 0;
+    std::uint16_t productId = 0;
     std::string sysPath;
     std::string node;
     bool gone = false;
-    std::deque<UMockdevIoctlData*> done;     // URBs to reap, one reference each
-    std::vector<UMockdevIoctlData*> pending; // IN URBs without a reply, one reference each
+    std::deque<usbdevfs_urb*> done;     // URBs to reap
+    std::vector<usbdevfs_urb*> pending; // IN URBs without a reply
 };
 
 struct UsbMockBed::State {
     SimulatedKit& kit;
     UMockdevTestbed* testbed = nullptr;
     UMockdevIoctlBase* handler = nullptr;
+
+    // The ioctl's argument as the caller passed it. The handler runs in the caller's process
+    // (umockdev's worker thread) while the caller waits for the ioctl to complete, so it reads and
+    // writes the caller's URBs and buffers in place instead of copying them over umockdev's
+    // socket, which would take a round trip for each.
+    template <class T> static T* argument(UMockdevIoctlClient* client) {
+        T* pointer = nullptr;
+        std::memcpy(&pointer, umockdev_ioctl_client_get_arg(client)->data, sizeof pointer);
+        return pointer;
+    }
 
     // Taken by the ioctl handler (umockdev's worker thread) and the bed's calls; never held
     // while a test bed call runs, which may wait for that thread.
@@ -141,15 +153,12 @@ struct UsbMockBed::State {
         if (it == devices.end())
             return FALSE;
         Device& device = *it->second;
-        UMockdevIoctlData* arg = umockdev_ioctl_client_get_arg(client);
         switch (umockdev_ioctl_client_get_request(client)) {
         case USBDEVFS_GET_CAPABILITIES: {
             // One URB per transfer whatever its length, as current kernels do.
-            UMockdevIoctlData* caps = umockdev_ioctl_data_resolve(arg, 0, sizeof(guint32), nullptr);
-            const guint32 value = USBDEVFS_CAP_BULK_CONTINUATION | USBDEVFS_CAP_NO_PACKET_SIZE_LIM |
-                                  USBDEVFS_CAP_REAP_AFTER_DISCONNECT | USBDEVFS_CAP_ZERO_PACKET;
-            std::memcpy(caps->data, &value, sizeof value);
-            g_object_unref(caps);
+            *argument<std::uint32_t>(client) =
+                USBDEVFS_CAP_BULK_CONTINUATION | USBDEVFS_CAP_NO_PACKET_SIZE_LIM |
+                USBDEVFS_CAP_REAP_AFTER_DISCONNECT | USBDEVFS_CAP_ZERO_PACKET;
             umockdev_ioctl_client_complete(client, 0, 0);
             return TRUE;
         }
@@ -168,14 +177,14 @@ struct UsbMockBed::State {
             umockdev_ioctl_client_complete(client, -1, device.gone ? ENODEV : ENODATA);
             return TRUE;
         case USBDEVFS_SUBMITURB:
-            submit(device, client, arg);
+            submit(device, client);
             return TRUE;
         case USBDEVFS_REAPURB:
         case USBDEVFS_REAPURBNDELAY:
-            reap(device, client, arg);
+            reap(device, client);
             return TRUE;
         case USBDEVFS_DISCARDURB:
-            discard(device, client, arg);
+            discard(device, client);
             return TRUE;
         default:
             umockdev_ioctl_client_complete(client, -1, ENOTTY);
@@ -183,20 +192,13 @@ struct UsbMockBed::State {
         }
     }
 
-    void submit(Device& device, UMockdevIoctlClient* client, UMockdevIoctlData* arg) {
+    void submit(Device& device, UMockdevIoctlClient* client) {
         if (device.gone || device.adapterId < 0) {
             umockdev_ioctl_client_complete(client, -1, ENODEV);
             return;
         }
-        UMockdevIoctlData* urbData =
-            umockdev_ioctl_data_resolve(arg, 0, sizeof(usbdevfs_urb), nullptr);
-        auto* urb = reinterpret_cast<usbdevfs_urb*>(urbData->data);
-        UMockdevIoctlData* bufferData = nullptr;
-        if (urb->buffer && urb->buffer_length > 0)
-            bufferData =
-                umockdev_ioctl_data_resolve(urbData, offsetof(usbdevfs_urb, buffer),
-                                            static_cast<gsize>(urb->buffer_length), nullptr);
-        auto* data = bufferData ? bufferData->data : nullptr;
+        auto* urb = argument<usbdevfs_urb>(client);
+        auto* data = static_cast<std::uint8_t*>(urb->buffer);
         const auto length = static_cast<std::uint32_t>(std::max(urb->buffer_length, 0));
         int status = 0;
         int error = 0;
@@ -223,19 +225,16 @@ struct UsbMockBed::State {
         } else {
             error = EINVAL;
         }
-        if (bufferData)
-            g_object_unref(bufferData);
         if (error) {
-            g_object_unref(urbData);
             umockdev_ioctl_client_complete(client, -1, error);
             return;
         }
         urb->status = status;
         urb->actual_length = static_cast<int>(moved);
         if (keep)
-            device.pending.push_back(urbData);
+            device.pending.push_back(urb);
         else
-            device.done.push_back(urbData);
+            device.done.push_back(urb);
         umockdev_ioctl_client_complete(client, 0, 0);
     }
 
@@ -256,26 +255,19 @@ struct UsbMockBed::State {
         }
     }
 
-    void reap(Device& device, UMockdevIoctlClient* client, UMockdevIoctlData* arg) {
+    void reap(Device& device, UMockdevIoctlClient* client) {
         if (device.done.empty()) {
             umockdev_ioctl_client_complete(client, -1, device.gone ? ENODEV : EAGAIN);
             return;
         }
-        UMockdevIoctlData* urbData = device.done.front();
+        *argument<usbdevfs_urb*>(client) = device.done.front();
         device.done.pop_front();
-        UMockdevIoctlData* pointer = umockdev_ioctl_data_resolve(arg, 0, sizeof(void*), nullptr);
-        umockdev_ioctl_data_set_ptr(pointer, 0, urbData);
-        g_object_unref(pointer);
-        g_object_unref(urbData);
         umockdev_ioctl_client_complete(client, 0, 0);
     }
 
-    void discard(Device& device, UMockdevIoctlClient* client, UMockdevIoctlData* arg) {
-        gulong address = 0;
-        std::memcpy(&address, arg->data, sizeof address);
+    void discard(Device& device, UMockdevIoctlClient* client) {
         const auto it =
-            std::find_if(device.pending.begin(), device.pending.end(),
-                         [&](UMockdevIoctlData* urb) { return urb->client_addr == address; });
+            std::find(device.pending.begin(), device.pending.end(), argument<usbdevfs_urb>(client));
         if (it == device.pending.end()) {
             umockdev_ioctl_client_complete(client, -1, EINVAL);
             return;
@@ -286,8 +278,7 @@ struct UsbMockBed::State {
         umockdev_ioctl_client_complete(client, 0, 0);
     }
 
-    static void finish(UMockdevIoctlData* urbData, int status) {
-        auto* urb = reinterpret_cast<usbdevfs_urb*>(urbData->data);
+    static void finish(usbdevfs_urb* urb, int status) {
         urb->status = status;
         urb->actual_length = 0;
     }
@@ -304,13 +295,8 @@ UsbMockBed::UsbMockBed(SimulatedKit& kit) : kit_(kit), state_(std::make_unique<S
 }
 
 UsbMockBed::~UsbMockBed() {
-    for (auto& [node, device] : state_->devices) {
+    for (const auto& [node, device] : state_->devices)
         setRefusal(node, 0);
-        for (UMockdevIoctlData* urb : device->done)
-            g_object_unref(urb);
-        for (UMockdevIoctlData* urb : device->pending)
-            g_object_unref(urb);
-    }
     g_object_unref(state_->handler);
     g_object_unref(state_->testbed);
 }
@@ -378,6 +364,8 @@ std::string UsbMockBed::addDevice(int adapterId, DeviceHandle handle, const Adap
     std::snprintf(node, sizeof node, "/dev/bus/usb/001/%03d", address);
     device->adapterId = adapterId;
     device->handle = handle;
+    device->vendorId = config.vendorId;
+    device->productId = config.productId;
     device->node = node;
     device->sysPath = "/sys/devices/pci0000:00/0000:00:14.0/usb1/1-" + std::to_string(address);
     char ids[64];
@@ -409,7 +397,7 @@ void UsbMockBed::remove(Device& device) {
         std::lock_guard lock(state_->mutex);
         device.gone = true;
         // The kernel ends a departed device's URBs with "no device".
-        for (UMockdevIoctlData* urb : device.pending) {
+        for (usbdevfs_urb* urb : device.pending) {
             State::finish(urb, -ENODEV);
             device.done.push_back(urb);
         }
@@ -440,6 +428,20 @@ void UsbMockBed::refuseOpen(int adapterId, int error) {
         state_->refusals.erase(adapterId);
     if (Device* device = state_->live(adapterId))
         setRefusal(device->node, error);
+}
+
+int UsbMockBed::adapterDevices(const std::vector<UsbMatch>& matches) const {
+    std::lock_guard lock(state_->mutex);
+    int count = 0;
+    for (const auto& [node, device] : state_->devices) {
+        const bool named = std::any_of(matches.begin(), matches.end(), [&](const UsbMatch& m) {
+            return m.vendorId == device->vendorId && m.productId == device->productId;
+        });
+        if (device->adapterId >= 0 && !device->gone && named &&
+            !state_->refusals.contains(device->adapterId))
+            ++count;
+    }
+    return count;
 }
 
 std::string UsbMockBed::deviceNode(int adapterId) const {

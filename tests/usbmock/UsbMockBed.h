@@ -19,6 +19,7 @@
 // every libusb context that saw its devices.
 
 #include "emulator/SimulatedKit.h"
+#include "link/UsbKit.h"
 
 #include <cstdint>
 #include <map>
@@ -53,6 +54,9 @@ public:
     // with 0. Applies to the node of its next plugging too.
     void refuseOpen(int adapterId, int error);
 
+    // The adapters that are devices now, open to this user and named by `matches` (vendor and
+    // product id): those a libusb kit registered with `matches` reports.
+    int adapterDevices(const std::vector<UsbMatch>& matches) const;
     // The device node of the adapter while it is a device, else "".
     std::string deviceNode(int adapterId) const;
     // The descriptors of the adapter's sysfs entry: device, then configuration with its

@@ -304,4 +304,30 @@ TEST_F(UsbLink, UnplugInUseThenBackAndASecondArrival) {
     EXPECT_TRUE(messages().empty());
 }
 
+// Where the kit enumerates instead of taking hotplug notifications, arrivals and departures are
+// found all the same.
+TEST_F(UsbLink, PollingFindsArrivalsAndDepartures) {
+    LibusbKit polling({.forcePolling = true, .pollInterval = std::chrono::milliseconds(20)});
+    sim.addAdapter(adapter(0x2000, "QV2000123456"));
+    bed.mirror();
+    LinkRun polled(polling, i2cPipeTable());
+    polled.window.start();
+    polled.window.runPosted();
+    EXPECT_TRUE(polling.polling());
+    EXPECT_EQ(polled.window.items, std::vector<std::string>{"SN QV20"});
+
+    const int second = sim.addAdapter(adapter(0x2003, "QV2100000001"));
+    bed.mirror();
+    ASSERT_TRUE(eventually([&] { return polled.link.deviceCount() == 2; }));
+    polled.window.runPosted();
+    EXPECT_EQ(polled.window.items, (std::vector<std::string>{"SN QV20", "SN QV21"}));
+
+    sim.unplug(second);
+    bed.mirror();
+    ASSERT_TRUE(eventually([&] { return polled.link.deviceCount() == 1; }));
+    polled.window.runPosted();
+    EXPECT_EQ(polled.window.items, std::vector<std::string>{"SN QV20"});
+    EXPECT_TRUE(polled.host.messages.empty());
+}
+
 } // namespace

@@ -162,7 +162,9 @@ int main(int argc, char* argv[]) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     prepareParduneApplication(application);
-    const std::optional<QDir> folder = shotFolder(argv[1]);
+    const bool namesOnly = std::strcmp(argv[1], NamesOnly) == 0;
+    const std::optional<QDir> folder =
+        namesOnly ? std::optional<QDir>(QDir()) : shotFolder(argv[1]);
     if (!folder)
         return 1;
     const QDir& out = *folder;
@@ -205,6 +207,12 @@ int main(int argc, char* argv[]) {
     };
     for (ParduneShot& shot : catalogShots())
         shots.push_back(std::move(shot));
+    if (namesOnly) {
+        for (const ParduneShot& shot : shots)
+            std::printf("%s.png\n", qPrintable(shot.name));
+        delete frame;
+        return 0;
+    }
     int failures = 0;
     for (const ParduneShot& shot : shots) {
         QWidget* widget = shot.open(*frame);

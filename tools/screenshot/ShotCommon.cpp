@@ -1,7 +1,9 @@
 #include "tools/screenshot/ShotCommon.h"
 
 #include "emulator/SimulatedKit.h"
+#include "images/SafeFile.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -11,7 +13,7 @@
 
 bool prepareShots(int argc, char* argv[]) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTDIR | %s\n", argv[0], NamesOnly);
         return false;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -60,8 +62,18 @@ QPixmap withCaption(QWidget& window, const QString& child) {
 }
 
 bool saveShot(const QPixmap& picture, const QString& path) {
-    if (!picture.save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    // Encoded in memory first, then saved whole: a failed save keeps the picture that was there.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG")) {
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(SafeFile::notSavedText(
+                         path, QStringLiteral("the picture could not be encoded as PNG"))));
+        return false;
+    }
+    if (const SafeFile::Outcome saved = SafeFile::save(path, png); !saved.ok) {
+        std::fprintf(stderr, "%s\n", qPrintable(saved.message));
         return false;
     }
     std::printf("%s\n", qPrintable(path));

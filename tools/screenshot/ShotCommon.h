@@ -11,8 +11,11 @@
 class QWidget;
 class UsbKit;
 
-// Checks the command line (one argument, OUTDIR) and selects the offscreen platform and the
-// simulated adapters; call before the QApplication is made. False after a usage message.
+// The argument that asks for the names of the pictures instead of the pictures.
+inline constexpr const char* NamesOnly = "--names";
+
+// Checks the command line (one argument, OUTDIR or NamesOnly) and selects the offscreen platform
+// and the simulated adapters; call before the QApplication is made. False after a usage message.
 bool prepareShots(int argc, char* argv[]);
 
 // OUTDIR, created when missing; nullopt after a message when it cannot be.
@@ -26,5 +29,6 @@ void settle(UsbKit* kit);
 // its own, as the desktop's MDI frames do.
 QPixmap withCaption(QWidget& window, const QString& child = QString());
 
-// Saves `picture` and names the file on standard output; false after a message.
+// Saves `picture` as PNG through the safe writer and names the file on standard output; false
+// after a message "<file> was not saved: <reason>" on standard error (the old file stays).
 bool saveShot(const QPixmap& picture, const QString& path);

@@ -1,3 +1,4 @@
+// screenshot --names: the names of the pictures it takes, one a line.
 // screenshot OUTDIR: starts Kelmora's frame window (1024 x 720) on the simulated adapters (the
 // bench of ADAPTER_BENCH or Kelmora's default bench) on the offscreen platform and saves one PNG
 // per shot of shots() into OUTDIR, named kelmora-<shot>.png.
@@ -22,12 +23,18 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 using namespace kelmora;
 
 int main(int argc, char* argv[]) {
     if (!prepareShots(argc, argv))
         return 2;
+    if (std::strcmp(argv[1], NamesOnly) == 0) {
+        for (const Shot& shot : shots())
+            std::printf("kelmora-%s.png\n", qPrintable(shot.name));
+        return 0;
+    }
     VirtualClock clock; // nothing waits on real time
     setProgramClock(&clock);
 

@@ -46,8 +46,10 @@ QLabel* staticText(const char* name, const char* text, QWidget* parent) {
 }
 
 HexByteEdit* eepromField(const QString& name, QWidget* parent) {
-    // No completion on leaving: a single digit is written as its value.
+    // No completion on leaving (a single digit is written as its value) and no change handling:
+    // the text is read when a button uses it.
     auto* field = new HexByteEdit(parent, 2, HexByteEdit::Completion::None);
+    field->setChangeHandling(false);
     field->setObjectName(name);
     field->setTextDetached(QStringLiteral("FF"));
     field->setFixedWidth(44);

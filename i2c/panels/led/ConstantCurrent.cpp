@@ -14,6 +14,7 @@
 #include "ui/frame/MainFrame.h"
 
 #include <QComboBox>
+#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -183,6 +183,7 @@ QGroupBox* ConstantCurrentWindow::buildMode(std::uint8_t reg) {
     group->setObjectName(reg == Mode1 ? QStringLiteral("grbMode1") : QStringLiteral("grbMode2"));
     (reg == Mode1 ? grbMode1 : grbMode2) = group;
     auto* column = new QVBoxLayout(group);
+    QHBoxLayout* clearRow = nullptr; // Read stands beside CLRERR, so that the group stays low
     if (reg == Mode1) {
         lblAutoIncrement = label(QStringLiteral("lblAutoIncrement"),
                                  QStringLiteral("Auto-Increment: All registers"), group);
@@ -197,6 +198,7 @@ QGroupBox* ConstantCurrentWindow::buildMode(std::uint8_t reg) {
         connect(button, &QPushButton::clicked, this, &ConstantCurrentWindow::btnCLRERRClick);
         clear->addWidget(button);
         column->addLayout(clear);
+        clearRow = clear;
     }
     modeBoxes_.resize(design_.modeBoxes.size());
     for (std::size_t box = 0; box < design_.modeBoxes.size(); ++box) {
@@ -216,7 +218,10 @@ QGroupBox* ConstantCurrentWindow::buildMode(std::uint8_t reg) {
     if (reg == Mode2) {
         auto* read = namedButton("btnReadMode2", "Read", nullptr, group);
         connect(read, &QPushButton::clicked, this, &ConstantCurrentWindow::btnReadMode2Click);
-        column->addWidget(read, 0, Qt::AlignLeft);
+        if (clearRow)
+            clearRow->addWidget(read);
+        else
+            column->addWidget(read, 0, Qt::AlignLeft);
     }
     column->addStretch();
     showModeCaption(reg);
@@ -327,13 +332,20 @@ QWidget* ConstantCurrentWindow::buildOtherPage(bool withErrors) {
         const char* start;
         QSlider** target;
     };
-    const Bar bars[] = {
-        {design_.pwmAllCaption, design_.pwmAllNames[0], design_.pwmAllNames[1],
-         design_.pwmAllNames[2], design_.pwmAll, "0.00%", &trbPWMAll},
+    const Bar pwmAll{design_.pwmAllCaption,
+                     design_.pwmAllNames[0],
+                     design_.pwmAllNames[1],
+                     design_.pwmAllNames[2],
+                     design_.pwmAll,
+                     "0.00%",
+                     &trbPWMAll};
+    const Bar group[] = {
         {"GRPPWM", "trbGRPPWM", "lblGRPPWM", "edtGRPPWM", design_.grpPwm, "99.61%", &trbGRPPWM},
         {"GRPFREQ", "trbGRPFREQ", "lblGRPFREQ", "edtGRPFREQ", design_.grpFreq, design_.grpFreqStart,
          &trbGRPFREQ},
     };
+    std::vector<Bar> bars(std::begin(group), std::end(group));
+    bars.insert(design_.pwmAllFirst ? bars.begin() : bars.end(), pwmAll);
     for (const Bar& bar : bars) {
         auto* column = new QVBoxLayout;
         column->addWidget(label(QString(), QString::fromLatin1(bar.caption), page));
@@ -430,17 +442,29 @@ QWidget* ConstantCurrentWindow::buildErrorLists(QWidget* parent) {
 }
 
 QWidget* ConstantCurrentWindow::buildGradationPage() {
-    // Larger than the other pages: it scrolls where the window is small.
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    // Seventeen groups on one page that fits the frame at its default size (1024 x 720): a
+    // column per gradation group (ramp rate, step time, hold control, one group select) and
+    // beside them the registers they share, set close and a little smaller than other pages.
     auto* page = new QWidget;
-    scroll->setWidget(page);
-    auto* grid = new QGridLayout(page);
+    QFont small = page->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    page->setFont(small);
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->setSpacing(3);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(3);
+    row->addLayout(grid);
+    auto* shared = new QVBoxLayout;
+    shared->setSpacing(3);
+    row->addLayout(shared);
+    row->addStretch();
     const std::uint8_t base = design_.firstGradation;
     auto box = [page](const QString& title) {
         auto* group = new QGroupBox(title, page);
-        new QVBoxLayout(group);
+        auto* column = new QVBoxLayout(group);
+        column->setContentsMargins(6, 2, 6, 3);
+        column->setSpacing(1);
         return group;
     };
     auto add = [this](QGroupBox* group, QWidget* control, std::uint8_t reg, std::uint8_t mask,
@@ -449,6 +473,7 @@ QWidget* ConstantCurrentWindow::buildGradationPage() {
             control->setFixedWidth(64);
         if (!caption.isEmpty()) {
             auto* line = new QHBoxLayout;
+            line->setSpacing(6);
             line->addWidget(new QLabel(caption, group));
             line->addWidget(control);
             qobject_cast<QVBoxLayout*>(group->layout())->addLayout(line);
@@ -470,7 +495,6 @@ QWidget* ConstantCurrentWindow::buildGradationPage() {
                        std::uint8_t reg, std::uint8_t mask, const QString& caption) {
         auto* control = named(new QComboBox(group), name);
         control->addItems(items);
-        control->setFixedWidth(84);
         add(group, control, reg, mask, caption);
     };
     QStringList holds;
@@ -519,12 +543,17 @@ QWidget* ConstantCurrentWindow::buildGradationPage() {
         add(irefBox, spin(QStringLiteral("spnIREF_GRP%1").arg(g), SpinEdit::Base::Hex, 255, page),
             reg, 0xFF, QStringLiteral("IREF_GRP%1 (%2h)").arg(g).arg(hexByte(reg)));
     }
+    shared->addWidget(irefBox);
     const auto modeSel = static_cast<std::uint8_t>(base + 16);
+    auto* modeBox = box(QStringLiteral("GRAD_MODE_SEL (x0%1/0x%2)")
+                            .arg(hexByte(modeSel))
+                            .arg(hexByte(modeSel + 1)));
+    modeBox->setObjectName(QStringLiteral("grbGRAD_MODE_SEL"));
     for (int n = 0; n < 2; ++n)
-        add(irefBox,
+        add(modeBox,
             spin(QStringLiteral("spnGRAD_MODE_SEL%1").arg(n), SpinEdit::Base::Hex, 255, page),
             static_cast<std::uint8_t>(modeSel + n), 0xFF, QStringLiteral("GRAD_MODE_SEL%1").arg(n));
-    grid->addWidget(irefBox, 4, 0, 1, 2);
+    shared->addWidget(modeBox);
     for (int k = 0; k < 4; ++k) {
         const auto reg = static_cast<std::uint8_t>(modeSel + 2 + k);
         auto* selBox = box(QStringLiteral("GRAD_GRP_SEL%1 (%2h)").arg(k).arg(hexByte(reg)));
@@ -550,9 +579,9 @@ QWidget* ConstantCurrentWindow::buildGradationPage() {
               QStringLiteral("Gradation start for group %1").arg(g),
               QStringLiteral("Gradation stop or done for group %1").arg(g));
     }
-    grid->addWidget(cntlBox, 4, 2, 1, 2);
-    grid->setRowStretch(5, 1);
-    grid->setColumnStretch(4, 1);
+    shared->addWidget(cntlBox);
+    shared->addStretch();
+    grid->setRowStretch(4, 1);
     // Start values, then the change handling.
     for (std::size_t index = 0; index < fields_.size(); ++index) {
         const Field& field = fields_[index];
@@ -568,7 +597,7 @@ QWidget* ConstantCurrentWindow::buildGradationPage() {
             connect(tick, &HtmlCheckBox::clicked, this, [this, index] { fieldChange(index); });
         }
     }
-    return scroll;
+    return page;
 }
 
 void ConstantCurrentWindow::buildMenu() {
@@ -636,7 +665,7 @@ void ConstantCurrentWindow::store(std::uint8_t reg, std::uint8_t value, bool val
         return;
     const std::uint8_t bytes[] = {value};
     const TAdapterStatus status = io_.write(reg, bytes, Status::HardwareNotDetected);
-    if (status != Status::Success && (valueHandler || design_.everyWriteStopsAutoWrite))
+    if (io_.failedOnBus(status) && (valueHandler || design_.everyWriteStopsAutoWrite))
         chbAutoWrite->switchOff();
 }
 
@@ -733,6 +762,8 @@ void ConstantCurrentWindow::btnWriteAllClick() {
         const std::span<const std::uint8_t> bytes(image_.data() + block.first, block.count);
         status = io_.write(static_cast<std::uint8_t>(AutoIncrement | block.first), bytes,
                            Status::HardwareNotDetected, RegisterIo::Show::No);
+        if (io_.addressRefused())
+            return;
         if (status != Status::Success)
             break;
     }
@@ -745,6 +776,8 @@ void ConstantCurrentWindow::btnReadAllClick() {
         if (io_.read(static_cast<std::uint8_t>(AutoIncrement | block.first), block.count, reply,
                      Status::HardwareNotDetected) == Status::Success)
             UpdateControls(block.first, std::span(reply).subspan(1, block.count));
+        if (io_.addressRefused())
+            return;
     }
     btnErrorFlagsClick();
 }
@@ -755,6 +788,8 @@ void ConstantCurrentWindow::btnErrorFlagsClick() {
         if (io_.read(static_cast<std::uint8_t>(design_.firstErrorFlag + k), 1, reply,
                      Status::HardwareNotDetected) == Status::Success)
             showErrorFlags(k, reply[1]);
+        if (io_.addressRefused())
+            return;
     }
 }
 

@@ -110,6 +110,7 @@ struct CcDesign {
     bool fullAt255;             // a channel at 255 shows "100 %"
     const char* pwmAllNames[3]; // slider, hex read-out, percent read-out
     const char* pwmAllCaption;
+    bool pwmAllFirst; // the "Other" page's columns: PWMALL, GRPPWM, GRPFREQ; else PWMALL last
     std::span<const CcPageSpec> pages;
     std::span<const int> errorLists; // LEDs per error list
     std::array<CcBlock, 2> blocks;   // Write All and Read All; count 0: the window has neither

@@ -6,6 +6,7 @@
 #include "ui/core/HexText.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,6 +27,14 @@ void addAddressAndAutoWrite(QWidget* panel, QBoxLayout* row, HexByteEdit*& edtAd
     chbAutoWrite->setObjectName(QStringLiteral("chbAutoWrite"));
     chbAutoWrite->setToolTip(QStringLiteral("Send any changes immediately to device"));
     row->addWidget(chbAutoWrite);
+}
+
+QComboBox* outneList(QWidget* parent, std::span<const char* const> items) {
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QStringLiteral("cmbOUTNE"));
+    for (const char* item : items)
+        list->addItem(QString::fromUtf8(item));
+    return list;
 }
 
 QGroupBox* subAddressGroup(QWidget* parent, int first, const std::array<std::uint8_t, 4>& values,

@@ -1,5 +1,7 @@
 #include "panels/led/PCA9633.h"
 
+#include "panels/led/LedDriverBlocks.h"
+
 namespace kelmora {
 
 namespace PCA9633 {
@@ -13,13 +15,12 @@ std::uint8_t& LedOutRegister = Registers[0x08];
 QPointer<TfrmPCA9633> frmPCA9633;
 
 namespace {
-constexpr const char* outne[] = {"00", "01", "10"};
 
 constexpr PwmDriver::Layout chip{
     .caption = "PCA9632 and PCA9633 Four-bit LED dimmer",
     .channels = 4,
     .ledOutCaption = true,
-    .outneItems = outne,
+    .outneItems = OutneCodes,
     .autoWriteStops = PwmDriver::StopOnChannel | PwmDriver::StopOnGroup,
     .firstChannelThatStops = 3,
     .applyWholeReplyWhateverStatus = true,

@@ -1,5 +1,7 @@
 #include "panels/led/PCA9634.h"
 
+#include "panels/led/LedDriverBlocks.h"
+
 namespace kelmora {
 
 namespace PCA9634 {
@@ -13,13 +15,11 @@ std::uint8_t& LedOut1Register = Registers[0x0D];
 QPointer<TfrmPCA9634> frmPCA9634;
 
 namespace {
-constexpr const char* outne[] = {"When OE=1, LEDn=0", "When OE=1, LEDn=1 when OUTDRV=1",
-                                 "When OE=1, LEDn=high-impedance"};
 
 constexpr PwmDriver::Layout chip{
     .caption = "PCA9624/9634 Eight-bit LED drivers",
     .channels = 8,
-    .outneItems = outne,
+    .outneItems = OutneTexts,
     .autoWriteStops = PwmDriver::StopOnChannel | PwmDriver::StopOnGroup,
     .exportTitle = "PCA9624/PCA9634 Data File",
 };

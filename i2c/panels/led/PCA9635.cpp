@@ -1,5 +1,7 @@
 #include "panels/led/PCA9635.h"
 
+#include "panels/led/LedDriverBlocks.h"
+
 namespace kelmora {
 
 namespace PCA9635 {
@@ -11,8 +13,6 @@ QPointer<TfrmPCA9635> frmPCA9635;
 namespace {
 using PwmDriver::Moment;
 
-constexpr const char* outne[] = {"When OE=1, LEDn=0", "When OE=1, LEDn=1 when OUTDRV=1",
-                                 "When OE=1, LEDn=high-impedance"};
 constexpr const char* tabs[] = {" PWM 0 to 7 ", "PWM 8 to 15", "Group Control", "   LEDOUT   "};
 constexpr const char* lowPower = "<FONT color=\"#FF0000\">Low power mode (oscillator off)</FONT>";
 constexpr const char* normal = "<FONT color=\"#008000\">Normal mode</FONT>";
@@ -29,7 +29,7 @@ constexpr PwmDriver::Layout chip{
     .tabTitles = tabs,
     .columnGap = 20,
     .shortLedTexts = true,
-    .outneItems = outne,
+    .outneItems = OutneTexts,
     .channelPercentUnit = "%",
     .resetButton = "AdvGlowButton2",
     .resetInTopPanel = true,

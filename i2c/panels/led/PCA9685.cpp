@@ -194,10 +194,7 @@ QGroupBox* TfrmPCA9685::buildMode(int reg) {
     if (reg == Mode2) {
         auto* outne = new QHBoxLayout;
         outne->addWidget(new QLabel(QStringLiteral("OUTNE"), group));
-        cmbOUTNE = named(new QComboBox(group), QStringLiteral("cmbOUTNE"));
-        cmbOUTNE->addItems({QStringLiteral("When OE=1, LEDn=0"),
-                            QStringLiteral("When OE=1, LEDn=1 when OUTDRV=1"),
-                            QStringLiteral("When OE=1, LEDn=high-impedance")});
+        cmbOUTNE = outneList(group, OutneTexts);
         cmbOUTNE->setCurrentIndex(0);
         connect(cmbOUTNE, &QComboBox::activated, this, &TfrmPCA9685::cmbOUTNEChange);
         outne->addWidget(cmbOUTNE);
@@ -365,7 +362,7 @@ void TfrmPCA9685::trbDCChange(int k) {
     if (!chbAutoWrite->isOn())
         return;
     writePair(static_cast<std::uint8_t>(FirstPair + 2 * k), value);
-    if (WriteStatus != Status::Success)
+    if (io_.failedOnBus(WriteStatus))
         chbAutoWrite->switchOff();
 }
 
@@ -454,6 +451,8 @@ void TfrmPCA9685::btnReadAllClick() {
     RegisterImage[Mode1] |= AutoIncrement;
     showGroupCaptions();
     byteWrite(Mode1, RegisterImage[Mode1]);
+    if (io_.addressRefused())
+        return; // an address that is no hex ends Read All at its one conversion error
     std::vector<std::uint8_t> reply;
     const ReadResult result =
         io_.read(0x00, ImageRegisters, reply, Status::HardwareNotDetected, RegisterIo::Show::No);

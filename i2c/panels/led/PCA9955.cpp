@@ -63,6 +63,7 @@ const CcDesign Pca9955Design{
     .fullAt255 = false,
     .pwmAllNames = {"trbPWM_All", "lblPWM", "lblPWM_All"},
     .pwmAllCaption = "PWMALL",
+    .pwmAllFirst = false,
     .pages = pages,
     .errorLists = {},
     .blocks = {},

@@ -87,6 +87,7 @@ const CcDesign Pca9955aDesign{
     .fullAt255 = true,
     .pwmAllNames = {"trbPWM_All", "lblPWM", "lblPWM_All"},
     .pwmAllCaption = "PWMALL",
+    .pwmAllFirst = false,
     .pages = pages,
     .errorLists = errorLists,
     .blocks = {CcBlock{0x00, 0x28}, CcBlock{0x28, 0x1C}},

@@ -81,6 +81,7 @@ const CcDesign Pca9956aDesign{
     .fullAt255 = false,
     .pwmAllNames = {"trbPWMALL", "lblPWMALL", "stcDCPWMALL"},
     .pwmAllCaption = "PWMALL",
+    .pwmAllFirst = true,
     .pages = pages,
     .errorLists = errorLists,
     .blocks = {CcBlock{0x00, 0x22}, CcBlock{0x22, 0x1D}},

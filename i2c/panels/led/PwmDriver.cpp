@@ -222,9 +222,7 @@ QGroupBox* PwmDriverWindow::buildMode(int reg) {
         auto* outne = new QHBoxLayout;
         lblOUTNE = named(new QLabel(QStringLiteral("OUTNE"), group), QStringLiteral("lblOUTNE"));
         outne->addWidget(lblOUTNE);
-        cmbOUTNE = named(new QComboBox(group), QStringLiteral("cmbOUTNE"));
-        for (const char* item : layout_.outneItems)
-            cmbOUTNE->addItem(QString::fromUtf8(item));
+        cmbOUTNE = outneList(group, layout_.outneItems);
         cmbOUTNE->setCurrentIndex(image_[Mode2] & 0x03);
         connect(cmbOUTNE, &QComboBox::activated, this, &PwmDriverWindow::cmbOUTNEChange);
         outne->addWidget(cmbOUTNE);
@@ -452,7 +450,7 @@ TAdapterStatus PwmDriverWindow::writeRegister(int reg, std::uint8_t value) {
 void PwmDriverWindow::autoWrite(int reg, std::uint8_t value, bool stop) {
     if (!chbAutoWrite->isOn())
         return;
-    if (writeRegister(reg, value) != Status::Success && stop)
+    if (io_.failedOnBus(writeRegister(reg, value)) && stop)
         ResetAutoWrite();
 }
 
@@ -464,11 +462,16 @@ void PwmDriverWindow::modeBoxClick(int box) {
     const ModeBox& mode = modeTable[box];
     std::uint8_t& copy = image_[std::size_t(mode.reg)];
     const bool checked = modeBoxes[static_cast<std::size_t>(box)]->isChecked();
-    if (layout_.modesFromBoxes)
+    if (layout_.modesFromBoxes) {
+        // The register is built from its boxes, and every box of it shows its state's caption.
         copy = composeMode(mode.reg);
-    else
+        for (std::size_t other = 0; other < std::size(modeTable); ++other)
+            if (modeTable[other].reg == mode.reg && modeBoxes[other])
+                showMode(static_cast<int>(other), modeBoxes[other]->isChecked(), Moment::Click);
+    } else {
         copy = static_cast<std::uint8_t>(checked ? copy | mode.mask : copy & ~mode.mask);
-    showMode(box, checked, Moment::Click);
+        showMode(box, checked, Moment::Click);
+    }
     showGroupCaptions();
     autoWrite(mode.reg, copy, stops(StopOnMode));
 }
@@ -593,6 +596,8 @@ void PwmDriverWindow::btnReadAllClick() {
     std::vector<std::uint8_t> reply;
     const ReadResult result = io_.read(AutoIncrementAll, layout_.registerCount(), reply,
                                        Status::HardwareNotDetected, RegisterIo::Show::No);
+    if (io_.addressRefused())
+        return;
     // A reply is applied only when every byte came, and (but in the four-channel window) only
     // with status 0: the bytes of a failed transfer are no register values.
     if (result.complete &&

@@ -340,12 +340,14 @@ void TfrmSAA1064::mnuOpenExecute() {
     opnDialog_.fileName.clear();
     bool applied = false;
     if (chosen.accepted()) {
-        DataModified = false;
         char head[Saa1064File::RecordSize];
         const SafeFile::Head read = SafeFile::readHead(
             chosen.fileName, std::numeric_limits<qint64>::max(), head, sizeof head);
         const auto parsed =
             Saa1064File::parse(QByteArrayView(head, read.ok() ? read.bytesRead : 0));
+        // A file the reader refuses changes nothing.
+        if (read.ok())
+            DataModified = false;
         if (!read.ok()) {
             dialogs().error(this, read.message);
         } else if (parsed.outcome == Saa1064File::Outcome::BadSignature) {
@@ -356,6 +358,9 @@ void TfrmSAA1064::mnuOpenExecute() {
             if (parsed.outcome == Saa1064File::Outcome::Record) {
                 apply(parsed.record);
                 applied = true;
+                // The window now shows the file; a file that was not applied (unreadable, no
+                // signature, too short) keeps the user's changes marked unsaved.
+                DataModified = false;
             } else {
                 dialogs().error(this, ReadBeyondEnd);
             }

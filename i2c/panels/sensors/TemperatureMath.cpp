@@ -124,9 +124,10 @@ QString tripText(int sixteenths) {
 
 QString tripReadText(std::uint16_t word) {
     const bool negative = word & 0x1000;
-    // The magnitude keeps 13 bits, so the lowest trip, 1000 (-256.00), does not read as -0.00.
+    // A positive word is shifted whole, bits 15-13 included. A negative magnitude keeps 13 bits,
+    // so the lowest trip, 1000 (-256.00), does not read as -0.00.
     const int quarters =
-        negative ? (static_cast<std::uint16_t>(0 - word) & 0x1FFF) >> 2 : (word & 0x1FFF) >> 2;
+        negative ? (static_cast<std::uint16_t>(0 - word) & 0x1FFF) >> 2 : word >> 2;
     return signedText(negative, quarters * 0.25);
 }
 

@@ -14,6 +14,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <tuple>
+#include <vector>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -345,4 +348,82 @@ TEST_F(ImageFile, NewImageFromAFileIsTheLoadIntoAFilledImage) {
         EXPECT_EQ(got.message, want.message);
         EXPECT_EQ(Bytes(image.begin(), image.end()), expected);
     }
+}
+
+// A file read in pieces comes whole and in order, in pieces no larger than asked; what is no
+// file, or too large a file, is refused before any piece is handed over; the taker may stop.
+TEST_F(ImageFile, FilesReadInPiecesComeWholeAndInOrder) {
+    const Bytes bytes = ImageTest::randomImage(3500, 7);
+    ASSERT_TRUE(saveFileBytes(path("a.bin"), bytes).ok);
+    ASSERT_EQ(mkfifo(QFile::encodeName(path("pipe.bin")).constData(), 0600), 0);
+    Bytes got;
+    std::vector<qsizetype> sizes;
+    const auto collect = [&](QByteArrayView piece) {
+        got.insert(got.end(), piece.begin(), piece.end());
+        sizes.push_back(piece.size());
+        return true;
+    };
+    SafeFile::Head h =
+        SafeFile::readPieces(path("a.bin"), 3500, collect, SafeFile::Access::ReadOnly, 1000);
+    EXPECT_TRUE(h.ok());
+    EXPECT_EQ(h.bytesRead, 3500);
+    EXPECT_EQ(got, bytes);
+    EXPECT_EQ(sizes, (std::vector<qsizetype>{1000, 1000, 1000, 500}));
+
+    sizes.clear();
+    h = SafeFile::readPieces(
+        path("a.bin"), 3500, [&](QByteArrayView piece) { return collect(piece) && false; },
+        SafeFile::Access::ReadOnly, 1000);
+    EXPECT_TRUE(h.ok());
+    EXPECT_EQ(sizes, (std::vector<qsizetype>{1000}));
+
+    for (const auto& [name, max, failure] :
+         {std::tuple{"a.bin", 3499, SafeFile::ReadFailure::TooLarge},
+          std::tuple{"pipe.bin", 3500, SafeFile::ReadFailure::NotRegularFile},
+          std::tuple{"missing.bin", 3500, SafeFile::ReadFailure::CannotOpen}}) {
+        SCOPED_TRACE(name);
+        sizes.clear();
+        h = SafeFile::readPieces(path(name), max, collect);
+        EXPECT_EQ(h.failure, failure);
+        EXPECT_TRUE(h.message.startsWith(QString::fromLatin1(name) + " was not opened: "));
+        EXPECT_TRUE(sizes.empty());
+    }
+}
+
+// A .hex file of many pieces (the converter's 4 MB image: 11 MB of text) reads in one pass to
+// its image; one refused in a later piece gives the line and text of its fault and leaves the
+// new image all `fill`, and the grid of loadImageFile() as it was.
+TEST_F(ImageFile, LargeHexFilesReadInOnePass) {
+    constexpr std::size_t n = std::size_t{4} << 20;
+    const Bytes image = ImageTest::randomImage(n, 11);
+    ASSERT_TRUE(saveImageFile(path("big.hex"), Format::Hex, MemVariant::Small, image).ok);
+    QByteArray loaded;
+    ReadResult r = loadNewImage(path("big.hex"), Format::Hex, MemVariant::Small, n, 0x00, loaded);
+    ASSERT_TRUE(r.ok()) << describe(r);
+    EXPECT_FALSE(r.partial);
+    EXPECT_FALSE(r.truncated);
+    EXPECT_TRUE(Bytes(loaded.begin(), loaded.end()) == image);
+
+    // Line 200,000 (some 9 MB into the file) loses its colon.
+    QFile file(path("big.hex"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray text = file.readAll();
+    qsizetype at = 0;
+    for (int line = 1; line < 200000; ++line) {
+        at = text.indexOf('\n', at) + 1;
+    }
+    ASSERT_GT(at, qsizetype{8} << 20);
+    const QByteArray line = text.mid(at, text.indexOf('\r', at) - at);
+    text[at] = '#';
+    ASSERT_TRUE(saveFileBytes(path("bad.hex"), Bytes(text.begin(), text.end())).ok);
+    r = loadNewImage(path("bad.hex"), Format::Hex, MemVariant::Small, n, 0x00, loaded);
+    EXPECT_EQ(r.error, ReadError::InvalidHexLine);
+    EXPECT_EQ(r.line, 200000u);
+    EXPECT_EQ(r.text, "#" + line.mid(1, 23).toStdString() + (line.size() > 24 ? "..." : ""));
+    EXPECT_TRUE(Bytes(loaded.begin(), loaded.end()) == Bytes(n, 0x00));
+    Bytes grid(n, 0x5A);
+    r = loadImageFile(path("bad.hex"), Format::Hex, MemVariant::Small, grid);
+    EXPECT_EQ(r.error, ReadError::InvalidHexLine);
+    EXPECT_EQ(r.line, 200000u);
+    EXPECT_TRUE(grid == Bytes(n, 0x5A));
 }

@@ -488,6 +488,83 @@ std::vector<Case> cases() {
          1,
          0,
          "ZZ"},
+        // Line ends: CR LF is one, LF CR two; blanks and text after the data are not read,
+        // however long the line.
+        {"hex_cr_lf_is_one_line_end_lf_cr_two",
+         Format::Hex,
+         S,
+         256,
+         text(data16(0) + "\r\n" + data16(0x10) + "\n\r" + "X"),
+         ReadError::InvalidHexLine,
+         false,
+         false,
+         {},
+         4,
+         0,
+         "X"},
+        {"hex_cr_alone_ends_a_line",
+         Format::Hex,
+         S,
+         256,
+         text(data16(0) + "\r" + data16(0x10) + "\r" + kEnd + "\r"),
+         None,
+         false,
+         false,
+         {ffs(0, 256), countingAt(0, 16), countingAt(0x10, 16)}},
+        {"hex_long_line_of_blanks_after_the_record",
+         Format::Hex,
+         S,
+         256,
+         text(data16(0x20) + std::string(700, ' ') + "\t\r\n" + kEnd),
+         None,
+         false,
+         false,
+         {ffs(0, 256), countingAt(0x20, 16)}},
+        {"hex_long_line_of_text_after_the_record",
+         Format::Hex,
+         S,
+         256,
+         text(data16(0x20) + std::string(700, ' ') + "x\r\n" + kEnd),
+         None,
+         false,
+         false,
+         {ffs(0, 256), countingAt(0x20, 16)}},
+        {"hex_long_short_record_refused_with_its_start",
+         Format::Hex,
+         S,
+         256,
+         text(data16(0) + "\r\n:FF000000" + std::string(500, '1') + std::string(300, ' ')),
+         ReadError::BadRecordLength,
+         false,
+         false,
+         {},
+         2,
+         0,
+         ":FF000000111111111111111..."},
+        {"hex_long_record_with_blanks_in_its_data_refused",
+         Format::Hex,
+         S,
+         256,
+         text(":FF000000" + std::string(500, '1') + std::string(300, ' ') + "x"),
+         ReadError::NotHexNumber,
+         false,
+         false,
+         {},
+         1,
+         0,
+         "  "},
+        {"hex_long_line_without_colon_refused",
+         Format::Hex,
+         S,
+         256,
+         text(std::string(900, '0') + "\r\n"),
+         ReadError::InvalidHexLine,
+         false,
+         false,
+         {},
+         1,
+         0,
+         "000000000000000000000000..."},
         // Types other than 02-05 are read as data records: stored at their address, checked.
         {"hex_unknown_type_06_stores_its_data",
          Format::Hex,
@@ -1086,6 +1163,48 @@ TEST_P(ReaderTable, Reads) {
                   expected.begin() + static_cast<std::ptrdiff_t>(p.at));
     }
     EXPECT_TRUE(image == expected) << "image differs from the expected grid";
+}
+
+// The .hex reader given its file in pieces, cut anywhere (inside a line end, a record, a long
+// line), reads it exactly as given whole: same result, same line and text, same image.
+TEST_P(ReaderTable, HexInPiecesReadsAsWhole) {
+    const Case& c = GetParam();
+    if (c.format != Format::Hex) {
+        return;
+    }
+    Bytes whole(c.n);
+    HexImage::Reader reference(whole);
+    reference.feed(c.file);
+    const ReadResult want = reference.finish();
+    EXPECT_EQ(want.error, c.error);
+    auto check = [&](const std::vector<std::size_t>& cuts, const std::string& how) {
+        Bytes image(c.n, kBefore);
+        HexImage::Reader reader(image);
+        std::size_t at = 0;
+        for (const std::size_t cut : cuts) {
+            reader.feed(ConstBytes(c.file).subspan(at, cut - at));
+            at = cut;
+        }
+        reader.feed(ConstBytes(c.file).subspan(at));
+        const ReadResult got = reader.finish();
+        EXPECT_EQ(got.error, want.error) << how;
+        EXPECT_EQ(got.line, want.line) << how;
+        EXPECT_EQ(got.text, want.text) << how;
+        EXPECT_EQ(got.truncated, want.truncated) << how;
+        if (want.ok()) {
+            EXPECT_TRUE(image == whole) << how;
+        }
+    };
+    for (std::size_t cut = 0; cut <= c.file.size(); ++cut) {
+        check({cut}, "cut at " + std::to_string(cut));
+    }
+    for (const std::size_t size : {1, 2, 3, 7}) {
+        std::vector<std::size_t> cuts;
+        for (std::size_t at = size; at < c.file.size(); at += size) {
+            cuts.push_back(at);
+        }
+        check(cuts, "pieces of " + std::to_string(size));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, ReaderTable, ::testing::ValuesIn(cases()),

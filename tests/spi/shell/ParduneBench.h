@@ -35,7 +35,7 @@ struct ParduneBench : FrameBench<TfrmMain> {
     // Creates the frame window as the program entry does (with the quick-start window when
     // ShowSplash is true), shows it (which starts the link) and lets the hand-over run.
     TfrmMain& start() {
-        frame = createPardune(&kit);
+        frame = createPardune(rigKit.get());
         frame->show();
         settle();
         return *frame;

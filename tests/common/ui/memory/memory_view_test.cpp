@@ -33,7 +33,7 @@ public:
         reads.push_back(address);
         std::copy_n(cells_.begin() + static_cast<std::ptrdiff_t>(address), into.size(),
                     into.begin());
-        return {Status::Success, true};
+        return {Status::Success, true, true};
     }
     TAdapterStatus writePage(std::size_t address, std::span<const std::uint8_t> bytes) override {
         pages.emplace_back(address, bytes.size());

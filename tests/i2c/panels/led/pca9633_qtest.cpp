@@ -78,6 +78,7 @@ private slots:
     void wholeReplyIsAppliedWhateverItsStatus();
     void addressEdit_data();
     void addressEdit();
+    void outneElevenIsShownAndKept();
     void resetCall();
     void writeAllStopsAtABadAddressText();
 };
@@ -363,6 +364,21 @@ void Pca9633Test::writeAllStopsAtABadAddressText() {
     rig.click("btnWriteAll");
     QVERIFY(rig.sim.frames().empty());
     QCOMPARE(rig.sim.dialogs.lastText(), QStringLiteral("'$' is not a valid integer value"));
+}
+
+void Pca9633Test::outneElevenIsShownAndKept() {
+    Rig rig;
+    rig.chip->setReg(0x01, 0x07); // OUTNE 11, which the chip acts on as 10
+    rig.click("btnReadAll");
+    QCOMPARE(rig.get<QComboBox>("cmbOUTNE")->currentIndex(), 3);
+    QCOMPARE(rig.get<QComboBox>("cmbOUTNE")->currentText(), QStringLiteral("11"));
+    QCOMPARE(rig.title("grbMode2"), QStringLiteral("Mode 2 = 0x07"));
+    rig.sim.frames();
+    rig.click("btnWriteAll");
+    // Write All sends MODE2 as read.
+    const QStringList bytes = hexFrames(rig.sim.frames()).value(0).split(' ');
+    QCOMPARE(bytes.mid(0, 6).join(' '), QStringLiteral("01 00 00 0E C0 80"));
+    QCOMPARE(bytes.value(7), QStringLiteral("07"));
 }
 
 QTEST_MAIN(Pca9633Test)

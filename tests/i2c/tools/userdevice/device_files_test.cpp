@@ -180,9 +180,26 @@ TEST(DeviceDefinitionFile, MaxRegisterOutsideTheDeviceIsRefused) {
         const char* text;
         std::optional<int> maxRegister; // nullopt: refused
     } cases[] = {
-        {"0", 0},    {"255", 255}, {" 7 ", 7},          {"$0F", 15},  {"0x10", 16},
-        {"+3", 3},   {"abc", 255}, {"", 255},           {"-1", {}},   {"256", {}},
-        {"300", {}}, {"$100", {}}, {"99999999999", {}}, {"-0x1", {}},
+        {"0", 0},
+        {"255", 255},
+        {" 7 ", 7},
+        {"$0F", 15},
+        {"0x10", 16},
+        {"+3", 3},
+        {"abc", 255},
+        {"", 255},
+        {"-1", {}},
+        {"256", {}},
+        {"300", {}},
+        {"$100", {}},
+        {"99999999999", {}},
+        {"-0x1", {}},
+        // Any number of digits is a number.
+        {"9999999999999999", {}},
+        {"00000000000000000000255", 255},
+        {"0000000000000000000256", {}},
+        {"-1000000000000000000000", {}},
+        {"$FFFFFFFFFFFFFFFFFFFF", {}},
     };
     for (const Case& c : cases) {
         const ReadResult read =
@@ -233,6 +250,123 @@ TEST(DeviceDefinitionFile, SavesMergeAndNeverDestroyTheOldFile) {
     ASSERT_TRUE(QDir().mkdir(folder));
     EXPECT_FALSE(saveDefinition(folder, smallDevice(), SaveKind::Update).ok);
     EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+TEST(IniProfile, EveryLineEndAndEncodingReadsTheSame) {
+    // The same profile in every form a file can take: each reads alike and is written back in
+    // its own form.
+    const QString name = QStringLiteral("Gr\u00FC\u00DFe \u20AC");
+    const auto utf16 = [](const QString& text, bool little) {
+        QByteArray bytes = little ? QByteArray("\xFF\xFE", 2) : QByteArray("\xFE\xFF", 2);
+        for (const QChar c : text) {
+            const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
+            bytes.append(little ? lo : hi).append(little ? hi : lo);
+        }
+        return bytes;
+    };
+    const QString text = "[Device Data]\r\nName=" + name + "\r\nMaxRegister=3\r\n";
+    const QString written = text + "Address=A4\r\n";
+    struct Case {
+        const char* form;
+        QByteArray bytes;
+        QByteArray writtenBack;
+    } cases[] = {
+        {"Windows-1252, CR LF", toWindows1252(text), toWindows1252(written)},
+        {"Windows-1252, LF", toWindows1252(QString(text).remove('\r')), toWindows1252(written)},
+        {"Windows-1252, CR", toWindows1252(QString(text).remove('\n')), toWindows1252(written)},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + text.toUtf8(), "\xEF\xBB\xBF" + written.toUtf8()},
+        {"UTF-16 LE", utf16(text, true), utf16(written, true)},
+        {"UTF-16 BE", utf16(text, false), utf16(written, false)},
+    };
+    for (const Case& c : cases) {
+        IniProfile profile = IniProfile::parse(c.bytes);
+        EXPECT_TRUE(profile.problem().isEmpty()) << c.form;
+        EXPECT_EQ(profile.value("Device Data", "Name"), name) << c.form;
+        EXPECT_EQ(profile.value("Device Data", "MaxRegister"), "3") << c.form;
+        profile.writeString("Device Data", "Address", "A4");
+        EXPECT_EQ(profile.bytes(), c.writtenBack) << c.form;
+        const ReadResult read = readDefinition(c.bytes);
+        ASSERT_TRUE(read.ok) << c.form;
+        EXPECT_EQ(read.device.name, name) << c.form;
+        EXPECT_EQ(read.device.maxRegister, 3) << c.form;
+    }
+    // UTF-16 without its mark is refused, never read as a file without keys.
+    const ReadResult unmarked = readDefinition(utf16(text, true).mid(2));
+    EXPECT_FALSE(unmarked.ok);
+    EXPECT_EQ(unmarked.error,
+              "it holds NUL bytes, which are no text (a UTF-16 text needs its byte-order mark)");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("wide.def");
+    put(path, utf16(text, true).mid(2));
+    EXPECT_EQ(loadDefinition(path).error,
+              "wide.def was not opened: it holds NUL bytes, which are no text (a UTF-16 text "
+              "needs its byte-order mark)");
+    // Nor is a save merged into it: the file stays as it was.
+    const SafeFile::Outcome saved = saveDefinition(path, smallDevice(), SaveKind::Update);
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.message, "wide.def was not saved: it holds NUL bytes, which are no text (a "
+                             "UTF-16 text needs its byte-order mark)");
+    EXPECT_EQ(contents(path), utf16(text, true).mid(2));
+}
+
+TEST(DeviceDefinitionFile, CharactersWindows1252LacksAreKept) {
+    Device device = smallDevice();
+    device.descriptions[1] = QStringLiteral("\u03A9 load \U0001F50B");
+    const QByteArray bytes = writeDefinition({}, device, SaveKind::Replace);
+    EXPECT_TRUE(bytes.startsWith(QByteArray("\xFF\xFE[\0D\0", 6)));
+    const ReadResult read = readDefinition(bytes);
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.device.descriptions[1], device.descriptions[1]);
+    EXPECT_EQ(read.device.descriptions[2], device.descriptions[2]);
+}
+
+TEST(DeviceDefinitionFile, SaveAsEmptiesEveryRegisterDataSection) {
+    const QByteArray twice = "[Register Data]\r\n0=11\r\n[Register Description]\r\n0=Kept\r\n"
+                             "[register data]\r\n0=22\r\n200=C8\r\n";
+    Device device = smallDevice();
+    device.maxRegister = 0;
+    EXPECT_EQ(writeDefinition(twice, device, SaveKind::Replace),
+              "[Register Description]\r\n0=Control\r\n[Device Data]\r\nAddress=A0\r\n"
+              "MaxRegister=0\r\nName=Probe\r\n[Register Data]\r\n0=12\r\n");
+}
+
+TEST(DeviceDefinitionFile, NewKeysGoBeforeBlankLinesAndInLargeFiles) {
+    // New keys go after the last line of their section that is not blank, however many keys the
+    // section held before.
+    QByteArray bytes = "[Register Data]\r\n";
+    for (int i = 0; i < 3000; ++i)
+        bytes += "x" + QByteArray::number(i) + "=1\r\n";
+    bytes += "\r\n\r\n[Register Description]\r\n\r\n";
+    const QByteArray written = writeDefinition(bytes, smallDevice(), SaveKind::Update);
+    EXPECT_TRUE(written.contains("x2999=1\r\n0=12\r\n1=3C\r\n2=FF\r\n3=FF\r\n\r\n\r\n"
+                                 "[Register Description]\r\n0=Control\r\n"));
+    EXPECT_TRUE(written.endsWith("3=Undefined Register\r\n\r\n[Device Data]\r\nAddress=A0\r\n"
+                                 "MaxRegister=3\r\nName=Probe\r\n"));
+    const ReadResult read = readDefinition(written);
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.device.values[1], "3C");
+}
+
+TEST(DeviceDefinitionFile, ASaveNeverWritesAFileTheReaderRefuses) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("near.def");
+    // A hand-made file just under the limit: the device's keys would take it over.
+    QByteArray old = "; notes\r\n";
+    while (old.size() < MaxFileBytes - 100)
+        old += "; " + QByteArray(60, 'n') + "\r\n";
+    put(path, old);
+    const SafeFile::Outcome saved = saveDefinition(path, bigDevice(), SaveKind::Update);
+    const qint64 wouldBe = writeDefinition(old, bigDevice(), SaveKind::Update).size();
+    ASSERT_GT(wouldBe, MaxFileBytes);
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.message, QStringLiteral("near.def was not saved: it would hold %1 bytes, more "
+                                            "than the 1048576 bytes a file of this kind can hold")
+                                 .arg(wouldBe));
+    EXPECT_EQ(contents(path), old);
+    // A save that fits is written, and opens again.
+    put(path, old.left(MaxFileBytes - 20000));
+    ASSERT_TRUE(saveDefinition(path, bigDevice(), SaveKind::Update).ok);
+    EXPECT_TRUE(loadDefinition(path).ok);
 }
 
 TEST(DeviceDefinitionFile, PrintoutLines) {

@@ -190,6 +190,9 @@ private slots:
     void addressField();
     void registersBeyondMaxRegister();
     void byteModeAgainstRefusingChips();
+    void byteModeReadGoesOnAfterLostReplies();
+    void savedAddressIsTheOneShown();
+    void registerValuesAreTwoHexDigits();
     void openSaveAndSaveAs();
     void refusedAndUnwritableFilesChangeNothing();
     void recentFiles();
@@ -405,6 +408,119 @@ void DeviceWindowTest::byteModeAgainstRefusingChips() {
     }
 }
 
+void DeviceWindowTest::byteModeReadGoesOnAfterLostReplies() {
+    // The first register's reply is short or lost: its cell stays, the others are read, and the
+    // status bar ends on the failure.
+    for (const Fault fault : {Fault::ShortIn, Fault::EmptyIn, Fault::NoAnswer}) {
+        Rig rig;
+        for (std::uint8_t reg = 0; reg < 4; ++reg)
+            rig.chip.setReg(reg, 0x10 + reg);
+        rig.w().setMaxRegister(3);
+        rig.w().chbOneAtATime->setChecked(true);
+        rig.frames();
+        rig.fault(fault);
+        rig.w().btnRead->click();
+        QCOMPARE(rig.hex(),
+                 QStringList({"01 40 00 01 00 01 A0 A1 00", "01 40 00 01 00 01 A0 A1 01",
+                              "01 40 00 01 00 01 A0 A1 02", "01 40 00 01 00 01 A0 A1 03"}));
+        QCOMPARE(rig.w().cellOf(0), QString("FF"));
+        QCOMPARE(rig.w().cellOf(1), QString("11"));
+        QCOMPARE(rig.w().cellOf(3), QString("13"));
+        QCOMPARE(rig.status(), statusText(Status::HardwareNotDetected));
+    }
+}
+
+void DeviceWindowTest::savedAddressIsTheOneShown() {
+    // Whichever way the device came to show "A0", a save writes A0 and the device is sent there.
+    QTemporaryDir dir;
+    const QString opened = dir.filePath("a0.def");
+    put(opened, "[Device Data]\r\nAddress=A0\r\nMaxRegister=1\r\nName=Chip\r\n");
+    const struct Case {
+        const char* path;
+        std::function<void(Rig&)> act;
+    } cases[] = {
+        {"a new window", [](Rig&) {}},
+        {"open, the field showing the file's address already",
+         [&opened](Rig& r) {
+             r.dialogs.files.push_back({opened});
+             r.action("mnuLoad")->trigger();
+             r.w().RegisterDescriptions[0] = "Edited";
+         }},
+        {"the define dialog's OK with the address unchanged",
+         [](Rig& r) {
+             TfrmDefine::editCurrent(r.w()).btnReadCAT->click();
+             Rig::flush();
+         }},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        c.act(rig);
+        QCOMPARE(rig.w().edtAddress->text(), QString("A0"));
+        QVERIFY2(rig.w().DeviceAddress == 0xA0, c.path);
+        const QString saved = dir.filePath("saved.def");
+        QFile::remove(saved);
+        rig.dialogs.files.push_back({saved});
+        rig.action("mnuSaveAs")->trigger();
+        QVERIFY2(contents(saved).startsWith("[Device Data]\r\nAddress=A0\r\n"), c.path);
+
+        // Opened again from another address, Write All goes to A0.
+        rig.w().edtAddress->setText("B0");
+        rig.dialogs.files.push_back({saved});
+        rig.action("mnuLoad")->trigger();
+        rig.w().setMaxRegister(0);
+        rig.frames();
+        rig.w().btnWrite->click();
+        QCOMPARE(rig.hex().value(0).split(' ').value(4), QString("A0"));
+    }
+}
+
+void DeviceWindowTest::registerValuesAreTwoHexDigits() {
+    // Values a file brought that are not two hex digits are shown as they are and refused, with
+    // the conversion error, by every use: nothing is sent, no success is shown, no tool window
+    // takes a part of them.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("odd.def");
+    put(path, "[Device Data]\r\nAddress=A0\r\nMaxRegister=3\r\n"
+              "[Register Data]\r\n0=123\r\n1=1FF\r\n2=7\r\n3=G1\r\n");
+    const QStringList values = {"123", "1FF", "7", "G1"};
+    Rig rig;
+    rig.dialogs.files.push_back({path});
+    rig.action("mnuLoad")->trigger();
+    const auto refused = [&rig](const QString& value, const char* use) {
+        QVERIFY2(rig.dialogs.lastText() ==
+                     QStringLiteral("'$%1' is not a valid integer value").arg(value),
+                 use);
+        QVERIFY2(rig.hex().isEmpty(), use);
+        QVERIFY2(rig.status().isEmpty(), use);
+    };
+    for (int reg = 0; reg < 4; ++reg) {
+        const QString value = values[reg];
+        QCOMPARE(rig.w().cellOf(reg), value);
+        rig.select(reg);
+        rig.frames();
+        rig.frame->pnlStatusBar->setPanelText(0, {});
+        rig.w().btnWriteOne->click();
+        refused(value, "Write");
+        rig.w().btnSpin->click();
+        refused(value, "spin window");
+        QCOMPARE(frmSpin->spnRegister->value(), 0); // not the part of the value a byte holds
+        frmSpin->close();
+        rig.w().btnBits->click();
+        refused(value, "bit window");
+        QCOMPARE(frmBits->edtDigit[0]->text(), QString("0"));
+        frmBits->close();
+        Rig::flush();
+        rig.w().setCellOf(reg, "3C"); // the next register is the first refused by Write All
+        for (const bool byteMode : {false, true}) {
+            rig.w().chbOneAtATime->setChecked(byteMode);
+            if (reg < 3) {
+                rig.w().btnWrite->click();
+                refused(values[reg + 1], byteMode ? "Write All, byte mode" : "Write All");
+            }
+        }
+    }
+}
+
 void DeviceWindowTest::openSaveAndSaveAs() {
     QTemporaryDir dir;
     const QString opened = dir.filePath("chip.def");
@@ -469,7 +585,7 @@ void DeviceWindowTest::openSaveAndSaveAs() {
     const QString first = dir.filePath("first.def");
     fresh.dialogs.files.push_back({first});
     fresh.action("mnuSave")->trigger();
-    QVERIFY2(contents(first).startsWith("[Device Data]\r\nAddress=00\r\nMaxRegister=255\r\n"
+    QVERIFY2(contents(first).startsWith("[Device Data]\r\nAddress=A0\r\nMaxRegister=255\r\n"
                                         "Name=User Definable Device\r\n"),
              contents(first).left(80).constData());
     QVERIFY(fresh.w().DeviceFileName.isEmpty());

@@ -530,6 +530,7 @@ private slots:
     void twoPca9574WindowsStayApart();
     void pairWriteReachesBothRegisters();
     void eepromFieldsAreNotCompleted();
+    void eepromFieldsHaveNoChangeHandling();
     void launchers_data();
     void launchers();
     void forty_data();
@@ -787,6 +788,32 @@ void TaggedWindowsTest::eepromFieldsAreNotCompleted() {
     click(w, "btnReadEEPROM0");
     QCOMPARE(text(w, "edtEE0"), QString());
     QCOMPARE(rig.status(), statusText(1));
+}
+
+void TaggedWindowsTest::eepromFieldsHaveNoChangeHandling() {
+    // A text that is no number shows its conversion error only when an operation uses it.
+    const struct {
+        const char* field;
+        const char* button;
+    } cases[] = {{"edtEE0", "btnEEPROM0"},         {"edtEE1", "btnEEPROM1"},
+                 {"edtEE2", "btnEEPROM2"},         {"edtEE3", "btnEEPROM3"},
+                 {"edt9560EE0", "btn9560WEE0"},    {"edt9560EE1", "btn9560WEE1"},
+                 {"edt9560EE1", "btnWritePCA9560"}};
+    for (const auto& c : cases) {
+        TaggedRig rig;
+        auto* w = rig.open<TfrmPCA8550>();
+        control<QLineEdit>(w, c.field)->setText(QStringLiteral("XY")); // pasted
+        QVERIFY2(rig.dialogs.messages.empty(), c.field);
+        control<QLineEdit>(w, c.field)->setText(QStringLiteral("X"));
+        QVERIFY2(rig.dialogs.messages.empty(), c.field);
+        control<QLineEdit>(w, c.field)->setText(QStringLiteral("ZZ"));
+        QVERIFY2(rig.dialogs.messages.empty(), c.field);
+        QVERIFY2(rig.frames().empty(), c.field);
+        click(w, c.button);
+        QVERIFY2(rig.frames().empty(), c.button);
+        QCOMPARE(rig.dialogs.messages.size(), std::size_t(1));
+        QCOMPARE(rig.dialogs.lastText(), QStringLiteral("'$ZZ' is not a valid integer value"));
+    }
 }
 
 void TaggedWindowsTest::launchers_data() {

@@ -12,9 +12,14 @@
 #include "ui/blocks/HexByteEdit.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollArea>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,6 +58,7 @@ private slots:
     void launchersSetNothing();
     void eachPca9955aClickOpensAnIndependentWindow();
     void displayDriverUsesTheFrameDialogs();
+    void pagesFitTheFrameAtItsDefaultSize();
 };
 
 void CcLaunchersTest::itemsOpenTheirWindows() {
@@ -137,6 +143,45 @@ void CcLaunchersTest::displayDriverUsesTheFrameDialogs() {
     QCOMPARE(rig.frame->opnDialog.title, QStringLiteral("Open SAA1064 Data File"));
     QVERIFY(rig.frame->opnDialog.fileName.isEmpty());
     QCOMPARE(frmSAA1064->windowTitle(), QStringLiteral("one.mem"));
+}
+
+void CcLaunchersTest::pagesFitTheFrameAtItsDefaultSize() {
+    // Every group of every page stands whole on its page, none scrolled out of sight, with the
+    // window maximised in the frame at its default size.
+    // In the program's own style, which sets the sizes of the controls.
+    prepareKelmoraApplication(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    LauncherRig rig;
+    rig.frame->resize(1024, 720);
+    for (const char* item : {"mnuPCA9955", "mnuPCA9955A", "mnuPCA9956A"}) {
+        rig.trigger(item);
+        DeviceWindow* window = rig.newest();
+        QVERIFY(window->subWindow()->isMaximized());
+        auto* pages = control<QTabWidget>(window, "pagRegisters");
+        for (int n = 0; n < pages->count(); ++n) {
+            pages->setCurrentIndex(n);
+            QCoreApplication::processEvents();
+            QWidget* page = pages->widget(n);
+            const QString where = QStringLiteral("%1 %2").arg(item, pages->tabText(n));
+            QVERIFY2(!qobject_cast<QScrollArea*>(page) &&
+                         page->findChildren<QScrollArea*>().isEmpty(),
+                     qPrintable(where));
+            // The window itself stands whole in the frame: the frame does not scroll it.
+            QWidget* view = window->subWindow()->mdiArea()->viewport();
+            QVERIFY2(
+                view->rect().contains(QRect(window->mapTo(view, QPoint(0, 0)), window->size())),
+                qPrintable(where + QStringLiteral(": the window needs %1 x %2")
+                                       .arg(window->minimumSizeHint().width())
+                                       .arg(window->minimumSizeHint().height())));
+            for (QGroupBox* group : page->findChildren<QGroupBox*>()) {
+                const QRect at(group->mapTo(page, QPoint(0, 0)), group->size());
+                const QString what = where + QStringLiteral(": ") + group->title();
+                QVERIFY2(page->rect().contains(at), qPrintable(what));
+                QVERIFY2(group->height() >= group->minimumSizeHint().height(), qPrintable(what));
+                QVERIFY2(group->width() >= group->minimumSizeHint().width(), qPrintable(what));
+            }
+        }
+        rig.closeAll();
+    }
 }
 
 QTEST_MAIN(CcLaunchersTest)

@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLayout>
 #include <QLocale>
 #include <QMenu>
 #include <QSlider>
@@ -139,6 +140,9 @@ private slots:
     void everyChannelControlWrites();
     void everyGradationControlWrites();
     void addressControls();
+    void nonHexAddressEndsTheHandler();
+    void otherPageColumns_data();
+    void otherPageColumns();
     void twoPca9955aWindowsAreIndependent();
     void exportOfThePca9956a();
     void fileMenus();
@@ -822,6 +826,60 @@ void ConstantCurrentTest::addressControls() {
                          QStringLiteral("0x%1").arg(value, 2, 16).toUpper().replace("0X", "0x")),
                      -1);
     }
+}
+
+void ConstantCurrentTest::nonHexAddressEndsTheHandler() {
+    // Handlers whose failed write switches Auto Write off: an address that is no hex shows one
+    // conversion error and ends them before anything is sent.
+    for (const char* slider : {"trbDC3", "trbGRPPWM", "trbGRPFREQ", "trbPWM_All"}) {
+        Rig rig(Chip::PCA9955);
+        rig.get<QLineEdit>("edtAddress")->setText(QStringLiteral("XY")); // pasted
+        rig.sim.dialogs.messages.clear(); // what the edit's own change handling showed
+        const QString status = rig.sim.status();
+        rig.slide(slider, 7);
+        QCOMPARE(rig.sim.dialogs.messages.size(), std::size_t(1));
+        QVERIFY(rig.frames().isEmpty());
+        QCOMPARE(rig.sim.status(), status);
+        QVERIFY2(rig.autoWrite()->isChecked(), slider);
+    }
+}
+
+namespace {
+void slidersIn(const QLayout* layout, QStringList& names) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (auto* slider = qobject_cast<QSlider*>(item->widget()))
+            names << slider->objectName();
+        else if (item->layout())
+            slidersIn(item->layout(), names);
+    }
+}
+} // namespace
+
+void ConstantCurrentTest::otherPageColumns_data() {
+    QTest::addColumn<Chip>("chip");
+    QTest::addColumn<QStringList>("columns");
+    QTest::newRow("PCA9955") << Chip::PCA9955
+                             << QStringList{"trbGRPPWM", "trbGRPFREQ", "trbPWM_All"};
+    QTest::newRow("PCA9955A") << Chip::PCA9955A
+                              << QStringList{"trbGRPPWM", "trbGRPFREQ", "trbPWM_All"};
+    QTest::newRow("PCA9956A") << Chip::PCA9956A
+                              << QStringList{"trbPWMALL", "trbGRPPWM", "trbGRPFREQ"};
+}
+
+void ConstantCurrentTest::otherPageColumns() {
+    QFETCH(Chip, chip);
+    QFETCH(QStringList, columns);
+    Rig rig(chip);
+    auto* pages = rig.get<QTabWidget>("pagRegisters");
+    QWidget* other = nullptr;
+    for (int n = 0; n < pages->count(); ++n)
+        if (pages->tabText(n) == QStringLiteral("Other"))
+            other = pages->widget(n);
+    QVERIFY(other && other->layout());
+    QStringList names;
+    slidersIn(other->layout(), names);
+    QCOMPARE(names, columns);
 }
 
 void ConstantCurrentTest::twoPca9955aWindowsAreIndependent() {

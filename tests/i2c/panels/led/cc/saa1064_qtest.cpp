@@ -312,7 +312,11 @@ void Saa1064Test::saveAsOnAFullDiskKeepsTheOldFile() {
 void Saa1064Test::openAppliesAndSendsUnderAutoWrite() {
     Rig rig;
     rig.writeFile("show.mem", recordBytes(0x70, 0x57, {0x3F, 0x06, 0x5B, 0x4F}));
+    rig.tick("chbDigit10");
+    rig.sim.frames();
+    QVERIFY(Saa1064::DataModified);
     rig.openFile("show.mem");
+    QVERIFY(!Saa1064::DataModified); // the window shows the file
     // The controls are set without writing; then Write All sends the file once.
     QCOMPARE(hexFrames(rig.sim.frames()), QStringList{"01 00 00 06 70 00 57 3F 06 5B 4F"});
     QCOMPARE(rig.sim.status(), statusText(Status::Success));
@@ -367,10 +371,19 @@ void Saa1064Test::openOfBadFiles() {
     QFETCH(bool, errorBox);
     Rig rig;
     rig.writeFile("bad.mem", bytes);
+    rig.autoWrite()->setOn(false);
+    rig.tick("chbDigit10"); // a change of the user's, not yet saved
+    rig.autoWrite()->setOn(true);
     const QStringList before = rig.shown();
     rig.openFile("bad.mem");
     QCOMPARE(rig.shown(), before);
     QVERIFY(rig.sim.frames().empty());
+    // A file that was not applied keeps the change unsaved: closing still asks.
+    QVERIFY(Saa1064::DataModified);
+    rig.sim.dialogs.answers.push_back(QMessageBox::Cancel);
+    QVERIFY(!rig.window->closeWindow());
+    QCOMPARE(rig.sim.dialogs.lastText(), QStringLiteral("Save changes?"));
+    rig.sim.dialogs.messages.pop_back();
     QCOMPARE(rig.window->windowTitle(), caption);
     QCOMPARE(rig.sim.status(), panel);
     QCOMPARE(!rig.sim.dialogs.messages.empty(), errorBox);
@@ -405,6 +418,7 @@ void Saa1064Test::cancelledDialogs() {
     rig.openFile("missing.mem");
     QVERIFY(rig.sim.dialogs.lastText().contains(QStringLiteral("missing.mem")));
     QVERIFY(rig.autoWrite()->isChecked());
+    QVERIFY(Saa1064::DataModified);
 }
 
 void Saa1064Test::dataModifiedAndTheCloseQuestion() {

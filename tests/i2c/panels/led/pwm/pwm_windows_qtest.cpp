@@ -312,6 +312,11 @@ private slots:
     void resetRestoresStartValuesOnlyOnSuccess();
     void channelsOnTheirTabs();
     void addressEditDropsBitZero();
+    void nonHexAddressEndsTheHandler_data();
+    void nonHexAddressEndsTheHandler();
+    void outneElevenIsShownAndKept_data();
+    void outneElevenIsShownAndKept();
+    void pca9626ModeClickRecaptionsEveryBox();
     void exportsMatchTheirGoldenFiles_data();
     void exportsMatchTheirGoldenFiles();
     void exportCancelledOrFailed();
@@ -761,6 +766,98 @@ void PwmWindowsTest::addressEditDropsBitZero() {
         }
         QVERIFY(rig.sim.frames().empty());
     }
+}
+
+void PwmWindowsTest::nonHexAddressEndsTheHandler_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("control");
+    // Handlers that read the address edit: a slider whose failed write switches Auto Write off,
+    // Write All and Read All (the PCA9685's of three transfers).
+    const struct {
+        Kind kind;
+        std::vector<const char*> controls;
+    } table[] = {
+        {Kind::PCA9634, {"trbDC7", "trbGRPFREQ", "btnWriteAll", "btnReadAll"}},
+        {Kind::PCA9635, {"trbDC9", "trbGRPPWM", "btnWriteAll", "btnReadAll"}},
+        {Kind::PCA9626, {"trbDC17", "chbINVRT", "spnChase", "btnWriteAll", "btnReadAll"}},
+        {Kind::PCA9685, {"trbDC0", "trbDC31", "btnWriteAll", "btnReadAll"}},
+    };
+    for (const auto& row : table)
+        for (const char* control : row.controls)
+            QTest::addRow("%s %s", modelOf(row.kind), control)
+                << int(row.kind) << QString::fromLatin1(control);
+}
+
+void PwmWindowsTest::nonHexAddressEndsTheHandler() {
+    QFETCH(int, kind);
+    QFETCH(QString, control);
+    Rig rig(static_cast<Kind>(kind));
+    rig.get<QLineEdit>(QStringLiteral("edtAddress"))->setText(QStringLiteral("XY")); // pasted
+    rig.sim.dialogs.messages.clear(); // what the edit's own change handling showed
+    const QString status = rig.sim.status();
+    rig.work(control);
+    // One conversion error, nothing sent, no status, and Auto Write stays on.
+    QCOMPARE(rig.sim.dialogs.messages.size(), std::size_t(1));
+    QVERIFY(rig.sim.frames().empty());
+    QCOMPARE(rig.sim.status(), status);
+    QVERIFY(rig.autoWrite()->isChecked());
+    QCOMPARE(rig.autoWrite()->text(), QStringLiteral("Auto Write On"));
+}
+
+void PwmWindowsTest::outneElevenIsShownAndKept_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("PCA9634") << int(Kind::PCA9634) << "When OE=1, LEDn=high-impedance (11)";
+    QTest::newRow("PCA9635") << int(Kind::PCA9635) << "When OE=1, LEDn=high-impedance (11)";
+    QTest::newRow("PCA9685") << int(Kind::PCA9685) << "When OE=1, LEDn=high-impedance (11)";
+}
+
+void PwmWindowsTest::outneElevenIsShownAndKept() {
+    QFETCH(int, kind);
+    QFETCH(QString, item);
+    Rig rig(static_cast<Kind>(kind));
+    // MODE2 07: OUTDRV and OUTNE 11, a value the chips hold and act on as 10.
+    if (rig.pca9685)
+        rig.pca9685->setReg(0x01, 0x07);
+    else
+        rig.driver->setReg(0x01, 0x07);
+    rig.press("btnReadAll");
+    auto* outne = rig.get<QComboBox>("cmbOUTNE");
+    QCOMPARE(outne->currentIndex(), 3);
+    QCOMPARE(outne->currentText(), item);
+    QCOMPARE(rig.get<QGroupBox>("grbMode2")->title(), QStringLiteral("Mode 2 = 0x07"));
+    // The export keeps the chip's value.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("registers.txt"));
+    exportTo(rig, path);
+    QVERIFY(fileBytes(path).contains("Register[0x01] = 0x07\r\n"));
+    // A click on a MODE2 box writes MODE2 with OUTNE as read.
+    rig.sim.frames();
+    rig.get<HtmlCheckBox>("chbINVRT")->click();
+    QCOMPARE(rig.frames(), QStringList{QStringLiteral("01 00 00 02 C0 01 17")});
+    // The user can choose every value back.
+    choose(rig.window, "cmbOUTNE", 2);
+    QCOMPARE(rig.frames(), QStringList{QStringLiteral("01 00 00 02 C0 01 16")});
+    choose(rig.window, "cmbOUTNE", 3);
+    QCOMPARE(rig.frames(), QStringList{QStringLiteral("01 00 00 02 C0 01 17")});
+}
+
+void PwmWindowsTest::pca9626ModeClickRecaptionsEveryBox() {
+    Rig rig(Kind::PCA9626);
+    rig.driver->setReg(0x01, 0x0D); // OCH set
+    rig.press("btnReadAll");
+    rig.sim.frames();
+    QCOMPARE(rig.get<HtmlCheckBox>("chbOCH")->caption(), QStringLiteral("Outputs changed on ACK"));
+    QCOMPARE(rig.get<HtmlCheckBox>("chbSUB1")->caption(),
+             QStringLiteral("Does not respond to subaddress 1"));
+    // A click on one box of a register gives every box of it the caption of its state.
+    rig.get<HtmlCheckBox>("chbINVRT")->click();
+    QCOMPARE(rig.get<HtmlCheckBox>("chbOCH")->caption(), QStringLiteral("Outputs change on ACK"));
+    QCOMPARE(rig.get<HtmlCheckBox>("chbINVRT")->caption(), QStringLiteral("Outputs inverted"));
+    QCOMPARE(rig.get<HtmlCheckBox>("chbGroupControl")->caption(),
+             QStringLiteral("Group control = dimming"));
+    QCOMPARE(rig.get<QGroupBox>("grbMode2")->title(), QStringLiteral("Mode 2 = 0x1D"));
+    QCOMPARE(rig.frames(), QStringList{QStringLiteral("01 00 00 02 C0 01 1D")});
 }
 
 void PwmWindowsTest::exportsMatchTheirGoldenFiles_data() {

@@ -58,6 +58,7 @@ private slots:
     void autoWritePolicy();
     void writeButtonsAndWriteAllStopAtARefusedRegister();
     void cyclicReadOnTheVirtualClock();
+    void readIdStopsAtItsFirstFailure();
     void cyclicReadStops();
     void startState();
     void launcher();
@@ -352,6 +353,26 @@ void Sa56004WindowTest::launcher() {
     QCOMPARE(text(frmSA56004, "lblTempLocal"), QStringLiteral("Local Temperature =31.375°C"));
     rig.closeAll();
     QVERIFY(!frmSA56004);
+}
+
+void Sa56004WindowTest::readIdStopsAtItsFirstFailure() {
+    Rig rig;
+    // RMID refused: no second read, the status bar ends on the failure, lblID unchanged.
+    const QString id = text(rig.w, "lblID");
+    const QString rdr = text(rig.w, "lblRDR");
+    rig.chip->refused = {0xFE};
+    click(rig.w, "btnReadID");
+    QCOMPARE(rig.count(), 1);
+    QCOMPARE(rig.status(), statusText(Status::DataNack));
+    QCOMPARE(text(rig.w, "lblID"), id);
+    QCOMPARE(text(rig.w, "lblRDR"), rdr);
+    // RDR refused: RMID is shown, the status bar ends on the failure.
+    rig.chip->refused = {0xFF};
+    click(rig.w, "btnReadID");
+    QCOMPARE(rig.count(), 2);
+    QCOMPARE(rig.status(), statusText(Status::DataNack));
+    QCOMPARE(text(rig.w, "lblID"), QStringLiteral("RMID=0xA1"));
+    QCOMPARE(text(rig.w, "lblRDR"), rdr);
 }
 
 QTEST_MAIN(Sa56004WindowTest)

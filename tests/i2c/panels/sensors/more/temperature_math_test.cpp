@@ -136,8 +136,14 @@ TEST_F(Se98Conversions, TripRegistersAsRead) {
     const struct {
         std::uint16_t word;
         const char* text;
-    } cases[] = {{0x0550, "+85.00°C"},  {0x1FF0, "-1.00°C"}, {0x1000, "-256.00°C"},
-                 {0x0FFC, "+255.75°C"}, {0x0004, "+0.25°C"}, {0x1FFC, "-0.25°C"}};
+    } cases[] = {{0x0550, "+85.00°C"},
+                 {0x1FF0, "-1.00°C"},
+                 {0x1000, "-256.00°C"},
+                 {0x0FFC, "+255.75°C"},
+                 {0x0004, "+0.25°C"},
+                 {0x1FFC, "-0.25°C"},
+                 // A positive word keeps its bits 15-13: 2190 is 864h quarters.
+                 {0x2190, "+537.00°C"}};
     for (const auto& t : cases)
         EXPECT_EQ(se98::tripReadText(t.word).toStdString(), t.text) << std::hex << t.word;
 }

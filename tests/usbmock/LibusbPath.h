@@ -1,0 +1,33 @@
+#pragma once
+// The libusb path for window tests: the libusb kit, finding a SimulatedKit's adapters as the
+// USB devices of a UsbMockBed. The simulated kit's sync() brings the devices in line with the
+// adapters' plugging and waits until this kit has told its user of every arrival and departure,
+// so a rig's settling works on either kit.
+
+#include "link/LibusbKit.h"
+#include "usbmock/UsbMockBed.h"
+
+#include <condition_variable>
+#include <mutex>
+
+class LibusbPath : public LibusbKit {
+public:
+    explicit LibusbPath(SimulatedKit& sim);
+    ~LibusbPath() override;
+
+    UsbMockBed& bed() { return bed_; }
+    // The devices' plugging mirrored and every resulting callback delivered.
+    void sync();
+
+    KitStatus init(const std::vector<UsbMatch>& matches, Events events) override;
+    void uninit() override;
+
+private:
+    SimulatedKit& sim_;
+    UsbMockBed bed_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool registered_ = false;       // guarded by mutex_
+    std::vector<UsbMatch> matches_; // guarded by mutex_
+    int attached_ = 0;              // accepted arrivals less departures; guarded by mutex_
+};
