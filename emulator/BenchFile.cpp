@@ -10,11 +10,10 @@
 #include "emulator/chips/moreExpanders.h"
 #include "emulator/chips/sensorLm75.h"
 #include "emulator/chips/sensorSa56004.h"
+#include "images/SafeFile.h"
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -140,14 +139,14 @@ std::optional<Bench> parseBench(std::string_view text, std::string& error) {
 }
 
 std::optional<Bench> loadBench(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot open " + path;
+    const SafeFile::Contents file = SafeFile::read(QString::fromStdString(path), MaxBenchBytes);
+    if (!file.ok()) {
+        error = file.message.toStdString();
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    std::optional<Bench> bench = parseBench(text.str(), error);
+    std::optional<Bench> bench = parseBench(
+        std::string_view(file.bytes.constData(), static_cast<std::size_t>(file.bytes.size())),
+        error);
     if (!bench)
         error = path + ": " + error;
     return bench;

@@ -46,6 +46,11 @@ struct Bench {
 
 // Parses bench text; on a fault returns nothing and sets `error` ("line 3: ...").
 std::optional<Bench> parseBench(std::string_view text, std::string& error);
+// The largest bench file read: a bench is a few lines a chip, far below this.
+inline constexpr long long MaxBenchBytes = 1 << 20;
+// Reads and parses the bench file at `path` through the programs' file reader: a pipe, a device,
+// a folder or a file over MaxBenchBytes is refused before anything is read, with `error` naming
+// the file and the reason.
 std::optional<Bench> loadBench(const std::string& path, std::string& error);
 // Adds the adapters and chips of `bench` to `kit`. False with `error` set for an unknown model,
 // a taken address or "demo" on a chip that has no demonstration state (what was added before

@@ -114,11 +114,11 @@ Outcome save(const QString& path, QByteArrayView bytes) {
     return writer.commit();
 }
 
-namespace {
-
 QString notOpenedText(const QString& path, const QString& reason) {
     return QStringLiteral("%1 was not opened: %2").arg(fileName(path), reason);
 }
+
+namespace {
 
 // Opens a regular file of at most maxBytes for reading into `file` (its size in `size`), or says
 // why not in `failure` and `reason`.

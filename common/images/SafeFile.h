@@ -30,6 +30,8 @@ struct Outcome {
 
 // "<file name> was not saved: <reason>" (the name without its folder).
 QString notSavedText(const QString& path, const QString& reason);
+// "<file name> was not opened: <reason>": how every reader refuses a file.
+QString notOpenedText(const QString& path, const QString& reason);
 
 class Writer {
 public:

@@ -34,10 +34,8 @@ QSpinBox* divider(QWidget* parent, const char* name) {
     spin->setObjectName(QLatin1String(name));
     spin->setRange(3, 255);
     // Changed with the arrows only.
-    if (auto* edit = spin->findChild<QLineEdit*>()) {
-        edit->setMaxLength(3);
+    if (auto* edit = spin->findChild<QLineEdit*>())
         edit->setReadOnly(true);
-    }
     return spin;
 }
 } // namespace
@@ -55,8 +53,6 @@ TfrmBitrate::TfrmBitrate(TfrmMain& frame) : QDialog(&frame), frame_(frame) {
     edtFrequency->setValue(100);
     edtFrequency->setButtonSymbols(QAbstractSpinBox::NoButtons);
     edtFrequency->setAlignment(Qt::AlignRight);
-    if (auto* edit = edtFrequency->findChild<QLineEdit*>())
-        edit->setMaxLength(4);
     spnSCLh = divider(this, "spnSCLh");
     spnSCLl = divider(this, "spnSCLl");
     lblNote = new QLabel(QStringLiteral("Note: minimum frequency = 15.7 kHz"), this);

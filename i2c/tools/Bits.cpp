@@ -25,7 +25,6 @@ TfrmBits::TfrmBits(TfrmLongI2C& device, QWidget* parent)
         auto* cell = new QLineEdit(QStringLiteral("0"), cells);
         cell->setObjectName(QStringLiteral("edtDigit%1").arg(bit));
         cell->setReadOnly(true);
-        cell->setMaxLength(1);
         cell->setAlignment(Qt::AlignCenter);
         cell->setFixedWidth(26);
         cell->setCursor(Qt::PointingHandCursor);

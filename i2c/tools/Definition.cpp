@@ -5,6 +5,7 @@
 #include "ui/blocks/HexByteEdit.h"
 #include "ui/blocks/UpDownButtons.h"
 #include "ui/core/HexText.h"
+#include "ui/core/TypingLimit.h"
 #include "ui/frame/DialogSeam.h"
 
 #include <QFormLayout>
@@ -82,7 +83,7 @@ TfrmDefine::TfrmDefine(TfrmLongI2C& device) : QDialog(device.frame()), device_(&
 
     edtName = new QLineEdit(this);
     edtName->setObjectName(QStringLiteral("edtName"));
-    edtName->setMaxLength(20);
+    limitTyping(edtName, {.characters = 20});
     edtAddress = new HexByteEdit(this, 2, HexByteEdit::Completion::None);
     edtAddress->setObjectName(QStringLiteral("edtAddress"));
     filterHexKeys(edtAddress);
@@ -96,7 +97,7 @@ TfrmDefine::TfrmDefine(TfrmLongI2C& device) : QDialog(device.frame()), device_(&
     });
     edtSpin = new QLineEdit(this);
     edtSpin->setObjectName(QStringLiteral("edtSpin"));
-    edtSpin->setMaxLength(3);
+    limitTyping(edtSpin, {.characters = 3});
     spnRegisters = new UpDownButtons(QStringLiteral("spnRegisters"), this);
     connect(spnRegisters, &UpDownButtons::upClicked, this, &TfrmDefine::spnRegistersUp);
     connect(spnRegisters, &UpDownButtons::downClicked, this, &TfrmDefine::spnRegistersDown);

@@ -4,6 +4,7 @@
 #include "tools/Universal_III.h"
 #include "ui/blocks/FieldExit.h"
 #include "ui/core/TypedCells.h"
+#include "ui/core/TypingLimit.h"
 #include "ui/frame/DialogSeam.h"
 
 #include <QCloseEvent>
@@ -38,8 +39,7 @@ TfrmEditor::TfrmEditor(TfrmMessage* owner) : QWidget(owner, Qt::Window), owner_(
 
     edtAddress = new QLineEdit(QStringLiteral("A0"), this);
     edtAddress->setObjectName(QStringLiteral("edtAddress"));
-    edtAddress->setMaxLength(2);
-    edtAddress->setValidator(new CharFilterValidator(isExpertHexChar, edtAddress));
+    limitTyping(edtAddress, {.characters = 2, .upperCase = true, .accept = isExpertHexChar});
     edtAddress->setFixedWidth(48);
     new FieldExitWatcher(edtAddress, [this] { edtAddressExit(); });
 

@@ -14,7 +14,6 @@ QPointer<TfrmSpin> frmSpin;
 HexSpinBox::HexSpinBox(QWidget* parent) : QSpinBox(parent) {
     setRange(0, 0xFF);
     setDisplayIntegerBase(16);
-    lineEdit()->setMaxLength(4);
 }
 
 QString HexSpinBox::textFromValue(int value) const {

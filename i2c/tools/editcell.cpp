@@ -4,6 +4,7 @@
 #include "tools/Longi2c.h"
 #include "ui/blocks/HexByteEdit.h"
 #include "ui/core/HexText.h"
+#include "ui/core/TypingLimit.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -45,7 +46,7 @@ TfrmEditCell::TfrmEditCell(TfrmLongI2C& device, int reg)
     filterHexKeys(edtDefault);
     edtDescription = new QLineEdit(this);
     edtDescription->setObjectName(QStringLiteral("edtDescription"));
-    edtDescription->setMaxLength(40);
+    limitTyping(edtDescription, {.characters = 40});
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     connect(btnOK, &QPushButton::clicked, this, &TfrmEditCell::btnOKClick);

@@ -2,6 +2,7 @@
 
 #include "link/SpiRoutines.h"
 #include "ui/core/HexText.h"
+#include "ui/core/TypingLimit.h"
 #include "ui/frame/MainFrame.h"
 
 #include <QGridLayout>
@@ -18,7 +19,7 @@ namespace {
 QLineEdit* opcodeEdit(const char* name, const char* text, const char* hint, QWidget* parent) {
     auto* edit = new QLineEdit(QString::fromLatin1(text), parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(2);
+    limitTyping(edit, {.characters = 2});
     edit->setFixedWidth(32);
     if (hint && *hint)
         edit->setToolTip(QString::fromUtf8(hint));

@@ -6,6 +6,7 @@
 #include "ui/core/HexText.h"
 #include "ui/core/SequenceText.h"
 #include "ui/core/TypedCells.h"
+#include "ui/core/TypingLimit.h"
 
 #include <QAbstractItemDelegate>
 #include <QCloseEvent>
@@ -53,7 +54,7 @@ TfrmEditor::TfrmEditor(TfrmMessage* owner) : QWidget(owner, Qt::Window), owner_(
     edtDelay->setFixedWidth(90);
     edtComments = new QLineEdit(this);
     edtComments->setObjectName(QStringLiteral("edtComments"));
-    edtComments->setMaxLength(255); // what a page file keeps of a note
+    limitTyping(edtComments, {.characters = 255}); // what a page file keeps of a note
     // A note is one line of the page file: a pasted line break becomes a blank.
     connect(edtComments, &QLineEdit::textChanged, this, [this](const QString& text) {
         const QString line = SPIDataFile::oneLine(text);

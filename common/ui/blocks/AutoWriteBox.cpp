@@ -1,5 +1,7 @@
 #include "ui/blocks/AutoWriteBox.h"
 
+#include "ui/blocks/FieldExit.h"
+
 AutoWriteBox::AutoWriteBox(QWidget* parent, bool on) : QCheckBox(parent) {
     setOn(on);
     connect(this, &QCheckBox::clicked, this,
@@ -12,6 +14,8 @@ void AutoWriteBox::setOn(bool on) {
 }
 
 AutoWriteBox::Suspension::Suspension(AutoWriteBox& box) : box_(box), was_(box.isChecked()) {
+    // What the user typed is taken while Auto Write still holds.
+    completeFocusedField(&box);
     box_.setChecked(false);
 }
 

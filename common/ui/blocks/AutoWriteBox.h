@@ -5,7 +5,8 @@
 // From code: setOn() checks or unchecks it with the matching caption (windows that switch Auto
 // Write off after a failed write use switchOff()); neither runs click handling. A Suspension
 // unchecks it for its own lifetime without touching the caption and gives back the state it
-// found, also when the operation in between ends early (Read All).
+// found, also when the operation in between ends early (Read All). Before it unchecks the box,
+// the field being typed into in the box's window is completed (see FieldExit.h).
 
 #include <QCheckBox>
 

@@ -3,9 +3,15 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QMdiSubWindow>
+#include <QScopedValueRollback>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace {
+// Set while what leaving a field does runs: the focus may then already be in the next field,
+// which is not to be completed by a suspension that the running completion causes.
+bool completing = false;
+
 // The window `widget` belongs to: the content of its MDI frame, or its top-level window.
 const QWidget* ownWindow(const QWidget* widget) {
     const QWidget* w = widget;
@@ -16,6 +22,19 @@ const QWidget* ownWindow(const QWidget* widget) {
         w = parent;
     }
     return w;
+}
+
+// True when `field` is on a page of a tab widget whose tab bar has already turned to another
+// page: the page is about to be hidden, and its focus is cleared before that.
+bool onPageTurnedAway(const QWidget* field) {
+    for (const QWidget* w = field; w && !w->isWindow(); w = w->parentWidget()) {
+        const QWidget* stack = w->parentWidget();
+        const auto* tabs = stack ? qobject_cast<const QTabWidget*>(stack->parentWidget()) : nullptr;
+        if (tabs && tabs->indexOf(const_cast<QWidget*>(w)) >= 0 &&
+            tabs->indexOf(const_cast<QWidget*>(w)) != tabs->currentIndex())
+            return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -42,8 +61,19 @@ bool leavesField(const QWidget* field, const QFocusEvent* event) {
     case Qt::ShortcutFocusReason:
         return true;
     default:
-        return false;
+        return onPageTurnedAway(field);
     }
+}
+
+void completeFocusedField(const QWidget* within) {
+    QWidget* focus = QApplication::focusWidget();
+    const QWidget* window = ownWindow(within);
+    if (completing || !focus || (focus != window && !window->isAncestorOf(focus)))
+        return;
+    const QScopedValueRollback<bool> running(completing, true);
+    const auto watchers = focus->findChildren<FieldExitWatcher*>(Qt::FindDirectChildrenOnly);
+    for (auto it = watchers.rbegin(); it != watchers.rend(); ++it)
+        (*it)->run();
 }
 
 FieldExitWatcher::FieldExitWatcher(QWidget* field, std::function<void()> handler)
@@ -53,7 +83,9 @@ FieldExitWatcher::FieldExitWatcher(QWidget* field, std::function<void()> handler
 
 bool FieldExitWatcher::eventFilter(QObject* watched, QEvent* event) {
     if (watched == field_ && event->type() == QEvent::FocusOut &&
-        leavesField(field_, static_cast<QFocusEvent*>(event)))
+        leavesField(field_, static_cast<QFocusEvent*>(event))) {
+        const QScopedValueRollback<bool> running(completing, true);
         handler_();
+    }
     return false;
 }

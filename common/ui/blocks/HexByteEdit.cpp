@@ -2,32 +2,31 @@
 
 #include "ui/blocks/FieldExit.h"
 #include "ui/core/HexText.h"
+#include "ui/core/TypingLimit.h"
 
 #include <QFocusEvent>
 #include <QSignalBlocker>
-#include <QValidator>
-
-namespace {
-// Puts typed and pasted text in upper case; what is no hex stays for the conversion to reject.
-class UpperCase : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-} // namespace
 
 HexByteEdit::HexByteEdit(QWidget* parent, int digits, Completion completion)
     : QLineEdit(parent), digits_(digits), completion_(completion) {
-    setMaxLength(digits);
-    setValidator(new UpperCase(this));
+    // Typed and pasted text in upper case; what is no hex stays for the conversion to reject.
+    limitTyping(this, {.characters = digits, .upperCase = true});
     connect(this, &QLineEdit::textChanged, this, &HexByteEdit::textWasChanged);
+    // Leaving the field for another control of its window completes it; activating another
+    // window does not. Installed first, it runs after the window's own exit handling.
+    new FieldExitWatcher(this, [this] { complete(); });
 }
 
 std::optional<std::uint32_t> HexByteEdit::value() {
-    return parseHexOrComplain(text(), this);
+    const QString now = text();
+    if (const auto number = parseHex(now))
+        return number;
+    // One box for a bad entry, however many handlers ask for it until it changes or is left.
+    if (complained_ != now) {
+        complained_ = now;
+        parseHexOrComplain(now, this);
+    }
+    return std::nullopt;
 }
 
 void HexByteEdit::setValue(std::uint32_t value) {
@@ -50,9 +49,11 @@ void HexByteEdit::runChange() {
 }
 
 void HexByteEdit::textWasChanged(const QString& text) {
+    if (complained_ != text)
+        complained_.reset();
     if (!changeHandling_ || text.size() != digits_)
         return;
-    if (const auto number = parseHexOrComplain(text, this))
+    if (const auto number = value())
         emit valueChanged(*number);
 }
 
@@ -74,8 +75,8 @@ void HexByteEdit::complete() {
 
 void HexByteEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    // Leaving the field for another control of its window completes it; activating another
-    // window does not.
+    // The entry has been left (its window's exit handling and its completion ran before, as
+    // event filters): a button asking for the value next is a new request.
     if (leavesField(this, event))
-        complete();
+        complained_.reset();
 }

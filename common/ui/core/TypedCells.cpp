@@ -1,25 +1,18 @@
 #include "ui/core/TypedCells.h"
 
+#include "ui/core/TypingLimit.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
 #include <QTableWidget>
 
-QValidator::State CharFilterValidator::validate(QString& input, int&) const {
-    input = input.toUpper();
-    for (const QChar c : input)
-        if (!accept_(c))
-            return Invalid;
-    return Acceptable;
-}
-
 QWidget* FilteredCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                             const QModelIndex&) const {
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);
-    editor->setMaxLength(maxLength_);
-    editor->setValidator(new CharFilterValidator(accept_, editor));
+    limitTyping(editor, {.characters = maxLength_, .upperCase = true, .accept = accept_});
     auto* self = const_cast<FilteredCellDelegate*>(this);
     connect(editor, &QLineEdit::textEdited, self,
             [self, editor] { emit self->commitData(editor); });
@@ -27,8 +20,11 @@ QWidget* FilteredCellDelegate::createEditor(QWidget* parent, const QStyleOptionV
 }
 
 void FilteredCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (line && line->text() == index.data(Qt::EditRole).toString())
+        return; // the text typed into it, handed back
     QStyledItemDelegate::setEditorData(editor, index);
-    if (auto* line = qobject_cast<QLineEdit*>(editor))
+    if (line)
         line->selectAll();
 }
 

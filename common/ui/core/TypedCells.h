@@ -1,26 +1,16 @@
 #pragma once
-// Typed cells of the expert modes' editors: at most `maxLength` characters, only the characters
-// a filter lets through (other keys are dropped), letters made upper case, and the cell's text
-// follows the typing at once, as the grid's own cells do. Also the rules the editors share for
-// completing a cell and for the keys that open an editor from a message grid.
+// Typed cells of the expert modes' editors: at most `maxLength` typed characters, only the
+// characters a filter lets through (other keys are dropped), letters made upper case, and the
+// cell's text follows the typing at once, as the grid's own cells do; every typed character stays.
+// Also the rules the editors share for completing a cell and for the keys that open an editor from
+// a message grid.
 
 #include <QStyledItemDelegate>
-#include <QValidator>
 
 #include <functional>
 
 class QKeyEvent;
 class QTableWidget;
-
-class CharFilterValidator : public QValidator {
-public:
-    CharFilterValidator(std::function<bool(QChar)> accept, QObject* parent)
-        : QValidator(parent), accept_(std::move(accept)) {}
-    State validate(QString& input, int& pos) const override;
-
-private:
-    std::function<bool(QChar)> accept_;
-};
 
 class FilteredCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -29,7 +19,10 @@ public:
         : QStyledItemDelegate(parent), maxLength_(maxLength), accept_(std::move(accept)) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
-    // The cell's text, selected: a key typed on a full cell replaces it.
+    // The cell's text, selected, as the editor opens: a key typed on a full cell replaces it.
+    // While the user types, the editor keeps its text and cursor (each typed key is committed,
+    // and the grid hands the committed text back: selecting it then would let the next key
+    // replace the digit before it).
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
 
 private:

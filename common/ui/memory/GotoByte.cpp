@@ -1,6 +1,7 @@
 #include "ui/memory/GotoByte.h"
 
 #include "ui/core/HexText.h"
+#include "ui/core/TypingLimit.h"
 #include "ui/frame/DialogSeam.h"
 #include "ui/memory/MemoryGrid.h"
 
@@ -35,12 +36,12 @@ TfrmGoTo::TfrmGoTo(QWidget* parent)
     lblHex_->setObjectName(QStringLiteral("lblHex"));
     edtHex = new QLineEdit(this);
     edtHex->setObjectName(QStringLiteral("edtHex"));
-    edtHex->setMaxLength(4);
+    limitTyping(edtHex, {.characters = 4});
     lblDecimal_ = new QLabel(QStringLiteral("Decimal"), this);
     lblDecimal_->setObjectName(QStringLiteral("lblDecimal"));
     edtDecimal = new QLineEdit(this);
     edtDecimal->setObjectName(QStringLiteral("edtDecimal"));
-    edtDecimal->setMaxLength(5);
+    limitTyping(edtDecimal, {.characters = 5});
     edtNote = new QLabel(this);
     edtNote->setObjectName(QStringLiteral("edtNote"));
     auto* ok = new QPushButton(QStringLiteral("OK"), this);

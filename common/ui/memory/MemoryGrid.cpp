@@ -2,6 +2,7 @@
 
 #include "ui/blocks/FieldExit.h"
 #include "ui/core/HexText.h"
+#include "ui/core/TypingLimit.h"
 
 #include <algorithm>
 
@@ -18,7 +19,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
@@ -132,11 +132,10 @@ public:
                           const QModelIndex& index) const override {
         auto* edit = new QLineEdit(parent);
         edit->setObjectName(QStringLiteral("stgMemoryEditor"));
-        edit->setMaxLength(2);
         edit->setAlignment(Qt::AlignCenter);
         edit->setFrame(false);
-        edit->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("[0-9A-Fa-f ]{0,2}")), edit));
+        limitTyping(edit, {.characters = 2,
+                           .accept = [](QChar c) { return isHexKey(c) || c == QLatin1Char(' '); }});
         edit->setProperty(IndexProperty, QVariant::fromValue(QPersistentModelIndex(index)));
         QObject::connect(edit, &QLineEdit::textEdited, owner_, [this, edit](const QString& text) {
             const QString upper = text.toUpper();
@@ -186,7 +185,7 @@ public:
                           const QModelIndex& index) const override {
         auto* edit = new QLineEdit(parent);
         edit->setObjectName(QStringLiteral("stgTextEditor"));
-        edit->setMaxLength(1);
+        limitTyping(edit, {.characters = 1});
         edit->setAlignment(Qt::AlignCenter);
         edit->setFrame(false);
         edit->setProperty(IndexProperty, QVariant::fromValue(QPersistentModelIndex(index)));

@@ -2,6 +2,7 @@
 
 #include "ui/blocks/FieldExit.h"
 #include "ui/core/HexText.h"
+#include "ui/core/TypingLimit.h"
 #include "ui/frame/DialogSeam.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/StatusPanels.h"
@@ -31,21 +32,6 @@
 #include <vector>
 
 namespace {
-
-// The typing limit of an edit: longer texts are refused as the user types; texts the program
-// sets pass unchecked (a validator is not asked about them), unlike QLineEdit's maximum length,
-// which would cut them.
-class TypingLimit : public QValidator {
-public:
-    TypingLimit(int characters, QObject* parent) : QValidator(parent), limit_(characters) {}
-    State validate(QString& input, int&) const override {
-        return input.size() <= limit_ ? Acceptable : Invalid;
-    }
-    int limit() const { return limit_; }
-
-private:
-    int limit_;
-};
 
 // An edit that shows upper case only.
 QLineEdit* upperEdit(const char* name, QWidget* parent) {
@@ -77,13 +63,11 @@ QStringList addressList(const char* items) {
 } // namespace
 
 void MemoryWindowView::setTypingLimit(QLineEdit* edit, int characters) {
-    delete edit->validator();
-    edit->setValidator(new TypingLimit(characters, edit));
+    limitTyping(edit, {.characters = characters});
 }
 
 int MemoryWindowView::typingLimit(const QLineEdit* edit) {
-    const auto* limit = dynamic_cast<const TypingLimit*>(edit->validator());
-    return limit ? limit->limit() : edit->maxLength();
+    return ::typingLimit(edit);
 }
 
 MemoryWindowView::MemoryWindowView(MainFrame* frame, const MemoryViewOptions& options)
@@ -168,7 +152,7 @@ void MemoryWindowView::buildControls() {
     cmbAddress->setObjectName(QStringLiteral("cmbAddress"));
     cmbAddress->setEditable(true);
     cmbAddress->setInsertPolicy(QComboBox::NoInsert);
-    cmbAddress->lineEdit()->setMaxLength(2);
+    limitTyping(cmbAddress->lineEdit(), {.characters = 2});
     cmbAddress->addItems(addressList(options_.addressItems));
     cmbAddress->setToolTip(QString::fromUtf8(options_.addressHint));
     setup->addWidget(cmbAddress, row++, 1);

@@ -5,6 +5,7 @@
 
 #include "images/ImageFile.h"
 #include "images/MemImage.h"
+#include "images/SafeFile.h"
 #include "ui/core/HexText.h"
 #include "ui/frame/DialogSeam.h"
 #include "ui/frame/MainFrame.h"
@@ -62,8 +63,11 @@ void MemoryWindowView::mnuOpenClick() {
     openDefaultExt_ = text(MemImage::extension(*format));
 
     std::vector<std::uint8_t> bytes(image()->bytes().begin(), image()->bytes().end());
-    if (*format == MemImage::Format::Hex)
-        saveFileName_ = chosen.fileName; // the next Save As proposes the opened file
+    // The next Save As proposes an opened hex file; a refused file changes nothing.
+    const auto takeHexName = [&] {
+        if (*format == MemImage::Format::Hex)
+            saveFileName_ = chosen.fileName;
+    };
     const MemImage::MemVariant variant = table.mem.value_or(
         options_.large ? MemImage::MemVariant::LargeKelmora : MemImage::MemVariant::Small);
     const MemImage::ReadResult result =
@@ -79,6 +83,7 @@ void MemoryWindowView::mnuOpenClick() {
             if (!message.empty())
                 frame()->setMessage(text(message));
             setCaption(chosen.fileName);
+            takeHexName();
             return;
         }
         case MemImage::ReadError::NotHexNumber:
@@ -86,7 +91,10 @@ void MemoryWindowView::mnuOpenClick() {
             return;
         case MemImage::ReadError::CannotOpen:
         case MemImage::ReadError::ReadFailed:
-            dialogs().error(this, text(result.message));
+        case MemImage::ReadError::NotRegularFile:
+        case MemImage::ReadError::FileTooLarge:
+            // Refused by the file reader, as every reader refuses: the file and the reason.
+            dialogs().error(this, SafeFile::notOpenedText(chosen.fileName, text(result.message)));
             return;
         default:
             dialogs().error(this, text(MemImage::describe(result)));
@@ -101,6 +109,7 @@ void MemoryWindowView::mnuOpenClick() {
                                   .arg(image()->size()));
         return;
     }
+    takeHexName();
     MemoryModified = false;
     if (*format == MemImage::Format::Mem && result.header) {
         const MemImage::MemSettings& stored = result.header->settings;

@@ -10,8 +10,8 @@
 #include "ui/blocks/AutoWriteBox.h"
 #include "ui/blocks/CyclicRead.h"
 #include "ui/blocks/DisplayLook.h"
-#include "ui/blocks/FieldExit.h"
 #include "ui/blocks/NamedControls.h"
+#include "ui/blocks/TypedEntry.h"
 #include "ui/blocks/UpDownButtons.h"
 #include "ui/core/HexText.h"
 #include "ui/frame/DialogSeam.h"
@@ -21,7 +21,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,36 +44,6 @@ QLabel* caption(const char* text, QWidget* parent) {
     return new QLabel(QString::fromUtf8(text), parent);
 }
 
-// The keys of a typed entry: Enter evaluates it at once, any other key marks it typed. The
-// entry takes at most `maxLength` typed characters; the window's own texts may be longer (a
-// Tidle read of FF shows "25500").
-class TypedKeys : public QObject {
-public:
-    TypedKeys(QLineEdit* edit, int maxLength, bool* typed, std::function<void()> evaluate)
-        : QObject(edit), edit_(edit), maxLength_(maxLength), typed_(typed),
-          evaluate_(std::move(evaluate)) {
-        edit->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            evaluate_();
-            return false;
-        }
-        *typed_ = true;
-        const bool printable = !key->text().isEmpty() && key->text().at(0).isPrint();
-        return printable && edit_->text().size() - edit_->selectedText().size() >= maxLength_;
-    }
-
-private:
-    QLineEdit* edit_;
-    int maxLength_;
-    bool* typed_;
-    std::function<void()> evaluate_;
-};
-
 QLineEdit* typedEdit(const QString& name, const QString& text, QWidget* parent) {
     auto* edit = new QLineEdit(text, parent);
     edit->setObjectName(name);
@@ -92,7 +61,7 @@ TemperatureSensorPanel::TemperatureSensorPanel(MainFrame* frame,
     io_ = new RegisterIo(
         frame->registerIo([this]() -> std::optional<std::uint8_t> { return DeviceAddress; }));
     poll_ = new CyclicRead(
-        QStringLiteral("PollTimer"), 0, [this] { return pollOnce(); }, this);
+        frame, QStringLiteral("PollTimer"), 0, [this] { return pollOnce(); }, this);
     connect(poll_, &CyclicRead::stopped, this, &TemperatureSensorPanel::endPolling);
     buildForm();
     FormCreate();
@@ -142,6 +111,7 @@ void TemperatureSensorPanel::buildForm() {
         btnPoll->setCheckable(true);
         tempLayout->addWidget(btnPoll, 3, 1);
         connect(btnPoll, &QPushButton::clicked, this, &TemperatureSensorPanel::btnPollClick);
+        poll_->setControl(btnPoll);
     }
 
     QGroupBox* grbConfig = namedGroup("grbConfig", "Configuration Register", this);
@@ -235,9 +205,8 @@ QWidget* TemperatureSensorPanel::buildThreshold(Threshold& threshold, const char
     if (design_.typedThresholds) {
         threshold.edit = typedEdit(QStringLiteral("edt") + n, celsius, box);
         value = threshold.edit;
-        new TypedKeys(threshold.edit, 7, threshold.typed,
-                      [this, &threshold] { evaluateThreshold(threshold); });
-        new FieldExitWatcher(threshold.edit, [this, &threshold] { evaluateThreshold(threshold); });
+        new TypedEntry(threshold.edit, 7, threshold.typed,
+                       [this, &threshold] { evaluateThreshold(threshold); });
         layout->addWidget(new QLabel(n + QStringLiteral(" (°C)"), box), 1, 1);
     } else {
         threshold.celsius = readout(QStringLiteral("txt") + n, celsius + QStringLiteral("°C"), box);
@@ -288,8 +257,8 @@ QWidget* TemperatureSensorPanel::buildTidle() {
     buttons->addWidget(AdvGlowButton2);
     buttons->addWidget(AdvGlowButton1);
     layout->addLayout(buttons, 2, 0, 1, 3);
-    new TypedKeys(edtTidle, 4, &TidleTyped, [this] { edtTidleExit(); });
-    new FieldExitWatcher(edtTidle, [this] { edtTidleExit(); });
+    // A Tidle read of FF shows "25500", more than the four characters the entry takes as typed.
+    new TypedEntry(edtTidle, 4, &TidleTyped, [this] { edtTidleExit(); });
     connect(spnTidle, &UpDownButtons::upClicked, this, &TemperatureSensorPanel::spnTidleUpClick);
     connect(spnTidle, &UpDownButtons::downClicked, this,
             &TemperatureSensorPanel::spnTidleDownClick);

@@ -1,0 +1,84 @@
+// A typed cell keeps every digit, over every editable grid of every window and of the editors it
+// opens (the expert modes' message and sequence editors): two keys typed into a cell, then Enter,
+// leave both characters in the cell (a cell of one character, the one typed last).
+
+#include "conformance/EveryWindow.h"
+#include "ui/core/TypingLimit.h"
+
+#include <QAbstractItemView>
+#include <QHeaderView>
+
+using namespace conformance;
+
+namespace {
+// Opens the editors a window opens for editing: a key in its message grid opens the message
+// editor, a double click on its sequence the sequence editor.
+void openEditors(OpenWindow& open) {
+    if (auto* grid = open.window->findChild<QWidget*>(QStringLiteral("grdData")))
+        QTest::keyClick(grid, Qt::Key_1);
+    if (auto* sequence = open.window->findChild<QWidget*>(QStringLiteral("edtSequence")))
+        QTest::mouseDClick(sequence, Qt::LeftButton);
+    open.rig.settle();
+}
+
+QModelIndex firstEditableCell(const QAbstractItemView* view) {
+    const QAbstractItemModel* model = view->model();
+    for (int row = 0; row < std::min(model->rowCount(), 4); ++row)
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            if (model->flags(index) & Qt::ItemIsEditable)
+                return index;
+        }
+    return {};
+}
+} // namespace
+
+class TypedCellsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { isolateSettings(settings_); }
+    void cellKeepsEveryDigit_data() { addWindowRows(); }
+    void cellKeepsEveryDigit();
+
+private:
+    QTemporaryDir settings_;
+};
+
+void TypedCellsTest::cellKeepsEveryDigit() {
+    QFETCH(QByteArray, item);
+    OpenWindow open(item);
+    QVERIFY(open.window);
+    openEditors(open);
+    for (QAbstractItemView* view : open.window->findChildren<QAbstractItemView*>()) {
+        // (Views without a name are parts of Qt's own widgets, a calendar's.)
+        if (!view->isVisible() || !view->model() || view->objectName().isEmpty() ||
+            view->editTriggers() == QAbstractItemView::NoEditTriggers)
+            continue;
+        const QModelIndex cell = firstEditableCell(view);
+        if (!cell.isValid())
+            continue;
+        const QByteArray name = where(open.window, view);
+        view->window()->activateWindow();
+        QApplication::setActiveWindow(view->window());
+        view->setFocus(Qt::MouseFocusReason);
+        view->setCurrentIndex(cell);
+        open.rig.settle();
+        int limit = 2;
+        for (const Qt::Key key : {Qt::Key_1, Qt::Key_2}) {
+            QWidget* target = QApplication::focusWidget();
+            QVERIFY2(target, (name + ": no focus").constData());
+            QTest::keyClick(target, key);
+            if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+                limit = std::min(limit, typingLimit(editor));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        open.rig.settle();
+        // A cell of one character holds the character typed last.
+        const QString kept = cell.data(Qt::EditRole).toString().trimmed();
+        QVERIFY2(kept == (limit == 1 ? QStringLiteral("2") : QStringLiteral("12").left(limit)),
+                 (name + " kept \"" + kept.toUtf8() + "\" of 1 and 2").constData());
+    }
+}
+
+QTEST_MAIN(TypedCellsTest)
+#include "typed_cells_qtest.moc"

@@ -1,0 +1,140 @@
+// Every reader refuses what it cannot read, at once: every Open command of every window (the
+// actions named mnuOpen or mnuLoad), given a pipe, a device, a folder or a file larger than any
+// format holds, shows one box that names the file and the reason, sends nothing and changes
+// nothing in the window; the bench file of ADAPTER_BENCH is refused the same way. A reader that
+// blocked on the pipe or read the device would hang the test instead.
+
+#include "conformance/EveryWindow.h"
+
+#include <QAbstractItemView>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+using namespace conformance;
+
+namespace {
+
+struct BadFile {
+    const char* kind;
+    QString path;
+    const char* reason; // a part of the box's text
+};
+
+// A pipe, a device, a folder and a file of 4 GiB and one byte (sparse: it takes no room).
+std::vector<BadFile> badFiles(const QTemporaryDir& folder) {
+    const QString pipe = folder.filePath(QStringLiteral("pipe.bin"));
+    if (::mkfifo(QFile::encodeName(pipe).constData(), 0600) != 0)
+        qFatal("no pipe");
+    const QString large = folder.filePath(QStringLiteral("large.bin"));
+    QFile file(large);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize((qint64{1} << 32) + 1))
+        qFatal("no large file");
+    const QString sub = folder.filePath(QStringLiteral("folder.bin"));
+    QDir().mkpath(sub);
+    return {{"pipe", pipe, "not a regular file"},
+            {"device", QStringLiteral("/dev/zero"), "not a regular file"},
+            {"folder", sub, "not a regular file"},
+            {"oversized", large, "more than"}};
+}
+
+// What the window shows: its caption, its line edits and the cells its grids show first.
+QStringList snapshot(QWidget* window) {
+    QStringList shown{window->windowTitle()};
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>())
+        shown << edit->text();
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        const QAbstractItemModel* model = view->model();
+        if (!model)
+            continue;
+        for (int row = 0; row < std::min(model->rowCount(), 64); ++row)
+            for (int column = 0; column < model->columnCount(); ++column)
+                shown << model->index(row, column).data().toString();
+    }
+    return shown;
+}
+
+// The exceptions: a window and the kind of file its Open takes, with the reason.
+struct Exception {
+    const char* window;
+    const char* kind; // nullptr: every kind
+    const char* reason;
+};
+constexpr Exception exceptions[] = {
+    {"frmLargeFlash", nullptr,
+     "the flash programmer reads its file on its own; its reader is being made the shared one"},
+    {"kelmora::TfrmSAA1064", "oversized",
+     "a data file is read as far as its first record, which is all the window shows: a longer "
+     "file costs nothing and is taken as any file is"},
+};
+
+bool excepted(const QWidget* window, const char* kind) {
+    for (const Exception& e : exceptions)
+        if (windowName(window) == e.window && (!e.kind || qstrcmp(e.kind, kind) == 0))
+            return true;
+    return false;
+}
+
+} // namespace
+
+class RefusedFilesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { isolateSettings(settings_); }
+    void everyOpenRefuses_data() { addWindowRows(); }
+    void everyOpenRefuses();
+#ifndef CONFORMANCE_PARDUNE
+    void benchFileRefused();
+#endif
+
+private:
+    QTemporaryDir settings_;
+};
+
+void RefusedFilesTest::everyOpenRefuses() {
+    QFETCH(QByteArray, item);
+    OpenWindow open(item);
+    QVERIFY(open.window);
+    QTemporaryDir folder;
+    const std::vector<BadFile> files = badFiles(folder);
+    for (QAction* command : open.window->findChildren<QAction*>()) {
+        if (command->objectName() != QLatin1String("mnuOpen") &&
+            command->objectName() != QLatin1String("mnuLoad"))
+            continue;
+        for (const BadFile& bad : files) {
+            if (excepted(open.window, bad.kind))
+                continue;
+            const QByteArray name = open.window->objectName().toUtf8() + '/' +
+                                    command->objectName().toUtf8() + " " + bad.kind;
+            const QStringList before = snapshot(open.window);
+            open.forget();
+            open.rig.dialogs.files.push_back({bad.path});
+            command->trigger();
+            open.rig.settle();
+            const QStringList boxes = open.boxes();
+            QVERIFY2(boxes.size() == 1, (name + ": " + boxes.join('|').toUtf8()).constData());
+            QVERIFY2(boxes[0].contains(QFileInfo(bad.path).fileName()) &&
+                         boxes[0].contains(QLatin1String(bad.reason)),
+                     (name + ": " + boxes[0].toUtf8()).constData());
+            QVERIFY2(open.frames().empty(), (name + " sent a frame").constData());
+            QVERIFY2(snapshot(open.window) == before, (name + " changed the window").constData());
+        }
+    }
+}
+
+#ifndef CONFORMANCE_PARDUNE
+void RefusedFilesTest::benchFileRefused() {
+    QTemporaryDir folder;
+    for (const BadFile& bad : badFiles(folder)) {
+        std::string error;
+        QVERIFY2(!loadBench(bad.path.toStdString(), error), bad.kind);
+        const QString text = QString::fromStdString(error);
+        QVERIFY2(text.contains(QFileInfo(bad.path).fileName()) &&
+                     text.contains(QLatin1String(bad.reason)),
+                 qPrintable(text));
+    }
+}
+#endif
+
+QTEST_MAIN(RefusedFilesTest)
+#include "refused_files_qtest.moc"
