@@ -414,18 +414,23 @@ std::optional<TAdapterStatus> RegisterRowsPanel::writeRun(RegisterRun run, Regis
 }
 
 TAdapterStatus RegisterRowsPanel::read(const RegisterTransfer& transfer, RegisterIo::Show show) {
-    TAdapterStatus status = readRun(transfer.first, show);
-    if (transfer.then.count)
-        status = readRun(transfer.then, show);
-    return status;
+    // The second run goes also when the first failed; the transfer failed all the same.
+    const RegisterIo::Operation both(io_);
+    const TAdapterStatus status = readRun(transfer.first, show);
+    if (!transfer.then.count)
+        return status;
+    const TAdapterStatus then = readRun(transfer.then, show);
+    return status == Status::Success ? then : status;
 }
 
 std::optional<TAdapterStatus> RegisterRowsPanel::write(const RegisterTransfer& transfer,
                                                        RegisterIo::Show show) {
-    auto status = writeRun(transfer.first, show);
-    if (status && transfer.then.count)
-        status = writeRun(transfer.then, show);
-    return status;
+    const RegisterIo::Operation both(io_);
+    const auto status = writeRun(transfer.first, show);
+    if (!status || !transfer.then.count)
+        return status;
+    const auto then = writeRun(transfer.then, show);
+    return !then || *status == Status::Success ? then : status;
 }
 
 void RegisterRowsPanel::readButton(const RegisterTransfer& transfer) {
