@@ -71,7 +71,12 @@ void completeFocusedField(const QWidget* within) {
     if (completing || !focus || (focus != window && !window->isAncestorOf(focus)))
         return;
     const QScopedValueRollback<bool> running(completing, true);
-    const auto watchers = focus->findChildren<FieldExitWatcher*>(Qt::FindDirectChildrenOnly);
+    // The watcher has no meta-object of its own, so findChildren would take every child object
+    // of the field (its validator, its typing filter) for one: pick the watchers by their type.
+    QList<FieldExitWatcher*> watchers;
+    for (QObject* child : focus->children())
+        if (auto* watcher = dynamic_cast<FieldExitWatcher*>(child))
+            watchers << watcher;
     for (auto it = watchers.rbegin(); it != watchers.rend(); ++it)
         (*it)->run();
 }
