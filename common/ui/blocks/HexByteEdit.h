@@ -38,6 +38,7 @@ public:
     Completion completion() const { return completion_; }
     void setCompletion(Completion completion) { completion_ = completion; }
     void setChangeHandling(bool on) { changeHandling_ = on; }
+    bool changeHandling() const { return changeHandling_; }
 
     // The text read as hex ("$" in front); shows the conversion error when it is no number (once
     // for an entry, see above).

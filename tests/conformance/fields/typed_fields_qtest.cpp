@@ -226,8 +226,9 @@ void TypedFieldsTest::badEntryShowsOneBox() {
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(field, Qt::Key_Tab);
         open.rig.settle();
+        // A field without change handling takes any text and reports it only when it is used.
         const auto* hex = qobject_cast<HexByteEdit*>(field);
-        if (hex && hex->digits() == 2)
+        if (hex && hex->digits() == 2 && hex->changeHandling())
             QVERIFY2(open.boxes().size() == 1,
                      (name + ": " + open.boxes().join('|').toUtf8()).constData());
         else
