@@ -39,7 +39,7 @@ struct ParduneRig : pardune::ParduneBench {
         QSettings(pardune::TfrmMain::Organisation, pardune::TfrmMain::Application)
             .setValue("ShowSplash", false);
         std::string error;
-        const auto bench = parseBench(defaultSpiBenchText(), error);
+        const auto bench = parseBench(pardune::defaultBenchText(), error);
         if (!bench || !applyBench(*bench, kit, error))
             qFatal("bench: %s", error.c_str());
         start();

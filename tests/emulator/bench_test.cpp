@@ -175,7 +175,7 @@ TEST(BenchFile, Errors) {
     }
     std::string error;
     EXPECT_FALSE(loadBench("/nonexistent/bench.ini", error));
-    EXPECT_EQ(error, "cannot open /nonexistent/bench.ini");
+    EXPECT_EQ(error, "bench.ini was not opened: No such file or directory");
 }
 
 TEST(KitFromEnvironment, SimulatorWithBenchAndFrameLog) {

@@ -345,9 +345,6 @@ void TfrmSAA1064::mnuOpenExecute() {
             chosen.fileName, std::numeric_limits<qint64>::max(), head, sizeof head);
         const auto parsed =
             Saa1064File::parse(QByteArrayView(head, read.ok() ? read.bytesRead : 0));
-        // A file the reader refuses changes nothing.
-        if (read.ok())
-            DataModified = false;
         if (!read.ok()) {
             dialogs().error(this, read.message);
         } else if (parsed.outcome == Saa1064File::Outcome::BadSignature) {

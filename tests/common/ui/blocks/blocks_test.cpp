@@ -10,6 +10,7 @@
 #include "ui/blocks/BitBoxGroup.h"
 #include "ui/blocks/HexByteEdit.h"
 #include "ui/blocks/RegisterRow.h"
+#include "ui/core/TypingLimit.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -55,7 +56,7 @@ void BlocksTest::hexFieldActsOnAllDigitsOnly() {
     field.setText(QStringLiteral("G1")); // pasted: no number
     QCOMPARE(changed.size(), 2);
     QCOMPARE(dialogs.lastText(), QStringLiteral("'$G1' is not a valid integer value"));
-    QCOMPARE(field.maxLength(), 2);
+    QCOMPARE(typingLimit(&field), 2);
 }
 
 void BlocksTest::hexFieldCompletion_data() {

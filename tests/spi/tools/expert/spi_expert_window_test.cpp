@@ -3,6 +3,7 @@
 // about unsaved changes.
 
 #include "SpiExpertBench.h"
+#include "ui/core/TypingLimit.h"
 
 #include "tools/MessageEditor.h"
 #include "tools/SPIDataFile.h"
@@ -404,7 +405,7 @@ private slots:
             editor->grdWrite->editItem(editor->grdWrite->item(0, column));
             auto* cell = qobject_cast<QLineEdit*>(editor->grdWrite->focusWidget());
             QVERIFY(cell);
-            QCOMPARE(cell->maxLength(), 2);
+            QCOMPARE(typingLimit(cell), 2);
             for (const Qt::Key key : keys)
                 QTest::keyClick(cell, key);
             QCoreApplication::processEvents(); // Return ends the edit once control returns
