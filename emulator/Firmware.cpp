@@ -142,7 +142,7 @@ bool Firmware::handleSpi(std::span<const std::uint8_t> frame) {
             return false;
         spi_.transaction(frame.subspan(4, 1), 1);
         spi_.transaction(frame.subspan(5, count16(frame, 2)), count16(frame, 2));
-        answer({Status::Success});
+        answer({Status::Success, Status::Success}); // two bytes, whatever was written
         return true;
     }
     case Cmd::SpiSetClock:

@@ -1,6 +1,7 @@
-// The definition-file reader on arbitrary bytes: a device it takes has at most 256 registers, and
-// what it read reads back the same after the writer wrote it (into an empty file and merged into
-// the bytes it came from).
+// The definition-file reader on arbitrary bytes, in memory: a device it takes has at most 256
+// registers, and what it read reads back the same after the writer wrote it into a new file and
+// merged it into the bytes it came from (as Save or as Save As, by the input), whatever their
+// encoding and line ends. Bytes it refuses are refused with a reason.
 
 #include "tools/DeviceFiles.h"
 
@@ -25,13 +26,15 @@ QString reread(const QString& value) {
     return value;
 }
 
-void checkSame(const Device& written, const Device& read) {
-    check(read.address == reread(written.address));
-    check(read.maxRegister == written.maxRegister);
-    check(read.name == reread(written.name));
+void checkSame(const Device& written, const QByteArray& bytes) {
+    const ReadResult read = readDefinition(bytes);
+    check(read.ok);
+    check(read.device.address == reread(written.address));
+    check(read.device.maxRegister == written.maxRegister);
+    check(read.device.name == reread(written.name));
     for (int i = 0; i <= written.maxRegister; ++i) {
-        check(read.values[i] == reread(written.values[i]));
-        check(read.descriptions[i] == reread(written.descriptions[i]));
+        check(read.device.values[i] == reread(written.values[i]));
+        check(read.device.descriptions[i] == reread(written.descriptions[i]));
     }
 }
 } // namespace
@@ -47,13 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(device.maxRegister >= 0 && device.maxRegister <= MaxRegisterLimit);
     check(printLines(device).size() == device.maxRegister + 4);
 
-    const ReadResult fresh = readDefinition(writeDefinition({}, device, SaveKind::Replace));
-    check(fresh.ok);
-    checkSame(device, fresh.device);
-    for (const SaveKind kind : {SaveKind::Update, SaveKind::Replace}) {
-        const ReadResult merged = readDefinition(writeDefinition(bytes, device, kind));
-        check(merged.ok);
-        checkSame(device, merged.device);
-    }
+    checkSame(device, writeDefinition({}, device, SaveKind::Replace));
+    const SaveKind kind = size % 2 == 0 ? SaveKind::Update : SaveKind::Replace;
+    checkSame(device, writeDefinition(bytes, device, kind));
     return 0;
 }

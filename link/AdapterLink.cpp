@@ -258,6 +258,17 @@ std::uint32_t AdapterLink::transferDone(KitStatus status, std::uint32_t moved) {
 
 std::uint32_t AdapterLink::bulk(bool read, std::uint32_t length, std::uint8_t* buffer) {
     lastError_ = LinkError::None;
+    if (pinned_ && activeDevice_ != pinned_) {
+        lastError_ = LinkError::NoAdapter;
+        return 0;
+    }
+    ++transfers_;
+    const std::uint32_t moved = bulkOnActive(read, length, buffer);
+    --transfers_;
+    return moved;
+}
+
+std::uint32_t AdapterLink::bulkOnActive(bool read, std::uint32_t length, std::uint8_t* buffer) {
     if (!deviceInfoOk())
         return 0;
     std::uint32_t moved = 0;

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What the link needs of the window that owns it.
@@ -115,6 +116,24 @@ public:
     std::uint32_t productIdAt(int deviceNumber);
 
     DeviceHandle activeDevice() const { return activeDevice_; }
+    // True while a transfer runs (its message box included).
+    bool transferring() const { return transfers_ > 0; }
+
+    // Repeated work stays on the adapter it started on: while a Pin holds, a transfer reaches
+    // only that adapter; with another one active (or none) it is refused before anything is
+    // sent, without a message (LinkError::NoAdapter, 0 bytes moved).
+    class Pin {
+    public:
+        Pin(AdapterLink& link, DeviceHandle device)
+            : link_(link), before_(std::exchange(link.pinned_, device)) {}
+        ~Pin() { link_.pinned_ = before_; }
+        Pin(const Pin&) = delete;
+        Pin& operator=(const Pin&) = delete;
+
+    private:
+        AdapterLink& link_;
+        DeviceHandle before_;
+    };
     void clearActiveDevice() { activeDevice_ = 0; }
     std::uint32_t readPipe() const { return readPipe_; }
     std::uint32_t writePipe() const { return writePipe_; }
@@ -128,6 +147,7 @@ private:
     void deviceDetach(DeviceHandle device);
     void deviceRefused(const UsbDeviceInfo& info, KitStatus status, bool noPermission);
     std::uint32_t bulk(bool read, std::uint32_t length, std::uint8_t* buffer);
+    std::uint32_t bulkOnActive(bool read, std::uint32_t length, std::uint8_t* buffer);
     bool deviceInfoOk();
     // Reports a failed transfer and gives the device information back; returns `moved`.
     std::uint32_t transferDone(KitStatus status, std::uint32_t moved);
@@ -138,6 +158,8 @@ private:
     bool registered_ = false;
     // GUI thread only.
     DeviceHandle activeDevice_ = 0;
+    DeviceHandle pinned_ = 0; // 0: none
+    int transfers_ = 0;
     std::uint32_t readPipe_ = 0;
     std::uint32_t writePipe_ = 0;
     LinkError lastError_ = LinkError::None;

@@ -13,11 +13,19 @@ bool refuse(AdapterLink& link, const std::string& text) {
     return false;
 }
 
-// The answer of a write command: read, never looked at. Returns the bytes that came.
+// The answer of a write command: read, its bytes not looked at. Returns the bytes that came.
 std::uint32_t readAnswer(AdapterLink& link, std::size_t length,
                          std::vector<std::uint8_t>& ReceiveBuffer) {
     ReceiveBuffer.assign(length, 0);
     return link.BulkRead(static_cast<std::uint32_t>(length), ReceiveBuffer.data());
+}
+// The adapter answers every 0x63 frame with two bytes: an answer that timed out or came short
+// means the write did not happen as sent.
+constexpr std::size_t WriteAnswerLength = 2;
+TAdapterStatus writeAnswered(AdapterLink& link, std::vector<std::uint8_t>& ReceiveBuffer) {
+    return readAnswer(link, WriteAnswerLength, ReceiveBuffer) == WriteAnswerLength
+               ? Status::SpiTransmissionComplete
+               : Status::HardwareNotDetected;
 }
 } // namespace
 
@@ -58,8 +66,7 @@ TAdapterStatus SPI_WriteByteOC(AdapterLink& link, std::uint8_t OpCode, std::uint
         ReceiveBuffer[0] = Status::HardwareNotDetected;
         return Status::HardwareNotDetected;
     }
-    readAnswer(link, 2, ReceiveBuffer);
-    return Status::SpiTransmissionComplete;
+    return writeAnswered(link, ReceiveBuffer);
 }
 
 SpiWriteResult SPI_WriteArrayOC(AdapterLink& link, std::uint8_t OpCode, std::uint8_t WriteOpCode,
@@ -82,8 +89,7 @@ SpiWriteResult SPI_WriteArrayOC(AdapterLink& link, std::uint8_t OpCode, std::uin
         link.BulkWrite(static_cast<std::uint32_t>(frame.size()), frame.data()));
     if (result.sent != frame.size())
         return result;
-    readAnswer(link, 2, ReceiveBuffer);
-    result.status = Status::SpiTransmissionComplete;
+    result.status = writeAnswered(link, ReceiveBuffer);
     return result;
 }
 

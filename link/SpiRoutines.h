@@ -25,18 +25,20 @@ std::uint8_t SPI_Write(AdapterLink& link, std::uint16_t nBytes,
 
 // 0x63: OpCode alone, then WriteOpCode, Subaddress, DataByte. `ReceiveBuffer` gets the 2-byte
 // answer (sized 2; what did not come stays 0); not sent: ReceiveBuffer[0] = 255. Returns the
-// status to show: 74 when sent, 255 when not.
+// status to show: 74 when the frame went whole and both answer bytes came, else 255 (an answer
+// that timed out or came short is a write that failed: the adapter always answers).
 TAdapterStatus SPI_WriteByteOC(AdapterLink& link, std::uint8_t OpCode, std::uint8_t WriteOpCode,
                                std::uint8_t Subaddress, std::uint8_t DataByte,
                                std::vector<std::uint8_t>& ReceiveBuffer);
 
 struct SpiWriteResult {
     std::uint16_t sent = 0;                              // bytes BulkWrite moved
-    TAdapterStatus status = Status::HardwareNotDetected; // 74 when the frame went whole
+    TAdapterStatus status = Status::HardwareNotDetected; // 74: went whole and was answered
 };
 
 // 0x63: OpCode alone, then WriteOpCode, Subaddress and NumBytes bytes of DataPointer: a frame of
-// NumBytes + 7 bytes. `sent` is compared by callers with NumBytes + 7. ReceiveBuffer as above.
+// NumBytes + 7 bytes. `sent` is compared by callers with NumBytes + 7. ReceiveBuffer and status
+// as above: a frame that went whole but whose answer did not come whole has status 255.
 SpiWriteResult SPI_WriteArrayOC(AdapterLink& link, std::uint8_t OpCode, std::uint8_t WriteOpCode,
                                 std::uint8_t Subaddress, std::uint16_t NumBytes,
                                 std::span<const std::uint8_t> DataPointer,

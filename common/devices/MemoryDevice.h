@@ -14,6 +14,9 @@
 #include <span>
 #include <string>
 
+// What an operation does with the chip: reads only, or writes (and so needs what a write sends).
+enum class MemoryAccess : std::uint8_t { Read, Write };
+
 struct MemoryGeometry {
     std::size_t size = 0;        // bytes
     std::size_t blockSize = 256; // bytes one read moves; blocks start at multiples of it

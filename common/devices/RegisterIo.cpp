@@ -68,6 +68,14 @@ TAdapterStatus RegisterIo::shown(TAdapterStatus status, Show show) const {
 }
 
 void RegisterIo::show(TAdapterStatus status) const {
+    if (operation_ && status != Status::Success && !operation_->failure_)
+        operation_->failure_ = status;
     if (sink_)
         sink_(status);
+}
+
+RegisterIo::Operation::~Operation() {
+    io_.operation_ = outer_;
+    if (failure_)
+        io_.show(*failure_);
 }

@@ -66,6 +66,25 @@ public:
         return status != Status::Success && !addressRefused_;
     }
 
+    // One button's transfers that go on after a failure (reads applied each on its own success):
+    // while an Operation lives, the first failure shown is noted, and as it ends that failure is
+    // shown again, so that a later transfer's success never covers it.
+    class Operation {
+    public:
+        explicit Operation(RegisterIo& io) : io_(io), outer_(io.operation_) {
+            io.operation_ = this;
+        }
+        ~Operation();
+        Operation(const Operation&) = delete;
+        Operation& operator=(const Operation&) = delete;
+
+    private:
+        friend class RegisterIo;
+        RegisterIo& io_;
+        Operation* outer_;
+        std::optional<TAdapterStatus> failure_;
+    };
+
 private:
     TAdapterStatus shown(TAdapterStatus status, Show show) const;
     // The window's address now; records whether it was refused.
@@ -75,4 +94,5 @@ private:
     StatusSink sink_;
     Address address_;
     bool addressRefused_ = false;
+    Operation* operation_ = nullptr;
 };

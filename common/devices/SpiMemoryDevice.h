@@ -9,8 +9,9 @@
 // A read moves at most one block (the whole chip up to 256 bytes, else 256 bytes) with the SPI
 // read routines of the link (0x61 for one address byte, 0x62 for two and three); a page write is
 // the write-enable opcode alone followed by the write opcode, the address bytes and the data
-// (0x63), whose 2-byte answer is read and not looked at. SPI chips have no device address and
-// give no status: a frame that went whole counts as success, anything else as 255.
+// (0x63), which the adapter answers with two bytes. SPI chips have no device address and give no
+// status: a read counts as success when its frame went whole and every byte came, a page write
+// when its frame went whole and both answer bytes came; anything else is 255.
 
 #include "devices/MemoryDevice.h"
 

@@ -123,14 +123,16 @@ namespace {
 // Opens a regular file of at most maxBytes for reading into `file` (its size in `size`), or says
 // why not in `failure` and `reason`.
 bool openRegularFile(const QString& path, qint64 maxBytes, Access access, QFile& file, qint64& size,
-                     ReadFailure& failure, QString& reason) {
+                     ReadFailure& failure, QString& reason, bool unbuffered = false) {
     const auto refuse = [&](ReadFailure f, const QString& why) {
         failure = f;
         reason = why;
         return false;
     };
-    const QIODevice::OpenMode mode =
+    QIODevice::OpenMode mode =
         access == Access::ReadWrite ? QIODevice::ReadWrite : QIODevice::ReadOnly;
+    if (unbuffered)
+        mode |= QIODevice::Unbuffered;
 #ifdef Q_OS_UNIX
     // Open without blocking (a pipe would wait for a writer) and look at what was opened.
     const QByteArray encoded = QFile::encodeName(path);
@@ -187,6 +189,14 @@ qint64 readFully(QFile& file, char* buffer, qint64 capacity) {
 }
 
 } // namespace
+
+Opened open(const QString& path, qint64 maxBytes, QFile& file) {
+    Opened o;
+    if (!openRegularFile(path, maxBytes, Access::ReadOnly, file, o.fileSize, o.failure, o.reason,
+                         true))
+        o.message = notOpenedText(path, o.reason);
+    return o;
+}
 
 Head readHead(const QString& path, qint64 maxBytes, char* buffer, qint64 capacity, Access access) {
     Head h;

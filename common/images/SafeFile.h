@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFile>
 #include <QSaveFile>
 #include <QString>
 
@@ -96,6 +97,20 @@ struct Head {
     QString message;
     bool ok() const { return failure == ReadFailure::None; }
 };
+
+struct Opened {
+    ReadFailure failure = ReadFailure::None;
+    qint64 fileSize = 0; // the file's size when it was opened
+    QString reason;
+    QString message; // "<file> was not opened: <reason>"
+    bool ok() const { return failure == ReadFailure::None; }
+};
+
+// Opens a regular file of at most `maxBytes` bytes into `file` for a reader that takes it a piece
+// at a time (a file larger than memory should hold); refuses as read() does, before any byte is
+// read. `file` is open only when the result is ok(), unbuffered: each read brings what the file
+// holds at that moment.
+Opened open(const QString& path, qint64 maxBytes, QFile& file);
 
 // Reads the start of a regular file of at most `maxBytes` bytes straight into `buffer`, which
 // the caller owns (no copy, no allocation); refuses as read() does. On a failure the buffer may

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -52,6 +53,8 @@ void prepareKelmoraApplication(QApplication& application) {
     applySlateClassico(application);
     // Not Qt's display name: the platform would append it to every caption.
     setApplicationTitle(QStringLiteral("Kelmora Caldrin"));
+    // The program's own icon, not the toolkit's, in every title bar and system menu.
+    application.setWindowIcon(QIcon(QStringLiteral(":/icons/kelmora.png")));
 }
 
 TfrmMain::TfrmMain(UsbKit* kit, QWidget* parent)

@@ -79,9 +79,7 @@ constexpr std::array<MemoryLauncher, 11> launchers{{
      3,
      3,
      {AddressListTime::BeforeShow, "A0", true},
-     // The RAM window opens at its only address: read from its design's A8, a 2 KB chip's
-     // blocks would run past the chip's last address.
-     {AddressListTime::BeforeShow, "A0", true}},
+     {AddressListTime::BeforeShow, "A0", false}},
     {"4K x 8 (32K bit)", "mnu4Kx8Click", "mnuRAM_32K_bitClick", 4096, "4096 Byte (32768 bit)",
      nullptr, "FFF", "000", "7FF", "800", 3, 3, 3, 4, 3, Keep, Keep},
     {"8K x 8 (64K bit)", "mnu8Kx8Click", "mnuRAM_64K_bitClick", 8192, "8192 Byte (64K bit)",

@@ -178,12 +178,7 @@ void TfrmMessage::buildControls() {
     handlers_[HandlerSequence] = {btnSequence, &TfrmMessage::btnSequenceClick, {}};
     Enable();
     connect(btnSendContinuous, &QPushButton::clicked, this, &TfrmMessage::btnSendContinuousClick);
-    sendLoop_ = new SendLoop(btnSendContinuous, [this] { closeWindow(); });
-    // Another adapter's bus is not the one the sequence was meant for.
-    if (mainFrame_)
-        connect(mainFrame_, &MainFrame::activeAdapterChanged, this, [this] {
-            sendLoop_->interrupt([this] { mainFrame_->ErrorMessage(Status::HardwareNotDetected); });
-        });
+    sendLoop_ = new SendLoop(mainFrame_, btnSendContinuous, [this] { closeWindow(); });
 
     edtSequence = new QLineEdit(this);
     edtSequence->setObjectName(QStringLiteral("edtSequence"));

@@ -7,6 +7,7 @@
 #include "shell/SPI_Config.h"
 #include "shell/Splash.h"
 #include "shell/Warning.h"
+#include "ui/frame/DialogSeam.h"
 #include "ui/frame/FrameSteps.h"
 #include "ui/frame/SlateClassico.h"
 #include "ui/frame/StatusPanels.h"
@@ -17,6 +18,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -74,13 +76,16 @@ const std::vector<PanelSpec>& spiPanels() {
 
 void prepareParduneApplication(QApplication& application) {
     applySlateClassico(application);
+    // The program's own icon, not the toolkit's, in every title bar and system menu.
+    application.setWindowIcon(QIcon(QStringLiteral(":/icons/pardune.png")));
 }
 
 TfrmMain* createPardune(UsbKit* kit) {
     auto* frame = new TfrmMain(kit); // deletes itself when closed
     if (frame->ShowSplash)
         new TfrmSplash(*frame);
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Pardune"));
+    // Not Qt's display name: the platform would append it to every caption.
+    setApplicationTitle(QStringLiteral("Pardune"));
     return frame;
 }
 

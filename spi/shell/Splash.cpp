@@ -64,9 +64,9 @@ TfrmSplash::TfrmSplash(TfrmMain& frame) : DeviceWindow(&frame, splashOptions()),
     FormCreate();
     showInFrame();
     if (QMdiSubWindow* sub = subWindow()) {
-        // Only a close box in the title bar.
+        // Only a close box in the title bar (the style draws it only with the system menu).
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowCloseButtonHint);
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
         sub->adjustSize();
         sub->show();
         centre();

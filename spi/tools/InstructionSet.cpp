@@ -95,17 +95,24 @@ std::optional<std::uint8_t> InstructionSet::opcode(QLineEdit* edit) {
     return static_cast<std::uint8_t>(*value);
 }
 
-std::optional<SpiOpcodes> InstructionSet::opcodes() {
-    const auto read = opcode(edtReadOpCode);
-    if (!read)
-        return std::nullopt;
+std::optional<SpiOpcodes> InstructionSet::opcodes(MemoryAccess access) {
+    SpiOpcodes opcodes;
+    if (access == MemoryAccess::Read) {
+        const auto read = opcode(edtReadOpCode);
+        if (!read)
+            return std::nullopt;
+        opcodes.read = *read;
+        return opcodes;
+    }
     const auto write = opcode(edtWriteOpCode);
     if (!write)
         return std::nullopt;
     const auto enable = opcode(edtWREN);
     if (!enable)
         return std::nullopt;
-    return SpiOpcodes{.read = *read, .write = *write, .writeEnable = *enable};
+    opcodes.write = *write;
+    opcodes.writeEnable = *enable;
+    return opcodes;
 }
 
 // One plain write frame of the edits' opcodes, in their order.

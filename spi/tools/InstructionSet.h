@@ -31,9 +31,10 @@ public:
     InstructionSet(MainFrame* frame, bool bulkErase, const InstructionSetHints& hints,
                    QWidget* parent);
 
-    // The read, write and write-enable opcodes as the edits give them; nullopt after the
-    // conversion error's box.
-    std::optional<SpiOpcodes> opcodes();
+    // The opcodes an access sends as the edits give them: a read its read opcode, a write the
+    // write-enable and the write opcode. The others are not looked at (and keep their defaults).
+    // nullopt after the conversion error's box.
+    std::optional<SpiOpcodes> opcodes(MemoryAccess access);
 
     QLineEdit* edtWREN = nullptr;
     QLineEdit* edtWRDI = nullptr;

@@ -2,6 +2,7 @@
 
 #include "devices/SpiMemoryDevice.h"
 #include "images/ImageDialogs.h"
+#include "images/SafeFile.h"
 #include "ui/core/HexText.h"
 #include "ui/frame/DialogSeam.h"
 #include "ui/frame/MainFrame.h"
@@ -199,14 +200,26 @@ void TfrmLargeFlash::mnuOpenClick() {
     const FileDialogResult chosen = dialogs().openFile(this, dialog);
     if (!chosen.accepted())
         return;
+    // Only a regular file the chip can hold is taken; anything else is refused at once, before a
+    // byte is read, and the window keeps the file it had.
+    QFile probe;
+    const SafeFile::Opened opened = openFile(chosen.fileName, probe);
+    if (!opened.ok()) {
+        dialogs().error(this, opened.message);
+        return;
+    }
+    probe.close();
     openDefaultExt_ = QStringLiteral("bin");
     setCaption(chosen.fileName);
     DataFileName = chosen.fileName;
     const QFileInfo info(chosen.fileName);
     lblFileName->setText(info.fileName());
     lblFileLocation->setText(shortenedFolder(info.absolutePath(), lblFileLocation, 200));
-    if (info.exists())
-        lblFileSize->setText(QString::number(info.size()));
+    lblFileSize->setText(QString::number(opened.fileSize));
+}
+
+SafeFile::Opened TfrmLargeFlash::openFile(const QString& path, QFile& file) const {
+    return SafeFile::open(path, static_cast<qint64>(deviceSize()), file);
 }
 
 bool TfrmLargeFlash::openDataFile(QFile& file) {
@@ -214,20 +227,15 @@ bool TfrmLargeFlash::openDataFile(QFile& file) {
         dialogs().inform(this, QString::fromLatin1(NotSpecified));
         return false;
     }
-    file.setFileName(DataFileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        dialogs().error(this, QStringLiteral("Cannot open %1: %2")
-                                  .arg(QDir::toNativeSeparators(DataFileName), file.errorString()));
+    const SafeFile::Opened opened = openFile(DataFileName, file);
+    if (!opened.ok()) {
+        dialogs().error(this, opened.message);
         return false;
     }
-    if (QString::number(file.size()) != lblFileSize->text()) {
+    if (QString::number(opened.fileSize) != lblFileSize->text()) {
         dialogs().error(this,
                         QStringLiteral("%1 is no longer %2 bytes long; open it again.")
                             .arg(QDir::toNativeSeparators(DataFileName), lblFileSize->text()));
-        return false;
-    }
-    if (static_cast<std::size_t>(file.size()) > deviceSize()) {
-        dialogs().inform(this, text(MemImage::kTooLarge));
         return false;
     }
     return true;
@@ -238,7 +246,7 @@ void TfrmLargeFlash::btnWriteClick() {
     QFile file;
     if (!openDataFile(file))
         return;
-    const auto opcodes = instructions->opcodes();
+    const auto opcodes = instructions->opcodes(MemoryAccess::Write);
     if (!opcodes)
         return;
     const std::uint32_t writeCycle = static_cast<std::uint32_t>(spnCycleTime->value());
@@ -249,30 +257,54 @@ void TfrmLargeFlash::btnWriteClick() {
     frame()->beginProgress(ProgressWidth);
     QProgressBar* bar = frame()->pnlStatusBar->progressBar();
     SpiMemoryDevice device(frame()->link(), SpiMemoryDevice::geometryFor(deviceSize()), *opcodes);
-    const std::size_t size = static_cast<std::size_t>(file.size());
+    const std::size_t size = lblFileSize->text().toULongLong();
     const std::size_t pages = (size + page - 1) / page;
-    TAdapterStatus status = Status::SpiTransmissionComplete;
+    std::optional<TAdapterStatus> status = Status::SpiTransmissionComplete;
     std::vector<std::uint8_t> bytes(page);
+    std::size_t written = 0;
     for (std::size_t j = 0; j < pages; ++j) {
-        const qint64 n = file.read(reinterpret_cast<char*>(bytes.data()),
-                                   static_cast<qint64>(std::min(page, size - j * page)));
-        if (n <= 0) {
+        const std::size_t wanted = std::min(page, size - j * page);
+        const qint64 n = file.read(reinterpret_cast<char*>(bytes.data()), qint64(wanted));
+        if (n != qint64(wanted)) {
+            // The file ended (or failed) before the size it had when it was chosen: that is
+            // no fault of the adapter, and no page of it is sent short.
+            fileEndedEarly(file, written + std::size_t(std::max<qint64>(n, 0)), written, size);
+            status.reset();
+            break;
+        }
+        if (device.writePage(j * page, std::span(bytes).first(wanted)) != Status::Success) {
             status = Status::HardwareNotDetected;
             break;
         }
-        if (device.writePage(j * page, std::span(bytes).first(static_cast<std::size_t>(n))) !=
-            Status::Success) {
-            status = Status::HardwareNotDetected;
-            break;
-        }
+        written += wanted;
         if (pages > 1 && bar)
             bar->setValue(static_cast<int>(j * 100 / (pages - 1)));
         device.waitWriteTime(writeCycle);
     }
     file.close();
-    frame()->ErrorMessage(status);
+    if (status)
+        frame()->ErrorMessage(*status);
+    else
+        frame()->setMessage(QString());
     frame()->endProgress(ProgressWidth);
     Enable();
+}
+
+void TfrmLargeFlash::fileEndedEarly(const QFile& file, std::size_t got, std::size_t written,
+                                    std::size_t size) {
+    const QString name = QFileInfo(DataFileName).fileName();
+    const QString what = written == 0 ? QStringLiteral("nothing was written to the chip")
+                                      : QStringLiteral("its first %1 bytes were written to the "
+                                                       "chip (to address 0x%2)")
+                                            .arg(written)
+                                            .arg(hexByte(static_cast<std::uint32_t>(written - 1)));
+    const QString why = file.error() != QFileDevice::NoError
+                            ? QStringLiteral("could not be read after %1 of its %2 bytes (%3)")
+                                  .arg(got)
+                                  .arg(size)
+                                  .arg(file.errorString())
+                            : QStringLiteral("ended after %1 of its %2 bytes").arg(got).arg(size);
+    dialogs().error(this, QStringLiteral("%1 %2; %3.").arg(name, why, what));
 }
 
 // Verify.
@@ -289,7 +321,7 @@ TAdapterStatus TfrmLargeFlash::Verify() {
     QFile file;
     if (!openDataFile(file))
         return Status::VerificationNotCompleted;
-    const auto read = instructions->opcodes();
+    const auto read = instructions->opcodes(MemoryAccess::Read);
     if (!read)
         return Status::VerificationNotCompleted;
     frame()->setMessage(QStringLiteral("<P align=\"center\"><BODY bgcolor=\"clYellow\"><FONT "

@@ -5,6 +5,7 @@
 // bytes), and the instruction set offers the single instructions and the bulk erase. The file is
 // read a page or a block at a time, never whole.
 
+#include "images/SafeFile.h"
 #include "tools/InstructionSet.h"
 #include "ui/frame/DeviceWindow.h"
 
@@ -75,6 +76,11 @@ private:
     // chip; nullopt after a message saying why not.
     bool openDataFile(QFile& file);
     std::size_t deviceSize() const;
+    // The file at `path` opened through the file reader: a regular file the chip can hold.
+    SafeFile::Opened openFile(const QString& path, QFile& file) const;
+    // Write All stopped because the file gave `got` bytes of the `size` it had when it was
+    // chosen; `written` of them went to the chip.
+    void fileEndedEarly(const QFile& file, std::size_t got, std::size_t written, std::size_t size);
     TAdapterStatus VerifyData(std::span<const std::uint8_t> file,
                               std::span<const std::uint8_t> chip, std::size_t address);
 

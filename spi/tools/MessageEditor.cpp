@@ -1,6 +1,7 @@
 #include "tools/MessageEditor.h"
 
 #include "tools/MessageGrid.h"
+#include "tools/SPIDataFile.h"
 #include "tools/Universal_III.h"
 #include "ui/core/HexText.h"
 #include "ui/core/SequenceText.h"
@@ -19,6 +20,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace pardune {
@@ -53,6 +55,15 @@ TfrmEditor::TfrmEditor(TfrmMessage* owner) : QWidget(owner, Qt::Window), owner_(
     edtComments = new QLineEdit(this);
     edtComments->setObjectName(QStringLiteral("edtComments"));
     limitTyping(edtComments, {.characters = 255}); // what a page file keeps of a note
+    // A note is one line of the page file: a pasted line break becomes a blank.
+    connect(edtComments, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const QString line = SPIDataFile::oneLine(text);
+        if (line == text)
+            return;
+        const int cursor = edtComments->cursorPosition();
+        edtComments->setText(line);
+        edtComments->setCursorPosition(std::min<int>(cursor, static_cast<int>(line.size())));
+    });
 
     grdWrite = typedCellRow(this, "grdWrite", MaxBytes, 26, 2, isHexDigit);
     setCellText(0, NewByte);

@@ -10,6 +10,7 @@ namespace SPIDataFile {
 
 namespace {
 const QString NotesMark = QStringLiteral(",Comments: ");
+const QStringView NotesWord = QStringView(NotesMark).mid(1); // "Comments: "
 const QString SequenceMark = QStringLiteral("Sequence:");
 
 enum class LineKind { Skipped, Sequence, Row };
@@ -87,24 +88,40 @@ const QString& header() {
     return text;
 }
 
+QString oneLine(const QString& text) {
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
+        return text;
+    QString line = text;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return line;
+}
+
 QByteArray write(const std::vector<TGridRecord>& rows, const QString& sequence) {
     QString text = header() + QStringLiteral("\r\n");
     for (const TGridRecord& row : rows) {
-        text += row.DelayTime + QLatin1Char(',') + row.DataString;
+        const QString delay = oneLine(row.DelayTime);
+        const QString data = oneLine(row.DataString);
+        // A comma before "Comments: ..." would make the Data the notes.
+        if (!delay.isEmpty() || !data.startsWith(NotesWord))
+            text += delay + QLatin1Char(',');
+        text += data;
         if (!row.Comments.isEmpty())
-            text += NotesMark + row.Comments;
+            text += NotesMark + oneLine(row.Comments);
         text += QStringLiteral("\r\n");
     }
-    text += SequenceMark + sequence + QStringLiteral("\r\n");
+    text += SequenceMark + oneLine(sequence) + QStringLiteral("\r\n");
     return toWindows1252(text);
 }
 
 ReadResult read(QByteArrayView bytes) {
     ReadResult result;
-    QStringList lines = fromWindows1252(bytes).split(QLatin1Char('\n'));
-    for (QString& line : lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    // Lines end with CR LF, LF or CR.
+    QString text = fromWindows1252(bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList lines = text.split(QLatin1Char('\n'));
     if (lines.front() != header()) {
         result.outcome = Outcome::InvalidHeader;
         return result;

@@ -1,5 +1,6 @@
 #pragma once
-// SPI expert page files: Windows-1252 text, lines ended by CR LF (LF alone is read as well).
+// SPI expert page files: Windows-1252 text, lines ended by CR LF (LF alone and CR alone are read
+// as line ends as well).
 //
 //   SPI Data File 2
 //   5,9F,00,00,Comments: id
@@ -8,7 +9,11 @@
 //
 // One line per grid row in row order, the MOSI row and then the MISO row of each message: the
 // Delay cell, ",", the Data cell, then ",Comments: " and the notes when there are any. The
-// "Sequence:" line comes last when written and is taken wherever it stands when read.
+// "Sequence:" line comes last when written and is taken wherever it stands when read. A field
+// never holds a line break: the writer writes each one as a blank, and the message editor keeps
+// them out of notes. A row with no Delay whose Data reads "Comments: ..." (read from a line
+// without a comma) is written without the comma before it, so that it reads back as Data and not
+// as notes: whatever the reader read, the writer writes so that it reads back the same.
 //
 // Reading passes over blank lines and comment lines: a line is a comment when "//" stands
 // before its ",Comments: " (anywhere in a line without notes), so notes may hold "//"
@@ -42,6 +47,9 @@ struct Page {
 
 // The header, one line per row, then "Sequence:" and the sequence.
 QByteArray write(const std::vector<TGridRecord>& rows, const QString& sequence);
+
+// `text` with each line break (CR LF, CR or LF) made one blank: a field as a page line holds it.
+QString oneLine(const QString& text);
 
 enum class Outcome {
     Read,            // `page` holds the file

@@ -7,8 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -36,6 +34,8 @@ MemoryViewOptions spi(MemoryViewOptions o) {
     o.fillToStart = "F";
     o.progressWidth = 220;
     o.writeSuccess = Complete;
+    o.deviceSizeCaption = "Device Size:";
+    o.navigationPanels = true;
     return o;
 }
 
@@ -56,6 +56,8 @@ MemoryViewOptions large(MemoryViewOptions o) {
     o.verifyText = "<P align=\"center\"><BODY bgcolor=\"clYellow\"><FONT color=\"clBlack\"> "
                    "Verifying...please wait</FONT>";
     o.readAllFailure = Status::HardwareNotDetected;
+    // The fill edits have no exit handler here: "Fill with" is taken as typed.
+    o.completeFillWith = false;
     return spi(o);
 }
 
@@ -109,33 +111,21 @@ const SpiMemoryWindowSpec& spiMemoryWindowSpec(SpiMemoryKind kind) {
 
 SpiMemoryWindow::SpiMemoryWindow(MainFrame* frame, SpiMemoryKind kind)
     : MemoryWindowView(frame, spiMemoryWindowSpec(kind).view), config_(spiMemoryWindowSpec(kind)) {
-    instructions = new InstructionSet(frame, config_.bulkErase, {}, this);
-    const int stretch = controlColumn()->count() - 1;
-    controlColumn()->insertWidget(stretch, instructions);
+    // The instruction set on "Device Setup", after the size, page size and write time.
+    QVBoxLayout* setup = controlColumn(ControlPanel::DeviceSetup);
+    instructions = new InstructionSet(frame, config_.bulkErase, {}, setup->parentWidget());
+    setup->insertWidget(setup->count() - 1, instructions);
+    // The byte address again on "Edit", above the fill and copy edits.
+    QVBoxLayout* edit = controlColumn(ControlPanel::Edit);
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Byte Address=0x"), this));
-    lblWordAddress2 = new QLabel(lblWordAddress->text(), this);
+    row->addWidget(new QLabel(QStringLiteral("Byte Address=0x"), edit->parentWidget()));
+    lblWordAddress2 = new QLabel(lblWordAddress->text(), edit->parentWidget());
     lblWordAddress2->setObjectName(QStringLiteral("lblWordAddress2"));
     row->addWidget(lblWordAddress2);
     row->addStretch();
-    controlColumn()->insertLayout(stretch, row);
+    edit->insertLayout(0, row);
     editor()->addAddressLabel(lblWordAddress2);
-    // The column of controls takes the instruction set's width as well. With the instruction set
-    // it is taller than a window in the frame's default size, so it scrolls rather than losing
-    // its last rows.
-    if (auto* panel = findChild<QWidget*>(QStringLiteral("pnlControls"))) {
-        panel->setFixedWidth(std::max(panel->width(), panel->sizeHint().width() + 10));
-        auto* scroll = new QScrollArea(this);
-        scroll->setObjectName(QStringLiteral("scrControls"));
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setWidgetResizable(true);
-        if (QLayout* outer = layout()) {
-            delete outer->replaceWidget(panel, scroll);
-            scroll->setWidget(panel);
-            scroll->setFixedWidth(panel->width() + scroll->verticalScrollBar()->sizeHint().width());
-        }
-    }
+    fitControlPanel();
 
     auto item = [this](const char* name, const char* caption, void (SpiMemoryWindow::*slot)()) {
         QAction* action = fileMenu->addAction(QString::fromUtf8(caption));
@@ -149,8 +139,8 @@ SpiMemoryWindow::SpiMemoryWindow(MainFrame* frame, SpiMemoryKind kind)
     item("mnuExit", "E&xit", &SpiMemoryWindow::mnuExitClick);
 }
 
-std::unique_ptr<MemoryDevice> SpiMemoryWindow::createDevice(std::size_t size) {
-    const auto opcodes = instructions->opcodes();
+std::unique_ptr<MemoryDevice> SpiMemoryWindow::createDevice(std::size_t size, MemoryAccess access) {
+    const auto opcodes = instructions->opcodes(access);
     if (!opcodes)
         return nullptr;
     return std::make_unique<SpiMemoryDevice>(frame()->link(), SpiMemoryDevice::geometryFor(size),

@@ -41,7 +41,7 @@ public slots:
     void mnuExitClick();
 
 protected:
-    std::unique_ptr<MemoryDevice> createDevice(std::size_t size) override;
+    std::unique_ptr<MemoryDevice> createDevice(std::size_t size, MemoryAccess access) override;
 
 private:
     const SpiMemoryWindowSpec& config_;

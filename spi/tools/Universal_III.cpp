@@ -185,7 +185,7 @@ void TfrmMessage::buildControls() {
                                    &TfrmMessage::btnSendContinuousClick);
     btnSendContinuous->setMinimumWidth(
         btnSendContinuous->fontMetrics().horizontalAdvance(SendLoop::runningCaption()) + 24);
-    sendLoop_ = new SendLoop(btnSendContinuous, [this] { closeWindow(); });
+    sendLoop_ = new SendLoop(mainFrame_, btnSendContinuous, [this] { closeWindow(); });
 
     edtSequence = new QLineEdit(QStringLiteral("01,02,03,04,05,06,07,08,09,10"), this);
     edtSequence->setObjectName(QStringLiteral("edtSequence"));
@@ -416,7 +416,7 @@ void TfrmMessage::btnSendAllClick() {
 bool TfrmMessage::sequencePass() {
     const QString text = edtSequence->text();
     const int count = SequenceText::entryCount(text);
-    for (int i = 1; i <= count; ++i) {
+    for (int i = 1; i <= count && !sendLoop_->interrupted(); ++i) {
         const auto entry =
             SequenceText::parseDecimalOrComplain(SequenceText::entryText(text, i), this);
         if (!entry)

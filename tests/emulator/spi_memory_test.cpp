@@ -153,3 +153,29 @@ TEST_F(SpiMemoryTest, EepromHasNoSectorEraseAndSmallOnesNoBulkErase) {
 }
 
 } // namespace
+
+TEST_F(SpiMemoryTest, HoldsNoBytesUntilItsFirstWriteAndGivesThemBackOnBulkErase) {
+    SpiMemory& chip = start("M25P128");
+    auto readAt = [this](std::uint8_t low) {
+        Bytes reply;
+        const Bytes read{SpiMemory::READ, 0x00, 0x00, low, 0xFF};
+        EXPECT_TRUE(spiQuery(link, Frame::spiExchange(5, read), 5, 5, reply));
+        return reply.size() == 5 ? reply[4] : std::uint8_t{0};
+    };
+    // Erased and without bytes of its own, also after a read.
+    EXPECT_FALSE(chip.holdsBytes());
+    EXPECT_EQ(readAt(0x10), 0xFF);
+    EXPECT_FALSE(chip.holdsBytes());
+    // The first page program makes them.
+    command(SpiMemory::WREN);
+    EXPECT_EQ(SPI_Write(link, 5, Bytes{SpiMemory::WRITE, 0x00, 0x00, 0x10, 0x5A}), 1);
+    waitUs(2000);
+    EXPECT_TRUE(chip.holdsBytes());
+    EXPECT_EQ(readAt(0x10), 0x5A);
+    // A bulk erase gives them back; the memory reads erased again.
+    command(SpiMemory::WREN);
+    command(SpiMemory::BE);
+    EXPECT_FALSE(chip.holdsBytes());
+    waitUs(200'000'000);
+    EXPECT_EQ(readAt(0x10), 0xFF);
+}

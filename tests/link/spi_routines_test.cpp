@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <numeric>
+#include <optional>
 
 namespace {
 using Bytes = std::vector<std::uint8_t>;
@@ -37,10 +38,10 @@ TEST(SpiRoutines, ExactFramesAndResults) {
     } cases[] = {
         {"SPI_WriteByteOC",
          [](AdapterLink& l, Bytes& b) { return SPI_WriteByteOC(l, 0x06, 0x02, 0x10, 0xAB, b); },
-         {0x00},
+         {0x00, 0x02},
          {0x01, 0x63, 0x00, 0x03, 0x06, 0x02, 0x10, 0xAB},
          Status::SpiTransmissionComplete,
-         {0x00, 0x00}},
+         {0x00, 0x02}},
         {"SPI_ReadArray 16",
          [](AdapterLink& l, Bytes& b) { return SPI_ReadArray(l, 0x03, 0x20, 16, b); },
          counting(18, 0x40),
@@ -63,7 +64,7 @@ TEST(SpiRoutines, ExactFramesAndResults) {
          [&eight](AdapterLink& l, Bytes& b) {
              return SPI_WriteArrayOC(l, 0x06, 0x02, 0x40, 8, eight, b).sent;
          },
-         {0x00},
+         {0x00, 0x00},
          concat({0x01, 0x63, 0x00, 0x0A, 0x06, 0x02, 0x40}, eight),
          15,
          {0x00, 0x00}},
@@ -71,7 +72,7 @@ TEST(SpiRoutines, ExactFramesAndResults) {
          [](AdapterLink& l, Bytes& b) {
              return SPI_WriteArrayOC(l, 0x06, 0x02, 0x00, 494, Bytes(494, 0x5A), b).sent;
          },
-         {0x00},
+         {0x00, 0x00},
          concat({0x08, 0x63, 0x01, 0xF0, 0x06, 0x02, 0x00}, Bytes(494, 0x5A)),
          501,
          {0x00, 0x00}},
@@ -168,15 +169,33 @@ TEST(SpiRoutines, ShortAndEmptyRepliesAreNeverData) {
     }
 }
 
-TEST(SpiRoutines, WritesCountAsDoneWhateverTheyAreAnswered) {
-    // One byte, none, or two: the answer to 0x63 is never looked at.
-    for (const Bytes& answer : {Bytes{0x00}, Bytes{}, Bytes{0x12, 0x34}}) {
+// The adapter answers every 0x63 frame with two bytes: a write whose answer timed out or came
+// short did not happen as sent, whatever the bytes of a whole answer say.
+TEST(SpiRoutines, WritesCountAsDoneOnlyWhenBothAnswerBytesCame) {
+    const struct {
+        const char* name;
+        std::optional<Bytes> answer; // none: the read times out
+        TAdapterStatus status;
+    } cases[] = {
+        {"two bytes", Bytes{0x12, 0x34}, Status::SpiTransmissionComplete},
+        {"two bytes FF", Bytes{0xFF, 0xFF}, Status::SpiTransmissionComplete},
+        {"one byte", Bytes{0x00}, Status::HardwareNotDetected},
+        {"an empty answer", Bytes{}, Status::HardwareNotDetected},
+        {"no answer: timed out", std::nullopt, Status::HardwareNotDetected},
+    };
+    for (const auto& c : cases) {
         RecordingLink r;
-        r.kit.replies.push_back(answer);
+        if (c.answer) {
+            r.kit.replies.push_back(*c.answer);
+            r.kit.replies.push_back(*c.answer);
+        }
         Bytes buffer;
-        EXPECT_EQ(SPI_WriteByteOC(r.link, 0x06, 0x02, 0x00, 0x55, buffer),
-                  Status::SpiTransmissionComplete);
-        EXPECT_EQ(buffer.size(), 2u);
+        EXPECT_EQ(SPI_WriteByteOC(r.link, 0x06, 0x02, 0x00, 0x55, buffer), c.status) << c.name;
+        EXPECT_EQ(buffer.size(), 2u) << c.name;
+        const SpiWriteResult page = SPI_WriteArrayOC(r.link, 0x06, 0x02, 0x00, 4, Bytes(4), buffer);
+        EXPECT_EQ(page.status, c.status) << c.name;
+        EXPECT_EQ(page.sent, 11) << c.name; // the frame itself went whole
+        EXPECT_EQ(r.kit.sent.size(), 2u) << c.name;
     }
     RecordingLink empty;
     EXPECT_EQ(SPI_Write(empty.link, 1, Bytes{0x04}), 0); // no answer byte came: 0 read

@@ -46,8 +46,10 @@ function(compare what expected actual)
     list(REMOVE_DUPLICATES actual)
     list(LENGTH actual unique)
     if(missing OR extra OR NOT count EQUAL unique)
-        message(SEND_ERROR "${what}: missing ${missing}; not expected ${extra}; "
-                           "${count} names, ${unique} different")
+        string(REPLACE ";" " " missing "${missing}")
+        string(REPLACE ";" " " extra "${extra}")
+        message(SEND_ERROR "${what}:\n  missing: ${missing}\n  not taken: ${extra}\n"
+                           "  ${count} names, ${unique} of them different")
     endif()
 endfunction()
 

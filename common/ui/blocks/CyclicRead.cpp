@@ -2,15 +2,16 @@
 
 #include <QTimer>
 
-CyclicRead::CyclicRead(const QString& timerName, int intervalMs, std::function<bool()> read,
-                       QObject* parent)
-    : QObject(parent), timer_(new QTimer(this)), read_(std::move(read)) {
+CyclicRead::CyclicRead(MainFrame* frame, const QString& timerName, int intervalMs,
+                       std::function<bool()> read, QObject* parent)
+    : BusLoop(frame, parent), timer_(new QTimer(this)), read_(std::move(read)) {
     timer_->setObjectName(timerName);
     timer_->setInterval(intervalMs);
     connect(timer_, &QTimer::timeout, this, &CyclicRead::tick);
 }
 
 void CyclicRead::start() {
+    takeAdapter();
     timer_->start();
 }
 
@@ -29,12 +30,24 @@ int CyclicRead::intervalMs() const {
 void CyclicRead::tick() {
     if (busy_ || !timer_->isActive())
         return;
+    if (!onItsAdapter()) {
+        adapterGone();
+        return;
+    }
+    if (frameBusy())
+        return;
     busy_ = true;
-    const bool goOn = read_();
+    const bool goOn = runStep(read_);
     busy_ = false;
     // The read may have stopped the repetition itself (a button released while it ran).
     if (!goOn && timer_->isActive()) {
         timer_->stop();
         emit stopped();
     }
+}
+
+void CyclicRead::adapterGone() {
+    timer_->stop();
+    showAdapterGone();
+    emit stopped();
 }

@@ -7,8 +7,6 @@
 #include <QTabWidget>
 #include <QWidget>
 
-#include <vector>
-
 namespace {
 // Set while what leaving a field does runs: the focus may then already be in the next field,
 // which is not to be completed by a suspension that the running completion causes.
@@ -73,11 +71,12 @@ void completeFocusedField(const QWidget* within) {
     if (completing || !focus || (focus != window && !window->isAncestorOf(focus)))
         return;
     const QScopedValueRollback<bool> running(completing, true);
-    // (The watcher has no meta-object of its own: findChildren would take any child for one.)
-    std::vector<const FieldExitWatcher*> watchers;
-    for (const QObject* child : focus->children())
-        if (const auto* watcher = dynamic_cast<const FieldExitWatcher*>(child))
-            watchers.push_back(watcher);
+    // The watcher has no meta-object of its own, so findChildren would take every child object
+    // of the field (its validator, its typing filter) for one: pick the watchers by their type.
+    QList<FieldExitWatcher*> watchers;
+    for (QObject* child : focus->children())
+        if (auto* watcher = dynamic_cast<FieldExitWatcher*>(child))
+            watchers << watcher;
     for (auto it = watchers.rbegin(); it != watchers.rend(); ++it)
         (*it)->run();
 }

@@ -14,8 +14,10 @@ QString SendLoop::runningCaption() {
     return QStringLiteral("Stop Sequencing");
 }
 
-SendLoop::SendLoop(QAbstractButton* button, std::function<void()> closeWindow)
-    : QObject(button), button_(button), closeWindow_(std::move(closeWindow)) {}
+SendLoop::SendLoop(MainFrame* frame, QAbstractButton* button, std::function<void()> closeWindow)
+    : BusLoop(frame, button), button_(button), closeWindow_(std::move(closeWindow)) {
+    setControl(button);
+}
 
 void SendLoop::click(const std::function<bool()>& pass) {
     if (button_->text() != idleCaption()) {
@@ -26,9 +28,15 @@ void SendLoop::click(const std::function<bool()>& pass) {
     button_->repaint();
     running_ = true;
     interrupted_ = false;
+    takeAdapter();
     const QPointer<SendLoop> self(this);
     for (;;) {
-        if (!pass() || interrupted_)
+        if (!onItsAdapter())
+            adapterGone();
+        if (interrupted_)
+            break;
+        // A pass waits until no handler's work is unfinished; the events then run as after one.
+        if (!frameBusy() && (!runStep(pass) || interrupted_))
             break;
         QCoreApplication::processEvents();
         if (!self)
@@ -54,6 +62,13 @@ void SendLoop::interrupt(std::function<void()> report) {
         return;
     interrupted_ = true;
     report_ = std::move(report);
+}
+
+void SendLoop::adapterGone() {
+    interrupt([this] {
+        showAdapterGone();
+        emit stopped();
+    });
 }
 
 bool SendLoop::deferClose() {

@@ -74,6 +74,44 @@ public:
 QtDialogs qtDialogs;
 DialogSeam* currentSeam = &qtDialogs;
 
+// Every question goes through this one: it hands the question to the seam in use and counts the
+// questions open meanwhile, for questionOpen().
+class CountingSeam : public DialogSeam {
+public:
+    int open = 0;
+
+    QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon,
+                                        const QString& title, const QString& text,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override {
+        const Open question(open);
+        return currentSeam->message(parent, icon, title, text, buttons, defaultButton);
+    }
+    FileDialogResult openFile(QWidget* parent, const FileDialogSpec& request) override {
+        const Open question(open);
+        return currentSeam->openFile(parent, request);
+    }
+    FileDialogResult saveFile(QWidget* parent, const FileDialogSpec& request) override {
+        const Open question(open);
+        return currentSeam->saveFile(parent, request);
+    }
+    int exec(QDialog* dialog) override {
+        const Open question(open);
+        return currentSeam->exec(dialog);
+    }
+
+private:
+    struct Open {
+        explicit Open(int& count) : count_(count) { ++count_; }
+        ~Open() { --count_; }
+        Open(const Open&) = delete;
+        Open& operator=(const Open&) = delete;
+        int& count_;
+    };
+};
+
+CountingSeam countingSeam;
+
 } // namespace
 
 std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, QMessageBox::Icon icon,
@@ -93,7 +131,11 @@ std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, QMessageBox::Icon i
 }
 
 DialogSeam& dialogs() {
-    return *currentSeam;
+    return countingSeam;
+}
+
+bool questionOpen() {
+    return countingSeam.open > 0;
 }
 
 void setDialogSeam(DialogSeam* seam) {

@@ -63,6 +63,9 @@ public:
 // The seam in use (the Qt dialogs unless a test installed another).
 DialogSeam& dialogs();
 void setDialogSeam(DialogSeam* seam); // not owned; nullptr restores the Qt dialogs
+// True while a question asked through dialogs() is open: the handler that asked it has not
+// finished, and no repeated bus work may start meanwhile.
+bool questionOpen();
 
 // The program's title ("Kelmora Caldrin"): the caption of message boxes that have none of their
 // own. It is kept apart from Qt's application display name on purpose: the platform appends that

@@ -23,6 +23,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QToolBox>
 #include <QVBoxLayout>
 #include <QValidator>
 
@@ -109,18 +111,44 @@ void MemoryWindowView::buildControls() {
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(6, 6, 6, 6);
     column->setSpacing(6);
+    // One column, or one per navigation panel; each ends with a stretch.
+    auto* readWrite = column;
+    auto* edit = column;
+    auto* setupColumn = column;
+    QToolBox* panels = nullptr;
+    if (options_.navigationPanels) {
+        panels = new QToolBox(panel);
+        panels->setObjectName(QStringLiteral("tbxPanels"));
+        column->addWidget(panels);
+        auto page = [panels](const char* name, const char* caption) {
+            auto* widget = new QWidget;
+            widget->setObjectName(QString::fromLatin1(name));
+            auto* layout = new QVBoxLayout(widget);
+            layout->setContentsMargins(4, 4, 4, 4);
+            layout->setSpacing(6);
+            panels->addItem(widget, QString::fromUtf8(caption));
+            return layout;
+        };
+        readWrite = page("pnlReadAndWrite", "Read and Write");
+        edit = page("pnlEdit", "Edit");
+        setupColumn = page("pnlDeviceSetup", "Device Setup");
+    }
+    QWidget* readWriteParent = readWrite->parentWidget();
+    QWidget* editParent = edit->parentWidget();
+    QWidget* setupParent = setupColumn->parentWidget();
 
     auto* setup = new QGridLayout;
     setup->setHorizontalSpacing(8);
     int row = 0;
-    setup->addWidget(new QLabel(QStringLiteral("Device Size"), panel), row, 0);
-    lblDeviceSize = new QLabel(panel);
+    setup->addWidget(new QLabel(QString::fromUtf8(options_.deviceSizeCaption), setupParent), row,
+                     0);
+    lblDeviceSize = new QLabel(setupParent);
     lblDeviceSize->setObjectName(QStringLiteral("lblDeviceSize"));
     setup->addWidget(lblDeviceSize, row++, 1);
 
-    auto* addressLabel = new QLabel(QStringLiteral("Address"), panel);
+    auto* addressLabel = new QLabel(QStringLiteral("Address"), setupParent);
     setup->addWidget(addressLabel, row, 0);
-    cmbAddress = new QComboBox(panel);
+    cmbAddress = new QComboBox(setupParent);
     cmbAddress->setObjectName(QStringLiteral("cmbAddress"));
     cmbAddress->setEditable(true);
     cmbAddress->setInsertPolicy(QComboBox::NoInsert);
@@ -137,52 +165,55 @@ void MemoryWindowView::buildControls() {
     }
 
     if (options_.eeprom) {
-        setup->addWidget(new QLabel(QStringLiteral("Page Size"), panel), row, 0);
-        cmbPageSize = new QComboBox(panel);
+        setup->addWidget(new QLabel(QStringLiteral("Page Size"), setupParent), row, 0);
+        cmbPageSize = new QComboBox(setupParent);
         cmbPageSize->setObjectName(QStringLiteral("cmbPageSize"));
         cmbPageSize->addItems(addressList(options_.pageSizeItems));
         setup->addWidget(cmbPageSize, row++, 1);
-        setup->addWidget(new QLabel(QString::fromUtf8(options_.writeTimeCaption), panel), row, 0);
-        spnWriteCycle = new QSpinBox(panel);
+        setup->addWidget(new QLabel(QString::fromUtf8(options_.writeTimeCaption), setupParent), row,
+                         0);
+        spnWriteCycle = new QSpinBox(setupParent);
         spnWriteCycle->setObjectName(QString::fromLatin1(options_.writeTimeName));
         spnWriteCycle->setRange(0, 100);
         spnWriteCycle->setValue(options_.writeTimeStart);
         setup->addWidget(spnWriteCycle, row++, 1);
     }
-    column->addLayout(setup);
+    setupColumn->addLayout(setup);
     if (options_.splitOption) {
-        chbSplit = new QCheckBox(QStringLiteral("2 x 256 kbits\n(24LC515)"), panel);
+        chbSplit = new QCheckBox(QStringLiteral("2 x 256 kbits\n(24LC515)"), setupParent);
         chbSplit->setObjectName(QStringLiteral("chbSplit"));
         chbSplit->setProperty("htmlCaption", QStringLiteral("2 x 256 kbits<BR>(24LC515)"));
         chbSplit->setVisible(false);
         connect(chbSplit, &QCheckBox::clicked, this, &MemoryWindowView::chbSplitClick);
-        column->addWidget(chbSplit);
+        setupColumn->addWidget(chbSplit);
     }
 
     auto* addressRow = new QHBoxLayout;
-    addressRow->addWidget(new QLabel(QStringLiteral("Byte Address=0x"), panel));
-    lblWordAddress = new QLabel(QString::fromLatin1(options_.wordAddressStart), panel);
+    addressRow->addWidget(new QLabel(QStringLiteral("Byte Address=0x"), readWriteParent));
+    lblWordAddress = new QLabel(QString::fromLatin1(options_.wordAddressStart), readWriteParent);
     lblWordAddress->setObjectName(QStringLiteral("lblWordAddress"));
     addressRow->addWidget(lblWordAddress);
     addressRow->addStretch();
-    column->addLayout(addressRow);
+    readWrite->addLayout(addressRow);
     editor_->addAddressLabel(lblWordAddress);
 
-    btnReadOne = button("btnReadOne", "Read &Byte", "Read the byte defined by Byte Address", panel);
-    btnRead = button("btnRead", "&Read All", options_.readAllHint, panel);
-    btnWriteOne = button("btnWriteOne", "Write B&yte", "Write byte defined by Byte Address", panel);
+    btnReadOne = button("btnReadOne", "Read &Byte", "Read the byte defined by Byte Address",
+                        readWriteParent);
+    btnRead = button("btnRead", "&Read All", options_.readAllHint, readWriteParent);
+    btnWriteOne =
+        button("btnWriteOne", "Write B&yte", "Write byte defined by Byte Address", readWriteParent);
     // Alt+W stays with the frame's Window menu.
-    btnWrite = button("btnWrite", "Write &All", options_.writeAllHint, panel);
-    btnVerify = button("btnVerify", "Verify", options_.verifyHint, panel);
+    btnWrite = button("btnWrite", "Write &All", options_.writeAllHint, readWriteParent);
+    btnVerify = button("btnVerify", "Verify", options_.verifyHint, readWriteParent);
     for (QPushButton* b : {btnReadOne, btnRead, btnWriteOne, btnWrite, btnVerify})
-        column->addWidget(b);
+        readWrite->addWidget(b);
     connectButton(btnReadOne, &MemoryWindowView::btnReadOneClick);
     connectButton(btnRead, &MemoryWindowView::btnReadClick);
     connectButton(btnWriteOne, &MemoryWindowView::btnWriteOneClick);
     connectButton(btnWrite, &MemoryWindowView::btnWriteClick);
     connectButton(btnVerify, &MemoryWindowView::btnVerifyClick);
 
-    auto* fillBox = new QGroupBox(panel);
+    auto* fillBox = new QGroupBox(editParent);
     auto* fillForm = new QFormLayout(fillBox);
     fillFrom = upperEdit(options_.fillFromName, fillBox);
     fillTo = upperEdit(options_.fillToName, fillBox);
@@ -202,15 +233,14 @@ void MemoryWindowView::buildControls() {
         button(options_.fillButtonName, "Fill Buffer", "Fill address range with data", fillBox);
     fillForm->addRow(btnFill);
     connectButton(btnFill, &MemoryWindowView::btnFillClick);
-    for (QLineEdit* edit : {fillFrom, fillTo, fillWith}) {
-        if (edit != fillWith && !options_.completeFillRange)
+    for (QLineEdit* e : {fillFrom, fillTo, fillWith}) {
+        if (e == fillWith ? !options_.completeFillWith : !options_.completeFillRange)
             continue;
-        new FieldExitWatcher(
-            edit, [edit] { edit->setText(MemoryCommands::completedByteText(edit->text())); });
+        new FieldExitWatcher(e, [e] { e->setText(MemoryCommands::completedByteText(e->text())); });
     }
-    column->addWidget(fillBox);
+    edit->addWidget(fillBox);
 
-    auto* copyBox = new QGroupBox(panel);
+    auto* copyBox = new QGroupBox(editParent);
     auto* copyForm = new QFormLayout(copyBox);
     edtCopyStart = upperEdit("edtCopyStart", copyBox);
     edtCopyEnd = upperEdit("edtCopyEnd", copyBox);
@@ -227,24 +257,44 @@ void MemoryWindowView::buildControls() {
         button("btnCopy", "Copy Block", "Copy data from one address range to another", copyBox);
     copyForm->addRow(btnCopy);
     connectButton(btnCopy, &MemoryWindowView::btnCopyClick);
-    for (QLineEdit* edit : {edtCopyStart, edtCopyEnd, edtTargetStart}) {
-        new FieldExitWatcher(edit, [this, edit] {
+    for (QLineEdit* e : {edtCopyStart, edtCopyEnd, edtTargetStart}) {
+        new FieldExitWatcher(e, [this, e] {
             if (const auto text =
-                    MemoryCommands::normalisedAddressText(edit->text(), options_.copyDigits, this))
-                edit->setText(*text);
+                    MemoryCommands::normalisedAddressText(e->text(), options_.copyDigits, this))
+                e->setText(*text);
         });
     }
-    column->addWidget(copyBox);
+    edit->addWidget(copyBox);
     copyBox->setVisible(options_.copyCommands);
-    controlColumn_ = column;
-    column->addStretch();
-    panel->setFixedWidth(panel->sizeHint().width() + 10);
+    controlColumns_[static_cast<int>(ControlPanel::ReadAndWrite)] = readWrite;
+    controlColumns_[static_cast<int>(ControlPanel::Edit)] = edit;
+    controlColumns_[static_cast<int>(ControlPanel::DeviceSetup)] = setupColumn;
+    if (panels) {
+        for (QVBoxLayout* layout : {readWrite, edit, setupColumn})
+            layout->addStretch();
+    } else {
+        column->addStretch();
+    }
+    controlPanel_ = panel;
+    navigation_ = panels;
+    fitControlPanel();
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(panel);
     layout->addWidget(editor_, 1);
+}
+
+void MemoryWindowView::fitControlPanel() {
+    int width = controlPanel_->sizeHint().width();
+    if (navigation_) {
+        // Each panel sits in a scroll area of its own: as wide as its widest panel and a bar.
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        for (int i = 0; i < navigation_->count(); ++i)
+            width = std::max(width, navigation_->widget(i)->sizeHint().width() + bar + 16);
+    }
+    controlPanel_->setFixedWidth(std::max(controlPanel_->minimumWidth(), width + 10));
 }
 
 void MemoryWindowView::buildMenus() {
@@ -333,19 +383,20 @@ bool MemoryWindowView::splitActive() const {
     return chbSplit && chbSplit->isChecked();
 }
 
-std::unique_ptr<MemoryDevice> MemoryWindowView::createDevice(std::size_t size) {
+std::unique_ptr<MemoryDevice> MemoryWindowView::createDevice(std::size_t size, MemoryAccess) {
     if (!options_.makeDevice)
         return nullptr;
     return options_.makeDevice(frame()->link(), size);
 }
 
-std::unique_ptr<MemoryDevice> MemoryWindowView::prepareDevice(std::size_t first, std::size_t last) {
+std::unique_ptr<MemoryDevice> MemoryWindowView::prepareDevice(std::size_t first, std::size_t last,
+                                                              MemoryAccess access) {
     std::optional<std::uint8_t> base = std::uint8_t{0};
     if (options_.addressCombo)
         base = baseAddress();
     if (!base)
         return nullptr;
-    auto device = createDevice(deviceSize());
+    auto device = createDevice(deviceSize(), access);
     if (!device)
         return nullptr;
     device->setDeviceAddress(*base);
@@ -393,18 +444,19 @@ void MemoryWindowView::endProgress() {
     frame()->endProgress(options_.progressWidth);
 }
 
-std::unique_ptr<MemoryDevice> MemoryWindowView::prepareByte(std::size_t& address) {
+std::unique_ptr<MemoryDevice> MemoryWindowView::prepareByte(std::size_t& address,
+                                                            MemoryAccess access) {
     const auto a = wordAddress();
     if (!a)
         return nullptr;
     address = *a;
-    return prepareDevice(address, address);
+    return prepareDevice(address, address, access);
 }
 
 // Read Byte.
 void MemoryWindowView::btnReadOneClick() {
     std::size_t a = 0;
-    auto device = prepareByte(a);
+    auto device = prepareByte(a, MemoryAccess::Read);
     if (!device)
         return;
     Disable();
@@ -424,7 +476,7 @@ void MemoryWindowView::btnReadOneClick() {
 // Write Byte.
 void MemoryWindowView::btnWriteOneClick() {
     std::size_t a = 0;
-    auto device = prepareByte(a);
+    auto device = prepareByte(a, MemoryAccess::Write);
     if (!device)
         return;
     const std::uint8_t value = image()->byte(a);
@@ -443,10 +495,11 @@ void MemoryWindowView::btnReadClick() {
 }
 
 void MemoryWindowView::runOnChip(TAdapterStatus (MemoryWindowView::*operation)(MemoryDevice&)) {
-    auto device = prepareDevice(0, deviceSize() - 1);
+    const bool reading = operation == &MemoryWindowView::readAll;
+    auto device =
+        prepareDevice(0, deviceSize() - 1, reading ? MemoryAccess::Read : MemoryAccess::Write);
     if (!device)
         return;
-    const bool reading = operation == &MemoryWindowView::readAll;
     const bool busy = !reading || options_.readAllBusy;
     if (busy)
         Disable();
@@ -534,7 +587,7 @@ TAdapterStatus MemoryWindowView::Verify() {
 }
 
 MemoryWindowView::Outcome MemoryWindowView::runVerify() {
-    auto device = prepareDevice(0, deviceSize() - 1);
+    auto device = prepareDevice(0, deviceSize() - 1, MemoryAccess::Read);
     if (!device)
         return std::nullopt;
     const std::size_t size = device->geometry().blockSize;

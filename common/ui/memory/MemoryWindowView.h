@@ -33,6 +33,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QSpinBox;
+class QToolBox;
 class QVBoxLayout;
 
 // What tells one memory window class from another.
@@ -82,8 +83,14 @@ struct MemoryViewOptions {
     const char* wordAddressStart = "000";
     const char* fillFromStart = nullptr; // nullptr: "0000" in the large windows, else empty
     const char* fillToStart = nullptr;   // nullptr: empty
+    bool completeFillWith = true;        // leaving the fill value edit completes it
     bool completeFillRange = false;      // leaving the fill range edits completes them as well
     bool textGrid = true;                // the character grid beside the hex grid
+    const char* deviceSizeCaption = "Device Size";
+    // The controls on three navigation panels, one shown at a time: "Read and Write" (the byte
+    // address and the bus buttons), "Edit" (fill and copy) and "Device Setup" (size, address,
+    // page size, write time); otherwise in one column.
+    bool navigationPanels = false;
     bool hexSelectsText = true; // a hex cell selects its character cell (not in large EEPROMs)
     bool copyCommands = true;   // the Copy Block group
     bool gotoCommand = true;    // Go To Byte in the large windows
@@ -185,12 +192,20 @@ public slots:
     void chbSplitClick();
 
 protected:
-    // The column of controls left of the grids, for a window's own controls (inserted before
-    // its last item, the stretch).
-    QVBoxLayout* controlColumn() const { return controlColumn_; }
-    // The chip behind the window for one operation (the options row's by default); null after
-    // an error box, which stops the operation.
-    virtual std::unique_ptr<MemoryDevice> createDevice(std::size_t size);
+    // Where a window's own controls go: the column of controls left of the grids or, with
+    // navigation panels, the panel of that name. Insert them before the layout's last item, the
+    // stretch.
+    enum class ControlPanel { ReadAndWrite, Edit, DeviceSetup };
+    QVBoxLayout* controlColumn(ControlPanel panel) const {
+        return controlColumns_[static_cast<int>(panel)];
+    }
+    // Makes the column of controls as wide as its widest control needs, after a window added its
+    // own.
+    void fitControlPanel();
+    // The chip behind the window for one operation that reads or writes it (the options row's
+    // by default); null after an error box, which stops the operation. Only what the operation
+    // sends is checked: a setting that only writes use does not stop a read.
+    virtual std::unique_ptr<MemoryDevice> createDevice(std::size_t size, MemoryAccess access);
 
 private:
     // The outcome of an operation that ran on the chip; none when it stopped before (after its
@@ -206,9 +221,10 @@ private:
     bool splitActive() const;
     // The chip set to the window's address and options, able to reach bytes first to last;
     // null after an error box.
-    std::unique_ptr<MemoryDevice> prepareDevice(std::size_t first, std::size_t last);
+    std::unique_ptr<MemoryDevice> prepareDevice(std::size_t first, std::size_t last,
+                                                MemoryAccess access);
     // The chip for the byte at lblWordAddress, which goes to `address`.
-    std::unique_ptr<MemoryDevice> prepareByte(std::size_t& address);
+    std::unique_ptr<MemoryDevice> prepareByte(std::size_t& address, MemoryAccess access);
 
     // Prepares the chip for the whole image, runs `operation` inside the busy state and shows
     // its status.
@@ -235,7 +251,9 @@ private:
 
     MemoryViewOptions options_;
     MemoryEditor* editor_ = nullptr;
-    QVBoxLayout* controlColumn_ = nullptr;
+    QVBoxLayout* controlColumns_[3] = {};
+    QWidget* controlPanel_ = nullptr;
+    QToolBox* navigation_ = nullptr;
     std::set<QPushButton*> detached_;
     int progress_ = -1;
     // The file dialogs' state between their runs.

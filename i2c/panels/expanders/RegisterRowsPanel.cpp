@@ -414,6 +414,9 @@ std::optional<TAdapterStatus> RegisterRowsPanel::writeRun(RegisterRun run, Regis
 }
 
 TAdapterStatus RegisterRowsPanel::read(const RegisterTransfer& transfer, RegisterIo::Show show) {
+    // The second run goes also when the first failed, and Read All goes on by its status; the
+    // button shows the first failure as it ends.
+    const RegisterIo::Operation both(io_);
     TAdapterStatus status = readRun(transfer.first, show);
     if (transfer.then.count)
         status = readRun(transfer.then, show);
@@ -422,6 +425,7 @@ TAdapterStatus RegisterRowsPanel::read(const RegisterTransfer& transfer, Registe
 
 std::optional<TAdapterStatus> RegisterRowsPanel::write(const RegisterTransfer& transfer,
                                                        RegisterIo::Show show) {
+    const RegisterIo::Operation both(io_);
     auto status = writeRun(transfer.first, show);
     if (status && transfer.then.count)
         status = writeRun(transfer.then, show);

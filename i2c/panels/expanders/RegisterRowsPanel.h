@@ -10,7 +10,8 @@
 //   - a group: its Read and Write buttons and what each moves, its help topic;
 //   - transfers: runs of consecutive registers moved in one frame (the sub-address carries the
 //     chip's auto-increment flag when a run has several registers, on chips that have one);
-//     a button moves up to two runs, the second also when the first fails;
+//     a button moves up to two runs, the second also when the first fails, and shows the
+//     first failure as it ends (a second run that succeeds never covers it);
 //   - Read All / Write All: lists of transfers, stopped by the first status that is not 0,
 //     Read All with Auto Write suspended or kept;
 //   - a write whose status is not 0 switches Auto Write off, where the window says so;
@@ -165,7 +166,8 @@ public:
     // when a field is no number: the conversion error has been shown, nothing sent).
     TAdapterStatus readRun(RegisterRun run, RegisterIo::Show show);
     std::optional<TAdapterStatus> writeRun(RegisterRun run, RegisterIo::Show show);
-    // A transfer's runs, the second also when the first fails; the last status.
+    // A transfer's runs, the second also when the first fails; the last status (a button shows
+    // the first failure as it ends).
     TAdapterStatus read(const RegisterTransfer& transfer, RegisterIo::Show show);
     std::optional<TAdapterStatus> write(const RegisterTransfer& transfer, RegisterIo::Show show);
     // A Read button: the transfer, its status shown as the window shows it.

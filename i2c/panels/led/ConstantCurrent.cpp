@@ -771,6 +771,7 @@ void ConstantCurrentWindow::btnWriteAllClick() {
 }
 
 void ConstantCurrentWindow::btnReadAllClick() {
+    const RegisterIo::Operation whole(io_);
     for (const CcBlock& block : design_.blocks) {
         std::vector<std::uint8_t> reply;
         if (io_.read(static_cast<std::uint8_t>(AutoIncrement | block.first), block.count, reply,
@@ -783,6 +784,7 @@ void ConstantCurrentWindow::btnReadAllClick() {
 }
 
 void ConstantCurrentWindow::btnErrorFlagsClick() {
+    const RegisterIo::Operation whole(io_);
     for (int k = 0; k < errorFlagRegisters(design_); ++k) {
         std::vector<std::uint8_t> reply;
         if (io_.read(static_cast<std::uint8_t>(design_.firstErrorFlag + k), 1, reply,

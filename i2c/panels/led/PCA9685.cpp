@@ -450,6 +450,7 @@ void TfrmPCA9685::btnReadAllClick() {
     // MODE1 with auto-increment first, so that the block read steps through the registers.
     RegisterImage[Mode1] |= AutoIncrement;
     showGroupCaptions();
+    const RegisterIo::Operation whole(io_);
     byteWrite(Mode1, RegisterImage[Mode1]);
     if (io_.addressRefused())
         return; // an address that is no hex ends Read All at its one conversion error

@@ -98,7 +98,7 @@ ModuleSensorPanel::ModuleSensorPanel(MainFrame* frame,
     io_ = new RegisterIo(frame->registerIo(
         [this]() -> std::optional<std::uint8_t> { return cmbAddress->address(); }));
     cyclic_ = new CyclicRead(
-        QStringLiteral("Timer"), CyclicIntervalMs, [this] { return cyclicTick(); }, this);
+        frame, QStringLiteral("Timer"), CyclicIntervalMs, [this] { return cyclicTick(); }, this);
     connect(cyclic_, &CyclicRead::stopped, this, &ModuleSensorPanel::showCyclicState);
     buildForm();
     // FormCreate: address 0x30, no hysteresis shown; the copies start at 0.
@@ -221,6 +221,7 @@ void ModuleSensorPanel::buildForm() {
     tempLayout->addWidget(LED, 3, 2);
     connect(btnLocalTemp, &QPushButton::clicked, this, &ModuleSensorPanel::btnReadLocalTempClick);
     connect(btnCyclicRead, &QPushButton::clicked, this, &ModuleSensorPanel::btnCyclicReadClick);
+    cyclic_->setControl(btnCyclicRead);
     showCyclicState();
 
     // Alarm trips.

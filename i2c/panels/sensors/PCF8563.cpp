@@ -134,7 +134,6 @@ TfrmPCF8563::TfrmPCF8563(MainFrame* frame) : DeviceWindow(frame, Options{.openMa
         if (sub && sub != subWindow())
             FormDeactivate();
     });
-    connect(frame, &MainFrame::activeAdapterChanged, this, &TfrmPCF8563::activeAdapterChanged);
 }
 
 TfrmPCF8563::~TfrmPCF8563() = default;
@@ -374,9 +373,10 @@ void TfrmPCF8563::buildForm() {
 
     // "Timer": one cyclic read at a time; a failed read stops it.
     cyclic_ = new ::CyclicRead(
-        QStringLiteral("Timer"), CyclicIntervalMs,
+        frame(), QStringLiteral("Timer"), CyclicIntervalMs,
         [this] { return device_->readRange(0x02, 0x04) == Status::Success; }, this);
     connect(cyclic_, &::CyclicRead::stopped, this, &TfrmPCF8563::stopCyclicRead);
+    cyclic_->setControl(btnCyclic);
 
     // Four columns of groups, each as high as its groups need.
     const auto column = [layout](std::initializer_list<QWidget*> groups) {
@@ -900,14 +900,6 @@ void TfrmPCF8563::TimerTimer() {
 
 void TfrmPCF8563::CyclicRead() {
     TimerTimer();
-}
-
-void TfrmPCF8563::activeAdapterChanged() {
-    // The next tick would read another adapter's bus.
-    if (!CyclicReading && !cyclic_->running())
-        return;
-    stopCyclicRead();
-    frame()->ErrorMessage(Status::HardwareNotDetected);
 }
 
 void TfrmPCF8563::FormDeactivate() {

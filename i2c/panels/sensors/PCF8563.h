@@ -148,7 +148,6 @@ private:
     void statusBoxClicked(std::uint8_t& copy, int reg, std::uint8_t mask);
     void stopCyclicRead();
     void showCyclicState();
-    void activeAdapterChanged();
     bool autoWrite() const;
 
     std::unique_ptr<RegisterDevice> device_;

@@ -113,7 +113,7 @@ TfrmSA56004::TfrmSA56004(MainFrame* frame) : DeviceWindow(frame, Options{.openMa
     io_ = new RegisterIo(
         frame->registerIo([this]() -> std::optional<std::uint8_t> { return DeviceAddress; }));
     cyclic_ = new CyclicRead(
-        QStringLiteral("Timer"), CyclicIntervalMs, [this] { return cyclicTick(); }, this);
+        frame, QStringLiteral("Timer"), CyclicIntervalMs, [this] { return cyclicTick(); }, this);
     connect(cyclic_, &CyclicRead::stopped, this, [this] { showCyclicState(true); });
     buildForm();
     // FormCreate: address item 4 (0x98), rate item 8 (16 Hz); nothing is sent.
@@ -195,6 +195,7 @@ void TfrmSA56004::buildForm() {
     connect(btnLocalTemp, &QPushButton::clicked, this, &TfrmSA56004::btnReadLocalTempClick);
     connect(btnReadRemoteTemp, &QPushButton::clicked, this, &TfrmSA56004::btnRemoteTempClick);
     connect(btnCyclicRead, &QPushButton::clicked, this, &TfrmSA56004::btnCyclicReadClick);
+    cyclic_->setControl(btnCyclicRead);
 
     // Status and configuration: display boxes of their bits.
     const auto bitGroup = [this](const char* name, const char* caption, std::span<const Bit> bits,

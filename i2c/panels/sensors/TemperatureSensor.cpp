@@ -61,7 +61,7 @@ TemperatureSensorPanel::TemperatureSensorPanel(MainFrame* frame,
     io_ = new RegisterIo(
         frame->registerIo([this]() -> std::optional<std::uint8_t> { return DeviceAddress; }));
     poll_ = new CyclicRead(
-        QStringLiteral("PollTimer"), 0, [this] { return pollOnce(); }, this);
+        frame, QStringLiteral("PollTimer"), 0, [this] { return pollOnce(); }, this);
     connect(poll_, &CyclicRead::stopped, this, &TemperatureSensorPanel::endPolling);
     buildForm();
     FormCreate();
@@ -111,6 +111,7 @@ void TemperatureSensorPanel::buildForm() {
         btnPoll->setCheckable(true);
         tempLayout->addWidget(btnPoll, 3, 1);
         connect(btnPoll, &QPushButton::clicked, this, &TemperatureSensorPanel::btnPollClick);
+        poll_->setControl(btnPoll);
     }
 
     QGroupBox* grbConfig = namedGroup("grbConfig", "Configuration Register", this);

@@ -54,6 +54,20 @@ inline constexpr Exception exceptions[] = {
     {"TfrmPCA9698", "btnWriteMode", FailureStatus, "the PCA9506 has no MODE", "mnuPCA9506"},
     {"TfrmPCA9698", "btnReadAll", FailureStatus, "Read All ends at OUTCONF", "mnuPCA9506"},
     {"TfrmPCA9698", "btnWriteAll", FailureStatus, "Write All ends at OUTCONF", "mnuPCA9506"},
+    // The 2 KB RAM window opens at A8, its design's address: from there the chip's last four
+    // blocks lie past AE.
+    {"TfrmSmallRAM", "btnRead", FailureStatus, "from A8 the last blocks lie past AE",
+     "mnuRAM_16K_bit"},
+    {"TfrmSmallRAM", "btnWrite", FailureStatus, "from A8 the last blocks lie past AE",
+     "mnuRAM_16K_bit"},
+    {"TfrmSmallRAM", "btnVerify", FailureStatus, "from A8 the last blocks lie past AE",
+     "mnuRAM_16K_bit"},
+    {"TfrmSmallRAM", "btnRead", OtherAddress, "from A8 the fifth block goes to B0",
+     "mnuRAM_16K_bit"},
+    {"TfrmSmallRAM", "btnWrite", OtherAddress, "from A8 the fifth block goes to B0",
+     "mnuRAM_16K_bit"},
+    {"TfrmSmallRAM", "btnVerify", OtherAddress, "from A8 the fifth block goes to B0",
+     "mnuRAM_16K_bit"},
     // The 16-byte EEPROM window opens with 8-byte pages; the 24LC00 writes byte by byte.
     {"TfrmSmallEE", "btnVerify", FailureStatus, "the 24LC00 takes no page writes", "mnu16B"},
     // The flash programmer compares the memory with its open file.

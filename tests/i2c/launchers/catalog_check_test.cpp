@@ -76,9 +76,10 @@ void checkEntry(LauncherRig& rig, const Entry& entry, bool opensAtItsChip = true
     window = rig.frame->activeDeviceWindow();
 
     QVERIFY(rig.kit.adapter(entry.chip.adapter).i2c().deviceAt(entry.chip.address >> 1));
-    // The window opens at its chip's address.
+    // The window opens at an address its chip answers (a memory answers at each of its blocks).
     if (const auto shown = catalog::shownAddress(*window, entry); shown && opensAtItsChip)
-        QCOMPARE(int(*shown), int(entry.chip.address));
+        QCOMPARE(rig.kit.adapter(entry.chip.adapter).i2c().deviceAt(*shown >> 1),
+                 rig.kit.adapter(entry.chip.adapter).i2c().deviceAt(entry.chip.address >> 1));
     QVERIFY2(catalog::pointAt(*window, entry), "the window offers no such address");
     rig.frame->pnlStatusBar->setPanelText(0, {});
     rig.kit.frameLog().clear();

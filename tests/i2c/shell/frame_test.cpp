@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -56,6 +57,10 @@ private slots:
         QCOMPARE(qApp->property("baseStyle").toString(), QStringLiteral("fusion"));
         QVERIFY(qApp->styleSheet().startsWith(QStringLiteral("/* Slate Classico */")));
         QCOMPARE(applicationTitle(), QStringLiteral("Kelmora Caldrin"));
+        // The program's own icon, not the toolkit's logo.
+        const QImage own = QIcon(QStringLiteral(":/icons/kelmora.png")).pixmap(32).toImage();
+        QVERIFY(!own.isNull());
+        QCOMPARE(frame.windowIcon().pixmap(32).toImage(), own);
         QCOMPARE(frame.objectName(), QStringLiteral("frmMain"));
         QCOMPARE(frmMain.data(), &frame);
         QCOMPARE(frame.windowTitle(), QStringLiteral("Kelmora (64-bit)"));

@@ -15,12 +15,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 
 using namespace pardune;
@@ -71,7 +74,9 @@ private slots:
         ParduneBench bench;
         TfrmMain& frame = bench.start();
         QCOMPARE(qApp->property("windowStyle").toString(), QStringLiteral("Slate Classico"));
-        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Pardune"));
+        // The title is the program's own; the platform appends no " — Pardune" to captions.
+        QCOMPARE(applicationTitle(), QStringLiteral("Pardune"));
+        QVERIFY(QGuiApplication::applicationDisplayName() != QStringLiteral("Pardune"));
         QCOMPARE(frame.objectName(), QStringLiteral("frmMain"));
         QCOMPARE(frmMain.data(), &frame);
         QCOMPARE(frame.windowTitle(), QStringLiteral("Pardune for Win64"));
@@ -362,6 +367,60 @@ private slots:
         ParduneBench bench;
         bench.start();
         QVERIFY(frmSplash);
+    }
+
+    // Every window shows the program's icon, the maximised child's system menu included, never
+    // the toolkit's logo.
+    void windowsShowTheProgramsIcon() {
+        ParduneBench bench;
+        TfrmMain& frame = bench.start();
+        const QImage own = QIcon(QStringLiteral(":/icons/pardune.png")).pixmap(32).toImage();
+        QVERIFY(!own.isNull());
+        QCOMPARE(frame.windowIcon().pixmap(32).toImage(), own);
+        auto* child = new ChildWindow(frame);
+        child->showInFrame();
+        child->subWindow()->showMaximized();
+        bench.settle();
+        QCOMPARE(child->subWindow()->windowIcon().pixmap(32).toImage(), own);
+        const QImage logo =
+            frame.style()->standardIcon(QStyle::SP_TitleBarMenuButton).pixmap(32).toImage();
+        QVERIFY(child->subWindow()->windowIcon().pixmap(32).toImage() != logo);
+    }
+
+    // The quick-start window's title bar holds its close box and no other button; the box
+    // closes it.
+    void quickStartWindowHasItsCloseBox() {
+        setShowSplash(true);
+        ParduneBench bench;
+        TfrmMain& frame = bench.start();
+        QVERIFY(frmSplash);
+        QMdiSubWindow* sub = frmSplash->subWindow();
+        const Qt::WindowFlags flags = sub->windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint)); // the style draws the box only then
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
+        QStyleOptionTitleBar option;
+        option.initFrom(sub);
+        // The title bar as the sub-window lays it out: inside its 4-pixel border.
+        const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub);
+        option.rect = QRect(4, 4, sub->width() - 8, height);
+        option.titleBarFlags = flags;
+        option.subControls = QStyle::SC_All;
+        const QRect box = sub->style()->subControlRect(QStyle::CC_TitleBar, &option,
+                                                       QStyle::SC_TitleBarCloseButton, sub);
+        QVERIFY(box.isValid());
+        for (const auto control : {QStyle::SC_TitleBarMinButton, QStyle::SC_TitleBarMaxButton})
+            QVERIFY(!sub->style()
+                         ->subControlRect(QStyle::CC_TitleBar, &option, control, sub)
+                         .isValid());
+        QTest::mouseMove(sub, box.center()); // the sub-window takes the control under the mouse
+        QTest::mouseClick(sub, Qt::LeftButton, {}, box.center());
+        bench.settle();
+        flushDeletes();
+        QVERIFY(!frmSplash);
+        QCOMPARE(frame.mdiChildCount(), 0);
     }
 
     void quickStartWindowClosesWhenAnotherChildBecomesActive() {

@@ -491,18 +491,20 @@ void RtcWindowTest::cyclicReadRunsAndStops() {
 }
 
 void RtcWindowTest::cyclicReadsNeverNest() {
-    // A tick that arrives while the link shows its message (no adapter) starts no second read.
+    // A tick that arrives while the link shows its message (the reply timed out) starts no
+    // second read.
     ReentrantDialogs seam;
     RtcRig rig;
     setDialogSeam(&seam);
     click(rig.w, "btnCyclic");
     QCOMPARE(rig.w->findChild<QAbstractButton*>(QStringLiteral("btnCyclic"))->styleSheet(),
              QStringLiteral("color: #FF0000;"));
-    rig.frame->link().clearActiveDevice();
+    rig.fault(Fault::NoAnswer);
     seam.during = [&rig] { rig.w->TimerTimer(); };
     rig.w->TimerTimer();
     setDialogSeam(&rig.dialogs);
-    QCOMPARE(seam.texts(), QStringList({QStringLiteral("No Hardware connected")}));
+    QCOMPARE(seam.texts(),
+             QStringList({QStringLiteral("WDU_Transfer() failed: error 0x20000015 (Time-out)")}));
     QCOMPARE(rig.status(), statusText(Status::HardwareNotDetected));
     QVERIFY(!rig.w->CyclicReading);
     QCOMPARE(rig.w->findChild<QAbstractButton*>(QStringLiteral("btnCyclic"))->styleSheet(),

@@ -135,6 +135,51 @@ TEST(SPIDataFile, CommentLinesAndNotesWithSlashes) {
     EXPECT_EQ(back.page.records[3], TSPIMessage{});
 }
 
+// A field never breaks its line: each line break (CR LF, CR or LF) in a field is written as a
+// blank, and a line ended by CR alone is a line of its own when read, so no MISO row is ever read
+// as a message.
+TEST(SPIDataFile, LineBreaksInFieldsNeverBreakTheLine) {
+    const std::vector<TGridRecord> page{{"9F", "5", "two\r\nlines"},
+                                        {"00", "", "cr\ronly"},
+                                        {"05", "1\n", "lf\nonly\n"},
+                                        {"00", "", ""}};
+    const QByteArray file = SPIDataFile::write(page, "01,02");
+    EXPECT_EQ(file, "SPI Data File 2\r\n"
+                    "5,9F,Comments: two lines\r\n"
+                    ",00,Comments: cr only\r\n"
+                    "1 ,05,Comments: lf only \r\n"
+                    ",00\r\n"
+                    "Sequence:01,02\r\n");
+    const auto back = SPIDataFile::read(file);
+    ASSERT_EQ(back.outcome, Outcome::Read) << back.error.toStdString();
+    EXPECT_EQ(back.page.rows, (std::vector<TGridRecord>{{"9F", "5", "two lines"},
+                                                        {"00", "", "cr only"},
+                                                        {"05", "1 ", "lf only "},
+                                                        {"00", "", ""}}));
+    EXPECT_EQ(back.page.records[2].Count, 1);
+    EXPECT_EQ(SPIDataFile::oneLine("a\r\n\r\nb\n\rc"), "a  b  c");
+
+    const auto crOnly = SPIDataFile::read("SPI Data File 2\r5,9F\r,00,EF\rSequence:01\r");
+    ASSERT_EQ(crOnly.outcome, Outcome::Read);
+    EXPECT_EQ(crOnly.page.rows, (std::vector<TGridRecord>{{"9F", "5", ""}, {"00,EF", "", ""}}));
+    EXPECT_EQ(crOnly.page.sequence, "01");
+}
+
+// A row line without a comma is all Data; one that reads "Comments: ..." is written back without
+// the comma that would make it notes.
+TEST(SPIDataFile, ADataTextThatReadsLikeNotesReadsBackAsWritten) {
+    const QByteArray file = lines({"SPI Data File 2", "0,9F", "Comments: x", "1,05",
+                                   "Comments: y,Comments: z", "Sequence:01"});
+    const auto result = SPIDataFile::read(file);
+    ASSERT_EQ(result.outcome, Outcome::Read) << result.error.toStdString();
+    const std::vector<TGridRecord> rows{
+        {"9F", "0", ""}, {"Comments: x", "", ""}, {"05", "1", ""}, {"Comments: y", "", "z"}};
+    EXPECT_EQ(result.page.rows, rows);
+    EXPECT_EQ(SPIDataFile::write(rows, "01"), file);
+    const auto again = SPIDataFile::read(SPIDataFile::write(rows, "01"));
+    EXPECT_EQ(again.page.rows, rows);
+}
+
 TEST(SPIDataFile, RowsComeInPairs) {
     const auto odd = SPIDataFile::read(lines({"SPI Data File 2", "1,01", ",AA", "2,02"}));
     ASSERT_EQ(odd.outcome, Outcome::Read);

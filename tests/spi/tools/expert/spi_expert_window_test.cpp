@@ -898,6 +898,38 @@ private slots:
         bench.window->ExpertModified = false;
     }
 
+    // A note is one line of the page: a line break pasted into the editor's note becomes a
+    // blank, and the page saved and opened again sends what it sent before and no MISO row.
+    void notesKeepToOneLine() {
+        SpiExpertBench bench;
+        bench.putMessage(1, "9F,00,00");
+        bench.putMessage(2, "05");
+        bench.window->setCurrentRow(1);
+        bench.window->grdDataDblClick();
+        TfrmEditor* editor = frmEditor;
+        editor->edtComments->clear();
+        editor->edtComments->insert(QStringLiteral("read\r\nthe id\n"));
+        QCOMPARE(editor->edtComments->text(), QStringLiteral("read the id "));
+        editor->close();
+        QCOMPARE(bench.cell(MessageGridModel::ColNotes, 1), QStringLiteral("read the id "));
+        // A note set by other means is written on its row all the same.
+        bench.window->grid().setCell(MessageGridModel::ColNotes, 3, "status\rregister");
+        bench.window->ExpertModified = true;
+        bench.dialogs.files.push_back({bench.path("notes.txt"), 1});
+        bench.window->mnuSaveClick();
+        const QByteArray file = SpiExpertBench::contents(bench.path("notes.txt"));
+        QCOMPARE(file.count('\n'), bench.window->RowCount() - 1 + 2);
+        QCOMPARE(file.count('\r'), file.count('\n'));
+        bench.window->btnNewClick();
+        bench.open(bench.path("notes.txt"));
+        QCOMPARE(bench.window->grid().texts(1), (TGridRecord{"9F,00,00", "0", "read the id "}));
+        QCOMPARE(bench.window->grid().texts(3), (TGridRecord{"05", "", "status register"}));
+        bench.frames();
+        bench.window->btnSendAllClick();
+        QCOMPARE(bench.frames(),
+                 (std::vector<Bytes>{exchange({0x9F, 0x00, 0x00}), exchange({0x05})}));
+    }
+
     void openRefusesWhatIsNoPage() {
         SpiExpertBench bench;
         bench.putMessage(1, "01");

@@ -13,11 +13,13 @@
 #include "tools/sa3EEPROM.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstring>
@@ -44,6 +46,17 @@ inline Bytes pattern(std::size_t n, unsigned seed) {
         b = static_cast<std::uint8_t>(x >> 16);
     }
     return bytes;
+}
+
+// Writes `bytes` as the file `name` in `folder`; its full name.
+inline QString writeImage(const QTemporaryDir& folder, const char* name, const Bytes& bytes) {
+    const QString path = folder.filePath(QString::fromLatin1(name));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size()))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
 }
 
 struct SpiMemRig : ParduneBench {
@@ -85,6 +98,15 @@ struct SpiMemRig : ParduneBench {
     }
     static void click(QWidget* window, const char* name) {
         QTest::mouseClick(child<QPushButton>(window, name), Qt::LeftButton);
+    }
+    // The window of `launcher`; the flash programmer with `file` chosen through its Open.
+    QWidget* openWithFile(const char* launcher, const QString& file) {
+        if (std::strcmp(launcher, "mnu2M") != 0)
+            return open(launcher);
+        auto* flash = open<TfrmLargeFlash>(launcher);
+        dialogs.files.push_back({file, 1});
+        flash->mnuOpenClick();
+        return flash;
     }
     QString message() const { return panel(0); }
     Bytes contents() const { return chip->contents(); }

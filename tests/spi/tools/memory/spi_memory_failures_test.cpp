@@ -6,8 +6,11 @@
 
 #include "ui/core/HexText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace pardune;
 
@@ -21,8 +24,12 @@ private slots:
         prepareParduneApplication(*qApp);
     }
     void unsentFramesAndShortReplies();
+    void aPageWriteWithoutItsAnswerFailsAndStopsWriteAll();
     void conversionErrorEndsTheBusyState();
+    void eachOperationChecksOnlyTheOpcodesItSends();
     void flashFileProblems();
+    void flashOpenRefusesWhatItCannotStream();
+    void flashWriteAllStopsWhereTheFileEnds();
 };
 
 void SpiMemoryFailuresTest::unsentFramesAndShortReplies() {
@@ -37,17 +44,17 @@ void SpiMemoryFailuresTest::unsentFramesAndShortReplies() {
         {"mnu4K", "25LC040A", "btnReadOne", NotDetected, NotDetected},
         {"mnu4K", "25LC040A", "btnRead", VerifyError, VerifyError},
         {"mnu4K", "25LC040A", "btnVerify", VerifyError, VerifyError},
-        {"mnu4K", "25LC040A", "btnWriteOne", NotDetected, Complete},
-        {"mnu4K", "25LC040A", "btnWrite", NotDetected, Complete},
+        {"mnu4K", "25LC040A", "btnWriteOne", NotDetected, NotDetected},
+        {"mnu4K", "25LC040A", "btnWrite", NotDetected, NotDetected},
         {"mnu8Kx8", "25LC640", "btnReadOne", untouched, untouched},
         {"mnu8Kx8", "25LC640", "btnRead", NotDetected, NotDetected},
         {"mnu8Kx8", "25LC640", "btnVerify", NotDetected, NotDetected},
-        {"mnu8Kx8", "25LC640", "btnWriteOne", NotDetected, Complete},
-        {"mnu8Kx8", "25LC640", "btnWrite", NotDetected, Complete},
+        {"mnu8Kx8", "25LC640", "btnWriteOne", NotDetected, NotDetected},
+        {"mnu8Kx8", "25LC640", "btnWrite", NotDetected, NotDetected},
         {"mnu128k", "25LC1024", "btnReadOne", NoHardware, NoHardware},
         {"mnu128k", "25LC1024", "btnRead", NotDetected, NotDetected},
         {"mnu128k", "25LC1024", "btnVerify", NotDetected, NotDetected},
-        {"mnu128k", "25LC1024", "btnWrite", NotDetected, Complete},
+        {"mnu128k", "25LC1024", "btnWrite", NotDetected, NotDetected},
     };
     for (const auto& c : cases) {
         for (const bool unsent : {true, false}) {
@@ -71,6 +78,54 @@ void SpiMemoryFailuresTest::unsentFramesAndShortReplies() {
             QVERIFY2(rig.dialogs.messages.empty(), qPrintable(name));
             QVERIFY2(!window->isDetached(window->btnRead) && !window->isDetached(window->btnWrite),
                      qPrintable(name));
+            QVERIFY2(rig.frame->pnlStatusBar->panelWidth(1) == 0, qPrintable(name));
+        }
+    }
+}
+
+// The adapter answers every page frame with two bytes: a page whose answer is lost, empty or
+// short failed, and Write All stops there with "Hardware Not Detected" in every window that
+// writes pages, the flash programmer included.
+void SpiMemoryFailuresTest::aPageWriteWithoutItsAnswerFailsAndStopsWriteAll() {
+    QTemporaryDir folder;
+    const QString image = writeImage(folder, "image.bin", pattern(1000, 3));
+    const struct {
+        const char* launcher;
+        const char* model;
+        const char* button;
+    } windows[] = {
+        {"mnu4K", "25LC040A", "btnWrite"},   {"mnu4K", "25LC040A", "btnWriteOne"},
+        {"mnu8Kx8", "25LC640", "btnWrite"},  {"mnu8Kx8", "25LC640", "btnWriteOne"},
+        {"mnu128k", "25LC1024", "btnWrite"}, {"mnu128k", "25LC1024", "btnWriteOne"},
+        {"mnu2M", "M25P16", "btnWrite"},
+    };
+    const struct {
+        const char* name;
+        Fault fault;
+        bool timeOutBox; // the link says the read failed
+    } faults[] = {
+        {"answer lost", Fault::NoAnswer, true},
+        {"empty answer", Fault::EmptyIn, false},
+        {"short answer", Fault::ShortIn, false},
+    };
+    for (const auto& w : windows) {
+        for (const auto& f : faults) {
+            const QString name =
+                QStringLiteral("%1 %2 %3")
+                    .arg(QLatin1String(w.launcher), QLatin1String(w.button), QLatin1String(f.name));
+            SpiMemRig rig(w.model);
+            QWidget* window = rig.openWithFile(w.launcher, image);
+            rig.frames();
+            rig.dialogs.messages.clear();
+            rig.frame->setMessage(QStringLiteral("<untouched>"));
+            rig.kit.injectFault(0, f.fault);
+            SpiMemRig::click(window, w.button);
+            const auto sent = rig.frames();
+            // The first page frame went whole; nothing followed it.
+            QVERIFY2(sent.size() == 1, qPrintable(name));
+            QVERIFY2(sent[0][1] == 0x63, qPrintable(name));
+            QVERIFY2(rig.message() == NotDetected, qPrintable(name + ": " + rig.message()));
+            QVERIFY2(rig.dialogs.messages.size() == (f.timeOutBox ? 1u : 0u), qPrintable(name));
             QVERIFY2(rig.frame->pnlStatusBar->panelWidth(1) == 0, qPrintable(name));
         }
     }
@@ -105,15 +160,57 @@ void SpiMemoryFailuresTest::conversionErrorEndsTheBusyState() {
     }
 }
 
+// An opcode that is no hex number stops the operations that send it, and only those: a bad
+// write opcode leaves the reads alone, a bad read opcode the writes.
+void SpiMemoryFailuresTest::eachOperationChecksOnlyTheOpcodesItSends() {
+    QTemporaryDir folder;
+    const QString image = writeImage(folder, "image.bin", Bytes(512, 0x5A));
+    const struct {
+        const char* launcher;
+        const char* model;
+        const char* edit;
+        const char* button;
+        QString status;
+    } cases[] = {
+        {"mnu4K", "25LC040A", "edtWriteOpCode", "btnRead", Complete},
+        {"mnu4K", "25LC040A", "edtWREN", "btnReadOne", Complete},
+        {"mnu4K", "25LC040A", "edtWriteOpCode", "btnVerify", VerifyError},
+        {"mnu4K", "25LC040A", "edtReadOpCode", "btnWrite", Complete},
+        {"mnu4K", "25LC040A", "edtReadOpCode", "btnWriteOne", Complete},
+        {"mnu8Kx8", "25LC640", "edtWREN", "btnRead", Complete},
+        {"mnu8Kx8", "25LC640", "edtReadOpCode", "btnWrite", Complete},
+        {"mnu128k", "25LC1024", "edtWriteOpCode", "btnRead", Successful},
+        {"mnu128k", "25LC1024", "edtWREN", "btnReadOne", Successful},
+        {"mnu128k", "25LC1024", "edtReadOpCode", "btnWriteOne", Complete},
+        {"mnu2M", "M25P16", "edtReadOpCode", "btnWrite", Complete},
+        {"mnu2M", "M25P16", "edtWriteOpCode", "btnVerify", VerifyError},
+        {"mnu2M", "M25P16", "edtWREN", "btnVerify", VerifyError},
+    };
+    for (const auto& c : cases) {
+        const QString name =
+            QStringLiteral("%1 %2 %3")
+                .arg(QLatin1String(c.launcher), QLatin1String(c.edit), QLatin1String(c.button));
+        SpiMemRig rig(c.model);
+        QWidget* window = rig.openWithFile(c.launcher, image);
+        // The chip differs from the grid and the file: a Verify ends at its first byte.
+        rig.chip->contents() = Bytes(rig.chip->contents().size(), 0x00);
+        rig.frames();
+        rig.dialogs.messages.clear();
+        SpiMemRig::child<QLineEdit>(window, c.edit)->setText(QStringLiteral("G1"));
+        SpiMemRig::click(window, c.button);
+        QVERIFY2(!rig.frames().empty(), qPrintable(name));
+        // No conversion error; Verify's difference box is the only box.
+        for (const auto& box : rig.dialogs.messages)
+            QVERIFY2(box.text.startsWith(QStringLiteral("Device failed Verify")),
+                     qPrintable(name + ": " + box.text));
+        QVERIFY2(rig.message() == c.status, qPrintable(name + ": " + rig.message()));
+    }
+}
+
 void SpiMemoryFailuresTest::flashFileProblems() {
     QTemporaryDir folder;
     auto write = [&](const char* name, std::size_t size) {
-        const QString path = folder.filePath(QString::fromLatin1(name));
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        const Bytes data = pattern(size, 7);
-        f.write(reinterpret_cast<const char*>(data.data()), static_cast<qint64>(size));
-        return path;
+        return writeImage(folder, name, pattern(size, 7));
     };
     enum Problem { NoFile, Vanished, Changed, Oversized };
     const struct {
@@ -124,18 +221,21 @@ void SpiMemoryFailuresTest::flashFileProblems() {
         {"no file chosen", NoFile, QStringLiteral("Data file not specified")},
         {"file gone", Vanished, QString()},
         {"file changed its size", Changed, QString()},
-        {"file larger than the chip", Oversized, QStringLiteral("Data file too large")},
+        {"file grown larger than the chip", Oversized,
+         QStringLiteral("image.bin was not opened: it holds 2097153 bytes, more than the 2097152 "
+                        "bytes a file of this kind can hold")},
     };
     for (const auto& c : cases) {
         for (const char* button : {"btnWrite", "btnVerify"}) {
             SpiMemRig rig("M25P16");
             auto* window = rig.open<TfrmLargeFlash>("mnu2M");
-            const QString path =
-                write("image.bin", c.problem == Oversized ? 2 * 1024 * 1024 + 1 : 4096);
+            const QString path = write("image.bin", 4096);
             if (c.problem != NoFile) {
                 rig.dialogs.files.push_back({path, 1});
                 window->mnuOpenClick();
             }
+            if (c.problem == Oversized)
+                write("image.bin", 2 * 1024 * 1024 + 1);
             if (c.problem == Vanished)
                 QFile::remove(path);
             if (c.problem == Changed)
@@ -154,6 +254,104 @@ void SpiMemoryFailuresTest::flashFileProblems() {
             QVERIFY2(!window->isBusy(), c.name);
         }
     }
+}
+
+// The flash programmer's Open takes only a regular file the chip can hold: a folder, a pipe, a
+// device or a larger file is refused before a byte is read, with a box naming the file and the
+// reason, and the window keeps the file it had.
+void SpiMemoryFailuresTest::flashOpenRefusesWhatItCannotStream() {
+    QTemporaryDir folder;
+    const QString good = writeImage(folder, "good.bin", Bytes(4096, 0x11));
+    const QString pipe = folder.filePath(QStringLiteral("pipe.bin"));
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    const QString large = folder.filePath(QStringLiteral("large.bin"));
+    {
+        QFile f(large);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(2 * 1024 * 1024 + 1));
+    }
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("folder.bin")));
+    const QString notRegular =
+        QStringLiteral("it is not a regular file (a folder, a device or a pipe)");
+    const struct {
+        QString path;
+        QString box;
+    } cases[] = {
+        {pipe, QStringLiteral("pipe.bin was not opened: ") + notRegular},
+        {QStringLiteral("/dev/zero"), QStringLiteral("zero was not opened: ") + notRegular},
+        {folder.filePath(QStringLiteral("folder.bin")),
+         QStringLiteral("folder.bin was not opened: ") + notRegular},
+        {large, QStringLiteral("large.bin was not opened: it holds 2097153 bytes, more than the "
+                               "2097152 bytes a file of this kind can hold")},
+    };
+    for (const auto& c : cases) {
+        SpiMemRig rig("M25P16");
+        auto* window = rig.open<TfrmLargeFlash>("mnu2M");
+        rig.dialogs.files.push_back({good, 1});
+        window->mnuOpenClick();
+        const QString caption = window->windowTitle();
+        rig.dialogs.messages.clear();
+        rig.dialogs.files.push_back({c.path, 1});
+        window->mnuOpenClick();
+        QVERIFY2(rig.dialogs.lastText() == c.box, qPrintable(rig.dialogs.lastText()));
+        QCOMPARE(rig.dialogs.messages.size(), 1u);
+        QCOMPARE(window->DataFileName, good);
+        QCOMPARE(window->lblFileName->text(), QStringLiteral("good.bin"));
+        QCOMPARE(window->lblFileSize->text(), QStringLiteral("4096"));
+        QCOMPARE(window->windowTitle(), caption);
+        QVERIFY(rig.frames().empty());
+        // Write All still writes the file that was chosen before.
+        rig.dialogs.messages.clear();
+        SpiMemRig::click(window, "btnWrite");
+        QCOMPARE(rig.message(), Complete);
+        QCOMPARE(rig.frames().size(), 4096u / 64);
+    }
+}
+
+// A file that ends while Write All streams it (it shrank after it was chosen) stops Write All
+// with a box naming the file and saying what was written; the adapter is not blamed.
+void SpiMemoryFailuresTest::flashWriteAllStopsWhereTheFileEnds() {
+    QTemporaryDir folder;
+    const QString path = writeImage(folder, "image.bin", pattern(1000, 5));
+    // A chip that cuts the file short when its first page has been written.
+    struct Cutter : SpiDevice {
+        QString file;
+        int writes = 0;
+        bool writing = false;
+        bool first = true;
+        void select() override { first = true; }
+        std::uint8_t transfer(std::uint8_t mosi) override {
+            if (first)
+                writing = mosi == 0x02;
+            first = false;
+            return 0xFF;
+        }
+        void deselect() override {
+            if (writing && ++writes == 1)
+                QFile::resize(file, 300);
+            writing = false;
+        }
+    };
+    SpiMemRig rig(nullptr);
+    auto& cutter = rig.firmware().spi().add(std::make_unique<Cutter>());
+    cutter.file = path;
+    auto* window = rig.open<TfrmLargeFlash>("mnu2M");
+    window->cmbPageSize->setCurrentIndex(2); // 256 bytes
+    rig.dialogs.files.push_back({path, 1});
+    window->mnuOpenClick();
+    rig.frames();
+    rig.frame->setMessage(QStringLiteral("<untouched>"));
+    SpiMemRig::click(window, "btnWrite");
+    const auto sent = rig.frames();
+    QCOMPARE(sent.size(), 1u);
+    QCOMPARE(cutter.writes, 1);
+    QCOMPARE(rig.dialogs.messages.size(), 1u);
+    QCOMPARE(rig.dialogs.lastText(),
+             QStringLiteral("image.bin ended after 300 of its 1000 bytes; its first 256 bytes "
+                            "were written to the chip (to address 0xFF)."));
+    QCOMPARE(rig.message(), QString());
+    QCOMPARE(rig.frame->pnlStatusBar->panelWidth(1), 0);
+    QVERIFY(!window->isBusy());
 }
 
 QTEST_MAIN(SpiMemoryFailuresTest)

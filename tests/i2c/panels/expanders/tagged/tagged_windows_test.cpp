@@ -708,12 +708,16 @@ void TaggedWindowsTest::leavingAField() {
 }
 
 void TaggedWindowsTest::twoPca9574WindowsStayApart() {
-    // The default bench's PCA9574 at 42h and a second one at 40h.
+    // The default bench's PCA9574 at 40h, where its window opens, and a second one at 42h.
     LauncherRig rig;
-    QVERIFY(catalog::chooseAdapter(*rig.frame, 2));
-    I2cBus& bus = rig.kit.adapter(2).i2c();
-    auto& first = bus.add(0x20, makeChip("PCA9574", rig.clock));
-    I2cDevice& second = *bus.deviceAt(0x21);
+    int adapter = -1;
+    for (const catalog::Entry* entry : catalog::everyEntry())
+        if (QByteArray(entry->item) == "mnuPCA9574")
+            adapter = entry->chip.adapter;
+    QVERIFY(catalog::chooseAdapter(*rig.frame, adapter));
+    I2cBus& bus = rig.kit.adapter(adapter).i2c();
+    I2cDevice& first = *bus.deviceAt(0x20);
+    auto& second = bus.add(0x21, makeChip("PCA9574", rig.clock));
     rig.trigger("mnuPCA9574");
     auto* a = frmPCA9574.data();
     rig.trigger("mnuPCA9574");
@@ -971,7 +975,12 @@ void TaggedWindowsTest::fortyStartsAsCreated() {
 
 void TaggedWindowsTest::pca9505ThenPca9698() {
     LauncherRig rig;
-    QVERIFY(catalog::chooseAdapter(*rig.frame, 3));
+    // The adapter of the default bench that holds the PCA9505.
+    int adapter = -1;
+    for (const catalog::Entry* entry : catalog::everyEntry())
+        if (QByteArray(entry->item) == "mnuPCA9505")
+            adapter = entry->chip.adapter;
+    QVERIFY(catalog::chooseAdapter(*rig.frame, adapter));
     rig.trigger("mnuPCA9505");
     QVERIFY(frmPCA9698);
     QCOMPARE(frmPCA9698->cmbAddress->count(), 8);

@@ -834,7 +834,6 @@ void ConstantCurrentTest::nonHexAddressEndsTheHandler() {
     for (const char* slider : {"trbDC3", "trbGRPPWM", "trbGRPFREQ", "trbPWM_All"}) {
         Rig rig(Chip::PCA9955);
         rig.get<QLineEdit>("edtAddress")->setText(QStringLiteral("XY")); // pasted
-        rig.sim.dialogs.messages.clear(); // what the edit's own change handling showed
         const QString status = rig.sim.status();
         rig.slide(slider, 7);
         QCOMPARE(rig.sim.dialogs.messages.size(), std::size_t(1));

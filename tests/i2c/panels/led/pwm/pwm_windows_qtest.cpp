@@ -793,10 +793,9 @@ void PwmWindowsTest::nonHexAddressEndsTheHandler() {
     QFETCH(QString, control);
     Rig rig(static_cast<Kind>(kind));
     rig.get<QLineEdit>(QStringLiteral("edtAddress"))->setText(QStringLiteral("XY")); // pasted
-    rig.sim.dialogs.messages.clear(); // what the edit's own change handling showed
     const QString status = rig.sim.status();
     rig.work(control);
-    // One conversion error, nothing sent, no status, and Auto Write stays on.
+    // One conversion error for the entry, nothing sent, no status, and Auto Write stays on.
     QCOMPARE(rig.sim.dialogs.messages.size(), std::size_t(1));
     QVERIFY(rig.sim.frames().empty());
     QCOMPARE(rig.sim.status(), status);

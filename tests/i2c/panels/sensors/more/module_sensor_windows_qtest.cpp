@@ -418,11 +418,12 @@ void ModuleSensorWindowsTest::launchers() {
     rig.trigger("SE97DDRMemoryModuleTemperatureSensorwithSPD1");
     rig.trigger("SE97DDRMemoryModuleTemperatureSensorwithSPD1");
     QCOMPARE(rig.frame->deviceWindowCount(), 3);
-    // The default bench serves both on adapter 2.
+    // The default bench serves each at the address its window opens with: the SE97B on
+    // adapter 5, the SE98A on adapter 3.
     QVERIFY(catalog::chooseAdapter(*rig.frame, 4));
     click(frmSE97, "btnReadAll");
     QCOMPARE(rig.status(), statusText(Status::Success));
-    choose(frmSE98, "cmbAddress", 1);
+    QVERIFY(catalog::chooseAdapter(*rig.frame, 2));
     click(frmSE98, "btnReadAll");
     QCOMPARE(rig.status(), statusText(Status::Success));
     rig.closeAll();
