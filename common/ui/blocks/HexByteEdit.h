@@ -4,13 +4,14 @@
 //
 // Change handling: `valueChanged` fires when the text changes (typed, pasted or set from code)
 // and then holds all its digits; a full text that is no number shows the conversion error
-// through the dialog seam and fires nothing. Fewer digits do nothing. A bad entry shows its box
-// once: the change handling, the window's handlers and leaving the field all ask for the value of
-// the same text, and only the first asking shows the box; a new text, or a button after the
-// field was left, asks anew. Setting the text the field already holds runs nothing;
-// `setValueDetached` sets a value with the change handling detached (for windows whose reads must
-// never write back). A field without change handling (setChangeHandling(false)) runs none: its text
-// is read, and a bad one refused, only when an operation uses it.
+// through the dialog seam and fires nothing. Fewer digits do nothing. A bad entry typed into the
+// field shows its box once: the change handling, the window's handlers and leaving the field all
+// ask for the value of the same text, and only the first asking shows the box; a new text, or a
+// button after the field was left, asks anew (a field the user is not in complains each time).
+// Setting the text the field already holds runs nothing; `setValueDetached` sets a value with the
+// change handling detached (for windows whose reads must never write back). A field without change
+// handling (setChangeHandling(false)) runs none: its text is read, and a bad one refused, only when
+// an operation uses it.
 //
 // Completion when the user leaves the field (the focus moves to another control of its window;
 // activating another window is not leaving it, see FieldExit.h), as each window asks:

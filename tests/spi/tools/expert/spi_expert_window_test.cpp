@@ -3,6 +3,7 @@
 // about unsaved changes.
 
 #include "SpiExpertBench.h"
+#include "ui/core/TypingLimit.h"
 
 #include "tools/MessageEditor.h"
 #include "tools/SPIDataFile.h"
