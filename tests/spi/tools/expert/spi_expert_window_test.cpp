@@ -8,7 +8,6 @@
 #include "tools/MessageEditor.h"
 #include "tools/SPIDataFile.h"
 #include "tools/Sequence.h"
-#include "ui/core/TypingLimit.h"
 
 #include <QHeaderView>
 #include <QLabel>
