@@ -21,11 +21,9 @@ std::optional<std::uint32_t> HexByteEdit::value() {
     const QString now = text();
     if (const auto number = parseHex(now))
         return number;
-    // One box for a bad entry being typed, however many handlers ask for it until it changes or
-    // the field is left; a field the user is not in complains each time it is asked.
+    // One box for a bad entry, however many handlers ask for it until it changes or is left.
     if (complained_ != now) {
-        if (hasFocus())
-            complained_ = now;
+        complained_ = now;
         parseHexOrComplain(now, this);
     }
     return std::nullopt;
