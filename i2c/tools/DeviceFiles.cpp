@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <algorithm>
+#include <array>
+#include <bitset>
 #include <limits>
 #include <optional>
 
@@ -18,8 +21,37 @@ const QString AddressKey = QStringLiteral("Address");
 const QString MaxRegisterKey = QStringLiteral("MaxRegister");
 const QString NameKey = QStringLiteral("Name");
 
-QString hex2(int value) {
-    return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+// The keys of the registers, made once: in decimal in definition files, as two hex digits in
+// register exports and printouts.
+struct RegisterKeys {
+    std::array<QString, Registers> decimal;
+    std::array<QString, Registers> hex;
+
+    RegisterKeys() {
+        for (int i = 0; i < Registers; ++i) {
+            decimal[i] = QString::number(i);
+            hex[i] = QStringLiteral("%1").arg(i, 2, 16, QLatin1Char('0')).toUpper();
+        }
+    }
+};
+
+const RegisterKeys& registerKeys() {
+    static const RegisterKeys keys;
+    return keys;
+}
+
+// The register a key of the register sections names: "0" to "255" as the writer writes them;
+// -1 for any other key.
+int registerOf(QStringView key) {
+    if (key.isEmpty() || key.size() > 3 || (key.size() > 1 && key.front() == u'0'))
+        return -1;
+    int number = 0;
+    for (const QChar c : key) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        number = 10 * number + (c.unicode() - u'0');
+    }
+    return number < Registers ? number : -1;
 }
 
 // An integer as the profile reader of the other programs takes it: decimal, or hex after "$" or
@@ -132,7 +164,15 @@ ReadResult readDefinition(QByteArrayView bytes) {
         return result;
     }
     Device& device = result.device;
-    const QString maxText = profile.readString(DeviceData, MaxRegisterKey, QString());
+    // Each section is read in one pass; the first line of a key counts.
+    std::optional<QString> deviceData[3]; // address, MaxRegister, name
+    profile.forEachKey(DeviceData, [&deviceData](QStringView key, QStringView value) {
+        const QString* const names[] = {&AddressKey, &MaxRegisterKey, &NameKey};
+        for (int i = 0; i < 3; ++i)
+            if (!deviceData[i] && IniProfile::sameName(key, *names[i]))
+                deviceData[i] = value.toString();
+    });
+    const QString maxText = deviceData[1].value_or(QString());
     const long long maxRegister = integerOf(maxText).value_or(MaxRegisterLimit);
     if (maxRegister < 0 || maxRegister > MaxRegisterLimit) {
         result.error = QStringLiteral("its MaxRegister %1 lies outside 0 to 255 (a device has at "
@@ -141,13 +181,22 @@ ReadResult readDefinition(QByteArrayView bytes) {
         return result;
     }
     device.maxRegister = static_cast<int>(maxRegister);
-    device.address = profile.readString(DeviceData, AddressKey, QStringLiteral("00"));
-    device.name = profile.readString(DeviceData, NameKey, defaultName());
-    for (int i = 0; i <= device.maxRegister; ++i) {
-        const QString key = QString::number(i);
-        device.values[i] = profile.readString(RegisterData, key, defaultValue());
-        device.descriptions[i] = profile.readString(RegisterDescription, key, defaultDescription());
-    }
+    device.address = deviceData[0].value_or(QStringLiteral("00"));
+    device.name = deviceData[2].value_or(defaultName());
+    const auto readTexts = [&profile, &device](const QString& section,
+                                               std::array<QString, Registers>& texts,
+                                               const QString& fallback) {
+        std::bitset<Registers> seen;
+        profile.forEachKey(section, [&](QStringView key, QStringView value) {
+            const int i = registerOf(key);
+            if (i < 0 || i > device.maxRegister || seen[i])
+                return;
+            seen[i] = true;
+            texts[i] = value == fallback ? fallback : value.toString(); // the default shares
+        });
+    };
+    readTexts(RegisterData, device.values, defaultValue());
+    readTexts(RegisterDescription, device.descriptions, defaultDescription());
     result.ok = true;
     return result;
 }
@@ -173,11 +222,13 @@ QByteArray writeDefinition(QByteArrayView existing, const Device& device, SaveKi
     profile.writeString(DeviceData, NameKey, device.name);
     if (kind == SaveKind::Replace)
         profile.eraseSection(RegisterData);
-    for (int i = 0; i <= device.maxRegister && i < Registers; ++i) {
-        const QString key = QString::number(i);
-        profile.writeString(RegisterData, key, device.values[i]);
-        profile.writeString(RegisterDescription, key, device.descriptions[i]);
-    }
+    profile.reserveKeys(2 * qsizetype{std::clamp(device.maxRegister + 1, 0, Registers)});
+    const RegisterKeys& keys = registerKeys();
+    // Section by section, as they are read (the file is the same as key by key).
+    for (int i = 0; i <= device.maxRegister && i < Registers; ++i)
+        profile.writeString(RegisterData, keys.decimal[i], device.values[i]);
+    for (int i = 0; i <= device.maxRegister && i < Registers; ++i)
+        profile.writeString(RegisterDescription, keys.decimal[i], device.descriptions[i]);
     return profile.bytes();
 }
 
@@ -185,8 +236,9 @@ QByteArray writeRegisterText(QByteArrayView existing, const Device& device) {
     IniProfile profile = IniProfile::parse(existing);
     profile.writeString(DeviceData, AddressKey, device.address);
     profile.writeString(DeviceData, MaxRegisterKey, QString::number(device.maxRegister));
+    const RegisterKeys& keys = registerKeys();
     for (int i = 0; i <= device.maxRegister && i < Registers; ++i)
-        profile.writeString(RegisterData, hex2(i),
+        profile.writeString(RegisterData, keys.hex[i],
                             device.values[i] + QStringLiteral("  ;") + device.descriptions[i]);
     return profile.bytes();
 }
@@ -200,12 +252,26 @@ SafeFile::Outcome saveRegisterText(const QString& path, const Device& device) {
 }
 
 QStringList printLines(const Device& device) {
-    QStringList lines{QStringLiteral("Device Name is: ") + device.name,
-                      QStringLiteral("Device Address is: 0x") + device.address,
-                      QStringLiteral("Register  Value  Register Description")};
-    for (int i = 0; i <= device.maxRegister && i < Registers; ++i)
-        lines << QStringLiteral("  0x") + hex2(i) + QStringLiteral("     ") + device.values[i] +
-                     QStringLiteral("    ;") + device.descriptions[i];
+    QStringList lines;
+    lines.reserve(3 + std::min(device.maxRegister + 1, Registers));
+    lines << QStringLiteral("Device Name is: ") + device.name
+          << QStringLiteral("Device Address is: 0x") + device.address
+          << QStringLiteral("Register  Value  Register Description");
+    const RegisterKeys& keys = registerKeys();
+    for (int i = 0; i <= device.maxRegister && i < Registers; ++i) {
+        const QLatin1String parts[] = {QLatin1String("  0x"), QLatin1String("     "),
+                                       QLatin1String("    ;")};
+        QString line;
+        line.reserve(parts[0].size() + 2 + parts[1].size() + device.values[i].size() +
+                     parts[2].size() + device.descriptions[i].size());
+        line.append(parts[0])
+            .append(keys.hex[i])
+            .append(parts[1])
+            .append(device.values[i])
+            .append(parts[2])
+            .append(device.descriptions[i]);
+        lines << line;
+    }
     return lines;
 }
 

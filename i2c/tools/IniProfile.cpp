@@ -2,55 +2,111 @@
 
 #include "ui/core/Windows1252.h"
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace {
 // The blanks the profile functions drop around names and values (not the no-break space, which
-// is a character of the code page like any other).
-bool isBlank(QChar c) {
-    const char16_t u = c.unicode();
-    return u == ' ' || u == '\t' || u == '\v' || u == '\f' || u == '\r' || u == 0x1A;
+// is a character of the code page like any other): tab, VT, FF, CR, SUB and space.
+constexpr quint64 Blanks = quint64{1} << '\t' | quint64{1} << '\v' | quint64{1} << '\f' |
+                           quint64{1} << '\r' | quint64{1} << 0x1A | quint64{1} << ' ';
+
+bool isBlank(char16_t u) {
+    return u < 64 && (Blanks >> u & 1) != 0;
 }
 
-QString trimmedBlanks(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
+// The characters of `text`, to be walked with pointers.
+const char16_t* charsBegin(QStringView text) {
+    return text.utf16();
+}
+const char16_t* charsEnd(QStringView text) {
+    return text.utf16() + text.size();
 }
 
-bool isBlankLine(const QString& line) {
-    for (const QChar c : line)
-        if (!isBlank(c))
-            return false;
-    return true;
+// Where `text` starts and ends without its blanks, as offsets into it.
+std::pair<qsizetype, qsizetype> trimmedRange(QStringView text) {
+    const char16_t* first = charsBegin(text);
+    const char16_t* last = charsEnd(text);
+    while (first != last && isBlank(*first))
+        ++first;
+    while (last != first && isBlank(last[-1]))
+        --last;
+    return {first - charsBegin(text), last - charsBegin(text)};
 }
 
-// The section name of a heading line ("[ Device Data ]" gives "Device Data"); nullopt when the
-// line is no heading.
-std::optional<QString> headingName(const QString& line) {
-    const QString trimmed = trimmedBlanks(line);
-    if (!trimmed.startsWith(QLatin1Char('[')))
+QStringView trimmedBlanks(QStringView text) {
+    const auto [first, last] = trimmedRange(text);
+    return text.sliced(first, last - first);
+}
+
+bool isBlankLine(QStringView line) {
+    return trimmedRange(line).first == line.size();
+}
+
+// The section name of a heading line ("[ Device Data ]" gives "Device Data"), as offset and size
+// in the line; nullopt when the line is no heading.
+std::optional<std::pair<qsizetype, qsizetype>> headingName(QStringView line) {
+    const auto [first, last] = trimmedRange(line);
+    if (first == last || charsBegin(line)[first] != u'[')
         return std::nullopt;
-    const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
-    return trimmedBlanks(trimmed.mid(1, close < 0 ? -1 : close - 1));
+    const QStringView inside = line.sliced(first + 1, last - first - 1);
+    const qsizetype close = inside.indexOf(QLatin1Char(']'));
+    const QStringView name = inside.left(close < 0 ? inside.size() : close);
+    const auto [nameFirst, nameLast] = trimmedRange(name);
+    return std::pair{first + 1 + nameFirst, nameLast - nameFirst};
 }
 
-std::optional<QString> keyOf(const QString& line) {
+// The key of a line, as offset and size in it (size 0 when the line is no key).
+std::pair<qsizetype, qsizetype> keyOf(QStringView line) {
     const qsizetype equals = line.indexOf(QLatin1Char('='));
     if (equals < 0)
-        return std::nullopt;
-    const QString key = trimmedBlanks(line.left(equals));
-    if (key.isEmpty())
-        return std::nullopt;
-    return key;
+        return {0, 0};
+    const auto [first, last] = trimmedRange(line.left(equals));
+    return {first, last - first};
 }
 
-QString folded(const QString& name) {
-    return name.toCaseFolded();
+QStringView valueOf(QStringView line) {
+    QStringView value = trimmedBlanks(line.sliced(line.indexOf(QLatin1Char('=')) + 1));
+    if (value.size() >= 2) {
+        const char16_t quote = *charsBegin(value);
+        if ((quote == u'"' || quote == u'\'') && charsEnd(value)[-1] == quote)
+            value = value.sliced(1, value.size() - 2);
+    }
+    return value;
+}
+
+// Names are compared code point by code point, each folded to its case-free form; the hash
+// follows the same folding, so that names equal without regard to case hash alike.
+char32_t foldedAt(const char16_t*& at, const char16_t* last) {
+    char32_t c = *at++;
+    if (c < 0x80)
+        return c - U'A' < 26 ? c + (U'a' - U'A') : c;
+    if (QChar::isHighSurrogate(c) && at != last && QChar::isLowSurrogate(*at))
+        c = QChar::surrogateToUcs4(char16_t(c), *at++);
+    return QChar::toCaseFolded(c);
+}
+
+std::size_t foldedHash(QStringView name) {
+    std::size_t hash = 0xcbf29ce484222325u;
+    for (const char16_t *at = charsBegin(name), *last = charsEnd(name); at != last;)
+        hash = (hash ^ foldedAt(at, last)) * 0x100000001b3u;
+    return hash;
+}
+
+bool namesMatch(QStringView a, QStringView b) {
+    if (a == b)
+        return true;
+    const char16_t *i = charsBegin(a), *iLast = charsEnd(a);
+    const char16_t *j = charsBegin(b), *jLast = charsEnd(b);
+    while (i != iLast && j != jLast)
+        if (foldedAt(i, iLast) != foldedAt(j, jLast))
+            return false;
+    return i == iLast && j == jLast;
+}
+
+std::size_t keyHash(std::size_t section, QStringView key) {
+    return foldedHash(key) ^ (section + 1) * 0x9E3779B97F4A7C15u;
 }
 
 const QByteArray Utf8Mark("\xEF\xBB\xBF");
@@ -58,26 +114,30 @@ const QByteArray Utf16LEMark("\xFF\xFE");
 const QByteArray Utf16BEMark("\xFE\xFF");
 
 QString fromUtf16(QByteArrayView bytes, bool littleEndian) {
-    QString text;
-    text.reserve(bytes.size() / 2 + 1);
+    const qsizetype units = bytes.size() / 2;
+    QString text(units + bytes.size() % 2, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
-        text.append(QChar(littleEndian ? char16_t(data[i] | data[i + 1] << 8)
-                                       : char16_t(data[i] << 8 | data[i + 1])));
+    for (qsizetype i = 0; i < units; ++i)
+        out[i] = littleEndian ? char16_t(data[2 * i] | data[2 * i + 1] << 8)
+                              : char16_t(data[2 * i] << 8 | data[2 * i + 1]);
     if (bytes.size() % 2 != 0)
-        text.append(QChar(QChar::ReplacementCharacter)); // half a character at the end
+        out[units] = QChar::ReplacementCharacter; // half a character at the end
     return text;
 }
 
-QByteArray toUtf16(const QString& text, bool littleEndian) {
-    QByteArray bytes = littleEndian ? Utf16LEMark : Utf16BEMark;
-    bytes.reserve(bytes.size() + 2 * text.size());
+QByteArray toUtf16(QStringView text, bool littleEndian) {
+    const QByteArray& mark = littleEndian ? Utf16LEMark : Utf16BEMark;
+    QByteArray bytes(mark.size() + 2 * text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
+    for (const char c : mark)
+        *out++ = c;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         const char low = static_cast<char>(u & 0xFF);
         const char high = static_cast<char>(u >> 8);
-        bytes.append(littleEndian ? low : high);
-        bytes.append(littleEndian ? high : low);
+        *out++ = littleEndian ? low : high;
+        *out++ = littleEndian ? high : low;
     }
     return bytes;
 }
@@ -91,88 +151,260 @@ QString IniProfile::problemOf(QByteArrayView bytes) {
                           "byte-order mark)");
 }
 
-void IniProfile::Section::add(Line line) {
-    if (line.key) {
-        const QString folding = folded(*line.key);
-        if (!keys.contains(folding)) // the first line of a key counts
-            keys.insert(folding, lines.size());
-    }
-    lines.push_back(std::move(line));
+bool IniProfile::sameName(QStringView a, QStringView b) {
+    return namesMatch(a, b);
 }
 
-void IniProfile::Section::closeTail() {
-    std::size_t end = lines.size();
-    while (end > 0 && isBlankLine(lines[end - 1].text))
-        --end;
-    tail.assign(std::make_move_iterator(lines.begin() + static_cast<std::ptrdiff_t>(end)),
-                std::make_move_iterator(lines.end()));
-    lines.resize(end);
+// ---- Index ----------------------------------------------------------------------------------
+
+template <typename Same>
+const IniProfile::Index::Slot* IniProfile::Index::find(std::size_t hash, Same same) const {
+    if (slots_.empty())
+        return nullptr;
+    const Slot* table = slots_.data();
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask; table[i].section != None; i = (i + 1) & mask)
+        if (table[i].hash == hash && same(table[i]))
+            return &table[i];
+    return nullptr;
+}
+
+void IniProfile::Index::insert(std::size_t hash, std::size_t section, std::size_t line) {
+    // At most three quarters full, so that a search always ends at a free slot.
+    if (4 * (used_ + 1) > 3 * slots_.size())
+        reserve(1);
+    Slot* table = slots_.data();
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = hash & mask;
+    while (table[i].section != None)
+        i = (i + 1) & mask;
+    table[i] = {hash, section, line};
+    ++used_;
+}
+
+void IniProfile::Index::reserve(std::size_t more) {
+    std::size_t size = slots_.empty() ? 16 : slots_.size();
+    while (4 * (used_ + more) > 3 * size)
+        size *= 2;
+    if (size == slots_.size())
+        return;
+    std::vector<Slot> old(size);
+    old.swap(slots_);
+    used_ = 0;
+    for (const Slot& slot : old)
+        if (slot.section != None)
+            insert(slot.hash, slot.section, slot.line);
+}
+
+void IniProfile::Index::clear() {
+    slots_.clear();
+    used_ = 0;
+}
+
+// ---- Profile --------------------------------------------------------------------------------
+
+QStringView IniProfile::view(Text text) const {
+    return QStringView(text_.constData() + text.begin, text.size);
+}
+
+IniProfile::Text& IniProfile::lineAt(std::size_t section, std::size_t line) {
+    const std::size_t read = lines_.size();
+    return line < read ? lines_.data()[line] : sections_.data()[section].added.data()[line - read];
+}
+
+const IniProfile::Text& IniProfile::lineAt(std::size_t section, std::size_t line) const {
+    const std::size_t read = lines_.size();
+    return line < read ? lines_.data()[line] : sections_.data()[section].added.data()[line - read];
+}
+
+IniProfile::Text IniProfile::write(QStringView a, QStringView b, QStringView c) {
+    const Text text{text_.size(), a.size() + b.size() + c.size()};
+    text_.append(a).append(b).append(c);
+    return text;
+}
+
+std::size_t IniProfile::sectionNamed(QStringView name) const {
+    const Index::Slot* slot = sectionIndex_.find(foldedHash(name), [&](const Index::Slot& s) {
+        return namesMatch(view(sections_[s.section].name), name);
+    });
+    return slot ? slot->section : None;
+}
+
+std::size_t IniProfile::findSection(const QString& name) const {
+    // Keys come in runs of one section: the name asked last is looked at first.
+    if (!lastName_ || name != *lastName_) {
+        lastName_ = name;
+        lastFound_ = sectionNamed(name);
+    }
+    return lastFound_;
+}
+
+std::size_t IniProfile::findKey(std::size_t section, QStringView key, std::size_t hash) const {
+    const Index::Slot* slot = keyIndex_.find(hash, [&](const Index::Slot& s) {
+        if (s.section != section)
+            return false;
+        const QStringView line = view(lineAt(section, s.line));
+        const auto [begin, size] = keyOf(line);
+        return namesMatch(line.sliced(begin, size), key);
+    });
+    return slot ? slot->line : None;
+}
+
+void IniProfile::indexKey(std::size_t section, std::size_t line) const {
+    const QStringView text = view(lineAt(section, line));
+    const auto [begin, size] = keyOf(text);
+    if (size == 0)
+        return;
+    const QStringView key = text.sliced(begin, size);
+    // The first line of a key counts: a later one is kept as a line and never read.
+    if (const std::size_t hash = keyHash(section, key); findKey(section, key, hash) == None)
+        keyIndex_.insert(hash, section, line);
+}
+
+void IniProfile::endSection() {
+    Section& section = sections_.back();
+    section.last = lines_.size();
+    section.blank = section.last;
+    while (section.blank > section.first && isBlankLine(view(lines_[section.blank - 1])))
+        --section.blank;
+}
+
+void IniProfile::indexSection(std::size_t section) {
+    const QStringView name = view(sections_[section].name);
+    if (sections_[section].heading && sectionNamed(name) == None) // the first one counts
+        sectionIndex_.insert(foldedHash(name), section, 0);
+}
+
+void IniProfile::reindex() {
+    sectionIndex_.clear();
+    keyIndex_.clear();
+    keysIndexed_ = false;
+    lastName_.reset();
+    for (std::size_t s = 0; s < sections_.size(); ++s)
+        indexSection(s);
+}
+
+void IniProfile::indexKeys() const {
+    if (keysIndexed_)
+        return;
+    keysIndexed_ = true;
+    for (std::size_t s = 0; s < sections_.size(); ++s) {
+        const Section& section = sections_[s];
+        for (std::size_t i = section.first; i < section.blank; ++i)
+            indexKey(s, i);
+        for (std::size_t i = 0; i < section.added.size(); ++i)
+            indexKey(s, lines_.size() + i);
+    }
+}
+
+void IniProfile::forEachKey(const QString& section,
+                            const std::function<void(QStringView, QStringView)>& visit) const {
+    const std::size_t found = findSection(section);
+    if (found == None)
+        return;
+    const auto visitLine = [this, &visit](Text text) {
+        const QStringView line = view(text);
+        if (const auto [begin, size] = keyOf(line); size > 0)
+            visit(line.sliced(begin, size), valueOf(line));
+    };
+    const Section& in = sections_[found];
+    for (std::size_t i = in.first; i < in.blank; ++i)
+        visitLine(lines_[i]);
+    for (const Text& added : in.added)
+        visitLine(added);
+}
+
+void IniProfile::reserveKeys(qsizetype keys) {
+    indexKeys();
+    keyIndex_.reserve(static_cast<std::size_t>(std::max<qsizetype>(keys, 0)));
 }
 
 IniProfile IniProfile::parse(QByteArrayView bytes) {
     IniProfile profile;
-    profile.sections_.push_back({});
-    QString text;
+    profile.sections_.emplace_back();
     if (bytes.startsWith(Utf8Mark)) {
         profile.encoding_ = Encoding::Utf8;
-        text = QString::fromUtf8(bytes.sliced(Utf8Mark.size()));
+        profile.text_ = QString::fromUtf8(bytes.sliced(Utf8Mark.size()));
     } else if (bytes.startsWith(Utf16LEMark) || bytes.startsWith(Utf16BEMark)) {
         const bool little = bytes.startsWith(Utf16LEMark);
         profile.encoding_ = little ? Encoding::Utf16LE : Encoding::Utf16BE;
-        text = fromUtf16(bytes.sliced(2), little);
+        profile.text_ = fromUtf16(bytes.sliced(2), little);
     } else if (profile.problem_ = problemOf(bytes); !profile.problem_.isEmpty()) {
         return profile;
     } else {
-        text = fromWindows1252(bytes);
+        profile.text_ = fromWindows1252(bytes);
     }
+    const QStringView text = profile.text_;
     const qsizetype size = text.size();
+    // As many lines as line ends of the commoner kind (files use one kind).
+    profile.lines_.reserve(static_cast<std::size_t>(
+        std::max(text.count(QLatin1Char('\n')), text.count(QLatin1Char('\r'))) + 1));
+    // The next CR and the next LF, each looked for again once the lines have passed it.
+    qsizetype nextCr = -1;
+    qsizetype nextLf = -1;
+    const auto next = [&text, size](QChar c, qsizetype& at, qsizetype from) {
+        if (at != size && at < from) {
+            at = text.indexOf(c, from);
+            if (at < 0)
+                at = size;
+        }
+    };
     qsizetype start = 0;
     while (start < size) {
-        qsizetype end = start;
-        while (end < size && text[end] != QLatin1Char('\n') && text[end] != QLatin1Char('\r'))
-            ++end;
-        QString line = text.mid(start, end - start);
+        next(QLatin1Char('\r'), nextCr, start);
+        next(QLatin1Char('\n'), nextLf, start);
+        const qsizetype end = std::min(nextCr, nextLf);
+        const QStringView line = text.sliced(start, end - start);
+        const Text lineText{start, end - start};
         // CR LF, LF and CR alone each end a line.
         start = end + (end + 1 < size && text[end] == QLatin1Char('\r') &&
                                text[end + 1] == QLatin1Char('\n')
                            ? 2
                            : 1);
         if (const auto name = headingName(line)) {
-            profile.sections_.back().closeTail();
-            Section section;
-            section.name = *name;
+            profile.endSection();
+            Section& section = profile.sections_.emplace_back();
+            section.name = {lineText.begin + name->first, name->second};
             section.heading = true;
-            section.headingText = line;
-            profile.sections_.push_back(std::move(section));
+            section.headingText = lineText;
+            section.first = profile.lines_.size();
             continue;
         }
-        // Only the first line of a key is indexed: a later one is kept as a line and never read.
-        std::optional<QString> key = keyOf(line);
-        profile.sections_.back().add({std::move(line), std::move(key)});
+        profile.lines_.push_back(lineText);
     }
-    profile.sections_.back().closeTail();
-    profile.indexSections();
+    profile.endSection();
+    for (std::size_t s = 0; s < profile.sections_.size(); ++s)
+        profile.indexSection(s);
     return profile;
 }
 
 QByteArray IniProfile::bytes() const {
-    QString text;
-    const auto append = [&text](const QString& line) {
-        text += line;
-        text += QLatin1String("\r\n");
+    // Each section: its heading, its lines up to the blank ones at its end, the keys added
+    // since, the blank lines.
+    const auto walk = [this](auto&& line) {
+        for (const Section& section : sections_) {
+            if (section.heading)
+                line(section.headingText);
+            for (std::size_t i = section.first; i < section.blank; ++i)
+                line(lines_[i]);
+            for (const Text& added : section.added)
+                line(added);
+            for (std::size_t i = section.blank; i < section.last; ++i)
+                line(lines_[i]);
+        }
     };
-    for (const Section& section : sections_) {
-        if (section.heading)
-            append(section.headingText);
-        for (const Line& line : section.lines)
-            append(line.text);
-        for (const Line& line : section.tail)
-            append(line.text);
-    }
+    qsizetype size = 0;
+    walk([&size](const Text& line) { size += line.size + 2; });
+    QString text;
+    text.reserve(size);
+    walk([this, &text](const Text& line) {
+        text += view(line);
+        text += QLatin1String("\r\n");
+    });
     switch (encoding_) {
     case Encoding::Windows1252:
-        if (QByteArray bytes = toWindows1252(text); fromWindows1252(bytes) == text)
-            return bytes;
+        if (std::optional<QByteArray> bytes = toWindows1252Exactly(text))
+            return *std::move(bytes);
         break; // characters the code page lacks: UTF-16 holds them all
     case Encoding::Utf8:
         if (QByteArray bytes = text.toUtf8(); QString::fromUtf8(bytes) == text)
@@ -186,83 +418,69 @@ QByteArray IniProfile::bytes() const {
     return toUtf16(text, true);
 }
 
-void IniProfile::indexSections() {
-    sectionIndex_.clear();
-    lastFound_ = NoSection;
-    for (std::size_t i = sections_.size(); i-- > 0;)
-        if (sections_[i].heading)
-            sectionIndex_.insert(folded(sections_[i].name), i); // the first one stays
-}
-
-const IniProfile::Section* IniProfile::find(const QString& section) const {
-    // Keys come in runs of one section: the section found last is asked first.
-    if (lastFound_ < sections_.size() &&
-        sections_[lastFound_].name.compare(section, Qt::CaseInsensitive) == 0)
-        return &sections_[lastFound_];
-    const auto found = sectionIndex_.constFind(folded(section));
-    if (found == sectionIndex_.cend())
-        return nullptr;
-    lastFound_ = *found;
-    return &sections_[*found];
-}
-
-IniProfile::Section* IniProfile::find(const QString& section) {
-    return const_cast<Section*>(std::as_const(*this).find(section));
-}
-
 bool IniProfile::hasSection(const QString& section) const {
-    return find(section) != nullptr;
-}
-
-QString IniProfile::valueOf(const QString& line) {
-    QString value = trimmedBlanks(line.mid(line.indexOf(QLatin1Char('=')) + 1));
-    if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == '\'') &&
-        value.back() == value.front())
-        value = value.mid(1, value.size() - 2);
-    return value;
+    return findSection(section) != None;
 }
 
 std::optional<QString> IniProfile::value(const QString& section, const QString& key) const {
-    const Section* found = find(section);
-    if (!found)
+    indexKeys();
+    const std::size_t found = findSection(section);
+    const std::size_t line = found == None ? None : findKey(found, key, keyHash(found, key));
+    if (line == None)
         return std::nullopt;
-    const auto line = found->keys.constFind(folded(key));
-    if (line == found->keys.cend())
-        return std::nullopt;
-    return valueOf(found->lines[*line].text);
+    return valueOf(view(lineAt(found, line))).toString();
 }
 
 QString IniProfile::readString(const QString& section, const QString& key,
                                const QString& fallback) const {
-    return value(section, key).value_or(fallback);
+    indexKeys();
+    const std::size_t found = findSection(section);
+    const std::size_t line = found == None ? None : findKey(found, key, keyHash(found, key));
+    if (line == None)
+        return fallback;
+    const QStringView value = valueOf(view(lineAt(found, line)));
+    return value == fallback ? fallback : value.toString();
 }
 
 void IniProfile::writeString(const QString& section, const QString& key, const QString& value) {
-    Section* found = find(section);
-    if (!found) {
+    indexKeys();
+    std::size_t found = findSection(section);
+    if (found == None) {
         if (sections_.empty())
-            sections_.push_back({});
+            sections_.emplace_back();
         Section added;
-        added.name = section;
+        added.headingText = write(u"[", section, u"]");
+        added.name = {added.headingText.begin + 1, section.size()};
         added.heading = true;
-        added.headingText = QLatin1Char('[') + section + QLatin1Char(']');
+        added.first = added.blank = added.last = lines_.size();
         sections_.push_back(std::move(added));
-        sectionIndex_.insert(folded(section), sections_.size() - 1);
-        found = &sections_.back();
+        found = sections_.size() - 1;
+        sectionIndex_.insert(foldedHash(section), found, 0);
+        lastName_ = section;
+        lastFound_ = found;
     }
-    if (const auto at = found->keys.constFind(folded(key)); at != found->keys.cend()) {
+    const std::size_t hash = keyHash(found, key);
+    if (const std::size_t existing = findKey(found, key, hash); existing != None) {
         // The key keeps its spelling in the file; only the value changes.
-        Line& line = found->lines[*at];
-        line.text = *line.key + QLatin1Char('=') + value;
+        const QStringView line = view(lineAt(found, existing));
+        const auto [begin, size] = keyOf(line);
+        const Text spelling{lineAt(found, existing).begin + begin, size};
+        lineAt(found, existing) = write(view(spelling), u"=", value);
         return;
     }
-    found->add({key + QLatin1Char('=') + value, key});
+    std::vector<Text>& added = sections_[found].added;
+    const Text text = write(key, u"=", value);
+    added.push_back(text);
+    const std::size_t line = lines_.size() + added.size() - 1;
+    if (const auto [begin, size] = keyOf(view(text)); begin == 0 && size == key.size())
+        keyIndex_.insert(hash, found, line); // not there, as findKey() said
+    else
+        indexKey(found, line); // a key with blanks or "=" in it, found as it reads back
 }
 
 void IniProfile::eraseSection(const QString& section) {
-    const QString name = folded(section);
-    std::erase_if(sections_, [&name](const Section& candidate) {
-        return candidate.heading && folded(candidate.name) == name;
+    std::erase_if(sections_, [&](const Section& candidate) {
+        return candidate.heading && namesMatch(view(candidate.name), section);
     });
-    indexSections();
+    reindex();
 }

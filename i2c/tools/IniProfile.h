@@ -12,21 +12,24 @@
 //   - lines end with CR LF, LF or CR alone when read, and with CR LF when written;
 //   - the text is Windows-1252, or UTF-8 or UTF-16 (either byte order) after its byte-order mark;
 //     the profile is written back in the encoding it was read in, with its mark. A text
-//     Windows-1252 cannot hold (characters the code page lacks) is written as UTF-8 with its mark
-//     instead, so that every character reads back as written;
+//     Windows-1252 cannot hold (characters the code page lacks) is written as UTF-16 (little
+//     endian) with its mark instead, so that every character reads back as written;
 //   - a text without a byte-order mark that holds NUL bytes (UTF-16 without its mark, or no text
 //     at all) is no profile: problem() says so, and nothing is read from it.
 //
 // Unlike QSettings this escapes nothing and splits no value at commas, so a file reads back
-// exactly what the other programs of this kind wrote into it. Look-ups and writes take constant
-// time whatever the size of the file (an index of sections and keys), so merging a whole device
-// into a large hand-made file is fast.
+// exactly what the other programs of this kind wrote into it. The text is decoded once and read
+// in one pass; lines, keys and names are places in it, not copies. Look-ups and writes take
+// constant time whatever the size of the file (an index of sections and keys), so merging a
+// whole device into a large hand-made file is fast.
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QHash>
 #include <QString>
+#include <QStringView>
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -48,6 +51,7 @@ public:
 
     // The value of `key` in `section`; nullopt when there is none.
     std::optional<QString> value(const QString& section, const QString& key) const;
+    // The same, `fallback` when there is none (a value that reads as `fallback` shares its text).
     QString readString(const QString& section, const QString& key, const QString& fallback) const;
 
     // Sets `key` of `section` to `value` (see above for where it goes).
@@ -55,33 +59,78 @@ public:
     // Removes every section of the name with every key in it (nothing when there is none).
     void eraseSection(const QString& section);
     bool hasSection(const QString& section) const;
+    // Makes room for `keys` more keys at once (a merge of many keys).
+    void reserveKeys(qsizetype keys);
+    // Whether two section names or keys are the same name (without regard to case).
+    static bool sameName(QStringView a, QStringView b);
+    // Every line of the first section of the name that holds a key, in the order of the file,
+    // with its key and value as value() reads them: one pass, for a reader that takes the whole
+    // section. A later line of a key is visited as well; the first one counts.
+    void forEachKey(const QString& section,
+                    const std::function<void(QStringView key, QStringView value)>& visit) const;
 
 private:
-    struct Line {
-        QString text;               // the line as it stands (without its end)
-        std::optional<QString> key; // the key, trimmed, when the line is one
+    // A stretch of text_.
+    struct Text {
+        qsizetype begin = 0;
+        qsizetype size = 0;
     };
     struct Section {
-        QString name; // empty for the lines before the first heading
+        Text name; // empty for the lines before the first heading
         bool heading = false;
-        QString headingText;
-        std::vector<Line> lines;          // up to the last line that is not blank
-        std::vector<Line> tail;           // the blank lines after it, which new keys go before
-        QHash<QString, std::size_t> keys; // the first line of each key (folded case)
+        Text headingText;
+        // Its lines as read are lines_[first, last); from `blank` on they are the blank lines at
+        // its end, which the keys written since (`added`) go before.
+        std::size_t first = 0;
+        std::size_t blank = 0;
+        std::size_t last = 0;
+        std::vector<Text> added;
+    };
+    static constexpr std::size_t None = std::size_t(-1);
 
-        void add(Line line);
-        void closeTail(); // moves the blank lines at the end of `lines` into `tail`
+    // An open-addressing table from names, found without regard to case, to places: the first
+    // section of each name, or the first line of each key of a section.
+    class Index {
+    public:
+        struct Slot {
+            std::size_t hash = 0;
+            std::size_t section = None; // None: a free slot
+            std::size_t line = 0;
+        };
+        template <typename Same> const Slot* find(std::size_t hash, Same same) const;
+        void insert(std::size_t hash, std::size_t section, std::size_t line);
+        void reserve(std::size_t more); // room for `more` entries without growing
+        void clear();
+
+    private:
+        std::vector<Slot> slots_;
+        std::size_t used_ = 0;
     };
 
-    Section* find(const QString& section);
-    const Section* find(const QString& section) const;
-    void indexSections();
-    static QString valueOf(const QString& line);
+    QStringView view(Text text) const;
+    // Line `line` of `section`: below lines_.size() a line as read, above it one added since.
+    Text& lineAt(std::size_t section, std::size_t line);
+    const Text& lineAt(std::size_t section, std::size_t line) const;
+    std::size_t sectionNamed(QStringView name) const;   // the first section of the name, or None
+    std::size_t findSection(const QString& name) const; // the same, remembering the last name
+    // The line of `key` in `section` (`hash` its keyHash), or None.
+    std::size_t findKey(std::size_t section, QStringView key, std::size_t hash) const;
+    // Indexes the line when it holds the first key of its name in the section.
+    void indexKey(std::size_t section, std::size_t line) const;
+    void indexKeys() const; // the keys are indexed when first looked up or written
+    void endSection();      // finds where the blank lines at the end of the last section start
+    void indexSection(std::size_t section);
+    void reindex();
+    Text write(QStringView a, QStringView b, QStringView c);
 
+    QString text_;            // the text as read, then the lines and headings written since
+    std::vector<Text> lines_; // every line as read but headings, in the order of the file
     std::vector<Section> sections_;
-    QHash<QString, std::size_t> sectionIndex_; // the first section of each name (folded case)
-    static constexpr std::size_t NoSection = std::size_t(-1);
-    mutable std::size_t lastFound_ = NoSection; // the section find() gave last (a first one)
+    Index sectionIndex_;
+    mutable Index keyIndex_;
+    mutable bool keysIndexed_ = false;
+    mutable std::optional<QString> lastName_; // the name findSection() was asked last
+    mutable std::size_t lastFound_ = None;    // and what it gave
     Encoding encoding_ = Encoding::Windows1252;
     QString problem_;
 };

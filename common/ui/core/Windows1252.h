@@ -6,7 +6,12 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
+
+#include <optional>
 
 QString fromWindows1252(QByteArrayView bytes);
 // Characters the code page lacks become "?".
 QByteArray toWindows1252(const QString& text);
+// Nothing when the code page lacks a character of `text`: it would not read back as written.
+std::optional<QByteArray> toWindows1252Exactly(QStringView text);

@@ -93,6 +93,89 @@ TEST(IniProfile, WritesInPlaceAppendsAndErases) {
     EXPECT_FALSE(profile.hasSection("B"));
 }
 
+TEST(IniProfile, NamesAreFoldedAlikeWhenFoundAndWhenWritten) {
+    // Names match code point by code point without regard to case, letters beyond ASCII and
+    // characters outside the 16-bit range included, in look-ups, writes and erasing alike.
+    struct Case {
+        const char* form;
+        QString written; // as the file spells it
+        QString asked;   // as a caller asks for it
+    } cases[] = {
+        {"ASCII", "Device Data", "DEVICE data"},
+        {"Latin-1 letters", QStringLiteral("Gr\u00DC\u00DFe"), QStringLiteral("gr\u00FC\u00DFE")},
+        {"Kelvin sign", QStringLiteral("\u212Aey"), "KEY"},
+        {"long s", QStringLiteral("\u017Fection"), "SECTION"},
+        {"Greek", QStringLiteral("\u03A9mega"), QStringLiteral("\u03C9MEGA")},
+        {"outside 16 bits", QStringLiteral("\U00010400x"), QStringLiteral("\U00010428X")},
+    };
+    for (const Case& c : cases) {
+        IniProfile profile = IniProfile::parse("\xEF\xBB\xBF[" + c.written.toUtf8() + "]\n" +
+                                               c.written.toUtf8() + "=1\n");
+        EXPECT_TRUE(IniProfile::sameName(c.written, c.asked)) << c.form;
+        EXPECT_TRUE(profile.hasSection(c.asked)) << c.form;
+        EXPECT_EQ(profile.value(c.asked, c.asked), "1") << c.form;
+        profile.writeString(c.asked, c.asked, "2"); // replaced in place, the spelling kept
+        EXPECT_EQ(profile.bytes(),
+                  "\xEF\xBB\xBF[" + c.written.toUtf8() + "]\r\n" + c.written.toUtf8() + "=2\r\n")
+            << c.form;
+        profile.eraseSection(c.asked);
+        EXPECT_FALSE(profile.hasSection(c.written)) << c.form;
+    }
+    EXPECT_FALSE(IniProfile::sameName(QStringLiteral("Stra\u00DFe"), u"STRASSE"));
+    EXPECT_FALSE(IniProfile::sameName(u"key", u"key "));
+}
+
+TEST(IniProfile, EachKeyOfASectionInOnePass) {
+    // The walk gives what the look-ups give: the first section of the name, keys and values
+    // trimmed and unquoted, later lines of a key too (the reader takes the first), keys written
+    // since after the others.
+    IniProfile profile = IniProfile::parse("[A]\n  k = \"quoted\" \n; note\nk=later\nj='1'\n\n"
+                                           "[a]\nother=section\n");
+    profile.writeString("A", "new", "3");
+    QStringList walked;
+    profile.forEachKey("a", [&walked](QStringView key, QStringView value) {
+        walked << key.toString() + "|" + value.toString();
+    });
+    EXPECT_EQ(walked, QStringList({"k|quoted", "k|later", "j|1", "new|3"}));
+    EXPECT_EQ(profile.value("A", "K"), "quoted");
+    walked.clear();
+    profile.forEachKey("missing",
+                       [&walked](QStringView key, QStringView) { walked << key.toString(); });
+    EXPECT_TRUE(walked.isEmpty());
+}
+
+TEST(DeviceDefinitionFile, RegistersAreReadByTheirWrittenKeysOnly) {
+    // Each register is the first line of its key in the first section of the name; keys that
+    // only look like its number are other keys.
+    const QByteArray bytes = "[device data]\r\nMAXREGISTER=4\r\nname=First\r\nName=Second\r\n"
+                             "[Register Data]\r\n 0 =A0\r\n0=B0\r\n01=C1\r\n+2=C2\r\n"
+                             "2 =\"D2\"\r\n3=FF\r\n4=E4\r\n5=E5\r\n256=E6\r\n\r\n"
+                             "[register description]\r\n4=Four\r\n1=One\r\n1=Not read\r\n"
+                             "[Register Data]\r\n1=F1\r\n";
+    const ReadResult read = readDefinition(bytes);
+    ASSERT_TRUE(read.ok) << read.error.toStdString();
+    EXPECT_EQ(read.device.maxRegister, 4);
+    EXPECT_EQ(read.device.name, "First");
+    EXPECT_EQ(read.device.address, "00");
+    const QStringList values(read.device.values.begin(), read.device.values.begin() + 6);
+    EXPECT_EQ(values, QStringList({"A0", "FF", "D2", "FF", "E4", "FF"}));
+    const QStringList descriptions(read.device.descriptions.begin(),
+                                   read.device.descriptions.begin() + 5);
+    EXPECT_EQ(descriptions, QStringList({"Undefined Register", "One", "Undefined Register",
+                                         "Undefined Register", "Four"}));
+    // The look-ups of the profile agree register by register.
+    const IniProfile profile = IniProfile::parse(bytes);
+    for (int i = 0; i <= read.device.maxRegister; ++i) {
+        EXPECT_EQ(read.device.values[i],
+                  profile.readString("Register Data", QString::number(i), "FF"))
+            << i;
+        EXPECT_EQ(
+            read.device.descriptions[i],
+            profile.readString("Register Description", QString::number(i), "Undefined Register"))
+            << i;
+    }
+}
+
 TEST(DeviceDefinitionFile, SmallDeviceToTheByte) {
     const QByteArray expected = "[Device Data]\r\nAddress=A0\r\nMaxRegister=3\r\nName=Probe\r\n"
                                 "[Register Data]\r\n0=12\r\n1=3C\r\n2=FF\r\n3=FF\r\n"
@@ -318,6 +401,35 @@ TEST(DeviceDefinitionFile, CharactersWindows1252LacksAreKept) {
     ASSERT_TRUE(read.ok);
     EXPECT_EQ(read.device.descriptions[1], device.descriptions[1]);
     EXPECT_EQ(read.device.descriptions[2], device.descriptions[2]);
+}
+
+TEST(IniProfile, WrittenInTheCodePageOnlyWhenEveryCharacterReadsBack) {
+    struct Case {
+        const char* form;
+        QString value;
+        QByteArray codePage; // the line as Windows-1252; empty: written as UTF-16 instead
+    } cases[] = {
+        {"ASCII", "plain ?", "k=plain ?"},
+        {"letters and signs of the code page", QStringLiteral("Gr\u00FC\u00DFe \u20AC\u2122\u00FF"),
+         "k=Gr\xFC\xDF"
+         "e \x80\x99\xFF"},
+        {"a byte the code page leaves undefined", QStringLiteral("\u0081\u009D"), "k=\x81\x9D"},
+        {"a control the code page lacks", QStringLiteral("\u0080"), ""},
+        {"a letter the code page lacks", QStringLiteral("\u0100"), ""},
+        {"a character outside 16 bits", QStringLiteral("\U0001F50B"), ""},
+        {"half a UTF-16 pair", QString(QChar(0xD800)), ""},
+    };
+    for (const Case& c : cases) {
+        IniProfile profile = IniProfile::parse("[S]\r\n");
+        profile.writeString("S", "k", c.value);
+        const QByteArray bytes = profile.bytes();
+        if (!c.codePage.isEmpty()) {
+            EXPECT_EQ(bytes, "[S]\r\n" + c.codePage + "\r\n") << c.form;
+        } else {
+            EXPECT_TRUE(bytes.startsWith(QByteArray("\xFF\xFE[\0S\0", 6))) << c.form;
+        }
+        EXPECT_EQ(IniProfile::parse(bytes).value("S", "k"), c.value) << c.form;
+    }
 }
 
 TEST(DeviceDefinitionFile, SaveAsEmptiesEveryRegisterDataSection) {
