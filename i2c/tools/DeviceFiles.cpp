@@ -222,8 +222,13 @@ QByteArray writeDefinition(QByteArrayView existing, const Device& device, SaveKi
     profile.writeString(DeviceData, NameKey, device.name);
     if (kind == SaveKind::Replace)
         profile.eraseSection(RegisterData);
-    profile.reserveKeys(2 * qsizetype{std::clamp(device.maxRegister + 1, 0, Registers)});
     const RegisterKeys& keys = registerKeys();
+    const int count = std::clamp(device.maxRegister + 1, 0, Registers);
+    qsizetype characters = 0;
+    for (int i = 0; i < count; ++i)
+        characters += 2 * (keys.decimal[i].size() + 1) + device.values[i].size() +
+                      device.descriptions[i].size();
+    profile.reserve(2 * count, characters);
     // Section by section, as they are read (the file is the same as key by key).
     for (int i = 0; i <= device.maxRegister && i < Registers; ++i)
         profile.writeString(RegisterData, keys.decimal[i], device.values[i]);

@@ -3,7 +3,6 @@
 #include "ui/core/Windows1252.h"
 
 #include <algorithm>
-#include <functional>
 #include <utility>
 
 namespace {
@@ -66,14 +65,19 @@ std::pair<qsizetype, qsizetype> keyOf(QStringView line) {
     return {first, last - first};
 }
 
-QStringView valueOf(QStringView line) {
-    QStringView value = trimmedBlanks(line.sliced(line.indexOf(QLatin1Char('=')) + 1));
+// The value of a key line (after its first "="), without blanks and one pair of quotes.
+QStringView valueAfter(QStringView line, qsizetype equals) {
+    QStringView value = trimmedBlanks(line.sliced(equals + 1));
     if (value.size() >= 2) {
         const char16_t quote = *charsBegin(value);
         if ((quote == u'"' || quote == u'\'') && charsEnd(value)[-1] == quote)
             value = value.sliced(1, value.size() - 2);
     }
     return value;
+}
+
+QStringView valueOf(QStringView line) {
+    return valueAfter(line, line.indexOf(QLatin1Char('=')));
 }
 
 // Names are compared code point by code point, each folded to its case-free form; the hash
@@ -89,8 +93,16 @@ char32_t foldedAt(const char16_t*& at, const char16_t* last) {
 
 std::size_t foldedHash(QStringView name) {
     std::size_t hash = 0xcbf29ce484222325u;
-    for (const char16_t *at = charsBegin(name), *last = charsEnd(name); at != last;)
-        hash = (hash ^ foldedAt(at, last)) * 0x100000001b3u;
+    for (const char16_t *at = charsBegin(name), *last = charsEnd(name); at != last;) {
+        char32_t c = *at;
+        if (c < 0x80) { // ASCII here, the rest through foldedAt()
+            ++at;
+            c += c - U'A' < 26 ? U'a' - U'A' : 0;
+        } else {
+            c = foldedAt(at, last);
+        }
+        hash = (hash ^ c) * 0x100000001b3u;
+    }
     return hash;
 }
 
@@ -217,8 +229,8 @@ const IniProfile::Text& IniProfile::lineAt(std::size_t section, std::size_t line
     return line < read ? lines_.data()[line] : sections_.data()[section].added.data()[line - read];
 }
 
-IniProfile::Text IniProfile::write(QStringView a, QStringView b, QStringView c) {
-    const Text text{text_.size(), a.size() + b.size() + c.size()};
+IniProfile::Text IniProfile::write(QStringView a, QChar b, QStringView c) {
+    const Text text{text_.size(), a.size() + 1 + c.size()};
     text_.append(a).append(b).append(c);
     return text;
 }
@@ -285,8 +297,6 @@ void IniProfile::reindex() {
 }
 
 void IniProfile::indexKeys() const {
-    if (keysIndexed_)
-        return;
     keysIndexed_ = true;
     for (std::size_t s = 0; s < sections_.size(); ++s) {
         const Section& section = sections_[s];
@@ -297,26 +307,22 @@ void IniProfile::indexKeys() const {
     }
 }
 
-void IniProfile::forEachKey(const QString& section,
-                            const std::function<void(QStringView, QStringView)>& visit) const {
-    const std::size_t found = findSection(section);
-    if (found == None)
-        return;
-    const auto visitLine = [this, &visit](Text text) {
-        const QStringView line = view(text);
-        if (const auto [begin, size] = keyOf(line); size > 0)
-            visit(line.sliced(begin, size), valueOf(line));
-    };
-    const Section& in = sections_[found];
-    for (std::size_t i = in.first; i < in.blank; ++i)
-        visitLine(lines_[i]);
-    for (const Text& added : in.added)
-        visitLine(added);
+std::pair<QStringView, QStringView> IniProfile::keyAndValue(Text text) const {
+    const QStringView line = view(text);
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (equals < 0)
+        return {};
+    const auto [first, last] = trimmedRange(line.left(equals));
+    if (first == last)
+        return {};
+    return {line.sliced(first, last - first), valueAfter(line, equals)};
 }
 
-void IniProfile::reserveKeys(qsizetype keys) {
-    indexKeys();
+void IniProfile::reserve(qsizetype keys, qsizetype characters) {
+    if (!keysIndexed_)
+        indexKeys();
     keyIndex_.reserve(static_cast<std::size_t>(std::max<qsizetype>(keys, 0)));
+    text_.reserve(text_.size() + std::max<qsizetype>(characters, 0));
 }
 
 IniProfile IniProfile::parse(QByteArrayView bytes) {
@@ -423,7 +429,8 @@ bool IniProfile::hasSection(const QString& section) const {
 }
 
 std::optional<QString> IniProfile::value(const QString& section, const QString& key) const {
-    indexKeys();
+    if (!keysIndexed_)
+        indexKeys();
     const std::size_t found = findSection(section);
     const std::size_t line = found == None ? None : findKey(found, key, keyHash(found, key));
     if (line == None)
@@ -433,7 +440,8 @@ std::optional<QString> IniProfile::value(const QString& section, const QString& 
 
 QString IniProfile::readString(const QString& section, const QString& key,
                                const QString& fallback) const {
-    indexKeys();
+    if (!keysIndexed_)
+        indexKeys();
     const std::size_t found = findSection(section);
     const std::size_t line = found == None ? None : findKey(found, key, keyHash(found, key));
     if (line == None)
@@ -443,13 +451,16 @@ QString IniProfile::readString(const QString& section, const QString& key,
 }
 
 void IniProfile::writeString(const QString& section, const QString& key, const QString& value) {
-    indexKeys();
+    if (!keysIndexed_)
+        indexKeys();
     std::size_t found = findSection(section);
     if (found == None) {
         if (sections_.empty())
             sections_.emplace_back();
         Section added;
-        added.headingText = write(u"[", section, u"]");
+        added.headingText = write({}, QLatin1Char('['), section);
+        text_.append(QLatin1Char(']'));
+        ++added.headingText.size;
         added.name = {added.headingText.begin + 1, section.size()};
         added.heading = true;
         added.first = added.blank = added.last = lines_.size();
@@ -465,11 +476,11 @@ void IniProfile::writeString(const QString& section, const QString& key, const Q
         const QStringView line = view(lineAt(found, existing));
         const auto [begin, size] = keyOf(line);
         const Text spelling{lineAt(found, existing).begin + begin, size};
-        lineAt(found, existing) = write(view(spelling), u"=", value);
+        lineAt(found, existing) = write(view(spelling), QLatin1Char('='), value);
         return;
     }
     std::vector<Text>& added = sections_[found].added;
-    const Text text = write(key, u"=", value);
+    const Text text = write(key, QLatin1Char('='), value);
     added.push_back(text);
     const std::size_t line = lines_.size() + added.size() - 1;
     if (const auto [begin, size] = keyOf(view(text)); begin == 0 && size == key.size())

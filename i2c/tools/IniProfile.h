@@ -29,8 +29,8 @@
 #include <QStringView>
 
 #include <cstddef>
-#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class IniProfile {
@@ -59,15 +59,29 @@ public:
     // Removes every section of the name with every key in it (nothing when there is none).
     void eraseSection(const QString& section);
     bool hasSection(const QString& section) const;
-    // Makes room for `keys` more keys at once (a merge of many keys).
-    void reserveKeys(qsizetype keys);
+    // Makes room for `keys` more keys of `characters` characters in all (key, "=" and value of
+    // each), to be written at once.
+    void reserve(qsizetype keys, qsizetype characters);
     // Whether two section names or keys are the same name (without regard to case).
     static bool sameName(QStringView a, QStringView b);
     // Every line of the first section of the name that holds a key, in the order of the file,
     // with its key and value as value() reads them: one pass, for a reader that takes the whole
     // section. A later line of a key is visited as well; the first one counts.
-    void forEachKey(const QString& section,
-                    const std::function<void(QStringView key, QStringView value)>& visit) const;
+    // `visit` is called as visit(QStringView key, QStringView value).
+    template <typename Visit> void forEachKey(const QString& section, Visit&& visit) const {
+        const std::size_t found = findSection(section);
+        if (found == None)
+            return;
+        const auto line = [this, &visit](Text text) {
+            if (const auto [key, value] = keyAndValue(text); !key.isEmpty())
+                visit(key, value);
+        };
+        const Section& in = sections_[found];
+        for (std::size_t i = in.first; i < in.blank; ++i)
+            line(lines_[i]);
+        for (const Text& added : in.added)
+            line(added);
+    }
 
 private:
     // A stretch of text_.
@@ -121,7 +135,9 @@ private:
     void endSection();      // finds where the blank lines at the end of the last section start
     void indexSection(std::size_t section);
     void reindex();
-    Text write(QStringView a, QStringView b, QStringView c);
+    Text write(QStringView a, QChar b, QStringView c); // appended to text_
+    // The key and the value of a line as value() reads them (an empty key when it has none).
+    std::pair<QStringView, QStringView> keyAndValue(Text text) const;
 
     QString text_;            // the text as read, then the lines and headings written since
     std::vector<Text> lines_; // every line as read but headings, in the order of the file
