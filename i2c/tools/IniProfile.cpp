@@ -91,6 +91,16 @@ char32_t foldedAt(const char16_t*& at, const char16_t* last) {
     return QChar::toCaseFolded(c);
 }
 
+// Every bit of a hash mixed into its low bits, which pick the slot (FNV's low bits depend on
+// the low bits of the characters only).
+std::size_t mixed(std::size_t hash) {
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDu;
+    hash ^= hash >> 33;
+    hash *= 0xC4CEB9FE1A85EC53u;
+    return hash ^ hash >> 33;
+}
+
 std::size_t foldedHash(QStringView name) {
     std::size_t hash = 0xcbf29ce484222325u;
     for (const char16_t *at = charsBegin(name), *last = charsEnd(name); at != last;) {
@@ -103,7 +113,7 @@ std::size_t foldedHash(QStringView name) {
         }
         hash = (hash ^ c) * 0x100000001b3u;
     }
-    return hash;
+    return mixed(hash);
 }
 
 bool namesMatch(QStringView a, QStringView b) {
@@ -118,7 +128,7 @@ bool namesMatch(QStringView a, QStringView b) {
 }
 
 std::size_t keyHash(std::size_t section, QStringView key) {
-    return foldedHash(key) ^ (section + 1) * 0x9E3779B97F4A7C15u;
+    return mixed(foldedHash(key) ^ (section + 1) * 0x9E3779B97F4A7C15u);
 }
 
 const QByteArray Utf8Mark("\xEF\xBB\xBF");
@@ -156,6 +166,9 @@ QByteArray toUtf16(QStringView text, bool littleEndian) {
 } // namespace
 
 QString IniProfile::problemOf(QByteArrayView bytes) {
+    // The index counts lines in 32 bits; a text has no more lines than bytes, plus one.
+    if (bytes.size() >= qsizetype{Index::Free} - 1)
+        return QStringLiteral("it holds %1 bytes, more than a profile can hold").arg(bytes.size());
     if (bytes.startsWith(Utf8Mark) || bytes.startsWith(Utf16LEMark) ||
         bytes.startsWith(Utf16BEMark) || !bytes.contains('\0'))
         return {};
@@ -175,8 +188,9 @@ const IniProfile::Index::Slot* IniProfile::Index::find(std::size_t hash, Same sa
         return nullptr;
     const Slot* table = slots_.data();
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hash & mask; table[i].section != None; i = (i + 1) & mask)
-        if (table[i].hash == hash && same(table[i]))
+    const auto key = static_cast<quint32>(hash);
+    for (std::size_t i = hash & mask; table[i].section != Free; i = (i + 1) & mask)
+        if (table[i].hash == key && same(table[i]))
             return &table[i];
     return nullptr;
 }
@@ -188,9 +202,10 @@ void IniProfile::Index::insert(std::size_t hash, std::size_t section, std::size_
     Slot* table = slots_.data();
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = hash & mask;
-    while (table[i].section != None)
+    while (table[i].section != Free)
         i = (i + 1) & mask;
-    table[i] = {hash, section, line};
+    table[i] = {static_cast<quint32>(hash), static_cast<quint32>(section),
+                static_cast<quint32>(line)};
     ++used_;
 }
 
@@ -204,7 +219,7 @@ void IniProfile::Index::reserve(std::size_t more) {
     old.swap(slots_);
     used_ = 0;
     for (const Slot& slot : old)
-        if (slot.section != None)
+        if (slot.section != Free)
             insert(slot.hash, slot.section, slot.line);
 }
 
@@ -328,6 +343,8 @@ void IniProfile::reserve(qsizetype keys, qsizetype characters) {
 IniProfile IniProfile::parse(QByteArrayView bytes) {
     IniProfile profile;
     profile.sections_.emplace_back();
+    if (profile.problem_ = problemOf(bytes); !profile.problem_.isEmpty())
+        return profile;
     if (bytes.startsWith(Utf8Mark)) {
         profile.encoding_ = Encoding::Utf8;
         profile.text_ = QString::fromUtf8(bytes.sliced(Utf8Mark.size()));
@@ -335,16 +352,18 @@ IniProfile IniProfile::parse(QByteArrayView bytes) {
         const bool little = bytes.startsWith(Utf16LEMark);
         profile.encoding_ = little ? Encoding::Utf16LE : Encoding::Utf16BE;
         profile.text_ = fromUtf16(bytes.sliced(2), little);
-    } else if (profile.problem_ = problemOf(bytes); !profile.problem_.isEmpty()) {
-        return profile;
     } else {
         profile.text_ = fromWindows1252(bytes);
     }
     const QStringView text = profile.text_;
     const qsizetype size = text.size();
-    // As many lines as line ends of the commoner kind (files use one kind).
-    profile.lines_.reserve(static_cast<std::size_t>(
-        std::max(text.count(QLatin1Char('\n')), text.count(QLatin1Char('\r'))) + 1));
+    // As many lines as line ends of the commoner kind (files use one kind), and no more
+    // sections than lines or "[" (and the few a merge adds).
+    const qsizetype lines =
+        std::max(text.count(QLatin1Char('\n')), text.count(QLatin1Char('\r'))) + 1;
+    profile.lines_.reserve(static_cast<std::size_t>(lines));
+    profile.sections_.reserve(
+        static_cast<std::size_t>(std::min(lines, text.count(QLatin1Char('['))) + 4));
     // The next CR and the next LF, each looked for again once the lines have passed it.
     qsizetype nextCr = -1;
     qsizetype nextLf = -1;

@@ -106,11 +106,14 @@ private:
     // section of each name, or the first line of each key of a section.
     class Index {
     public:
+        // Twelve bytes, so that the index of a large file stays small: a profile holds fewer
+        // than 2^32 - 1 lines (parse() refuses a larger text).
         struct Slot {
-            std::size_t hash = 0;
-            std::size_t section = None; // None: a free slot
-            std::size_t line = 0;
+            quint32 hash = 0;
+            quint32 section = Free;
+            quint32 line = 0;
         };
+        static constexpr quint32 Free = quint32(-1);
         template <typename Same> const Slot* find(std::size_t hash, Same same) const;
         void insert(std::size_t hash, std::size_t section, std::size_t line);
         void reserve(std::size_t more); // room for `more` entries without growing
