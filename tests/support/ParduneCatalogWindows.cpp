@@ -5,11 +5,19 @@
 
 #include "launchers/Catalog.h"
 #include "support/ParduneLauncherRig.h"
+#include "tools/Universal_III.h"
 
 #include <QMenu>
 
 namespace {
 using namespace pardune;
+
+QStringList names(std::span<const char* const> buttons) {
+    QStringList list;
+    for (const char* button : buttons)
+        list << QString::fromUtf8(button);
+    return list;
+}
 
 class ParduneWindows : public CatalogWindows {
 public:
@@ -26,8 +34,10 @@ public:
                 .model = QString::fromUtf8(entry.chip.model),
                 .fixedAddress = false,
                 .addressControl = {},
+                .read = names(entry.read),
             });
     }
+    ~ParduneWindows() override { forgetWork(); }
     const std::vector<CatalogWindow>& windows() const override { return windows_; }
     DeviceWindow* open(std::size_t index) override {
         const catalog::Entry& entry = catalog::entries()[index];
@@ -38,7 +48,28 @@ public:
         QCoreApplication::processEvents();
         return bench_.frame->activeDeviceWindow();
     }
+    bool chooseAdapter(int adapter) override {
+        const bool chosen = catalog::chooseAdapter(*bench_.frame, adapter);
+        bench_.settle();
+        return chosen;
+    }
     int shownAddress(QWidget&, std::size_t) const override { return -1; }
+    // The expert mode gets one message that reads the memory's status register, as its
+    // sequence too.
+    void giveWork(QWidget& window, std::size_t) override {
+        if (&window != frmMessage.data())
+            return;
+        frmMessage->setCurrentRow(1);
+        frmMessage->CopyRow = {QStringLiteral("05 00"), {}, {}};
+        frmMessage->btnPasteClick();
+        frmMessage->edtSequence->setText(QStringLiteral("01"));
+        frmMessage->ExpertModified = false;
+    }
+    void forgetWork() override {
+        if (frmMessage)
+            frmMessage->ExpertModified = false;
+    }
+    const StatusTable& statusTable() const override { return spiStatusTable(); }
     MainFrame& frame() override { return *bench_.frame; }
     SimulatedKit& kit() override { return bench_.kit; }
     ScriptedDialogs& dialogs() override { return bench_.dialogs; }
