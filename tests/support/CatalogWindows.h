@@ -35,6 +35,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,29 @@ public:
         settle();
     }
 };
+
+// What the two programs' halves share: the rig of the program's frame window (LauncherRig,
+// ParduneLauncherRig) and the list of its entries.
+template <class Rig> class CatalogWindowsOn : public CatalogWindows {
+public:
+    const std::vector<CatalogWindow>& windows() const override { return windows_; }
+    MainFrame& frame() override { return *rig_.frame; }
+    SimulatedKit& kit() override { return rig_.kit; }
+    ScriptedDialogs& dialogs() override { return rig_.dialogs; }
+    void settle() override { rig_.settle(); }
+
+protected:
+    Rig rig_;
+    std::vector<CatalogWindow> windows_;
+};
+
+// The objectNames of a catalog's list of buttons.
+inline QStringList buttonNames(std::span<const char* const> buttons) {
+    QStringList names;
+    for (const char* button : buttons)
+        names << QString::fromUtf8(button);
+    return names;
+}
 
 // Kelmora's and Pardune's catalogs; the settings go to the test's own folder (isolateSettings).
 std::unique_ptr<CatalogWindows> kelmoraCatalogWindows();

@@ -4,11 +4,11 @@
 #include "support/CatalogWindows.h"
 
 #include "launchers/Catalog.h"
+#include "support/ExpertReadPage.h"
 #include "support/LauncherRig.h"
 #include "tools/Sequence.h"
 #include "tools/Universal_III.h"
 
-#include <QFile>
 #include <QMenu>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -16,14 +16,7 @@
 namespace {
 using namespace kelmora;
 
-QStringList names(std::span<const char* const> buttons) {
-    QStringList list;
-    for (const char* button : buttons)
-        list << QString::fromUtf8(button);
-    return list;
-}
-
-class KelmoraWindows : public CatalogWindows {
+class KelmoraWindows : public CatalogWindowsOn<LauncherRig> {
 public:
     KelmoraWindows() {
         for (const catalog::Entry* entry : catalog::everyEntry())
@@ -39,11 +32,10 @@ public:
                 .fixedAddress = entry->addressControl && !*entry->addressControl,
                 .addressControl =
                     QString::fromUtf8(entry->addressControl ? entry->addressControl : ""),
-                .read = names(entry->read),
+                .read = buttonNames(entry->read),
             });
     }
     ~KelmoraWindows() override { forgetWork(); }
-    const std::vector<CatalogWindow>& windows() const override { return windows_; }
     DeviceWindow* open(std::size_t index) override {
         const catalog::Entry& entry = *catalog::everyEntry().at(index);
         if (!catalog::chooseAdapter(*rig_.frame, entry.chip.adapter))
@@ -65,18 +57,7 @@ public:
     void giveWork(QWidget& window, std::size_t index) override {
         if (&window != frmMessage.data())
             return;
-        const catalog::Entry& entry = *catalog::everyEntry().at(index);
-        const QString path = folder_.filePath(QStringLiteral("read.txt"));
-        QFile page(path);
-        if (!page.open(QIODevice::WriteOnly))
-            qFatal("cannot write %s", qPrintable(path));
-        const QString address = QString::number(entry.chip.address | 1, 16).toUpper();
-        page.write(QStringLiteral("Expert Mode Data File\r\n%1,Read,Yes,0,FF,FF\r\n")
-                       .arg(address)
-                       .toLatin1());
-        page.close();
-        rig_.dialogs.files.push_back({path});
-        frmMessage->mnuOpenClick();
+        openExpertReadPage(rig_.dialogs, folder_, catalog::everyEntry().at(index)->chip.address);
         frmMessage->edtSequenceDblClick();
         if (!frmSequenceEditor)
             qFatal("no sequence editor");
@@ -89,15 +70,9 @@ public:
             frmMessage->ExpertModified = false;
     }
     const StatusTable& statusTable() const override { return i2cStatusTable(); }
-    MainFrame& frame() override { return *rig_.frame; }
-    SimulatedKit& kit() override { return rig_.kit; }
-    ScriptedDialogs& dialogs() override { return rig_.dialogs; }
-    void settle() override { rig_.settle(); }
 
 private:
-    LauncherRig rig_;
     QTemporaryDir folder_;
-    std::vector<CatalogWindow> windows_;
 };
 } // namespace
 

@@ -12,20 +12,13 @@
 namespace {
 using namespace pardune;
 
-QStringList names(std::span<const char* const> buttons) {
-    QStringList list;
-    for (const char* button : buttons)
-        list << QString::fromUtf8(button);
-    return list;
-}
-
-class ParduneWindows : public CatalogWindows {
+class ParduneWindows : public CatalogWindowsOn<ParduneLauncherRig> {
 public:
     ParduneWindows() {
         for (const catalog::Entry& entry : catalog::entries())
             windows_.push_back({
                 .program = QStringLiteral("Pardune"),
-                .menu = ((*bench_.frame).*entry.menu)->title().remove(QLatin1Char('&')),
+                .menu = ((*rig_.frame).*entry.menu)->title().remove(QLatin1Char('&')),
                 .item = QString::fromUtf8(entry.item),
                 .caption = QString::fromUtf8(entry.caption),
                 .windowClass = QString::fromUtf8(entry.windowClass),
@@ -34,23 +27,22 @@ public:
                 .model = QString::fromUtf8(entry.chip.model),
                 .fixedAddress = false,
                 .addressControl = {},
-                .read = names(entry.read),
+                .read = buttonNames(entry.read),
             });
     }
     ~ParduneWindows() override { forgetWork(); }
-    const std::vector<CatalogWindow>& windows() const override { return windows_; }
     DeviceWindow* open(std::size_t index) override {
         const catalog::Entry& entry = catalog::entries()[index];
-        if (!catalog::chooseAdapter(*bench_.frame, entry.chip.adapter))
+        if (!catalog::chooseAdapter(*rig_.frame, entry.chip.adapter))
             return nullptr;
-        bench_.settle();
-        bench_.frame->findChild<QAction*>(QString::fromLatin1(entry.item))->trigger();
+        rig_.settle();
+        rig_.frame->findChild<QAction*>(QString::fromLatin1(entry.item))->trigger();
         QCoreApplication::processEvents();
-        return bench_.frame->activeDeviceWindow();
+        return rig_.frame->activeDeviceWindow();
     }
     bool chooseAdapter(int adapter) override {
-        const bool chosen = catalog::chooseAdapter(*bench_.frame, adapter);
-        bench_.settle();
+        const bool chosen = catalog::chooseAdapter(*rig_.frame, adapter);
+        rig_.settle();
         return chosen;
     }
     int shownAddress(QWidget&, std::size_t) const override { return -1; }
@@ -70,14 +62,6 @@ public:
             frmMessage->ExpertModified = false;
     }
     const StatusTable& statusTable() const override { return spiStatusTable(); }
-    MainFrame& frame() override { return *bench_.frame; }
-    SimulatedKit& kit() override { return bench_.kit; }
-    ScriptedDialogs& dialogs() override { return bench_.dialogs; }
-    void settle() override { bench_.settle(); }
-
-private:
-    ParduneLauncherRig bench_;
-    std::vector<CatalogWindow> windows_;
 };
 } // namespace
 
