@@ -37,6 +37,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One entry of a program's catalog as the suites see it.
@@ -151,16 +152,27 @@ inline std::unique_ptr<CatalogWindows> catalogWindows(const QString& program) {
 }
 
 // One data row a window of both programs ("Kelmora/mnuPCA9554"): the columns program and index.
-// With `keep`, only the entries it accepts.
-inline void addCatalogRows(const std::function<bool(const CatalogWindow&)>& keep = {}) {
+// With `keep`, only the entries it accepts. With `variants`, one row for each variant of each
+// window ("Kelmora/mnuPCA9554 chip absent") and a column `column` of the variant's value.
+template <class Variant = int>
+void addCatalogRows(const std::function<bool(const CatalogWindow&)>& keep = {},
+                    const char* column = nullptr,
+                    const std::vector<std::pair<const char*, Variant>>& variants = {}) {
     QTest::addColumn<QString>("program");
     QTest::addColumn<int>("index");
+    if (column)
+        QTest::addColumn<Variant>(column);
     for (const QString& program : catalogPrograms()) {
         const auto rig = catalogWindows(program);
-        for (std::size_t i = 0; i < rig->windows().size(); ++i)
-            if (!keep || keep(rig->windows()[i]))
-                QTest::newRow(qPrintable(program + '/' + rig->windows()[i].item))
-                    << program << int(i);
+        for (std::size_t i = 0; i < rig->windows().size(); ++i) {
+            if (keep && !keep(rig->windows()[i]))
+                continue;
+            const QString name = program + '/' + rig->windows()[i].item;
+            if (!column)
+                QTest::newRow(qPrintable(name)) << program << int(i);
+            for (const auto& [suffix, value] : variants)
+                QTest::addRow("%s %s", qPrintable(name), suffix) << program << int(i) << value;
+        }
     }
 }
 

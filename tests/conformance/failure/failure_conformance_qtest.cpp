@@ -63,21 +63,10 @@ private:
 };
 
 void FailureConformanceTest::neverShownAsSuccess_data() {
-    QTest::addColumn<QString>("program");
-    QTest::addColumn<int>("index");
-    QTest::addColumn<Failure>("failure");
-    for (const QString& program : catalogPrograms()) {
-        const auto rig = catalogWindows(program);
-        for (std::size_t i = 0; i < rig->windows().size(); ++i) {
-            const QByteArray name = (program + '/' + rig->windows()[i].item).toUtf8();
-            QTest::addRow("%s chip absent", name.constData())
-                << program << int(i) << Failure::ChipAbsent;
-            QTest::addRow("%s reply lost", name.constData())
-                << program << int(i) << Failure::ReplyLost;
-            QTest::addRow("%s short reply", name.constData())
-                << program << int(i) << Failure::ShortReply;
-        }
-    }
+    addCatalogRows<Failure>({}, "failure",
+                            {{"chip absent", Failure::ChipAbsent},
+                             {"reply lost", Failure::ReplyLost},
+                             {"short reply", Failure::ShortReply}});
 }
 
 void FailureConformanceTest::neverShownAsSuccess() {

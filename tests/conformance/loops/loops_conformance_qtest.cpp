@@ -13,6 +13,7 @@
 #include "support/CatalogWindows.h"
 
 #include <QAbstractButton>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,22 +38,18 @@ struct LoopWindow : OpenedWindow {
     QList<BusLoop*> loops;
 };
 
-struct LoopEntry {
-    QString program;
-    int index = 0;
-    QByteArray name;
-};
+// The items of the windows that have a loop, by program.
+using LoopItems = QMap<QString, QStringList>;
 
-// The entries whose window has a loop.
-std::vector<LoopEntry> loopEntries() {
-    std::vector<LoopEntry> entries;
+LoopItems loopItems() {
+    LoopItems items;
     for (const QString& program : catalogPrograms()) {
         const std::size_t count = catalogWindows(program)->windows().size();
         for (std::size_t i = 0; i < count; ++i)
             if (const LoopWindow open(program, int(i)); !open.loops.isEmpty())
-                entries.push_back({program, int(i), open.name()});
+                items[program] << open.entry.item;
     }
-    return entries;
+    return items;
 }
 
 enum class Change { OtherAdapter, Unplug };
@@ -70,27 +67,23 @@ private slots:
 
 private:
     QTemporaryDir settings_;
-    std::vector<LoopEntry> entries_;
+    LoopItems items_;
+    bool hasLoop(const CatalogWindow& entry) const {
+        return items_.value(entry.program).contains(entry.item);
+    }
 };
 
 void LoopsConformanceTest::initTestCase() {
     isolateSettings(settings_);
-    entries_ = loopEntries();
+    items_ = loopItems();
     for (const QString& program : catalogPrograms())
-        QVERIFY2(std::any_of(entries_.begin(), entries_.end(),
-                             [&](const LoopEntry& e) { return e.program == program; }),
-                 qPrintable(program + ": no window with a loop"));
+        QVERIFY2(!items_.value(program).isEmpty(), qPrintable(program + ": no window with a loop"));
 }
 
 void LoopsConformanceTest::loopsEndWithTheirAdapter_data() {
-    QTest::addColumn<QString>("program");
-    QTest::addColumn<int>("index");
-    QTest::addColumn<Change>("change");
-    for (const LoopEntry& e : entries_) {
-        QTest::addRow("%s other adapter", e.name.constData())
-            << e.program << e.index << Change::OtherAdapter;
-        QTest::addRow("%s unplugged", e.name.constData()) << e.program << e.index << Change::Unplug;
-    }
+    addCatalogRows<Change>(
+        [this](const CatalogWindow& entry) { return hasLoop(entry); }, "change",
+        {{"other adapter", Change::OtherAdapter}, {"unplugged", Change::Unplug}});
 }
 
 void LoopsConformanceTest::loopsEndWithTheirAdapter() {
@@ -119,10 +112,7 @@ void LoopsConformanceTest::loopsEndWithTheirAdapter() {
 }
 
 void LoopsConformanceTest::noTickWhileATransactionIsOpen_data() {
-    QTest::addColumn<QString>("program");
-    QTest::addColumn<int>("index");
-    for (const LoopEntry& e : entries_)
-        QTest::newRow(e.name.constData()) << e.program << e.index;
+    addCatalogRows([this](const CatalogWindow& entry) { return hasLoop(entry); });
 }
 
 void LoopsConformanceTest::noTickWhileATransactionIsOpen() {
