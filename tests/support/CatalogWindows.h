@@ -116,10 +116,21 @@ public:
 };
 
 // What the two programs' halves share: the rig of the program's frame window (LauncherRig,
-// ParduneLauncherRig) and the list of its entries.
-template <class Rig> class CatalogWindowsOn : public CatalogWindows {
+// ParduneLauncherRig), the list of its entries, the catalog's `choose` of an adapter and the
+// program's expert mode (`expert`: its form variable).
+template <class Rig, auto choose, auto* expert> class CatalogWindowsOn : public CatalogWindows {
 public:
+    ~CatalogWindowsOn() override { forgetWork(); }
     const std::vector<CatalogWindow>& windows() const override { return windows_; }
+    bool chooseAdapter(int adapter) override {
+        const bool chosen = choose(*rig_.frame, adapter);
+        rig_.settle();
+        return chosen;
+    }
+    void forgetWork() override {
+        if (*expert)
+            (*expert)->ExpertModified = false;
+    }
     MainFrame& frame() override { return *rig_.frame; }
     SimulatedKit& kit() override { return rig_.kit; }
     ScriptedDialogs& dialogs() override { return rig_.dialogs; }

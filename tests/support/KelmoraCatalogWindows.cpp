@@ -16,7 +16,7 @@
 namespace {
 using namespace kelmora;
 
-class KelmoraWindows : public CatalogWindowsOn<LauncherRig> {
+class KelmoraWindows : public CatalogWindowsOn<LauncherRig, catalog::chooseAdapter, &frmMessage> {
 public:
     KelmoraWindows() {
         for (const catalog::Entry* entry : catalog::everyEntry())
@@ -35,18 +35,12 @@ public:
                 .read = buttonNames(entry->read),
             });
     }
-    ~KelmoraWindows() override { forgetWork(); }
     DeviceWindow* open(std::size_t index) override {
         const catalog::Entry& entry = *catalog::everyEntry().at(index);
-        if (!catalog::chooseAdapter(*rig_.frame, entry.chip.adapter))
+        if (!chooseAdapter(entry.chip.adapter))
             return nullptr;
         rig_.trigger(entry.item);
         return rig_.frame->activeDeviceWindow();
-    }
-    bool chooseAdapter(int adapter) override {
-        const bool chosen = catalog::chooseAdapter(*rig_.frame, adapter);
-        rig_.settle();
-        return chosen;
     }
     int shownAddress(QWidget& window, std::size_t index) const override {
         const auto address = catalog::shownAddress(window, *catalog::everyEntry().at(index));
@@ -64,10 +58,6 @@ public:
         frmSequenceEditor->grdSequencer->item(0, 0)->setText(QStringLiteral("1"));
         frmSequenceEditor->btnClose->click();
         frmMessage->ExpertModified = false;
-    }
-    void forgetWork() override {
-        if (frmMessage)
-            frmMessage->ExpertModified = false;
     }
     const StatusTable& statusTable() const override { return i2cStatusTable(); }
 

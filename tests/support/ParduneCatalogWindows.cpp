@@ -12,7 +12,8 @@
 namespace {
 using namespace pardune;
 
-class ParduneWindows : public CatalogWindowsOn<ParduneLauncherRig> {
+class ParduneWindows
+    : public CatalogWindowsOn<ParduneLauncherRig, catalog::chooseAdapter, &frmMessage> {
 public:
     ParduneWindows() {
         for (const catalog::Entry& entry : catalog::entries())
@@ -30,20 +31,13 @@ public:
                 .read = buttonNames(entry.read),
             });
     }
-    ~ParduneWindows() override { forgetWork(); }
     DeviceWindow* open(std::size_t index) override {
         const catalog::Entry& entry = catalog::entries()[index];
-        if (!catalog::chooseAdapter(*rig_.frame, entry.chip.adapter))
+        if (!chooseAdapter(entry.chip.adapter))
             return nullptr;
-        rig_.settle();
         rig_.frame->findChild<QAction*>(QString::fromLatin1(entry.item))->trigger();
         QCoreApplication::processEvents();
         return rig_.frame->activeDeviceWindow();
-    }
-    bool chooseAdapter(int adapter) override {
-        const bool chosen = catalog::chooseAdapter(*rig_.frame, adapter);
-        rig_.settle();
-        return chosen;
     }
     int shownAddress(QWidget&, std::size_t) const override { return -1; }
     // The expert mode gets one message that reads the memory's status register, as its
@@ -56,10 +50,6 @@ public:
         frmMessage->btnPasteClick();
         frmMessage->edtSequence->setText(QStringLiteral("01"));
         frmMessage->ExpertModified = false;
-    }
-    void forgetWork() override {
-        if (frmMessage)
-            frmMessage->ExpertModified = false;
     }
     const StatusTable& statusTable() const override { return spiStatusTable(); }
 };
