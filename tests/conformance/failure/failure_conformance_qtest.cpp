@@ -11,6 +11,7 @@
 #include "ui/frame/BusLoop.h"
 
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,6 +58,7 @@ private slots:
     void initTestCase() { isolateSettings(settings_); }
     void neverShownAsSuccess_data();
     void neverShownAsSuccess();
+    void exceptionsNameButtonsOfTheCatalogs();
 
 private:
     QTemporaryDir settings_;
@@ -110,6 +112,27 @@ void FailureConformanceTest::neverShownAsSuccess() {
         rig.forgetWork();
     }
     QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QStringLiteral("; "))));
+}
+
+// Every row of the exceptions table names a button of a window of its program's catalog.
+void FailureConformanceTest::exceptionsNameButtonsOfTheCatalogs() {
+    QSet<QString> buttons; // "Pardune frmSmallEE btnRead"
+    for (const QString& program : catalogPrograms()) {
+        const std::size_t count = catalogWindows(program)->windows().size();
+        for (std::size_t i = 0; i < count; ++i) {
+            OpenedWindow open(program, int(i));
+            QVERIFY2(open.window, open.name().constData());
+            const QString window = QString::fromUtf8(::windowName(open.window));
+            for (QPushButton* button : open.window->findChildren<QPushButton*>())
+                buttons << program + ' ' + window + ' ' + button->objectName();
+        }
+    }
+    for (const conformance::SuccessException& row : conformance::successExceptions) {
+        const QString button = QStringLiteral("%1 %2 %3")
+                                   .arg(QLatin1String(row.program), QLatin1String(row.window),
+                                        QLatin1String(row.control));
+        QVERIFY2(buttons.contains(button), qPrintable(button + ": no such button"));
+    }
 }
 
 QTEST_MAIN(FailureConformanceTest)
