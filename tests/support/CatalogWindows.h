@@ -5,9 +5,9 @@
 // go through this header; each program's half is its own library (kelmora_catalog_windows,
 // pardune_catalog_windows), since the two programs' headers never meet in one unit.
 //
-//   void check_data() { addCatalogRows(); }           // one row a window of both programs
+//   void check_data() { addCatalogRows(); }    // one row a window of both programs
 //   void check() {
-//       OpenedWindow open = openedRow();              // the row's window in a fresh frame
+//       OPEN_CATALOG_ROW(open);                // the row's window in a fresh frame
 //       ... open.window, open.rig->kit(), open.frames(), open.boxes()
 //   }
 
