@@ -62,8 +62,6 @@ struct Exception {
     const char* reason;
 };
 constexpr Exception exceptions[] = {
-    {"frmLargeFlash", nullptr,
-     "the flash programmer reads its file on its own; its reader is being made the shared one"},
     {"kelmora::TfrmSAA1064", "oversized",
      "a data file is read as far as its first record, which is all the window shows: a longer "
      "file costs nothing and is taken as any file is"},
