@@ -24,7 +24,7 @@ constexpr AddressListChange Keep{};
 
 constexpr std::array<MemoryLauncher, 11> launchers{{
     {"16 x 8 (128 bit)", "mnu16BClick", "mnuRAM_128_bitClick", 16, "16 Byte (128 bit)", "0", "F",
-     "0", "7", "8", 1, 1, 1, 1, 1, Keep, Keep},
+     "0", "7", "8", 1, 1, 1, 1, 1, Keep, Keep, 0},
     {"128 x 8 (1K bit)", "mnu1KClick", "mnuRAM_1K_bitClick", 128, "128 Byte (1024 bit)", "00", "7F",
      "00", "3F", "40", 2, 2, 2, 2, 2, Keep, Keep},
     {"256 x 8 (2K bit)", "mnu2KClick", "mnuRAM_2K_bitClick", 256, "256 Byte (2048 bit)", "00", "FF",
@@ -147,7 +147,7 @@ MemoryWindow* launchMemoryWindow(MainFrame& frame, const MemoryLauncher& launche
                                                           : QStringLiteral("RAM / FRAM")));
     window->lblDeviceSize->setText(QString::number(launcher.size));
     if (eeprom && !large)
-        window->cmbPageSize->setCurrentIndex(1);
+        window->cmbPageSize->setCurrentIndex(launcher.pageSizeItem);
     setEdit(window->fillFrom, launcher.fillFrom, launcher.fillFromLength);
     setEdit(window->fillTo, launcher.fillTo, launcher.fillToLength);
     setEdit(window->edtCopyStart, launcher.copyFrom, launcher.copyFromLength);

@@ -41,6 +41,10 @@ struct MemoryLauncher {
     int targetLength;
     AddressListChange eepromList;
     AddressListChange ramList;
+    // The page size item a small EEPROM window opens with: "8" (item 1), the page of the 128- and
+    // 256-byte chips and half the page of the larger ones; the 16-byte chips take no page
+    // writes, only single bytes, so their window opens with "1" (item 0).
+    int pageSizeItem = 1;
 };
 
 std::span<const MemoryLauncher> memoryLaunchers();

@@ -34,6 +34,8 @@ MemoryViewOptions spi(MemoryViewOptions o) {
     o.fillToStart = "F";
     o.progressWidth = 220;
     o.writeSuccess = Complete;
+    // Write Byte leaves the write cycle to the user's next click.
+    o.writeByteWaits = false;
     o.deviceSizeCaption = "Device Size:";
     o.navigationPanels = true;
     return o;

@@ -4,14 +4,19 @@
 #include "support/CatalogWindows.h"
 
 #include "launchers/Catalog.h"
+#include "support/ExpertReadPage.h"
 #include "support/LauncherRig.h"
+#include "tools/Sequence.h"
+#include "tools/Universal_III.h"
 
 #include <QMenu>
+#include <QTableWidget>
+#include <QTemporaryDir>
 
 namespace {
 using namespace kelmora;
 
-class KelmoraWindows : public CatalogWindows {
+class KelmoraWindows : public CatalogWindowsOn<LauncherRig, catalog::chooseAdapter, &frmMessage> {
 public:
     KelmoraWindows() {
         for (const catalog::Entry* entry : catalog::everyEntry())
@@ -27,12 +32,12 @@ public:
                 .fixedAddress = entry->addressControl && !*entry->addressControl,
                 .addressControl =
                     QString::fromUtf8(entry->addressControl ? entry->addressControl : ""),
+                .read = buttonNames(entry->read),
             });
     }
-    const std::vector<CatalogWindow>& windows() const override { return windows_; }
     DeviceWindow* open(std::size_t index) override {
         const catalog::Entry& entry = *catalog::everyEntry().at(index);
-        if (!catalog::chooseAdapter(*rig_.frame, entry.chip.adapter))
+        if (!chooseAdapter(entry.chip.adapter))
             return nullptr;
         rig_.trigger(entry.item);
         return rig_.frame->activeDeviceWindow();
@@ -41,14 +46,23 @@ public:
         const auto address = catalog::shownAddress(window, *catalog::everyEntry().at(index));
         return address ? *address >> 1 : -1;
     }
-    MainFrame& frame() override { return *rig_.frame; }
-    SimulatedKit& kit() override { return rig_.kit; }
-    ScriptedDialogs& dialogs() override { return rig_.dialogs; }
-    void settle() override { rig_.settle(); }
+    // The expert mode opens a data file of one message that reads the entry's chip and makes it
+    // its sequence.
+    void giveWork(QWidget& window, std::size_t index) override {
+        if (&window != frmMessage.data())
+            return;
+        openExpertReadPage(rig_.dialogs, folder_, catalog::everyEntry().at(index)->chip.address);
+        frmMessage->edtSequenceDblClick();
+        if (!frmSequenceEditor)
+            qFatal("no sequence editor");
+        frmSequenceEditor->grdSequencer->item(0, 0)->setText(QStringLiteral("1"));
+        frmSequenceEditor->btnClose->click();
+        frmMessage->ExpertModified = false;
+    }
+    const StatusTable& statusTable() const override { return i2cStatusTable(); }
 
 private:
-    LauncherRig rig_;
-    std::vector<CatalogWindow> windows_;
+    QTemporaryDir folder_;
 };
 } // namespace
 

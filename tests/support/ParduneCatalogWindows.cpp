@@ -5,19 +5,21 @@
 
 #include "launchers/Catalog.h"
 #include "support/ParduneLauncherRig.h"
+#include "tools/Universal_III.h"
 
 #include <QMenu>
 
 namespace {
 using namespace pardune;
 
-class ParduneWindows : public CatalogWindows {
+class ParduneWindows
+    : public CatalogWindowsOn<ParduneLauncherRig, catalog::chooseAdapter, &frmMessage> {
 public:
     ParduneWindows() {
         for (const catalog::Entry& entry : catalog::entries())
             windows_.push_back({
                 .program = QStringLiteral("Pardune"),
-                .menu = ((*bench_.frame).*entry.menu)->title().remove(QLatin1Char('&')),
+                .menu = ((*rig_.frame).*entry.menu)->title().remove(QLatin1Char('&')),
                 .item = QString::fromUtf8(entry.item),
                 .caption = QString::fromUtf8(entry.caption),
                 .windowClass = QString::fromUtf8(entry.windowClass),
@@ -26,27 +28,30 @@ public:
                 .model = QString::fromUtf8(entry.chip.model),
                 .fixedAddress = false,
                 .addressControl = {},
+                .read = buttonNames(entry.read),
             });
     }
-    const std::vector<CatalogWindow>& windows() const override { return windows_; }
     DeviceWindow* open(std::size_t index) override {
         const catalog::Entry& entry = catalog::entries()[index];
-        if (!catalog::chooseAdapter(*bench_.frame, entry.chip.adapter))
+        if (!chooseAdapter(entry.chip.adapter))
             return nullptr;
-        bench_.settle();
-        bench_.frame->findChild<QAction*>(QString::fromLatin1(entry.item))->trigger();
+        rig_.frame->findChild<QAction*>(QString::fromLatin1(entry.item))->trigger();
         QCoreApplication::processEvents();
-        return bench_.frame->activeDeviceWindow();
+        return rig_.frame->activeDeviceWindow();
     }
     int shownAddress(QWidget&, std::size_t) const override { return -1; }
-    MainFrame& frame() override { return *bench_.frame; }
-    SimulatedKit& kit() override { return bench_.kit; }
-    ScriptedDialogs& dialogs() override { return bench_.dialogs; }
-    void settle() override { bench_.settle(); }
-
-private:
-    ParduneLauncherRig bench_;
-    std::vector<CatalogWindow> windows_;
+    // The expert mode gets one message that reads the memory's status register, as its
+    // sequence too.
+    void giveWork(QWidget& window, std::size_t) override {
+        if (&window != frmMessage.data())
+            return;
+        frmMessage->setCurrentRow(1);
+        frmMessage->CopyRow = {QStringLiteral("05 00"), {}, {}};
+        frmMessage->btnPasteClick();
+        frmMessage->edtSequence->setText(QStringLiteral("01"));
+        frmMessage->ExpertModified = false;
+    }
+    const StatusTable& statusTable() const override { return spiStatusTable(); }
 };
 } // namespace
 

@@ -482,7 +482,10 @@ void MemoryWindowView::btnWriteOneClick() {
     const std::uint8_t value = image()->byte(a);
     if (options_.writeByteBusy)
         Disable();
+    const std::optional<std::uint32_t> cycle = writeCycle();
     const TAdapterStatus status = device->writePage(a, std::span(&value, 1));
+    if (status == Status::Success && cycle && options_.writeByteWaits)
+        device->waitWriteTime(*cycle);
     if (options_.writeByteBusy)
         Enable();
     showStatus(status == Status::Success ? options_.writeSuccess : MemoryViewOptions::DeviceStatus,
@@ -554,11 +557,9 @@ TAdapterStatus MemoryWindowView::writeAll(MemoryDevice& device) {
     // EEPROMs are written a page at a time (a page larger than a block is written as the block)
     // with the write time after each; RAMs a block at a time without waiting.
     std::size_t page = geometry.blockSize;
-    std::uint32_t writeTime = 0;
-    if (options_.eeprom) {
+    if (options_.eeprom)
         page = std::clamp<std::size_t>(cmbPageSize->currentText().toUInt(), 1, geometry.blockSize);
-        writeTime = static_cast<std::uint32_t>(spnWriteCycle->value());
-    }
+    const std::optional<std::uint32_t> cycle = writeCycle();
     const std::size_t pages = geometry.size / page;
     beginProgress();
     TAdapterStatus status = Status::Success;
@@ -567,11 +568,17 @@ TAdapterStatus MemoryWindowView::writeAll(MemoryDevice& device) {
         if (status != Status::Success)
             break;
         stepProgress(j, pages);
-        if (options_.eeprom)
-            device.waitWriteTime(writeTime);
+        if (cycle)
+            device.waitWriteTime(*cycle);
     }
     endProgress();
     return status;
+}
+
+std::optional<std::uint32_t> MemoryWindowView::writeCycle() const {
+    if (!options_.eeprom)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(spnWriteCycle->value());
 }
 
 // Verify.

@@ -67,7 +67,10 @@ struct MemoryViewOptions {
     const char* verifyText = "";                         // panel 0 while Verify runs
     const char* verifyExpectedText = "Correct value=0x"; // third line of Verify's error box
     const char* fillButtonName = "btnFill";
-    bool writeByteBusy = true;            // Write Byte inside the busy state
+    bool writeByteBusy = true; // Write Byte inside the busy state
+    // An EEPROM window's Write Byte waits the write time after a byte the chip took, as Write
+    // All does after each page, so that the next operation finds the write cycle over.
+    bool writeByteWaits = true;
     bool fileCommandsClearMessage = true; // Open and Save As first empty panel 0
     // A .mem file's device address selects the list item of that address (else it becomes the
     // address text as it is).
@@ -232,6 +235,9 @@ private:
     TAdapterStatus readAll(MemoryDevice& device);
     TAdapterStatus writeAll(MemoryDevice& device);
     Outcome runVerify();
+    // The wait after a write the chip took: an EEPROM window's Write Time, which its chip's write
+    // cycle must not outlast; none in a RAM window.
+    std::optional<std::uint32_t> writeCycle() const;
     // Compares one block read from the chip with the image from `first` on; 153 after showing
     // the first difference, else 0.
     TAdapterStatus VerifyData(std::size_t first, std::span<const std::uint8_t> read);

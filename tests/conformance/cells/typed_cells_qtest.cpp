@@ -2,23 +2,23 @@
 // opens (the expert modes' message and sequence editors): two keys typed into a cell, then Enter,
 // leave both characters in the cell (a cell of one character, the one typed last).
 
-#include "conformance/EveryWindow.h"
+#include "support/CatalogWindows.h"
 #include "ui/core/TypingLimit.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QHeaderView>
-
-using namespace conformance;
+#include <QTemporaryDir>
 
 namespace {
 // Opens the editors a window opens for editing: a key in its message grid opens the message
 // editor, a double click on its sequence the sequence editor.
-void openEditors(OpenWindow& open) {
+void openEditors(OpenedWindow& open) {
     if (auto* grid = open.window->findChild<QWidget*>(QStringLiteral("grdData")))
         QTest::keyClick(grid, Qt::Key_1);
     if (auto* sequence = open.window->findChild<QWidget*>(QStringLiteral("edtSequence")))
         QTest::mouseDClick(sequence, Qt::LeftButton);
-    open.rig.settle();
+    open.rig->settle();
 }
 
 QModelIndex firstEditableCell(const QAbstractItemView* view) {
@@ -37,7 +37,7 @@ class TypedCellsTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { isolateSettings(settings_); }
-    void cellKeepsEveryDigit_data() { addWindowRows(); }
+    void cellKeepsEveryDigit_data() { addCatalogRows(); }
     void cellKeepsEveryDigit();
 
 private:
@@ -45,9 +45,7 @@ private:
 };
 
 void TypedCellsTest::cellKeepsEveryDigit() {
-    QFETCH(QByteArray, item);
-    OpenWindow open(item);
-    QVERIFY(open.window);
+    OPEN_CATALOG_ROW(open);
     openEditors(open);
     for (QAbstractItemView* view : open.window->findChildren<QAbstractItemView*>()) {
         // (Views without a name are parts of Qt's own widgets, a calendar's.)
@@ -62,7 +60,7 @@ void TypedCellsTest::cellKeepsEveryDigit() {
         QApplication::setActiveWindow(view->window());
         view->setFocus(Qt::MouseFocusReason);
         view->setCurrentIndex(cell);
-        open.rig.settle();
+        open.rig->settle();
         int limit = 2;
         for (const Qt::Key key : {Qt::Key_1, Qt::Key_2}) {
             QWidget* target = QApplication::focusWidget();
@@ -72,7 +70,7 @@ void TypedCellsTest::cellKeepsEveryDigit() {
                 limit = std::min(limit, typingLimit(editor));
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        open.rig.settle();
+        open.rig->settle();
         // A cell of one character holds the character typed last.
         const QString kept = cell.data(Qt::EditRole).toString().trimmed();
         QVERIFY2(kept == (limit == 1 ? QStringLiteral("2") : QStringLiteral("12").left(limit)),

@@ -1,37 +1,33 @@
-// A failure is never shown as success: for every window of the catalog, every push button is
-// pressed with the window's chip absent, with one reply lost and with a short reply (the
-// simulator's faults on demand), and neither the status bar nor a message box may then say
+// A failure is never shown as success: for every window of both programs' catalogs, every push
+// button is pressed with the window's chip absent, with one reply lost and with a short reply
+// (the simulator's faults on demand), and neither the status bar nor a message box may then say
 // "Transmission successful", "SPI Transmission Complete" or "Verification Successful", unless a
 // row of the exceptions table beside this suite gives the reason. A failing row names the window
 // and the button.
 
 #include "Exceptions.h"
 
-#include "emulator/BenchFile.h"
-#include "launchers/Catalog.h"
-#include "shell/Main.h"
-#include "support/EntryWindow.h"
-#include "support/LauncherRig.h"
+#include "support/CatalogWindows.h"
 #include "ui/frame/BusLoop.h"
 
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace kelmora;
-using catalog::Entry;
-
 namespace {
 
-enum class Failure { ChipAbsent, ReplyLost, ShortReply };
+using conformance::Failure;
 
 const QStringList successTexts{QStringLiteral("Transmission successful"),
                                QStringLiteral("SPI Transmission Complete"),
                                QStringLiteral("Verification Successful")};
 
-bool excepted(const QString& window, const QString& control) {
+bool excepted(const QString& program, const QString& window, const QString& control,
+              Failure failure) {
     for (const conformance::SuccessException& row : conformance::successExceptions)
-        if (window == QLatin1String(row.window) && control == QLatin1String(row.control))
+        if (program == QLatin1String(row.program) && window == QLatin1String(row.window) &&
+            control == QLatin1String(row.control) && failure == row.failure)
             return true;
     return false;
 }
@@ -42,14 +38,14 @@ void stopLoops(QWidget& window) {
             loop->control()->click();
 }
 
-QString shownSuccess(LauncherRig& rig, std::size_t messagesBefore) {
+QString shownSuccess(CatalogWindows& rig, std::size_t messagesBefore) {
     const QString panel = rig.status();
     for (const QString& text : successTexts)
         if (panel.contains(text))
             return text;
-    for (std::size_t i = messagesBefore; i < rig.dialogs.messages.size(); ++i)
+    for (std::size_t i = messagesBefore; i < rig.dialogs().messages.size(); ++i)
         for (const QString& text : successTexts)
-            if (rig.dialogs.messages[i].text.contains(text))
+            if (rig.dialogs().messages[i].text.contains(text))
                 return text;
     return {};
 }
@@ -62,68 +58,81 @@ private slots:
     void initTestCase() { isolateSettings(settings_); }
     void neverShownAsSuccess_data();
     void neverShownAsSuccess();
+    void exceptionsNameButtonsOfTheCatalogs();
 
 private:
     QTemporaryDir settings_;
 };
 
 void FailureConformanceTest::neverShownAsSuccess_data() {
-    QTest::addColumn<int>("index");
-    QTest::addColumn<Failure>("failure");
-    const auto entries = catalog::everyEntry();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        QTest::addRow("%s chip absent", entries[i]->item) << int(i) << Failure::ChipAbsent;
-        QTest::addRow("%s reply lost", entries[i]->item) << int(i) << Failure::ReplyLost;
-        QTest::addRow("%s short reply", entries[i]->item) << int(i) << Failure::ShortReply;
-    }
+    addCatalogRows<Failure>({}, "failure",
+                            {{"chip absent", Failure::ChipAbsent},
+                             {"reply lost", Failure::ReplyLost},
+                             {"short reply", Failure::ShortReply}});
 }
 
 void FailureConformanceTest::neverShownAsSuccess() {
-    QFETCH(int, index);
     QFETCH(Failure, failure);
-    const Entry& entry = *catalog::everyEntry()[std::size_t(index)];
-    LauncherRig rig;
-    QTemporaryDir folder;
-    QPointer<DeviceWindow> window = openEntryWindow(rig, entry, folder);
-    QVERIFY2(window, entry.item);
-    const int adapter = entry.chip.adapter;
+    OPEN_CATALOG_ROW(open);
+    open.giveWork();
+    CatalogWindows& rig = *open.rig;
+    const int adapter = open.entry.adapter;
     if (failure == Failure::ChipAbsent)
-        for (int address = 0; address < 0x80; ++address)
-            if (rig.kit.adapter(adapter).i2c().deviceAt(std::uint8_t(address)))
-                rig.kit.adapter(adapter).i2c().remove(std::uint8_t(address));
+        rig.removeChips(adapter);
 
     QStringList buttons;
-    for (QPushButton* button : window->findChildren<QPushButton*>())
+    for (QPushButton* button : open.window->findChildren<QPushButton*>())
         if (!button->objectName().isEmpty() && !buttons.contains(button->objectName()))
             buttons << button->objectName();
-    const QString windowName = window->objectName().isEmpty() ? QString::fromUtf8(entry.windowClass)
-                                                              : window->objectName();
+    const QString windowName = QString::fromUtf8(::windowName(open.window));
     QStringList shown;
     for (const QString& name : buttons) {
-        if (!window) {
-            window = openEntryWindow(rig, entry, folder);
-            QVERIFY2(window, entry.item);
+        if (!open.window) {
+            QVERIFY2(open.reopen(), open.name().constData());
+            open.giveWork();
         }
-        auto* button = window->findChild<QPushButton*>(name);
+        auto* button = open.window->findChild<QPushButton*>(name);
         if (!button || !button->isEnabled())
             continue;
-        rig.frame->pnlStatusBar->setPanelText(0, {});
-        const std::size_t messagesBefore = rig.dialogs.messages.size();
+        rig.frame().pnlStatusBar->setPanelText(0, {});
+        const std::size_t messagesBefore = rig.dialogs().messages.size();
         if (failure == Failure::ReplyLost)
-            rig.kit.injectFault(adapter, Fault::NoAnswer);
+            rig.kit().injectFault(adapter, Fault::NoAnswer);
         else if (failure == Failure::ShortReply)
-            rig.kit.injectFault(adapter, Fault::ShortIn);
+            rig.kit().injectFault(adapter, Fault::ShortIn);
+        stopSendLoopsSoon(*open.window);
         button->click();
         QCoreApplication::processEvents();
-        rig.kit.clearFaults(adapter);
-        if (window)
-            stopLoops(*window);
+        rig.kit().clearFaults(adapter);
+        if (open.window)
+            stopLoops(*open.window);
         const QString success = shownSuccess(rig, messagesBefore);
-        if (!success.isEmpty() && !excepted(windowName, name))
+        if (!success.isEmpty() && !excepted(open.entry.program, windowName, name, failure))
             shown << QStringLiteral("%1 %2: \"%3\"").arg(windowName, name, success);
-        forgetExpertWork();
+        rig.forgetWork();
     }
     QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QStringLiteral("; "))));
+}
+
+// Every row of the exceptions table names a button of a window of its program's catalog.
+void FailureConformanceTest::exceptionsNameButtonsOfTheCatalogs() {
+    QSet<QString> buttons; // "Pardune frmSmallEE btnRead"
+    for (const QString& program : catalogPrograms()) {
+        const std::size_t count = catalogWindows(program)->windows().size();
+        for (std::size_t i = 0; i < count; ++i) {
+            OpenedWindow open(program, int(i));
+            QVERIFY2(open.window, open.name().constData());
+            const QString window = QString::fromUtf8(::windowName(open.window));
+            for (QPushButton* button : open.window->findChildren<QPushButton*>())
+                buttons << program + ' ' + window + ' ' + button->objectName();
+        }
+    }
+    for (const conformance::SuccessException& row : conformance::successExceptions) {
+        const QString button = QStringLiteral("%1 %2 %3")
+                                   .arg(QLatin1String(row.program), QLatin1String(row.window),
+                                        QLatin1String(row.control));
+        QVERIFY2(buttons.contains(button), qPrintable(button + ": no such button"));
+    }
 }
 
 QTEST_MAIN(FailureConformanceTest)

@@ -4,17 +4,19 @@
 // often whichever way it is left, and at most once; a bad entry shows one conversion box and sends
 // nothing.
 
-#include "conformance/EveryWindow.h"
+#include "support/CatalogWindows.h"
 #include "ui/blocks/AutoWriteBox.h"
 #include "ui/blocks/HexByteEdit.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
-using namespace conformance;
+using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
@@ -23,16 +25,16 @@ void autoWriteOn(QWidget* window) {
         box->setOn(true);
 }
 
-void activate(OpenWindow& open) {
-    open.rig.frame->activateWindow();
-    QApplication::setActiveWindow(open.rig.frame);
-    open.rig.settle();
+void activate(OpenedWindow& open) {
+    open.rig->frame().activateWindow();
+    QApplication::setActiveWindow(&open.rig->frame());
+    open.rig->settle();
 }
 
-void focus(OpenWindow& open, QWidget* field) {
+void focus(OpenedWindow& open, QWidget* field) {
     activate(open);
     field->setFocus(Qt::MouseFocusReason);
-    open.rig.settle();
+    open.rig->settle();
 }
 
 // The widgets of `window` that Tab stops at, in its focus chain.
@@ -95,11 +97,11 @@ class TypedFieldsTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { isolateSettings(settings_); }
-    void passingThroughTypesNothing_data() { addWindowRows(); }
+    void passingThroughTypesNothing_data() { addCatalogRows(); }
     void passingThroughTypesNothing();
-    void leavingWritesOnce_data() { addWindowRows(); }
+    void leavingWritesOnce_data() { addCatalogRows(); }
     void leavingWritesOnce();
-    void badEntryShowsOneBox_data() { addWindowRows(); }
+    void badEntryShowsOneBox_data() { addCatalogRows(); }
     void badEntryShowsOneBox();
 
 private:
@@ -107,9 +109,7 @@ private:
 };
 
 void TypedFieldsTest::passingThroughTypesNothing() {
-    QFETCH(QByteArray, item);
-    OpenWindow open(item);
-    QVERIFY(open.window);
+    OPEN_CATALOG_ROW(open);
     autoWriteOn(open.window);
     const QList<QLineEdit*> fields = typableEdits(open.window);
     if (fields.isEmpty())
@@ -126,7 +126,7 @@ void TypedFieldsTest::passingThroughTypesNothing() {
                  {Qt::Key_Home, Qt::Key_Right, Qt::Key_Left, Qt::Key_End, Qt::Key_Shift})
                 QTest::keyClick(field, key);
         tabOn(now);
-        open.rig.settle();
+        open.rig->settle();
         QVERIFY2(open.frames().empty(),
                  (where(open.window, now) + " sent a frame when passed").constData());
         QVERIFY2(open.boxes().isEmpty(),
@@ -148,8 +148,9 @@ QList<HexByteEdit*> byteFields(QWidget* window) {
 
 // Types `typed` into each byte field of a freshly opened window in turn and leaves it `how`
 // (by Tab where the field is on no tab page); the writes of the typed value, field by field.
-QList<QPair<QByteArray, int>> writesLeaving(const QByteArray& item, Leave how, const char* typed) {
-    OpenWindow open(item);
+QList<QPair<QByteArray, int>> writesLeaving(const QString& program, int index, Leave how,
+                                            const char* typed) {
+    OpenedWindow open(program, index);
     autoWriteOn(open.window);
     QWidget elsewhere; // another window of the desktop
     elsewhere.resize(100, 100);
@@ -166,22 +167,22 @@ QList<QPair<QByteArray, int>> writesLeaving(const QByteArray& item, Leave how, c
         if (bar) {
             const int back = bar->currentIndex();
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(other).center());
-            open.rig.settle();
+            open.rig->settle();
             writes << qMakePair(where(open.window, field), writesOf(open.frames(), value));
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(back).center());
-            open.rig.settle();
+            open.rig->settle();
             continue;
         }
         if (how == Leave::ByWindow) {
             elsewhere.show();
             elsewhere.activateWindow();
             QApplication::setActiveWindow(&elsewhere);
-            open.rig.settle();
+            open.rig->settle();
             elsewhere.hide();
             focus(open, field);
         }
         QTest::keyClick(field, Qt::Key_Tab);
-        open.rig.settle();
+        open.rig->settle();
         writes << qMakePair(where(open.window, field), writesOf(open.frames(), value));
     }
     return writes;
@@ -189,14 +190,15 @@ QList<QPair<QByteArray, int>> writesLeaving(const QByteArray& item, Leave how, c
 } // namespace
 
 void TypedFieldsTest::leavingWritesOnce() {
-    QFETCH(QByteArray, item);
+    QFETCH(QString, program);
+    QFETCH(int, index);
     // One digit, which leaving completes, and two, which the change itself may write.
     for (const char* typed : {"7", "5A"}) {
-        const auto byTab = writesLeaving(item, Leave::ByTab, typed);
+        const auto byTab = writesLeaving(program, index, Leave::ByTab, typed);
         for (const auto& [field, writes] : byTab)
             QVERIFY2(writes <= 1, (field + " wrote " + typed + " more than once").constData());
         for (const Leave how : {Leave::ByWindow, Leave::ByOtherTab}) {
-            const auto other = writesLeaving(item, how, typed);
+            const auto other = writesLeaving(program, index, how, typed);
             QCOMPARE(other.size(), byTab.size());
             for (int n = 0; n < other.size(); ++n)
                 QVERIFY2(other[n].second == byTab[n].second,
@@ -210,9 +212,7 @@ void TypedFieldsTest::leavingWritesOnce() {
 }
 
 void TypedFieldsTest::badEntryShowsOneBox() {
-    QFETCH(QByteArray, item);
-    OpenWindow open(item);
-    QVERIFY(open.window);
+    OPEN_CATALOG_ROW(open);
     autoWriteOn(open.window);
     QGuiApplication::clipboard()->setText(QStringLiteral("G1"));
     for (QLineEdit* field : typableEdits(open.window)) {
@@ -225,7 +225,7 @@ void TypedFieldsTest::badEntryShowsOneBox() {
         field->selectAll();
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(field, Qt::Key_Tab);
-        open.rig.settle();
+        open.rig->settle();
         // A field without change handling takes any text and reports it only when it is used.
         const auto* hex = qobject_cast<HexByteEdit*>(field);
         if (hex && hex->digits() == 2 && hex->changeHandling())

@@ -10,66 +10,46 @@
 
 #include "LoopDrive.h"
 
-#include "emulator/BenchFile.h"
-#include "launchers/Catalog.h"
-#include "shell/Main.h"
-#include "support/EntryWindow.h"
-#include "support/LauncherRig.h"
-#include "ui/blocks/CyclicRead.h"
-#include "ui/core/SendLoop.h"
+#include "support/CatalogWindows.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
-
-using namespace kelmora;
-using catalog::Entry;
 using namespace conformance;
 
 namespace {
 
 // A button of the window whose transaction can be held open: the entry's first read button, or
 // the expert mode's Send Message.
-QAbstractButton* transactionButton(QWidget& window, const Entry& entry) {
-    const char* name = entry.read.empty() ? "btnSendOne" : entry.read.front();
-    return window.findChild<QAbstractButton*>(QString::fromUtf8(name));
+QAbstractButton* transactionButton(QWidget& window, const CatalogWindow& entry) {
+    const QString name = entry.read.isEmpty() ? QStringLiteral("btnSendOne") : entry.read.front();
+    return window.findChild<QAbstractButton*>(name);
 }
 
-const QString hardwareNotDetected =
-    QString::fromStdString(i2cStatusTable().panelText(Status::HardwareNotDetected));
-
-struct Opened {
-    DeviceWindow* window = nullptr;
+// The entry's window with the work its loops need.
+struct LoopWindow : OpenedWindow {
+    LoopWindow(const QString& program, int index) : OpenedWindow(program, index) {
+        giveWork();
+        if (window)
+            loops = loopsOf(*window);
+    }
     QList<BusLoop*> loops;
 };
 
-Opened open(LauncherRig& rig, const Entry& entry, QTemporaryDir& folder) {
-    Opened opened;
-    opened.window = openEntryWindow(rig, entry, folder);
-    if (opened.window)
-        opened.loops = loopsOf(*opened.window);
-    return opened;
-}
+// The items of the windows that have a loop, by program.
+using LoopItems = QMap<QString, QStringList>;
 
-// The entries whose window has a loop.
-std::vector<const Entry*> loopEntries() {
-    std::vector<const Entry*> entries;
-    for (const Entry* entry : catalog::everyEntry()) {
-        LauncherRig rig;
-        QTemporaryDir folder;
-        if (!catalog::chooseAdapter(*rig.frame, entry->chip.adapter))
-            continue;
-        rig.trigger(entry->item);
-        if (DeviceWindow* window = rig.frame->activeDeviceWindow();
-            window && !loopsOf(*window).isEmpty())
-            entries.push_back(entry);
-        forgetExpertWork();
+LoopItems loopItems() {
+    LoopItems items;
+    for (const QString& program : catalogPrograms()) {
+        const std::size_t count = catalogWindows(program)->windows().size();
+        for (std::size_t i = 0; i < count; ++i)
+            if (const LoopWindow open(program, int(i)); !open.loops.isEmpty())
+                items[program] << open.entry.item;
     }
-    return entries;
+    return items;
 }
 
 enum class Change { OtherAdapter, Unplug };
@@ -87,76 +67,64 @@ private slots:
 
 private:
     QTemporaryDir settings_;
-    std::vector<const Entry*> entries_;
+    LoopItems items_;
+    bool hasLoop(const CatalogWindow& entry) const {
+        return items_.value(entry.program).contains(entry.item);
+    }
 };
 
 void LoopsConformanceTest::initTestCase() {
     isolateSettings(settings_);
-    entries_ = loopEntries();
-    QVERIFY(!entries_.empty());
+    items_ = loopItems();
+    for (const QString& program : catalogPrograms())
+        QVERIFY2(!items_.value(program).isEmpty(), qPrintable(program + ": no window with a loop"));
 }
 
 void LoopsConformanceTest::loopsEndWithTheirAdapter_data() {
-    QTest::addColumn<int>("index");
-    QTest::addColumn<Change>("change");
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        QTest::addRow("%s other adapter", entries_[i]->item) << int(i) << Change::OtherAdapter;
-        QTest::addRow("%s unplugged", entries_[i]->item) << int(i) << Change::Unplug;
-    }
+    addCatalogRows<Change>(
+        [this](const CatalogWindow& entry) { return hasLoop(entry); }, "change",
+        {{"other adapter", Change::OtherAdapter}, {"unplugged", Change::Unplug}});
 }
 
 void LoopsConformanceTest::loopsEndWithTheirAdapter() {
+    QFETCH(QString, program);
     QFETCH(int, index);
     QFETCH(Change, change);
-    const Entry& entry = *entries_[std::size_t(index)];
-    const int loopCount = [&] {
-        LauncherRig rig;
-        QTemporaryDir folder;
-        const int count = int(open(rig, entry, folder).loops.size());
-        forgetExpertWork();
-        return count;
-    }();
+    const int loopCount = int(LoopWindow(program, index).loops.size());
     for (int l = 0; l < loopCount; ++l) {
-        LauncherRig rig;
-        QTemporaryDir folder;
-        const Opened opened = open(rig, entry, folder);
-        QVERIFY2(opened.window, entry.item);
-        BusLoop* loop = opened.loops.value(l);
+        LoopWindow open(program, index);
+        QVERIFY2(open.window, open.name().constData());
+        BusLoop* loop = open.loops.value(l);
         QVERIFY(loop);
+        CatalogWindows& rig = *open.rig;
+        const int adapter = open.entry.adapter;
         checkEndsWithTheAdapter(
-            *opened.window, loop, rig.kit,
+            *open.window, loop, rig.kit(),
             [&] {
                 if (change == Change::OtherAdapter) {
-                    const int other =
-                        (entry.chip.adapter + 1) % int(catalog::benchAdapters().size());
-                    QVERIFY(catalog::chooseAdapter(*rig.frame, other));
+                    QVERIFY(rig.chooseAdapter((adapter + 1) % rig.kit().adapterCount()));
                 } else {
-                    rig.unplug(entry.chip.adapter);
+                    rig.unplug(adapter);
                 }
             },
-            [&] { return rig.status(); }, hardwareNotDetected);
-        forgetExpertWork();
+            [&] { return rig.status(); }, rig.statusText(Status::HardwareNotDetected));
     }
 }
 
 void LoopsConformanceTest::noTickWhileATransactionIsOpen_data() {
-    QTest::addColumn<int>("index");
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        QTest::newRow(entries_[i]->item) << int(i);
+    addCatalogRows([this](const CatalogWindow& entry) { return hasLoop(entry); });
 }
 
 void LoopsConformanceTest::noTickWhileATransactionIsOpen() {
+    QFETCH(QString, program);
     QFETCH(int, index);
-    const Entry& entry = *entries_[std::size_t(index)];
-    LauncherRig rig;
-    QTemporaryDir folder;
-    const Opened opened = open(rig, entry, folder);
-    QVERIFY2(opened.window, entry.item);
-    QAbstractButton* held = transactionButton(*opened.window, entry);
-    QVERIFY2(held, entry.item);
-    for (BusLoop* loop : opened.loops)
-        checkNoStepWhileHeld(*opened.window, loop, rig.kit, entry.chip.adapter, held, rig.dialogs);
-    forgetExpertWork();
+    LoopWindow open(program, index);
+    QVERIFY2(open.window, open.name().constData());
+    QAbstractButton* held = transactionButton(*open.window, open.entry);
+    QVERIFY2(held, open.name().constData());
+    for (BusLoop* loop : open.loops)
+        checkNoStepWhileHeld(*open.window, loop, open.rig->kit(), open.entry.adapter, held,
+                             open.rig->dialogs());
 }
 
 QTEST_MAIN(LoopsConformanceTest)

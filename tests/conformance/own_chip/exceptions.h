@@ -68,8 +68,6 @@ inline constexpr Exception exceptions[] = {
      "mnuRAM_16K_bit"},
     {"TfrmSmallRAM", "btnVerify", OtherAddress, "from A8 the fifth block goes to B0",
      "mnuRAM_16K_bit"},
-    // The 16-byte EEPROM window opens with 8-byte pages; the 24LC00 writes byte by byte.
-    {"TfrmSmallEE", "btnVerify", FailureStatus, "the 24LC00 takes no page writes", "mnu16B"},
     // The flash programmer compares the memory with its open file.
     {"TfrmLargeFlash", "btnVerify", FailureStatus, "Verify with no file open"},
 };

@@ -16,10 +16,6 @@
 #include <QTest>
 
 namespace {
-std::unique_ptr<CatalogWindows> rigOf(const QString& program) {
-    return program == QLatin1String("Kelmora") ? kelmoraCatalogWindows() : parduneCatalogWindows();
-}
-
 const own_chip::Exception* exceptionFor(const CatalogWindow& entry, const QString& control,
                                         own_chip::Allowed allowed) {
     for (const own_chip::Exception& row : own_chip::exceptions)
@@ -62,19 +58,13 @@ private slots:
 };
 
 void OwnChipTest::everyButtonReachesItsOwnChip_data() {
-    QTest::addColumn<QString>("program");
-    QTest::addColumn<int>("index");
-    for (const QString& program : {QStringLiteral("Kelmora"), QStringLiteral("Pardune")}) {
-        const auto rig = rigOf(program);
-        for (std::size_t i = 0; i < rig->windows().size(); ++i)
-            QTest::newRow(qPrintable(program + '/' + rig->windows()[i].item)) << program << int(i);
-    }
+    addCatalogRows();
 }
 
 void OwnChipTest::everyButtonReachesItsOwnChip() {
     QFETCH(QString, program);
     QFETCH(int, index);
-    const auto rig = rigOf(program);
+    const auto rig = catalogWindows(program);
     const CatalogWindow entry = rig->windows()[std::size_t(index)];
     DeviceWindow* window = rig->open(std::size_t(index));
     QVERIFY2(window, qPrintable(entry.item + ": no window opened"));

@@ -4,14 +4,15 @@
 // nothing in the window; the bench file of ADAPTER_BENCH is refused the same way. A reader that
 // blocked on the pipe or read the device would hang the test instead.
 
-#include "conformance/EveryWindow.h"
+#include "emulator/BenchFile.h"
+#include "support/CatalogWindows.h"
 
 #include <QAbstractItemView>
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <sys/stat.h>
-
-using namespace conformance;
 
 namespace {
 
@@ -61,8 +62,6 @@ struct Exception {
     const char* reason;
 };
 constexpr Exception exceptions[] = {
-    {"frmLargeFlash", nullptr,
-     "the flash programmer reads its file on its own; its reader is being made the shared one"},
     {"kelmora::TfrmSAA1064", "oversized",
      "a data file is read as far as its first record, which is all the window shows: a longer "
      "file costs nothing and is taken as any file is"},
@@ -81,20 +80,16 @@ class RefusedFilesTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { isolateSettings(settings_); }
-    void everyOpenRefuses_data() { addWindowRows(); }
+    void everyOpenRefuses_data() { addCatalogRows(); }
     void everyOpenRefuses();
-#ifndef CONFORMANCE_PARDUNE
     void benchFileRefused();
-#endif
 
 private:
     QTemporaryDir settings_;
 };
 
 void RefusedFilesTest::everyOpenRefuses() {
-    QFETCH(QByteArray, item);
-    OpenWindow open(item);
-    QVERIFY(open.window);
+    OPEN_CATALOG_ROW(open);
     QTemporaryDir folder;
     const std::vector<BadFile> files = badFiles(folder);
     for (QAction* command : open.window->findChildren<QAction*>()) {
@@ -108,9 +103,9 @@ void RefusedFilesTest::everyOpenRefuses() {
                                     command->objectName().toUtf8() + " " + bad.kind;
             const QStringList before = snapshot(open.window);
             open.forget();
-            open.rig.dialogs.files.push_back({bad.path});
+            open.rig->dialogs().files.push_back({bad.path});
             command->trigger();
-            open.rig.settle();
+            open.rig->settle();
             const QStringList boxes = open.boxes();
             QVERIFY2(boxes.size() == 1, (name + ": " + boxes.join('|').toUtf8()).constData());
             QVERIFY2(boxes[0].contains(QFileInfo(bad.path).fileName()) &&
@@ -122,7 +117,6 @@ void RefusedFilesTest::everyOpenRefuses() {
     }
 }
 
-#ifndef CONFORMANCE_PARDUNE
 void RefusedFilesTest::benchFileRefused() {
     QTemporaryDir folder;
     for (const BadFile& bad : badFiles(folder)) {
@@ -134,7 +128,6 @@ void RefusedFilesTest::benchFileRefused() {
                  qPrintable(text));
     }
 }
-#endif
 
 QTEST_MAIN(RefusedFilesTest)
 #include "refused_files_qtest.moc"

@@ -3,40 +3,44 @@
 // whole; the user-definable device's dialogs keep its caption, its name, a long description and
 // a three-character cell as they were set.
 
-#include "conformance/EveryWindow.h"
-#include "ui/blocks/HexByteEdit.h"
-#include "ui/core/TypingLimit.h"
-#ifndef CONFORMANCE_PARDUNE
+#include "support/CatalogWindows.h"
 #include "tools/Definition.h"
 #include "tools/Longi2c.h"
 #include "tools/editcell.h"
-#endif
+#include "ui/blocks/HexByteEdit.h"
+#include "ui/core/TypingLimit.h"
 
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
-using namespace conformance;
+namespace {
+// The Kelmora entry of `item`.
+int kelmoraIndex(const char* item) {
+    const auto rig = kelmoraCatalogWindows();
+    for (std::size_t i = 0; i < rig->windows().size(); ++i)
+        if (rig->windows()[i].item == QLatin1String(item))
+            return int(i);
+    qFatal("no entry %s", item);
+}
+} // namespace
 
 class WholeTextsTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { isolateSettings(settings_); }
-    void noEditCutsATextSet_data() { addWindowRows(); }
+    void noEditCutsATextSet_data() { addCatalogRows(); }
     void noEditCutsATextSet();
     void typingLimitRefusesTypingOnly();
-#ifndef CONFORMANCE_PARDUNE
     void defineDialogKeepsCaptionAndName();
     void editDialogKeepsDescriptionAndCell();
-#endif
 
 private:
     QTemporaryDir settings_;
 };
 
 void WholeTextsTest::noEditCutsATextSet() {
-    QFETCH(QByteArray, item);
-    OpenWindow open(item);
-    QVERIFY(open.window);
+    OPEN_CATALOG_ROW(open);
     // Hex digits in upper case: no edit's own upper-casing changes it.
     const QString longText = QStringLiteral("0123456789ABCDEF").repeated(5);
     for (QLineEdit* edit : open.window->findChildren<QLineEdit*>()) {
@@ -61,9 +65,8 @@ void WholeTextsTest::typingLimitRefusesTypingOnly() {
     QCOMPARE(edit.text(), QStringLiteral("ABCDEF"));
 }
 
-#ifndef CONFORMANCE_PARDUNE
 void WholeTextsTest::defineDialogKeepsCaptionAndName() {
-    OpenWindow open("UserDefinableDevice");
+    OpenedWindow open(QStringLiteral("Kelmora"), kelmoraIndex("UserDefinableDevice"));
     auto* device = qobject_cast<kelmora::TfrmLongI2C*>(open.window);
     QVERIFY(device);
     const QString caption = device->windowTitle();
@@ -81,7 +84,7 @@ void WholeTextsTest::defineDialogKeepsCaptionAndName() {
 }
 
 void WholeTextsTest::editDialogKeepsDescriptionAndCell() {
-    OpenWindow open("UserDefinableDevice");
+    OpenedWindow open(QStringLiteral("Kelmora"), kelmoraIndex("UserDefinableDevice"));
     auto* device = qobject_cast<kelmora::TfrmLongI2C*>(open.window);
     QVERIFY(device);
     const QString description =
@@ -96,7 +99,6 @@ void WholeTextsTest::editDialogKeepsDescriptionAndCell() {
     QCOMPARE(device->RegisterDescriptions[0], description);
     QCOMPARE(device->cellOf(0), QStringLiteral("123"));
 }
-#endif
 
 QTEST_MAIN(WholeTextsTest)
 #include "whole_texts_qtest.moc"

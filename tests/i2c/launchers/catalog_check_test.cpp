@@ -11,6 +11,7 @@
 #include "launchers/Catalog.h"
 #include "panels/expanders/Pca9554.h"
 #include "shell/Main.h"
+#include "support/ExpertReadPage.h"
 #include "support/LauncherRig.h"
 #include "tools/Universal_III.h"
 
@@ -86,16 +87,7 @@ void checkEntry(LauncherRig& rig, const Entry& entry, bool opensAtItsChip = true
     if (entry.read.empty()) {
         // The expert window: a message that reads the chip.
         QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("read.txt"));
-        QFile page(path);
-        QVERIFY(page.open(QIODevice::WriteOnly));
-        const QString address = QString::number(entry.chip.address | 1, 16).toUpper();
-        page.write(QStringLiteral("Expert Mode Data File\r\n%1,Read,Yes,0,FF,FF\r\n")
-                       .arg(address)
-                       .toLatin1());
-        page.close();
-        rig.dialogs.files.push_back({path});
-        frmMessage->mnuOpenClick();
+        openExpertReadPage(rig.dialogs, folder, entry.chip.address);
         frmMessage->btnSendAll->click();
         frmMessage->ExpertModified = false;
     } else {

@@ -141,9 +141,12 @@ void MemoryFilesTest::launcherTable() {
                      QString::fromLatin1(eeprom ? c.eeList : c.ramList));
             QCOMPARE(w->cmbAddress->currentText(),
                      QString::fromLatin1(eeprom ? c.eeText : c.ramText));
+            // The 16-byte chips write single bytes only.
             if (w->cmbPageSize)
                 QCOMPARE(w->cmbPageSize->currentText(),
-                         QStringLiteral("%1").arg(c.size > 2048 ? 16 : 8));
+                         QStringLiteral("%1").arg(c.size > 2048  ? 16
+                                                  : c.size == 16 ? 1
+                                                                 : 8));
             QCOMPARE(w->chbSplit && !w->chbSplit->isHidden(), eeprom && c.size == 65536);
             QCOMPARE(w->lblWordAddress->text(),
                      QString::fromLatin1(c.size == 8192 ? "0000" : "000"));

@@ -33,6 +33,7 @@ class MemoryWindowTest : public QObject {
 private slots:
     void frameTable();
     void writeAllThenVerify();
+    void writeByteThenAtOnce();
     void verifyFailsAtTheAddress();
     void loopsStopAtTheFailingBlock();
     void incompleteRepliesNeverPass();
@@ -106,6 +107,15 @@ void MemoryWindowTest::frameTable() {
          256,
          14,
          {{31, "01 00 00 09 A0 F8"}, {32, "01 00 00 09 A2 00"}, {255, "01 00 00 09 AE F8"}}},
+        {"16 B EEPROM Write All as it opens: one byte a frame",
+         16,
+         true,
+         "24LC00",
+         nullptr,
+         &MemoryWindow::btnWriteClick,
+         16,
+         7,
+         {{0, "01 00 00 02 A0 00 FF"}, {1, "01 00 00 02 A0 01 FF"}, {15, "01 00 00 02 A0 0F FF"}}},
         {"16 B EEPROM Write All, page 64 larger than the chip",
          16,
          true,
@@ -256,19 +266,19 @@ void MemoryWindowTest::writeAllThenVerify() {
         int size;
         bool eeprom;
         const char* chip;
-        std::vector<int> pages;
+        std::vector<int> pages; // 0: the page size the window opens with
     } cases[] = {
-        {16, true, "24LC00", {1}},
-        {128, true, "24LC01", {1, 8}},
-        {256, true, "24LC02", {1, 8}},
-        {512, true, "24LC04", {8, 16}},
-        {1024, true, "24LC08", {8, 16}},
-        {2048, true, "24LC16", {1, 8, 16}},
-        {4096, true, "24LC32", {1, 8, 16, 32}},
-        {8192, true, "24LC64", {32}},
-        {16384, true, "24LC128", {16, 64}},
-        {32768, true, "24LC256", {64}},
-        {65536, true, "24LC512", {8, 64}},
+        {16, true, "24LC00", {0, 1}},
+        {128, true, "24LC01", {0, 1, 8}},
+        {256, true, "24LC02", {0, 1, 8}},
+        {512, true, "24LC04", {0, 8, 16}},
+        {1024, true, "24LC08", {0, 8, 16}},
+        {2048, true, "24LC16", {0, 1, 8, 16}},
+        {4096, true, "24LC32", {0, 1, 8, 16, 32}},
+        {8192, true, "24LC64", {0, 32}},
+        {16384, true, "24LC128", {0, 16, 64}},
+        {32768, true, "24LC256", {0, 64}},
+        {65536, true, "24LC512", {0, 8, 64}},
         {16, false, "RAM16", {0}},
         {128, false, "RAM128", {0}},
         {256, false, "PCF8570", {0}},
@@ -307,6 +317,149 @@ void MemoryWindowTest::writeAllThenVerify() {
             QVERIFY2(std::equal(data.begin(), data.end(), w->image()->bytes().begin()),
                      qPrintable(where));
         }
+    }
+}
+
+void MemoryWindowTest::writeByteThenAtOnce() {
+    // Write Byte of 5A, then at once, with no time passing between the clicks, the next
+    // operation on the same chip. An EEPROM window waits its Write Time (7 ms) after a byte the
+    // chip took, so the next operation finds the write cycle over; a RAM window does not wait,
+    // nor does a window whose byte was refused.
+    enum class Then { ReadByte, WriteByte, Verify };
+    const struct {
+        const char* name;
+        int size;
+        bool eeprom;
+        const char* chip; // at 0x50; nullptr: none
+        const char* address;
+        Then then;
+        std::size_t frames;
+        std::vector<const char*> first; // the first frames, whole
+        const char* colour;
+        const char* status;
+        std::uint64_t waitedMs;
+    } cases[] = {
+        {"16 B, Read Byte",
+         16,
+         true,
+         "24LC00",
+         "00A",
+         Then::ReadByte,
+         2,
+         {"01 00 00 02 A0 0A 5A", "01 40 00 01 00 01 A0 A1 0A"},
+         "clGreen",
+         "Transmission successful",
+         7},
+        {"512 B upper block, Write Byte of the next byte",
+         512,
+         true,
+         "24LC04",
+         "1F0",
+         Then::WriteByte,
+         2,
+         {"01 00 00 02 A2 F0 5A", "01 00 00 02 A2 F1 A5"},
+         "clGreen",
+         "Transmission successful",
+         14},
+        {"2 KB, Verify",
+         2048,
+         true,
+         "24LC16",
+         "123",
+         Then::Verify,
+         9,
+         {"01 00 00 02 A2 23 5A", "01 40 00 01 01 00 A0 A1 00 00"},
+         "clGreen",
+         "Verification Successful",
+         7},
+        {"8 KB, Read Byte",
+         8192,
+         true,
+         "24LC64",
+         "1ABC",
+         Then::ReadByte,
+         2,
+         {"01 00 00 03 A0 1A BC 5A", "01 40 00 02 00 01 A0 A1 1A BC"},
+         "clGreen",
+         "Transmission successful",
+         7},
+        {"64 KB, Verify",
+         65536,
+         true,
+         "24LC512",
+         "FFFF",
+         Then::Verify,
+         257,
+         {"01 00 00 03 A0 FF FF 5A", "01 40 00 02 01 00 A0 A1 00 00"},
+         "clGreen",
+         "Verification Successful",
+         7},
+        {"1 KB RAM, Read Byte",
+         1024,
+         false,
+         "RAM1K",
+         "3FF",
+         Then::ReadByte,
+         2,
+         {"01 00 00 02 A6 FF 5A", "01 40 00 01 00 01 A6 A7 FF"},
+         "clGreen",
+         "Transmission successful",
+         0},
+        {"no chip, Read Byte",
+         256,
+         true,
+         nullptr,
+         "010",
+         Then::ReadByte,
+         2,
+         {"01 00 00 02 A0 10 5A", "01 40 00 01 00 01 A0 A1 10"},
+         "clRed",
+         "Address not acknowledged",
+         0},
+    };
+    for (const auto& c : cases) {
+        MemRig rig;
+        SerialMemory* chip = c.chip ? &rig.add(0x50, c.chip) : nullptr;
+        MemoryWindow* w = rig.open(c.size, c.eeprom);
+        setAddress(w, "A0");
+        if (w->spnWriteCycle)
+            w->spnWriteCycle->setValue(7);
+        const std::size_t a = QString(c.address).toUInt(nullptr, 16);
+        w->image()->setByte(a, 0x5A);
+        w->lblWordAddress->setText(c.address);
+        rig.clearLog();
+        const std::uint64_t start = rig.clock.nowUs();
+        w->btnWriteOneClick();
+        switch (c.then) {
+        case Then::ReadByte:
+            // The grid's byte goes stale; the chip's comes back.
+            w->image()->setByte(a, 0x00);
+            w->btnReadOneClick();
+            break;
+        case Then::WriteByte:
+            w->image()->setByte(a + 1, 0xA5);
+            w->lblWordAddress->setText(QString::number(a + 1, 16).toUpper());
+            w->btnWriteOneClick();
+            break;
+        case Then::Verify:
+            w->btnVerifyClick();
+            break;
+        }
+        const auto frames = rig.outFrames();
+        QVERIFY2(frames.size() == c.frames, c.name);
+        for (std::size_t i = 0; i < c.first.size(); ++i)
+            QVERIFY2(frames[i] == hexBytes(c.first[i]), c.name);
+        QVERIFY2(rig.message() == statusText(c.colour, c.status),
+                 qPrintable(QString(c.name) + rig.message()));
+        QVERIFY2(rig.dialogs.messages.empty(), c.name);
+        QVERIFY2(rig.clock.nowUs() - start == c.waitedMs * 1000, c.name);
+        if (!chip)
+            continue;
+        QVERIFY2(chip->contents()[a] == 0x5A, c.name);
+        if (c.then == Then::ReadByte)
+            QVERIFY2(w->image()->byte(a) == 0x5A, c.name);
+        if (c.then == Then::WriteByte)
+            QVERIFY2(chip->contents()[a + 1] == 0xA5, c.name);
     }
 }
 
