@@ -125,6 +125,24 @@ TEST(IniProfile, NamesAreFoldedAlikeWhenFoundAndWhenWritten) {
     EXPECT_FALSE(IniProfile::sameName(u"key", u"key "));
 }
 
+TEST(IniProfile, ManySectionsWrittenAfterThoseRead) {
+    // Sections written into a profile, more than it read, each with keys written in turns.
+    IniProfile profile = IniProfile::parse("[A]\nk=1\n\n");
+    QByteArray expected = "[A]\r\nk=1\r\n";
+    for (int round = 0; round < 2; ++round)
+        for (int s = 0; s < 12; ++s)
+            profile.writeString(QString("S%1").arg(s), QString("k%1").arg(round),
+                                QString::number(s * 10 + round));
+    profile.writeString("a", "j", "2");
+    expected += "j=2\r\n\r\n";
+    for (int s = 0; s < 12; ++s) {
+        EXPECT_EQ(profile.value(QString("s%1").arg(s), "K1"), QString::number(s * 10 + 1)) << s;
+        expected +=
+            QString("[S%1]\r\nk0=%2\r\nk1=%3\r\n").arg(s).arg(s * 10).arg(s * 10 + 1).toLatin1();
+    }
+    EXPECT_EQ(profile.bytes(), expected);
+}
+
 TEST(IniProfile, EachKeyOfASectionInOnePass) {
     // The walk gives what the look-ups give: the first section of the name, keys and values
     // trimmed and unquoted, later lines of a key too (the reader takes the first), keys written
