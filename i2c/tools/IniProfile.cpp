@@ -428,7 +428,9 @@ QByteArray IniProfile::bytes() const {
     });
     switch (encoding_) {
     case Encoding::Windows1252:
-        if (std::optional<QByteArray> bytes = toWindows1252Exactly(text))
+        // A NUL read from a marked file would make this one no text: UTF-16 holds it.
+        if (std::optional<QByteArray> bytes = toWindows1252Exactly(text);
+            bytes && !bytes->contains('\0'))
             return *std::move(bytes);
         break; // characters the code page lacks: UTF-16 holds them all
     case Encoding::Utf8:

@@ -12,8 +12,9 @@
 //   - lines end with CR LF, LF or CR alone when read, and with CR LF when written;
 //   - the text is Windows-1252, or UTF-8 or UTF-16 (either byte order) after its byte-order mark;
 //     the profile is written back in the encoding it was read in, with its mark. A text
-//     Windows-1252 cannot hold (characters the code page lacks) is written as UTF-16 (little
-//     endian) with its mark instead, so that every character reads back as written;
+//     Windows-1252 cannot hold (characters the code page lacks, or a NUL, which a text without
+//     its mark may not hold) is written as UTF-16 (little endian) with its mark instead, so that
+//     every character reads back as written;
 //   - a text without a byte-order mark that holds NUL bytes (UTF-16 without its mark, or no text
 //     at all) is no profile: problem() says so, and nothing is read from it.
 //

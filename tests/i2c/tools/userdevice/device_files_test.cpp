@@ -436,6 +436,7 @@ TEST(IniProfile, WrittenInTheCodePageOnlyWhenEveryCharacterReadsBack) {
         {"a letter the code page lacks", QStringLiteral("\u0100"), ""},
         {"a character outside 16 bits", QStringLiteral("\U0001F50B"), ""},
         {"half a UTF-16 pair", QString(QChar(0xD800)), ""},
+        {"a NUL, read from a marked file", QString::fromLatin1("a\0b", 3), ""},
     };
     for (const Case& c : cases) {
         IniProfile profile = IniProfile::parse("[S]\r\n");
