@@ -217,9 +217,10 @@ ReadResult loadDefinition(const QString& path) {
 
 QByteArray writeDefinition(QByteArrayView existing, const Device& device, SaveKind kind) {
     IniProfile profile = IniProfile::parse(existing);
-    profile.writeString(DeviceData, AddressKey, device.address);
+    const auto text = [](const QString& value) { return IniProfile::kept(value); };
+    profile.writeString(DeviceData, AddressKey, text(device.address));
     profile.writeString(DeviceData, MaxRegisterKey, QString::number(device.maxRegister));
-    profile.writeString(DeviceData, NameKey, device.name);
+    profile.writeString(DeviceData, NameKey, text(device.name));
     if (kind == SaveKind::Replace)
         profile.eraseSection(RegisterData);
     const RegisterKeys& keys = registerKeys();
@@ -231,9 +232,9 @@ QByteArray writeDefinition(QByteArrayView existing, const Device& device, SaveKi
     profile.reserve(2 * count, characters);
     // Section by section, as they are read (the file is the same as key by key).
     for (int i = 0; i <= device.maxRegister && i < Registers; ++i)
-        profile.writeString(RegisterData, keys.decimal[i], device.values[i]);
+        profile.writeString(RegisterData, keys.decimal[i], text(device.values[i]));
     for (int i = 0; i <= device.maxRegister && i < Registers; ++i)
-        profile.writeString(RegisterDescription, keys.decimal[i], device.descriptions[i]);
+        profile.writeString(RegisterDescription, keys.decimal[i], text(device.descriptions[i]));
     return profile.bytes();
 }
 

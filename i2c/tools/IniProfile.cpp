@@ -176,6 +176,12 @@ QString IniProfile::problemOf(QByteArrayView bytes) {
                           "byte-order mark)");
 }
 
+QString IniProfile::kept(const QString& value) {
+    if (value.isEmpty() || (!isBlank(value.front().unicode()) && !isBlank(value.back().unicode())))
+        return value;
+    return QLatin1Char('"') + value + QLatin1Char('"');
+}
+
 bool IniProfile::sameName(QStringView a, QStringView b) {
     return namesMatch(a, b);
 }

@@ -63,6 +63,9 @@ public:
     // Makes room for `keys` more keys of `characters` characters in all (key, "=" and value of
     // each), to be written at once.
     void reserve(qsizetype keys, qsizetype characters);
+    // `value` as a file holds it so that value() reads it back: in quotes when it has blanks at
+    // either end, which would be dropped (a value in quotes stays as it is: its quotes go).
+    static QString kept(const QString& value);
     // Whether two section names or keys are the same name (without regard to case).
     static bool sameName(QStringView a, QStringView b);
     // Every line of the first section of the name that holds a key, in the order of the file,

@@ -261,6 +261,26 @@ TEST(DeviceDefinitionFile, SaveKeepsStaleKeysSaveAsEmptiesRegisterData) {
     EXPECT_TRUE(savedAs.endsWith("15=0F\r\n"));
 }
 
+TEST(DeviceDefinitionFile, BlanksAtTheEndsOfATextAreKept) {
+    // A text read from quotes with blanks at its ends is saved in quotes, so that it opens
+    // again as it was; other texts are written as they are.
+    const ReadResult opened =
+        readDefinition("[Device Data]\r\nName=\" padded \"\r\nMaxRegister=1\r\n"
+                       "[Register Data]\r\n0='\tA0'\r\n"
+                       "[Register Description]\r\n1=\"Quoted\"\r\n");
+    ASSERT_TRUE(opened.ok);
+    EXPECT_EQ(opened.device.name, " padded ");
+    EXPECT_EQ(opened.device.values[0], "\tA0");
+    const QByteArray saved = writeDefinition({}, opened.device, SaveKind::Replace);
+    EXPECT_EQ(saved, "[Device Data]\r\nAddress=00\r\nMaxRegister=1\r\nName=\" padded \"\r\n"
+                     "[Register Data]\r\n0=\"\tA0\"\r\n1=FF\r\n"
+                     "[Register Description]\r\n0=Undefined Register\r\n1=Quoted\r\n");
+    const ReadResult again = readDefinition(saved);
+    ASSERT_TRUE(again.ok);
+    EXPECT_EQ(again.device.name, " padded ");
+    EXPECT_EQ(again.device.values[0], "\tA0");
+}
+
 TEST(DeviceDefinitionFile, EmptyOrForeignFilesGiveTheDefaults) {
     for (const QByteArray& bytes : {QByteArray(), QByteArray("just some text\n\x01\x02\xFF"),
                                     QByteArray("[Other]\nAddress=A4\n")}) {
