@@ -4,15 +4,14 @@
 // addressing kind that the window reads; the default bench allocates no memory bytes at start;
 // the README names the adapter of every item.
 
-#include "emulator/BenchFile.h"
 #include "emulator/SpiMemory.h"
 #include "launchers/Catalog.h"
 #include "launchers/Launchers.h"
+#include "support/DefaultBench.h"
 #include "support/ParduneLauncherRig.h"
 #include "ui/frame/DeviceWindow.h"
 
 #include <QAction>
-#include <QFile>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -77,7 +76,7 @@ void ParduneCatalogTest::everyEntryIsServed() {
     QVERIFY(item && menu->actions().contains(item));
     QCOMPARE(item->text(), QString::fromUtf8(entry.caption));
     QCOMPARE(item->property("handler").toString(), QString::fromLatin1(entry.handler));
-    QVERIFY(*entry.picture);
+    QVERIFY(*entry.picture.name);
 
     // Its memory, wired to the chip select of its adapter.
     QVERIFY(catalog::chooseAdapter(*rig.frame, entry.chip.adapter));
@@ -114,12 +113,11 @@ void ParduneCatalogTest::everyEntryIsServed() {
 }
 
 void ParduneCatalogTest::benchHoldsNoBytesAtStart() {
-    std::string error;
-    const std::optional<Bench> bench = parseBench(defaultBenchText(), error);
-    QVERIFY2(bench, error.c_str());
-    VirtualClock clock;
-    SimulatedKit kit(clock);
-    QVERIFY2(applyBench(*bench, kit, error), error.c_str());
+    const DefaultBench bench(defaultBenchText());
+    QVERIFY2(bench.parsed(), bench.error.c_str());
+    BenchKit onKit(bench);
+    QVERIFY2(onKit.applied, onKit.error.c_str());
+    SimulatedKit& kit = onKit.kit;
     QCOMPARE(kit.adapterCount(), int(catalog::benchAdapters().size()));
     std::set<std::string> models;
     std::set<int> adaptersInUse;
@@ -141,12 +139,9 @@ void ParduneCatalogTest::benchHoldsNoBytesAtStart() {
 }
 
 void ParduneCatalogTest::readmeNamesTheAdapterOfEveryItem() {
-    QFile file(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../../README.md"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QString readme = QString::fromUtf8(file.readAll());
-    const qsizetype start = readme.indexOf(QStringLiteral("\n## Pardune"));
-    QVERIFY(start >= 0);
-    readme = readme.mid(start, readme.indexOf(QStringLiteral("\n## "), start + 1) - start);
+    const QString readme = readmePart(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../../README.md"),
+                                      QStringLiteral("\n## Pardune"), QStringLiteral("## "));
+    QVERIFY(!readme.isNull());
     CatalogRig rig;
     QStringList menus;
     for (const Entry& entry : catalog::entries()) {
