@@ -407,9 +407,7 @@ std::span<const BenchAdapterSpec> benchAdapters() {
 }
 
 bool chooseAdapter(TfrmMain& frame, int adapter) {
-    if (adapter < 0 || adapter >= int(benchAdapters().size()))
-        return false;
-    return chooseAdapterBySerial(frame, benchAdapters()[adapter].serial);
+    return chooseBenchAdapter(frame, benchAdapters(), adapter);
 }
 
 } // namespace pardune::catalog

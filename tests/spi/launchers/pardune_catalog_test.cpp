@@ -58,6 +58,7 @@ private slots:
     void everyEntryIsServed_data();
     void everyEntryIsServed();
     void benchHoldsNoBytesAtStart();
+    void onlyTheBenchAdaptersAreChosen();
     void readmeNamesTheAdapterOfEveryItem();
 };
 
@@ -136,6 +137,30 @@ void ParduneCatalogTest::benchHoldsNoBytesAtStart() {
     std::set<std::string> captions;
     for (const catalog::BenchAdapterSpec& adapter : catalog::benchAdapters())
         QVERIFY(captions.insert(std::string(adapter.serial).substr(0, 4)).second);
+}
+
+// An adapter index outside the bench chooses nothing: the adapter chosen before stays active.
+void ParduneCatalogTest::onlyTheBenchAdaptersAreChosen() {
+    CatalogRig rig;
+    const auto checkedItem = [&rig] {
+        for (QAction* item : rig.frame->adapterItems())
+            if (item->isChecked())
+                return item->text();
+        return QString();
+    };
+    const auto caption = [](int adapter) {
+        return QStringLiteral("SN ") +
+               QString::fromLatin1(catalog::benchAdapters()[std::size_t(adapter)].serial).left(4);
+    };
+    const int last = int(catalog::benchAdapters().size()) - 1;
+    QVERIFY(catalog::chooseAdapter(*rig.frame, 1));
+    QCOMPARE(checkedItem(), caption(1));
+    for (const int outside : {-1, last + 1}) {
+        QVERIFY(!catalog::chooseAdapter(*rig.frame, outside));
+        QCOMPARE(checkedItem(), caption(1));
+    }
+    QVERIFY(catalog::chooseAdapter(*rig.frame, last));
+    QCOMPARE(checkedItem(), caption(last));
 }
 
 void ParduneCatalogTest::readmeNamesTheAdapterOfEveryItem() {
