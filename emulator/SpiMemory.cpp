@@ -141,27 +141,30 @@ std::uint8_t SpiMemory::transfer(std::uint8_t mosi) {
         }
         return 0xFF;
     case READ:
-        if (addressing) {
-            address_ = (address_ << 8 | mosi) & addressMask();
-            return 0xFF;
-        } else {
-            const std::uint8_t value = byteAt(address_);
-            address_ = (address_ + 1) & addressMask();
-            return value;
-        }
     case WRITE:
     case SE:
         if (addressing) {
             address_ = (address_ << 8 | mosi) & addressMask();
             if (index == type_.addressBytes)
                 pageStart_ = address_;
-        } else if (opcode_ == WRITE) {
-            page_.push_back(mosi);
+            return 0xFF;
         }
+        if (opcode_ == READ) {
+            const std::uint8_t value = byteAt(address_);
+            address_ = (address_ + 1) & addressMask();
+            return value;
+        }
+        if (opcode_ == WRITE)
+            page_.push_back(mosi);
         return 0xFF;
     default:
         return 0xFF;
     }
+}
+
+void SpiMemory::startCycle(std::uint32_t us) {
+    busyUntilUs_ = clock_.nowUs() + us;
+    wel_ = false;
 }
 
 void SpiMemory::deselect() {
@@ -169,7 +172,6 @@ void SpiMemory::deselect() {
     index_ = 0;
     if (shifted == 0 || ignored_)
         return;
-    const std::uint64_t now = clock_.nowUs();
     const bool addressed = shifted > type_.addressBytes;
     switch (opcode_) {
     case WREN:
@@ -182,8 +184,7 @@ void SpiMemory::deselect() {
         if (!wel_ || !statusWritten_)
             return;
         statusBits_ = newStatus_ & 0x8C;
-        busyUntilUs_ = now + type_.writeUs;
-        wel_ = false;
+        startCycle(type_.writeUs);
         return;
     case WRITE: {
         if (!wel_ || !addressed || page_.empty())
@@ -198,8 +199,7 @@ void SpiMemory::deselect() {
                 base + static_cast<std::uint32_t>((pageStart_ - base + i) % pageSize);
             data[at] = type_.flash ? static_cast<std::uint8_t>(data[at] & page_[i]) : page_[i];
         }
-        busyUntilUs_ = now + type_.writeUs;
-        wel_ = false;
+        startCycle(type_.writeUs);
         return;
     }
     case SE:
@@ -208,15 +208,13 @@ void SpiMemory::deselect() {
         if (holdsBytes())
             std::fill_n(data_.begin() + (pageStart_ & ~(SectorSize - 1)),
                         std::min<std::uint32_t>(SectorSize, type_.size), 0xFF);
-        busyUntilUs_ = now + type_.sectorEraseUs;
-        wel_ = false;
+        startCycle(type_.sectorEraseUs);
         return;
     case BE:
         if (!wel_ || type_.eraseUs == 0)
             return;
         data_ = {}; // erased: the bytes go
-        busyUntilUs_ = now + type_.eraseUs;
-        wel_ = false;
+        startCycle(type_.eraseUs);
         return;
     default:
         return;

@@ -67,6 +67,8 @@ public:
 
 private:
     std::uint32_t addressMask() const { return type_.size - 1; }
+    // A write, WRSR or erase taken on: busy for `us` on the memory's clock, WEL cleared.
+    void startCycle(std::uint32_t us);
     std::vector<std::uint8_t>& bytes() const;
     std::uint8_t byteAt(std::uint32_t address) const {
         return data_.empty() ? 0xFF : data_[address];

@@ -10,6 +10,7 @@
 // where the chip is really special, a small window class).
 
 #include "shell/Main.h"
+#include "ui/frame/CatalogEntry.h"
 
 #include <cstdint>
 #include <optional>
@@ -55,13 +56,8 @@ using Variant =
     std::variant<NoVariant, PortWindow, FixedAddress, AddressItem, MemoryWindowSize, DriverChip>;
 
 // The chip that serves an entry on the default bench: its simulator model, its 8-bit write
-// address (as the window's address list shows it) and the adapter (index into benchAdapters()).
-struct BenchPlace {
-    const char* model = nullptr;
-    std::uint8_t address = 0;
-    int adapter = 0;
-    bool alive = false; // in its demonstration state: memories filled, sensors at room temperature
-};
+// address, the adapter and whether it starts in its demonstration state.
+using BenchPlace = CatalogBenchPlace;
 
 struct Entry;
 using Launch = void (*)(TfrmMain& frame, const Entry& entry);
@@ -75,16 +71,13 @@ struct Entry {
     Launch launch = nullptr;
     Variant variant{};
     BenchPlace chip{};
-    // The picture's name (kelmora-<picture>.png); the items of one window share one picture.
-    const char* picture = "";
+    CatalogPicture picture{}; // kelmora-<name>.png
     // The buttons that read the chip, pressed in this order for the picture and the check.
     std::span<const char* const> read{};
     // The objectName of the control that takes the address; nullptr: the window's cmbAddress,
     // edtAddress or lblAddress, whichever it has; "": none, the window talks to its chip's fixed
     // address.
     const char* addressControl = nullptr;
-    // The picture shows this entry's window rather than the first of its picture name's.
-    bool pictureSample = false;
 };
 
 struct Family {
@@ -109,10 +102,8 @@ QAction* install(TfrmMain& frame, const Entry& entry);
 // Adds the items of every family.
 void installAll(TfrmMain& frame);
 
-// The adapters of the default bench, in order: product 0x2000, firmware revision 0x19, the serial.
-struct BenchAdapterSpec {
-    const char* serial;
-};
+// The adapters of the default bench, in order.
+using BenchAdapterSpec = CatalogBenchAdapter;
 std::span<const BenchAdapterSpec> benchAdapters();
 
 // What the catalog check and the screenshot program do with an entry's window, as a user would:

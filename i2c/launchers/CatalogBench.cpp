@@ -81,9 +81,7 @@ std::string defaultBenchText() {
 namespace kelmora::catalog {
 
 bool chooseAdapter(TfrmMain& frame, int adapter) {
-    if (adapter < 0 || adapter >= int(benchAdapters().size()))
-        return false;
-    return chooseAdapterBySerial(frame, benchAdapters()[adapter].serial);
+    return chooseBenchAdapter(frame, benchAdapters(), adapter);
 }
 
 bool pointAt(QWidget& window, const Entry& entry) {

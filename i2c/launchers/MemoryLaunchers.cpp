@@ -71,10 +71,10 @@ std::span<const Entry> memoryCatalog() {
                     .variant = MemoryWindowSize{chips.size, eeprom},
                     .chip = eeprom ? chips.eeprom : chips.ram,
                     // One picture of each window class, with its smallest size.
-                    .picture = eeprom ? (large ? "eeprom-large" : "eeprom-small")
-                                      : (large ? "ram-large" : "ram-small"),
+                    .picture = {eeprom ? (large ? "eeprom-large" : "eeprom-small")
+                                       : (large ? "ram-large" : "ram-small"),
+                                chips.size == 256 || chips.size == 65536},
                     .read = readAll,
-                    .pictureSample = chips.size == 256 || chips.size == 65536,
                 });
             }
         }

@@ -100,9 +100,8 @@ const Entry list[] = {
                              .copyEnd = {"0FF", 3},
                              .copyTarget = {"100", 3}},
      .chip = {.model = "25LC040A", .adapter = 3},
-     .picture = "memory-512",
+     .picture = {"memory-512", CatalogPicture::Sample},
      .read = readAll,
-     .pictureSample = true,
      .separatorAfter = true},
     {.menu = &TfrmMain::PCA8581C,
      .item = "mnu8K",
@@ -238,9 +237,8 @@ const Entry list[] = {
                              .copyEnd = {"7FFF", 4},
                              .copyTarget = {"8000", 4}},
      .chip = {.model = "25LC512", .adapter = 10},
-     .picture = "memory-64k",
+     .picture = {"memory-64k", CatalogPicture::Sample},
      .read = readAll,
-     .pictureSample = true,
      .separatorAfter = true},
     {.menu = &TfrmMain::PCA8581C,
      .item = "mnu128k",
@@ -301,8 +299,7 @@ const Entry list[] = {
                              .fillFrom = {nullptr, 5},
                              .fillTo = {"FFFFF", 5}},
      .chip = {.model = "EE1M", .adapter = 14},
-     .picture = "memory-1m",
-     .pictureSample = true,
+     .picture = {"memory-1m", CatalogPicture::Sample},
      .separatorAfter = true},
     {.menu = &TfrmMain::PCA8581C,
      .item = "mnu2M",
@@ -313,9 +310,8 @@ const Entry list[] = {
      .launch = memoryWindow,
      .variant = MemoryWindow{.window = W::LargeFlash, .deviceSize = "2097152", .tag = 2},
      .chip = {.model = "M25P16", .adapter = 15},
-     .picture = "flash",
-     .read = eraseAndStatus,
-     .pictureSample = true},
+     .picture = {"flash", CatalogPicture::Sample},
+     .read = eraseAndStatus},
     {.menu = &TfrmMain::PCA8581C,
      .item = "mnu4M",
      .caption = "4M x 8 (32 Mb)",
@@ -411,9 +407,7 @@ std::span<const BenchAdapterSpec> benchAdapters() {
 }
 
 bool chooseAdapter(TfrmMain& frame, int adapter) {
-    if (adapter < 0 || adapter >= int(benchAdapters().size()))
-        return false;
-    return chooseAdapterBySerial(frame, benchAdapters()[adapter].serial);
+    return chooseBenchAdapter(frame, benchAdapters(), adapter);
 }
 
 } // namespace pardune::catalog

@@ -9,6 +9,7 @@
 // addressing kind is simulated yet, one row of the simulator's memory table).
 
 #include "shell/Main.h"
+#include "ui/frame/CatalogEntry.h"
 
 #include <span>
 #include <string>
@@ -48,11 +49,8 @@ struct NoVariant {};
 using Variant = std::variant<NoVariant, MemoryWindow>;
 
 // The memory that serves an entry on the default bench: its simulator model (one of
-// spiMemoryTypes()) and the adapter whose socket holds it (index into benchAdapters()).
-struct BenchPlace {
-    const char* model = nullptr;
-    int adapter = 0;
-};
+// spiMemoryTypes()) and the adapter whose socket holds it.
+using BenchPlace = CatalogBenchPlace;
 
 struct Entry;
 // Opens the entry's window (a new one, or the one there) and returns it.
@@ -68,12 +66,9 @@ struct Entry {
     Launch launch = nullptr;
     Variant variant{};
     BenchPlace chip{};
-    // The picture's name (pardune-<picture>.png); the items of one window share one picture,
-    // which shows the entry marked as its sample.
-    const char* picture = "";
+    CatalogPicture picture{}; // pardune-<name>.png
     // The buttons the picture presses, in this order, before it is taken.
     std::span<const char* const> read{};
-    bool pictureSample = false;
     bool separatorAfter = false; // a separator follows the item in its menu
 };
 
@@ -87,10 +82,8 @@ const Entry* findEntry(std::string_view item);
 QAction* install(TfrmMain& frame, const Entry& entry);
 void installAll(TfrmMain& frame);
 
-// The adapters of the default bench, in order: product 0x2000, firmware revision 0x19, the serial.
-struct BenchAdapterSpec {
-    const char* serial;
-};
+// The adapters of the default bench, in order.
+using BenchAdapterSpec = CatalogBenchAdapter;
 std::span<const BenchAdapterSpec> benchAdapters();
 
 // Makes the bench adapter `adapter` the active one through its Options item, as a user would.

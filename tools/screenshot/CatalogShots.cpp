@@ -18,6 +18,7 @@
 #include "tools/Spinner.h"
 #include "tools/Universal_III.h"
 #include "tools/editcell.h"
+#include "tools/screenshot/ShotCommon.h"
 #include "ui/frame/DeviceWindow.h"
 #include "ui/frame/DialogSeam.h"
 
@@ -53,7 +54,7 @@ QWidget* pictureOf(TfrmMain& frame, const Entry& first) {
         return nullptr;
     for (const Entry* entry : catalog::everyEntry()) {
         const bool group = entry->addressControl && *entry->addressControl &&
-                           QByteArray(entry->picture) == first.picture &&
+                           QByteArray(entry->picture.name) == first.picture.name &&
                            entry->chip.adapter == first.chip.adapter;
         if (entry == &first || group) {
             catalog::pointAt(*window, *entry);
@@ -76,19 +77,8 @@ constexpr const char* expertPage =
 
 TfrmMessage* expertWithPage(TfrmMain& frame, const Entry& entry) {
     openEntry(frame, entry);
-    if (!frmMessage)
-        return nullptr;
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("demonstration.txt"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(expertPage) < 0)
-        return frmMessage;
-    file.close();
-    scriptedAnswers().files.push_back({path});
-    frmMessage->mnuOpenClick();
-    frmMessage->btnSendAll->click();
-    frmMessage->ExpertModified = false;
-    return frmMessage;
+    return sendExpertPage(frmMessage.data(), expertPage, QStringLiteral("demonstration.txt"),
+                          scriptedAnswers());
 }
 
 // The user-definable device with a small device of 40 registers: named registers, values
@@ -125,49 +115,22 @@ TfrmLongI2C* userDeviceWithData(TfrmMain& frame, const Entry& entry) {
 QStringList catalogPictures() {
     QStringList names;
     for (const Entry* entry : catalog::everyEntry())
-        if (!names.contains(QString::fromUtf8(entry->picture)))
-            names << QString::fromUtf8(entry->picture);
+        if (!names.contains(QString::fromUtf8(entry->picture.name)))
+            names << QString::fromUtf8(entry->picture.name);
     return names;
-}
-
-// The entry whose window a picture shows: the one marked as its sample, else the first.
-static const Entry* sampleOf(const QString& name) {
-    const Entry* first = nullptr;
-    for (const Entry* entry : catalog::everyEntry())
-        if (QString::fromUtf8(entry->picture) == name) {
-            if (entry->pictureSample)
-                return entry;
-            if (!first)
-                first = entry;
-        }
-    return first;
 }
 
 std::vector<Shot> catalogShots() {
     std::vector<Shot> list;
     for (const QString& name : catalogPictures()) {
-        const Entry* entry = sampleOf(name);
+        const Entry* entry = pictureSample(catalog::everyEntry(), name.toStdString());
         if (name.isEmpty() || !entry)
             continue;
         if (QByteArray(entry->windowClass) == "TfrmMessage") {
             // The expert window and its two editors.
-            list.push_back({name, [entry](TfrmMain& f) -> QWidget* {
-                                expertWithPage(f, *entry);
-                                return nullptr;
-                            }});
-            list.push_back({name + QStringLiteral("-editor"), [entry](TfrmMain& f) -> QWidget* {
-                                TfrmMessage* expert = expertWithPage(f, *entry);
-                                expert->setCurrentRow(1);
-                                expert->grdDataDblClick();
-                                expert->ExpertModified = false;
-                                return frmEditor;
-                            }});
-            list.push_back({name + QStringLiteral("-sequence"), [entry](TfrmMain& f) -> QWidget* {
-                                TfrmMessage* expert = expertWithPage(f, *entry);
-                                expert->edtSequenceDblClick();
-                                expert->ExpertModified = false;
-                                return frmSequenceEditor;
-                            }});
+            addExpertShots(
+                list, name, [entry](TfrmMain& f) { return expertWithPage(f, *entry); }, 1,
+                frmEditor, frmSequenceEditor);
             continue;
         }
         if (QByteArray(entry->windowClass) == "TfrmLongI2C") {

@@ -27,7 +27,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -81,20 +80,9 @@ constexpr const char* expertPage = "SPI Data File 2\r\n"
 
 TfrmMessage* expertWithPage(TfrmMain& frame, const catalog::Entry& entry) {
     openEntry(frame, entry);
-    if (!frmMessage)
-        return nullptr;
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("eeprom-demo.txt"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(expertPage) < 0)
-        return frmMessage;
-    file.close();
     ScopedScriptedDialogs answers;
-    answers.files.push_back({path});
-    frmMessage->mnuOpenClick();
-    frmMessage->btnSendAll->click();
-    frmMessage->ExpertModified = false;
-    return frmMessage;
+    return sendExpertPage(frmMessage.data(), expertPage, QStringLiteral("eeprom-demo.txt"),
+                          answers);
 }
 
 struct ParduneShot {
@@ -102,49 +90,24 @@ struct ParduneShot {
     std::function<QWidget*(TfrmMain&)> open; // nullptr: the frame window
 };
 
-// The entry whose window a picture shows: the one marked as its sample, else the first.
-const catalog::Entry* sampleOf(const char* picture) {
-    const catalog::Entry* first = nullptr;
-    for (const catalog::Entry& entry : catalog::entries())
-        if (std::strcmp(entry.picture, picture) == 0) {
-            if (entry.pictureSample)
-                return &entry;
-            if (!first)
-                first = &entry;
-        }
-    return first;
-}
-
 // One shot per picture name of the catalog (the expert window with its two editors).
 std::vector<ParduneShot> catalogShots() {
     std::vector<ParduneShot> list;
     QStringList done;
     for (const catalog::Entry& first : catalog::entries()) {
-        const QString name = QStringLiteral("pardune-") + QString::fromLatin1(first.picture);
+        const QString name = QStringLiteral("pardune-") + QString::fromLatin1(first.picture.name);
         if (done.contains(name))
             continue;
         done << name;
-        const catalog::Entry* entry = sampleOf(first.picture);
+        const catalog::Entry* entry = pictureSample(catalog::entries(), first.picture.name);
         if (std::strcmp(entry->windowClass, "TfrmMessage") != 0) {
             list.push_back({name, [entry](TfrmMain& f) { return openEntry(f, *entry); }});
             continue;
         }
-        list.push_back({name, [entry](TfrmMain& f) -> QWidget* {
-                            expertWithPage(f, *entry);
-                            return nullptr;
-                        }});
-        list.push_back({name + QStringLiteral("-editor"), [entry](TfrmMain& f) -> QWidget* {
-                            TfrmMessage* expert = expertWithPage(f, *entry);
-                            expert->setCurrentRow(5);
-                            expert->grdDataDblClick();
-                            expert->ExpertModified = false;
-                            return frmEditor;
-                        }});
-        list.push_back({name + QStringLiteral("-sequence"), [entry](TfrmMain& f) -> QWidget* {
-                            TfrmMessage* expert = expertWithPage(f, *entry);
-                            expert->edtSequenceDblClick();
-                            return frmSequenceEditor;
-                        }});
+        // The expert window and its two editors.
+        addExpertShots(
+            list, name, [entry](TfrmMain& f) { return expertWithPage(f, *entry); }, 5, frmEditor,
+            frmSequenceEditor);
     }
     return list;
 }

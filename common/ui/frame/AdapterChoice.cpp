@@ -17,3 +17,10 @@ bool chooseAdapterBySerial(MainFrame& frame, std::string_view serial) {
         }
     return false;
 }
+
+bool chooseBenchAdapter(MainFrame& frame, std::span<const CatalogBenchAdapter> adapters,
+                        int adapter) {
+    if (adapter < 0 || adapter >= int(adapters.size()))
+        return false;
+    return chooseAdapterBySerial(frame, adapters[std::size_t(adapter)].serial);
+}

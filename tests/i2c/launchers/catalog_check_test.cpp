@@ -6,16 +6,15 @@
 // entries put different chips at one address, every adapter is in use, and the adapters tell
 // themselves apart in the Options menu.
 
-#include "emulator/BenchFile.h"
 #include "emulator/chips/expanders.h"
 #include "launchers/Catalog.h"
 #include "panels/expanders/Pca9554.h"
 #include "shell/Main.h"
+#include "support/DefaultBench.h"
 #include "support/ExpertReadPage.h"
 #include "support/LauncherRig.h"
 #include "tools/Universal_III.h"
 
-#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -32,13 +31,12 @@ using catalog::Entry;
 namespace {
 // The chips of the default bench by adapter and 7-bit address.
 std::map<std::pair<int, int>, std::string> benchChips() {
-    std::string error;
-    const std::optional<Bench> bench = parseBench(defaultBenchText(), error);
-    if (!bench)
-        qFatal("default bench: %s", error.c_str());
+    const DefaultBench bench(defaultBenchText());
+    if (!bench.parsed())
+        qFatal("default bench: %s", bench.error.c_str());
     std::map<std::pair<int, int>, std::string> chips;
-    for (std::size_t adapter = 0; adapter < bench->adapters.size(); ++adapter)
-        for (const BenchChip& chip : bench->adapters[adapter].i2c)
+    for (std::size_t adapter = 0; adapter < bench.bench->adapters.size(); ++adapter)
+        for (const BenchChip& chip : bench.bench->adapters[adapter].i2c)
             chips[{int(adapter), chip.address}] = chip.model;
     return chips;
 }
@@ -99,7 +97,7 @@ void checkEntry(LauncherRig& rig, const Entry& entry, bool opensAtItsChip = true
         reached = reached || addressOf(frame) == entry.chip.address;
     QVERIFY(reached);
 
-    QVERIFY(*entry.picture);
+    QVERIFY(*entry.picture.name);
 }
 
 const Entry& entryNamed(const char* item) {
@@ -188,13 +186,11 @@ void CatalogCheckTest::benchHoldsOneChipPerAddress() {
     QCOMPARE(adaptersInUse.size(), catalog::benchAdapters().size());
     // The bench takes every chip: no model unknown, no address taken twice (a memory of 512
     // bytes to 2 KB answers at 2 to 8 addresses).
-    std::string error;
-    const std::optional<Bench> bench = parseBench(defaultBenchText(), error);
-    QVERIFY2(bench, error.c_str());
-    VirtualClock clock;
-    SimulatedKit kit(clock);
-    QVERIFY2(applyBench(*bench, kit, error), error.c_str());
-    QCOMPARE(kit.adapterCount(), int(catalog::benchAdapters().size()));
+    const DefaultBench bench(defaultBenchText());
+    QVERIFY2(bench.parsed(), bench.error.c_str());
+    BenchKit onKit(bench);
+    QVERIFY2(onKit.applied, onKit.error.c_str());
+    QCOMPARE(onKit.kit.adapterCount(), int(catalog::benchAdapters().size()));
     // "SN " and the serial's first four characters name each adapter in the Options menu.
     LauncherRig rig;
     QStringList captions = rig.adapterCaptions();
@@ -208,9 +204,9 @@ void CatalogCheckTest::picturesShowOneWindowEach() {
     std::map<std::string, std::string> classOf;
     std::map<std::string, int> samples;
     for (const Entry* entry : catalog::everyEntry()) {
-        const auto [known, added] = classOf.emplace(entry->picture, entry->windowClass);
+        const auto [known, added] = classOf.emplace(entry->picture.name, entry->windowClass);
         QVERIFY2(added || known->second == entry->windowClass, entry->item);
-        samples[entry->picture] += entry->pictureSample ? 1 : 0;
+        samples[entry->picture.name] += entry->picture.sample ? 1 : 0;
     }
     for (const auto& [picture, count] : samples)
         QVERIFY2(count <= 1, picture.c_str());
@@ -219,22 +215,19 @@ void CatalogCheckTest::picturesShowOneWindowEach() {
 void CatalogCheckTest::readmeListsTheBench() {
     // The README's bench table: for every item, the adapter to choose, its chip and the address
     // its window opens with; and no row of an item the catalogs have not.
-    QFile file(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../../README.md"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QString readme = QString::fromUtf8(file.readAll());
-    const qsizetype start = readme.indexOf(QStringLiteral("### The default simulated bench"));
-    QVERIFY(start >= 0);
-    readme = readme.mid(start, readme.indexOf(QStringLiteral("\n### "), start + 1) - start);
-    std::string error;
-    const std::optional<Bench> bench = parseBench(defaultBenchText(), error);
-    QVERIFY2(bench, error.c_str());
+    const QString readme =
+        readmePart(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../../README.md"),
+                   QStringLiteral("### The default simulated bench"), QStringLiteral("### "));
+    QVERIFY(!readme.isNull());
+    const DefaultBench bench(defaultBenchText());
+    QVERIFY2(bench.parsed(), bench.error.c_str());
     LauncherRig rig;
     for (const Entry* entry : catalog::everyEntry()) {
         const QString serial =
             QString::fromLatin1(catalog::benchAdapters()[std::size_t(entry->chip.adapter)].serial);
         const int address = entry->chip.address >> 1;
         bool demo = false;
-        for (const BenchChip& chip : bench->adapters[std::size_t(entry->chip.adapter)].i2c)
+        for (const BenchChip& chip : bench.bench->adapters[std::size_t(entry->chip.adapter)].i2c)
             demo =
                 demo || (chip.address == address && chip.model == entry->chip.model && chip.demo);
         const QString row =

@@ -4,15 +4,14 @@
 // addressing kind that the window reads; the default bench allocates no memory bytes at start;
 // the README names the adapter of every item.
 
-#include "emulator/BenchFile.h"
 #include "emulator/SpiMemory.h"
 #include "launchers/Catalog.h"
 #include "launchers/Launchers.h"
+#include "support/DefaultBench.h"
 #include "support/ParduneLauncherRig.h"
 #include "ui/frame/DeviceWindow.h"
 
 #include <QAction>
-#include <QFile>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -59,6 +58,7 @@ private slots:
     void everyEntryIsServed_data();
     void everyEntryIsServed();
     void benchHoldsNoBytesAtStart();
+    void onlyTheBenchAdaptersAreChosen();
     void readmeNamesTheAdapterOfEveryItem();
 };
 
@@ -77,7 +77,7 @@ void ParduneCatalogTest::everyEntryIsServed() {
     QVERIFY(item && menu->actions().contains(item));
     QCOMPARE(item->text(), QString::fromUtf8(entry.caption));
     QCOMPARE(item->property("handler").toString(), QString::fromLatin1(entry.handler));
-    QVERIFY(*entry.picture);
+    QVERIFY(*entry.picture.name);
 
     // Its memory, wired to the chip select of its adapter.
     QVERIFY(catalog::chooseAdapter(*rig.frame, entry.chip.adapter));
@@ -114,12 +114,11 @@ void ParduneCatalogTest::everyEntryIsServed() {
 }
 
 void ParduneCatalogTest::benchHoldsNoBytesAtStart() {
-    std::string error;
-    const std::optional<Bench> bench = parseBench(defaultBenchText(), error);
-    QVERIFY2(bench, error.c_str());
-    VirtualClock clock;
-    SimulatedKit kit(clock);
-    QVERIFY2(applyBench(*bench, kit, error), error.c_str());
+    const DefaultBench bench(defaultBenchText());
+    QVERIFY2(bench.parsed(), bench.error.c_str());
+    BenchKit onKit(bench);
+    QVERIFY2(onKit.applied, onKit.error.c_str());
+    SimulatedKit& kit = onKit.kit;
     QCOMPARE(kit.adapterCount(), int(catalog::benchAdapters().size()));
     std::set<std::string> models;
     std::set<int> adaptersInUse;
@@ -140,13 +139,34 @@ void ParduneCatalogTest::benchHoldsNoBytesAtStart() {
         QVERIFY(captions.insert(std::string(adapter.serial).substr(0, 4)).second);
 }
 
+// An adapter index outside the bench chooses nothing: the adapter chosen before stays active.
+void ParduneCatalogTest::onlyTheBenchAdaptersAreChosen() {
+    CatalogRig rig;
+    const auto checkedItem = [&rig] {
+        for (QAction* item : rig.frame->adapterItems())
+            if (item->isChecked())
+                return item->text();
+        return QString();
+    };
+    const auto caption = [](int adapter) {
+        return QStringLiteral("SN ") +
+               QString::fromLatin1(catalog::benchAdapters()[std::size_t(adapter)].serial).left(4);
+    };
+    const int last = int(catalog::benchAdapters().size()) - 1;
+    QVERIFY(catalog::chooseAdapter(*rig.frame, 1));
+    QCOMPARE(checkedItem(), caption(1));
+    for (const int outside : {-1, last + 1}) {
+        QVERIFY(!catalog::chooseAdapter(*rig.frame, outside));
+        QCOMPARE(checkedItem(), caption(1));
+    }
+    QVERIFY(catalog::chooseAdapter(*rig.frame, last));
+    QCOMPARE(checkedItem(), caption(last));
+}
+
 void ParduneCatalogTest::readmeNamesTheAdapterOfEveryItem() {
-    QFile file(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../../README.md"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QString readme = QString::fromUtf8(file.readAll());
-    const qsizetype start = readme.indexOf(QStringLiteral("\n## Pardune"));
-    QVERIFY(start >= 0);
-    readme = readme.mid(start, readme.indexOf(QStringLiteral("\n## "), start + 1) - start);
+    const QString readme = readmePart(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../../README.md"),
+                                      QStringLiteral("\n## Pardune"), QStringLiteral("## "));
+    QVERIFY(!readme.isNull());
     CatalogRig rig;
     QStringList menus;
     for (const Entry& entry : catalog::entries()) {

@@ -14,6 +14,19 @@
 
 using namespace pardune;
 
+namespace {
+// The memory windows the faults are tried on: each opened from its item, with a memory of its size
+// and addressing kind on the adapter.
+struct MemoryItem {
+    const char* launcher;
+    const char* model;
+};
+constexpr MemoryItem OneAddressByte{"mnu4K", "25LC040A"}; // address bit 8 rides in the opcode
+constexpr MemoryItem TwoAddressBytes{"mnu8Kx8", "25LC640"};
+constexpr MemoryItem ThreeAddressBytes{"mnu128k", "25LC1024"};
+constexpr MemoryItem Flash{"mnu2M", "M25P16"};
+} // namespace
+
 class SpiMemoryFailuresTest : public QObject {
     Q_OBJECT
     QTemporaryDir settingsFolder;
@@ -35,42 +48,32 @@ private slots:
 void SpiMemoryFailuresTest::unsentFramesAndShortReplies() {
     const QString untouched = QStringLiteral("<untouched>");
     const struct {
-        const char* launcher;
-        const char* model;
+        MemoryItem memory;
         const char* button;
-        QString unsent;
-        QString shortReply;
+        QString status; // the same whether the frame did not go out whole or its reply came short
     } cases[] = {
-        {"mnu4K", "25LC040A", "btnReadOne", NotDetected, NotDetected},
-        {"mnu4K", "25LC040A", "btnRead", VerifyError, VerifyError},
-        {"mnu4K", "25LC040A", "btnVerify", VerifyError, VerifyError},
-        {"mnu4K", "25LC040A", "btnWriteOne", NotDetected, NotDetected},
-        {"mnu4K", "25LC040A", "btnWrite", NotDetected, NotDetected},
-        {"mnu8Kx8", "25LC640", "btnReadOne", untouched, untouched},
-        {"mnu8Kx8", "25LC640", "btnRead", NotDetected, NotDetected},
-        {"mnu8Kx8", "25LC640", "btnVerify", NotDetected, NotDetected},
-        {"mnu8Kx8", "25LC640", "btnWriteOne", NotDetected, NotDetected},
-        {"mnu8Kx8", "25LC640", "btnWrite", NotDetected, NotDetected},
-        {"mnu128k", "25LC1024", "btnReadOne", NoHardware, NoHardware},
-        {"mnu128k", "25LC1024", "btnRead", NotDetected, NotDetected},
-        {"mnu128k", "25LC1024", "btnVerify", NotDetected, NotDetected},
-        {"mnu128k", "25LC1024", "btnWrite", NotDetected, NotDetected},
+        {OneAddressByte, "btnReadOne", NotDetected},   {OneAddressByte, "btnRead", VerifyError},
+        {OneAddressByte, "btnVerify", VerifyError},    {OneAddressByte, "btnWriteOne", NotDetected},
+        {OneAddressByte, "btnWrite", NotDetected},     {TwoAddressBytes, "btnReadOne", untouched},
+        {TwoAddressBytes, "btnRead", NotDetected},     {TwoAddressBytes, "btnVerify", NotDetected},
+        {TwoAddressBytes, "btnWriteOne", NotDetected}, {TwoAddressBytes, "btnWrite", NotDetected},
+        {ThreeAddressBytes, "btnReadOne", NoHardware}, {ThreeAddressBytes, "btnRead", NotDetected},
+        {ThreeAddressBytes, "btnVerify", NotDetected}, {ThreeAddressBytes, "btnWrite", NotDetected},
     };
     for (const auto& c : cases) {
         for (const bool unsent : {true, false}) {
             const QString name = QStringLiteral("%1 %2 %3")
-                                     .arg(QLatin1String(c.launcher), QLatin1String(c.button),
+                                     .arg(QLatin1String(c.memory.launcher), QLatin1String(c.button),
                                           unsent ? "unsent" : "short reply");
-            SpiMemRig rig(c.model);
-            auto* window = rig.open(c.launcher);
+            SpiMemRig rig(c.memory.model);
+            auto* window = rig.open(c.memory.launcher);
             // The chip differs from the grid everywhere: a Verify that compared would fail.
             rig.chip->contents() = Bytes(rig.chip->contents().size(), 0x00);
             const Bytes before(window->image()->bytes().begin(), window->image()->bytes().end());
             rig.frame->setMessage(untouched);
             rig.kit.injectFault(0, unsent ? Fault::ShortOut : Fault::ShortIn);
             SpiMemRig::click(window, c.button);
-            const QString& expected = unsent ? c.unsent : c.shortReply;
-            QVERIFY2(rig.message() == expected, qPrintable(name + ": " + rig.message()));
+            QVERIFY2(rig.message() == c.status, qPrintable(name + ": " + rig.message()));
             // No cell took a byte that did not come; no difference was reported for it.
             QVERIFY2(Bytes(window->image()->bytes().begin(), window->image()->bytes().end()) ==
                          before,
@@ -90,14 +93,16 @@ void SpiMemoryFailuresTest::aPageWriteWithoutItsAnswerFailsAndStopsWriteAll() {
     QTemporaryDir folder;
     const QString image = writeImage(folder, "image.bin", pattern(1000, 3));
     const struct {
-        const char* launcher;
-        const char* model;
+        MemoryItem memory;
         const char* button;
     } windows[] = {
-        {"mnu4K", "25LC040A", "btnWrite"},   {"mnu4K", "25LC040A", "btnWriteOne"},
-        {"mnu8Kx8", "25LC640", "btnWrite"},  {"mnu8Kx8", "25LC640", "btnWriteOne"},
-        {"mnu128k", "25LC1024", "btnWrite"}, {"mnu128k", "25LC1024", "btnWriteOne"},
-        {"mnu2M", "M25P16", "btnWrite"},
+        {OneAddressByte, "btnWrite"},
+        {OneAddressByte, "btnWriteOne"},
+        {TwoAddressBytes, "btnWrite"},
+        {TwoAddressBytes, "btnWriteOne"},
+        {ThreeAddressBytes, "btnWrite"},
+        {ThreeAddressBytes, "btnWriteOne"},
+        {Flash, "btnWrite"},
     };
     const struct {
         const char* name;
@@ -110,11 +115,11 @@ void SpiMemoryFailuresTest::aPageWriteWithoutItsAnswerFailsAndStopsWriteAll() {
     };
     for (const auto& w : windows) {
         for (const auto& f : faults) {
-            const QString name =
-                QStringLiteral("%1 %2 %3")
-                    .arg(QLatin1String(w.launcher), QLatin1String(w.button), QLatin1String(f.name));
-            SpiMemRig rig(w.model);
-            QWidget* window = rig.openWithFile(w.launcher, image);
+            const QString name = QStringLiteral("%1 %2 %3")
+                                     .arg(QLatin1String(w.memory.launcher), QLatin1String(w.button),
+                                          QLatin1String(f.name));
+            SpiMemRig rig(w.memory.model);
+            QWidget* window = rig.openWithFile(w.memory.launcher, image);
             rig.frames();
             rig.dialogs.messages.clear();
             rig.frame->setMessage(QStringLiteral("<untouched>"));
@@ -133,22 +138,21 @@ void SpiMemoryFailuresTest::aPageWriteWithoutItsAnswerFailsAndStopsWriteAll() {
 
 void SpiMemoryFailuresTest::conversionErrorEndsTheBusyState() {
     const struct {
-        const char* launcher;
-        const char* model;
+        MemoryItem memory;
         const char* edit;
         const char* button;
     } cases[] = {
-        {"mnu4K", "25LC040A", "edtReadOpCode", "btnRead"},
-        {"mnu4K", "25LC040A", "edtWREN", "btnWrite"},
-        {"mnu8Kx8", "25LC640", "edtWriteOpCode", "btnWrite"},
-        {"mnu8Kx8", "25LC640", "edtReadOpCode", "btnVerify"},
-        {"mnu128k", "25LC1024", "edtReadOpCode", "btnReadOne"},
-        {"mnu128k", "25LC1024", "edtBE", "btnWriteBE"},
-        {"mnu128k", "25LC1024", "edtRDSR", "btnReadRDSR"},
+        {OneAddressByte, "edtReadOpCode", "btnRead"},
+        {OneAddressByte, "edtWREN", "btnWrite"},
+        {TwoAddressBytes, "edtWriteOpCode", "btnWrite"},
+        {TwoAddressBytes, "edtReadOpCode", "btnVerify"},
+        {ThreeAddressBytes, "edtReadOpCode", "btnReadOne"},
+        {ThreeAddressBytes, "edtBE", "btnWriteBE"},
+        {ThreeAddressBytes, "edtRDSR", "btnReadRDSR"},
     };
     for (const auto& c : cases) {
-        SpiMemRig rig(c.model);
-        auto* window = rig.open(c.launcher);
+        SpiMemRig rig(c.memory.model);
+        auto* window = rig.open(c.memory.launcher);
         SpiMemRig::child<QLineEdit>(window, c.edit)->setText(QStringLiteral("G1"));
         SpiMemRig::click(window, c.button);
         QVERIFY2(rig.frames().empty(), c.edit);
@@ -166,32 +170,31 @@ void SpiMemoryFailuresTest::eachOperationChecksOnlyTheOpcodesItSends() {
     QTemporaryDir folder;
     const QString image = writeImage(folder, "image.bin", Bytes(512, 0x5A));
     const struct {
-        const char* launcher;
-        const char* model;
+        MemoryItem memory;
         const char* edit;
         const char* button;
         QString status;
     } cases[] = {
-        {"mnu4K", "25LC040A", "edtWriteOpCode", "btnRead", Complete},
-        {"mnu4K", "25LC040A", "edtWREN", "btnReadOne", Complete},
-        {"mnu4K", "25LC040A", "edtWriteOpCode", "btnVerify", VerifyError},
-        {"mnu4K", "25LC040A", "edtReadOpCode", "btnWrite", Complete},
-        {"mnu4K", "25LC040A", "edtReadOpCode", "btnWriteOne", Complete},
-        {"mnu8Kx8", "25LC640", "edtWREN", "btnRead", Complete},
-        {"mnu8Kx8", "25LC640", "edtReadOpCode", "btnWrite", Complete},
-        {"mnu128k", "25LC1024", "edtWriteOpCode", "btnRead", Successful},
-        {"mnu128k", "25LC1024", "edtWREN", "btnReadOne", Successful},
-        {"mnu128k", "25LC1024", "edtReadOpCode", "btnWriteOne", Complete},
-        {"mnu2M", "M25P16", "edtReadOpCode", "btnWrite", Complete},
-        {"mnu2M", "M25P16", "edtWriteOpCode", "btnVerify", VerifyError},
-        {"mnu2M", "M25P16", "edtWREN", "btnVerify", VerifyError},
+        {OneAddressByte, "edtWriteOpCode", "btnRead", Complete},
+        {OneAddressByte, "edtWREN", "btnReadOne", Complete},
+        {OneAddressByte, "edtWriteOpCode", "btnVerify", VerifyError},
+        {OneAddressByte, "edtReadOpCode", "btnWrite", Complete},
+        {OneAddressByte, "edtReadOpCode", "btnWriteOne", Complete},
+        {TwoAddressBytes, "edtWREN", "btnRead", Complete},
+        {TwoAddressBytes, "edtReadOpCode", "btnWrite", Complete},
+        {ThreeAddressBytes, "edtWriteOpCode", "btnRead", Successful},
+        {ThreeAddressBytes, "edtWREN", "btnReadOne", Successful},
+        {ThreeAddressBytes, "edtReadOpCode", "btnWriteOne", Complete},
+        {Flash, "edtReadOpCode", "btnWrite", Complete},
+        {Flash, "edtWriteOpCode", "btnVerify", VerifyError},
+        {Flash, "edtWREN", "btnVerify", VerifyError},
     };
     for (const auto& c : cases) {
-        const QString name =
-            QStringLiteral("%1 %2 %3")
-                .arg(QLatin1String(c.launcher), QLatin1String(c.edit), QLatin1String(c.button));
-        SpiMemRig rig(c.model);
-        QWidget* window = rig.openWithFile(c.launcher, image);
+        const QString name = QStringLiteral("%1 %2 %3")
+                                 .arg(QLatin1String(c.memory.launcher), QLatin1String(c.edit),
+                                      QLatin1String(c.button));
+        SpiMemRig rig(c.memory.model);
+        QWidget* window = rig.openWithFile(c.memory.launcher, image);
         // The chip differs from the grid and the file: a Verify ends at its first byte.
         rig.chip->contents() = Bytes(rig.chip->contents().size(), 0x00);
         rig.frames();
@@ -227,8 +230,8 @@ void SpiMemoryFailuresTest::flashFileProblems() {
     };
     for (const auto& c : cases) {
         for (const char* button : {"btnWrite", "btnVerify"}) {
-            SpiMemRig rig("M25P16");
-            auto* window = rig.open<TfrmLargeFlash>("mnu2M");
+            SpiMemRig rig(Flash.model);
+            auto* window = rig.open<TfrmLargeFlash>(Flash.launcher);
             const QString path = write("image.bin", 4096);
             if (c.problem != NoFile) {
                 rig.dialogs.files.push_back({path, 1});
@@ -285,8 +288,8 @@ void SpiMemoryFailuresTest::flashOpenRefusesWhatItCannotStream() {
                                "2097152 bytes a file of this kind can hold")},
     };
     for (const auto& c : cases) {
-        SpiMemRig rig("M25P16");
-        auto* window = rig.open<TfrmLargeFlash>("mnu2M");
+        SpiMemRig rig(Flash.model);
+        auto* window = rig.open<TfrmLargeFlash>(Flash.launcher);
         rig.dialogs.files.push_back({good, 1});
         window->mnuOpenClick();
         const QString caption = window->windowTitle();
