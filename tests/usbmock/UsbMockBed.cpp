@@ -433,7 +433,8 @@ void UsbMockBed::refuseOpen(int adapterId, int error) {
 int UsbMockBed::adapterDevices(const std::vector<UsbMatch>& matches) const {
     std::lock_guard lock(state_->mutex);
     int count = 0;
-    for (const auto& [node, device] : state_->devices) {
+    for (const auto& entry : state_->devices) {
+        const auto& device = entry.second;
         const bool named = std::any_of(matches.begin(), matches.end(), [&](const UsbMatch& m) {
             return m.vendorId == device->vendorId && m.productId == device->productId;
         });
