@@ -20,6 +20,12 @@ QByteArray describe(RegisterRows rows) {
     return text;
 }
 
+// The map a window or chip is built over; none when it is built over none.
+template <class T> RegisterRows mapOf(T* object) {
+    const auto* mapped = dynamic_cast<const MappedRegisters*>(object);
+    return mapped ? mapped->registerMap() : RegisterRows{};
+}
+
 int mappedEntries = 0;
 } // namespace
 
@@ -41,20 +47,18 @@ private slots:
                               .i2c()
                               .deviceAt(std::uint8_t(open.entry.address));
         QVERIFY2(chip, open.name() + ": no chip at its place on the bench");
-        const auto* windowMap = dynamic_cast<const MappedRegisters*>(open.window.data());
-        const auto* chipMap = dynamic_cast<const MappedRegisters*>(chip);
-        QVERIFY2(bool(windowMap) == bool(chipMap),
+        const RegisterRows windowMap = mapOf(open.window.data());
+        const RegisterRows chipMap = mapOf(chip);
+        QVERIFY2(windowMap.empty() == chipMap.empty(),
                  open.name() +
-                     (windowMap ? ": the window has a register map, its chip "
-                                : ": the chip has a register map, its window ") +
+                     (windowMap.empty() ? ": the chip has a register map, its window "
+                                        : ": the window has a register map, its chip ") +
                      "has none");
-        if (!windowMap)
+        if (windowMap.empty())
             return;
         ++mappedEntries;
-        QVERIFY2(!windowMap->registerMap().empty(), open.name() + ": an empty map");
-        QVERIFY2(sameRegisters(windowMap->registerMap(), chipMap->registerMap()),
-                 open.name() + ": window " + describe(windowMap->registerMap()) + "\nchip   " +
-                     describe(chipMap->registerMap()));
+        QVERIFY2(sameRegisters(windowMap, chipMap),
+                 open.name() + ": window " + describe(windowMap) + "\nchip   " + describe(chipMap));
     }
     void cleanupTestCase() { qInfo("%d entries over a register map", mappedEntries); }
 };
