@@ -4,8 +4,9 @@
 #include "emulator/SerialMemory.h"
 #include "emulator/chips/agileExpanders.h"
 #include "emulator/chips/expanders.h"
+#include "emulator/chips/flaggedExpanders.h"
 #include "emulator/chips/ledChips.h"
-#include "emulator/chips/moreExpanders.h"
+#include "emulator/chips/nonVolatileRegisters.h"
 #include "emulator/chips/sensorChips.h"
 
 std::unique_ptr<I2cDevice> makeChip(std::string_view name, Clock& clock) {
@@ -15,8 +16,10 @@ std::unique_ptr<I2cDevice> makeChip(std::string_view name, Clock& clock) {
         return sensor;
     if (auto expander = makeExpander(name))
         return expander;
-    if (auto expander = makeMoreExpander(name))
+    if (auto expander = makeFlaggedExpander(name))
         return expander;
+    if (auto chip = makeNonVolatileChip(name))
+        return chip;
     if (auto agile = makeAgileExpander(name))
         return agile;
     if (const MemoryType* memory = findMemoryType(name))
@@ -34,7 +37,9 @@ std::vector<std::string> chipModelNames() {
         names.emplace_back(type.name);
     for (const auto& type : quasiExpanderTypes())
         names.emplace_back(type.name);
-    for (std::string& name : moreExpanderNames())
+    for (std::string& name : flaggedExpanderNames())
+        names.push_back(std::move(name));
+    for (std::string& name : nonVolatileChipNames())
         names.push_back(std::move(name));
     for (const auto& type : agileExpanderTypes())
         names.emplace_back(type.name);

@@ -1,7 +1,7 @@
 #include "emulator/chips/ledDrivers.h"
 
 #include "emulator/I2cBus.h"
-#include "emulator/chips/moreExpanders.h"
+#include "emulator/chips/flaggedExpanders.h"
 
 #include <memory>
 

@@ -6,8 +6,10 @@
 #include "support/LauncherRig.h"
 #include "support/SimFrame.h"
 
+#include "emulator/chips/alertResponder.h"
+#include "emulator/chips/flaggedExpanders.h"
 #include "emulator/chips/ledDrivers.h"
-#include "emulator/chips/moreExpanders.h"
+#include "emulator/chips/nonVolatileRegisters.h"
 #include "launchers/Catalog.h"
 #include "panels/expanders/DeviceIdGroup.h"
 #include "panels/expanders/PCA9502.h"
