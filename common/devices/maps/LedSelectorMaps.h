@@ -104,8 +104,5 @@ inline constexpr LedSelectorMap ledSelectorMaps[] = {
 
 // The row of chip `name`, or null.
 constexpr const LedSelectorMap* findLedSelectorMap(std::string_view name) {
-    for (const LedSelectorMap& chip : ledSelectorMaps)
-        if (chip.name == name)
-            return &chip;
-    return nullptr;
+    return findChipRow(ledSelectorMaps, name);
 }

@@ -11,19 +11,13 @@
 // MODE2 and where it takes its auto-increment bits from.
 
 #include "devices/maps/RegisterFacts.h"
+#include "devices/maps/RegisterNames.h"
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
 namespace pwmdriver {
-
-inline constexpr std::string_view PwmNames[] = {
-    "PWM0",  "PWM1",  "PWM2",  "PWM3",  "PWM4",  "PWM5",  "PWM6",  "PWM7",
-    "PWM8",  "PWM9",  "PWM10", "PWM11", "PWM12", "PWM13", "PWM14", "PWM15",
-    "PWM16", "PWM17", "PWM18", "PWM19", "PWM20", "PWM21", "PWM22", "PWM23"};
-inline constexpr std::string_view LedOutNames[] = {"LEDOUT0", "LEDOUT1", "LEDOUT2",
-                                                   "LEDOUT3", "LEDOUT4", "LEDOUT5"};
 
 template <int Channels, bool Chase>
 constexpr std::array<RegisterDef, 2 + Channels + 2 + (Chase ? 1 : 0) + Channels / 4 + 4> makeMap() {
@@ -40,13 +34,13 @@ constexpr std::array<RegisterDef, 2 + Channels + 2 + (Chase ? 1 : 0) + Channels 
     add("MODE1", 0x11);
     add("MODE2", 0x05);
     for (int channel = 0; channel < Channels; ++channel)
-        add(PwmNames[channel], 0x00);
+        add(registernames::Pwm[channel], 0x00);
     add("GRPPWM", 0xFF);
     add("GRPFREQ", 0x00);
     if (Chase)
         add("CHASE", 0x00);
     for (int k = 0; k < Channels / 4; ++k)
-        add(LedOutNames[k], 0x00);
+        add(registernames::LedOut[k], 0x00);
     add("SUBADR1", 0xE2);
     add("SUBADR2", 0xE4);
     add("SUBADR3", 0xE8);
@@ -96,8 +90,5 @@ inline constexpr PwmDriverChip pwmDriverChips[] = {
 
 // The row of chip `name`, or null.
 constexpr const PwmDriverChip* findPwmDriverChip(std::string_view name) {
-    for (const PwmDriverChip& chip : pwmDriverChips)
-        if (chip.name == name)
-            return &chip;
-    return nullptr;
+    return findChipRow(pwmDriverChips, name);
 }

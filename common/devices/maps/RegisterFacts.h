@@ -37,11 +37,18 @@ constexpr int registerAddress(RegisterRows rows, std::string_view name) {
     return row ? row->address : -1;
 }
 
-// How many rows have names that start with `prefix` ("PWM": PWM0, PWM1, ...).
-constexpr int countRegisters(RegisterRows rows, std::string_view prefix) {
+// How many registers of one kind the map has: the rows named `kind` itself or `kind` and a number
+// ("PWM": PWM0, PWM1, ... but not PWMALL).
+constexpr int countRegisters(RegisterRows rows, std::string_view kind) {
     int count = 0;
-    for (const RegisterDef& row : rows)
-        count += row.name.starts_with(prefix) ? 1 : 0;
+    for (const RegisterDef& row : rows) {
+        if (!row.name.starts_with(kind))
+            continue;
+        bool numbered = true;
+        for (const char c : row.name.substr(kind.size()))
+            numbered = numbered && c >= '0' && c <= '9';
+        count += numbered ? 1 : 0;
+    }
     return count;
 }
 
@@ -61,6 +68,15 @@ constexpr bool sameRegisters(RegisterRows a, RegisterRows b) {
         if (!(a[i] == b[i]))
             return false;
     return true;
+}
+
+// The row of chip `name` in a family's table of chips (rows with a `name`), or null.
+template <class Row, std::size_t N>
+constexpr const Row* findChipRow(const Row (&rows)[N], std::string_view name) {
+    for (const Row& row : rows)
+        if (row.name == name)
+            return &row;
+    return nullptr;
 }
 
 // What a chip window and a simulated chip built over a register map tell of it: the catalog's
