@@ -118,6 +118,7 @@ private slots:
     void benchHoldsOneChipPerAddress();
     void picturesShowOneWindowEach();
     void readmeListsTheBench();
+    void readmeListsThePictureOfEveryEntry();
 
 private:
     QTemporaryDir settings_;
@@ -244,6 +245,17 @@ void CatalogCheckTest::readmeListsTheBench() {
     QCOMPARE(readme.count(QRegularExpression(QStringLiteral("^\\| .+ > .+ \\| \\d+: QV"),
                                              QRegularExpression::MultilineOption)),
              qsizetype(catalog::everyEntry().size()));
+}
+
+void CatalogCheckTest::readmeListsThePictureOfEveryEntry() {
+    const QStringList pictures =
+        readmeNames(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../../README.md"),
+                    QStringLiteral("Kelmora's pictures"));
+    QVERIFY(!pictures.isEmpty());
+    for (const Entry* entry : catalog::everyEntry())
+        QVERIFY2(pictures.contains(QString::fromUtf8(entry->picture.name)),
+                 qPrintable(QStringLiteral("%1: %2").arg(QString::fromUtf8(entry->item),
+                                                         QString::fromUtf8(entry->picture.name))));
 }
 
 QTEST_MAIN(CatalogCheckTest)
