@@ -26,6 +26,7 @@
 // register, or writing a 1 to its interrupt clear bit, clears it.
 
 #include "devices/maps/AgileExpanderMaps.h"
+#include "emulator/ChipModelTable.h"
 #include "emulator/I2cDevice.h"
 #include "emulator/chips/expanders.h"
 
@@ -49,8 +50,7 @@ struct AgileExpanderType {
 };
 
 std::span<const AgileExpanderType> agileExpanderTypes();
-// The Agile I/O expander of model `name`, nullptr for another name.
-std::unique_ptr<I2cDevice> makeAgileExpander(std::string_view name);
+const ChipModelTable& agileExpanderModels();
 
 class AgileExpander : public I2cDevice, public ReservedAddressTarget, public MappedRegisters {
 public:

@@ -25,6 +25,7 @@
 // addReservedAddressResponders() puts on a bus; they find the chips through the bus.
 
 #include "devices/maps/FourRegisterMaps.h"
+#include "emulator/ChipModelTable.h"
 #include "emulator/I2cBus.h"
 #include "emulator/I2cDevice.h"
 
@@ -57,7 +58,7 @@ std::span<const FourRegisterExpanderType> fourRegisterExpanderTypes();
 std::span<const QuasiExpanderType> quasiExpanderTypes();
 
 // The expander of model `name`, nullptr for another name.
-std::unique_ptr<I2cDevice> makeExpander(std::string_view name);
+const ChipModelTable& expanderModels();
 
 // What a chip offers at the bus-wide reserved addresses.
 class ReservedAddressTarget {

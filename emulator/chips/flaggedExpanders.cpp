@@ -1,5 +1,9 @@
 #include "emulator/chips/flaggedExpanders.h"
 
+#include <algorithm>
+#include <iterator>
+#include <stdexcept>
+
 namespace {
 using enum RegisterAccess;
 using Id = std::array<std::uint8_t, 3>;
@@ -103,20 +107,23 @@ constexpr PortRegisters pca9502Ports{
 constexpr PortRegisters bankPorts{
     .ports = 5, .input = 0x00, .output = 0x08, .polarity = 0x10, .config = 0x18};
 
-FlaggedExpander::Extras extrasOf(std::string_view name) {
-    if (name == "PCA9574")
-        return {.ports = pca9574Ports, .resetCall = true};
-    if (name == "PCA9575")
-        return {.ports = pca9575Ports, .resetCall = true};
-    if (name == "PCA9502")
-        return {.ports = pca9502Ports};
-    if (name == "PCA9698")
-        return {.ports = bankPorts,
-                .deviceId = Id{0x00, 0x0A, 0x40},
-                .generalCallReset = true,
-                .alert = true};
-    return {.ports = bankPorts, .generalCallReset = true}; // PCA9505, PCA9506
-}
+// What each flagged expander adds to its register table.
+struct FlaggedModel {
+    std::string_view name;
+    FlaggedExpander::Extras extras;
+};
+constexpr FlaggedModel flaggedModels[] = {
+    {"PCA9574", {.ports = pca9574Ports, .resetCall = true}},
+    {"PCA9575", {.ports = pca9575Ports, .resetCall = true}},
+    {"PCA9502", {.ports = pca9502Ports}},
+    {"PCA9698",
+     {.ports = bankPorts,
+      .deviceId = Id{0x00, 0x0A, 0x40},
+      .generalCallReset = true,
+      .alert = true}},
+    {"PCA9505", {.ports = bankPorts, .generalCallReset = true}},
+    {"PCA9506", {.ports = bankPorts, .generalCallReset = true}},
+};
 
 constexpr std::uint8_t ModeRegister = 0x2A;
 constexpr std::uint8_t ModeSmbAlert = 0x10;
@@ -215,16 +222,20 @@ bool FlaggedExpander::answersAlert() const {
 
 // ---- models by name
 
-std::unique_ptr<I2cDevice> makeFlaggedExpander(std::string_view name) {
-    for (const RegisterChipType& type : flaggedTypes)
-        if (type.name == name)
-            return std::make_unique<FlaggedExpander>(type, extrasOf(name));
-    return nullptr;
-}
-
-std::vector<std::string> flaggedExpanderNames() {
-    std::vector<std::string> names;
-    for (const RegisterChipType& type : flaggedTypes)
-        names.emplace_back(type.name);
-    return names;
+// The rows of the register tables and of the extras meet by name.
+const ChipModelTable& flaggedExpanderModels() {
+    static const ChipModelTable table = [] {
+        ChipModelTable rows;
+        for (const RegisterChipType& type : flaggedTypes) {
+            const auto* model = std::ranges::find(flaggedModels, type.name, &FlaggedModel::name);
+            if (model == std::end(flaggedModels))
+                throw std::logic_error("no extras for flagged expander " + std::string(type.name));
+            rows.push_back({std::string(type.name), [&type, model](Clock&) {
+                                return std::unique_ptr<I2cDevice>(
+                                    std::make_unique<FlaggedExpander>(type, model->extras));
+                            }});
+        }
+        return rows;
+    }();
+    return table;
 }

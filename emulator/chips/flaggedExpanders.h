@@ -22,6 +22,7 @@
 // (0001 100, read: its own 8-bit address). The PCA9574 and PCA9575 take the software reset call
 // at 0000 011 (A5h 5Ah, see ledDrivers.h). The alert response address itself is alertResponder.h.
 
+#include "emulator/ChipModelTable.h"
 #include "emulator/RegisterChip.h"
 #include "emulator/chips/expanders.h"
 
@@ -85,6 +86,4 @@ private:
     std::array<std::uint8_t, 5> driven_{0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 };
 
-// The flagged expander of model `name`, nullptr for another name.
-std::unique_ptr<I2cDevice> makeFlaggedExpander(std::string_view name);
-std::vector<std::string> flaggedExpanderNames();
+const ChipModelTable& flaggedExpanderModels();

@@ -73,7 +73,7 @@ void CcDriverChip::setLedError(int led, std::uint8_t code) {
         static_cast<std::uint8_t>((regs_[index] & ~(3 << shift)) | ((code & 3) << shift));
 }
 
-void CcDriverChip::fillDemonstration() {
+bool CcDriverChip::startDemonstration(std::string_view) {
     for (int channel = 0; channel < type_.channels; ++channel) {
         regs_[static_cast<std::size_t>(type_.firstPwm + channel)] =
             static_cast<std::uint8_t>(255 * channel / (type_.channels - 1));
@@ -81,6 +81,7 @@ void CcDriverChip::fillDemonstration() {
     }
     regs_[Mode2] |= 0x20;
     setLedError(type_.channels - 1, 2);
+    return true;
 }
 
 bool CcDriverChip::start(std::uint8_t, bool read) {

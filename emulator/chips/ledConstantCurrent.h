@@ -82,7 +82,7 @@ public:
     void setOverTemperature(bool hot) { overTemperature_ = hot; }
     // The demonstration state of the default bench: the channels ramped from dark to full,
     // half current, group blinking, and an open LED reported on the last channel.
-    void fillDemonstration();
+    bool startDemonstration(std::string_view) override;
     bool errorReported() const;
 
 private:

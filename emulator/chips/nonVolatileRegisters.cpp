@@ -101,16 +101,8 @@ std::optional<bool> NonVolatileChip::pin(std::string_view name) const {
     return (mux_ >> *bit) & 1;
 }
 
-std::unique_ptr<I2cDevice> makeNonVolatileChip(std::string_view name) {
-    for (const NonVolatileType& type : nonVolatileTypes)
-        if (type.name == name)
-            return std::make_unique<NonVolatileChip>(type);
-    return nullptr;
-}
-
-std::vector<std::string> nonVolatileChipNames() {
-    std::vector<std::string> names;
-    for (const NonVolatileType& type : nonVolatileTypes)
-        names.emplace_back(type.name);
-    return names;
+const ChipModelTable& nonVolatileChipModels() {
+    static const ChipModelTable table =
+        modelsOf<NonVolatileChip>(std::span<const NonVolatileType>(nonVolatileTypes));
+    return table;
 }

@@ -8,6 +8,7 @@
 // for one). The PCA9559, PCA9560 and PCA9561 have a write-protect pin "WP" (low: writable): held
 // high, an EEPROM byte is not acknowledged and not stored.
 
+#include "emulator/ChipModelTable.h"
 #include "emulator/I2cDevice.h"
 
 #include <array>
@@ -57,6 +58,4 @@ private:
     bool expectPointer_ = false;
 };
 
-// The non-volatile register chip of model `name`, nullptr for another name.
-std::unique_ptr<I2cDevice> makeNonVolatileChip(std::string_view name);
-std::vector<std::string> nonVolatileChipNames();
+const ChipModelTable& nonVolatileChipModels();
