@@ -93,6 +93,31 @@ TEST(IniProfile, WritesInPlaceAppendsAndErases) {
     EXPECT_FALSE(profile.hasSection("B"));
 }
 
+TEST(IniProfile, KeysWrittenTogetherLandAsWrittenOneByOne) {
+    // A run of keys gives the bytes and the look-ups of the same keys written one by one, into
+    // a section that holds keys, one that holds only blank lines, one just erased and a new one;
+    // a key written again afterwards replaces its line.
+    const QString keys[] = {"k", "j", "i"};
+    const QString values[] = {"1", "2", "3"};
+    const QByteArray file = "[Keys]\nJ=old\n; note\n\n[Blank]\n\n[Gone]\nk=x\n[Other]\no=p\n";
+    for (const char* section : {"keys", "Blank", "Gone", "New"}) {
+        IniProfile together = IniProfile::parse(file);
+        IniProfile oneByOne = IniProfile::parse(file);
+        together.eraseSection("gone");
+        oneByOne.eraseSection("gone");
+        together.writeStrings(section, keys, values);
+        for (int i = 0; i < 3; ++i)
+            oneByOne.writeString(section, keys[i], values[i]);
+        EXPECT_EQ(together.bytes(), oneByOne.bytes()) << section;
+        EXPECT_EQ(together.value(section, "J"), "2") << section;
+        EXPECT_EQ(together.value("Other", "o"), "p") << section;
+        together.writeString(section, "I", "30");
+        oneByOne.writeString(section, "I", "30");
+        EXPECT_EQ(together.bytes(), oneByOne.bytes()) << section;
+        EXPECT_EQ(together.value(section, "i"), "30") << section;
+    }
+}
+
 TEST(IniProfile, NamesAreFoldedAlikeWhenFoundAndWhenWritten) {
     // Names match code point by code point without regard to case, letters beyond ASCII and
     // characters outside the 16-bit range included, in look-ups, writes and erasing alike.
