@@ -3,7 +3,7 @@
 // it into a new file and merged it into the bytes it came from (as Save or as Save As, by the
 // input), whatever their encoding and line ends. Bytes it refuses are refused with a reason.
 
-#include "tools/DeviceFiles.h"
+#include "formats/DeviceFiles.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,9 +2,9 @@
 // exports to the byte, saves that merge into the file that is there, refused files, the printout
 // lines and the recent-file list in the settings.
 
+#include "formats/DeviceFiles.h"
+#include "formats/IniProfile.h"
 #include "support/FullDisk.h"
-#include "tools/DeviceFiles.h"
-#include "tools/IniProfile.h"
 #include "ui/core/Windows1252.h"
 
 #include <gtest/gtest.h>

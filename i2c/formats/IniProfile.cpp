@@ -1,4 +1,4 @@
-#include "tools/IniProfile.h"
+#include "formats/IniProfile.h"
 
 #include "ui/core/Windows1252.h"
 

@@ -1,6 +1,6 @@
-#include "tools/DeviceFiles.h"
+#include "formats/DeviceFiles.h"
 
-#include "tools/IniProfile.h"
+#include "formats/IniProfile.h"
 
 #include <QFileInfo>
 #include <QSettings>
