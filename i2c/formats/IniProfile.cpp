@@ -452,13 +452,12 @@ QByteArray IniProfile::bytes() const {
     walk([&size](const Text& line) { size += line.size + 2; });
     if (encoding_ == Encoding::Windows1252 && QtPrivate::isAscii(text_) &&
         !text_.contains(QChar(0))) {
-        // Every line is ASCII: its characters are its bytes.
+        // Every line is ASCII: its characters are its bytes, converted at once.
+        const QByteArray latin1 = text_.toLatin1();
         QByteArray bytes(size, Qt::Uninitialized);
         char* out = bytes.data();
-        walk([this, &out](const Text& line) {
-            const char16_t* from = charsBegin(text_) + line.begin;
-            out = std::transform(from, from + line.size, out,
-                                 [](char16_t c) { return static_cast<char>(c); });
+        walk([&latin1, &out](const Text& line) {
+            out = std::copy_n(latin1.constData() + line.begin, line.size, out);
             *out++ = '\r';
             *out++ = '\n';
         });
