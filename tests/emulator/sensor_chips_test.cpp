@@ -5,10 +5,12 @@
 #include "emulator/VirtualClock.h"
 #include "emulator/chips/sensorChips.h"
 #include "emulator/chips/sensorLm75.h"
+#include "emulator/chips/sensorPct2202.h"
 #include "emulator/chips/sensorRtc.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -68,6 +70,31 @@ protected:
 };
 
 // LM75 ----------------------------------------------------------------------------------------
+
+// Every register a temperature sensor's map holds reads its power-on value over the bus, by its
+// pointer and by that pointer with the bits the chip does not decode set.
+TEST_F(ChipTest, TemperatureSensorsPowerOnAsTheirMapSays) {
+    std::vector<const TemperatureSensorChip*> chips{&pct2202Chip};
+    for (const TemperatureSensorChip& chip : lm75Chips)
+        chips.push_back(&chip);
+    std::uint8_t address = 0x48;
+    for (const TemperatureSensorChip* chip : chips) {
+        place<I2cDevice>(address, std::string(chip->name).c_str());
+        for (const RegisterDef& row : chip->registers) {
+            if (row.name == "Temp")
+                continue; // the conversion's
+            Bytes reset;
+            for (int b = row.width - 1; b >= 0; --b)
+                reset.push_back(static_cast<std::uint8_t>(row.reset >> (8 * b)));
+            const auto aliased = static_cast<std::uint8_t>(row.address | ~chip->pointerMask());
+            EXPECT_EQ(wire.readAt(address, row.address, row.width), reset)
+                << chip->name << " " << row.name;
+            EXPECT_EQ(wire.readAt(address, aliased, row.width), reset)
+                << chip->name << " " << row.name;
+        }
+        ++address;
+    }
+}
 
 TEST_F(ChipTest, Lm75RegistersAndPointer) {
     auto& chip = place<Lm75Chip>(0x48, "LM75B");
