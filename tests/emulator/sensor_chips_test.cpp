@@ -7,6 +7,7 @@
 #include "emulator/chips/sensorLm75.h"
 #include "emulator/chips/sensorPct2202.h"
 #include "emulator/chips/sensorRtc.h"
+#include "emulator/chips/sensorSe97.h"
 
 #include <gtest/gtest.h>
 
@@ -71,26 +72,36 @@ protected:
 
 // LM75 ----------------------------------------------------------------------------------------
 
-// Every register a temperature sensor's map holds reads its power-on value over the bus, by its
-// pointer and by that pointer with the bits the chip does not decode set.
+// Every register a temperature sensor's map holds, but the measured temperature, reads its
+// power-on value over the bus; an LM75-type sensor also by its pointer with the bits it does not
+// decode set.
 TEST_F(ChipTest, TemperatureSensorsPowerOnAsTheirMapSays) {
-    std::vector<const TemperatureSensorChip*> chips{&pct2202Chip};
+    struct Case {
+        const TemperatureSensorChip* chip;
+        bool decodesFewBits;
+    };
+    std::vector<Case> cases{{&pct2202Chip, true}};
     for (const TemperatureSensorChip& chip : lm75Chips)
-        chips.push_back(&chip);
-    std::uint8_t address = 0x48;
-    for (const TemperatureSensorChip* chip : chips) {
-        place<I2cDevice>(address, std::string(chip->name).c_str());
-        for (const RegisterDef& row : chip->registers) {
-            if (row.name == "Temp")
+        cases.push_back({&chip, true});
+    for (const TemperatureSensorChip& chip : moduleSensorChips)
+        cases.push_back({&chip, false});
+    std::uint8_t address = 0x18;
+    for (const Case& c : cases) {
+        const TemperatureSensorChip& chip = *c.chip;
+        place<I2cDevice>(address, std::string(chip.name).c_str());
+        for (const RegisterDef& row : chip.registers) {
+            if (row.name == "Temp" || row.name == "TEMP")
                 continue; // the conversion's
             Bytes reset;
             for (int b = row.width - 1; b >= 0; --b)
                 reset.push_back(static_cast<std::uint8_t>(row.reset >> (8 * b)));
-            const auto aliased = static_cast<std::uint8_t>(row.address | ~chip->pointerMask());
             EXPECT_EQ(wire.readAt(address, row.address, row.width), reset)
-                << chip->name << " " << row.name;
-            EXPECT_EQ(wire.readAt(address, aliased, row.width), reset)
-                << chip->name << " " << row.name;
+                << chip.name << " " << row.name;
+            const auto aliased = static_cast<std::uint8_t>(row.address | ~chip.pointerMask());
+            if (c.decodesFewBits) {
+                EXPECT_EQ(wire.readAt(address, aliased, row.width), reset)
+                    << chip.name << " " << row.name;
+            }
         }
         ++address;
     }

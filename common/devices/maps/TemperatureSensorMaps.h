@@ -8,7 +8,13 @@
 // Each pointer names a register of its own whatever its width (the registers do not lie at
 // consecutive byte addresses), so a register's address here is its pointer value.
 //
-// A chip of the family is one row of temperatureSensorChips: its name and its map.
+// The memory-module sensors SE97B and SE98A: word registers behind a pointer byte, capability
+// CAP (0x00, read-only, the chip's features), configuration CONFIG (0x01), the alarm trips UBAT,
+// LBAT and CAT (0x02 to 0x04), the temperature TEMP (0x05, read-only), the manufacturer ID MANID
+// (0x06, read-only, 0x1131), the device ID DEVID (0x07, read-only) and the SMBus register SMBUS
+// (0x22).
+//
+// A chip is one row of lm75Chips, pct2202Chip or moduleSensorChips: its name and its map.
 
 #include "devices/maps/RegisterFacts.h"
 
@@ -36,11 +42,43 @@ inline constexpr auto Lm75 = makeMap<1, 0x00, false>();
 inline constexpr auto Pct2075 = makeMap<1, 0x00, true>();
 inline constexpr auto Pct2202 = makeMap<2, 0x60A0, false>();
 
+// The module sensors' map: their capability and device ID.
+template <std::uint16_t Capability, std::uint16_t DeviceId>
+constexpr std::array<RegisterDef, 9> makeModuleMap() {
+    return {{
+        {.name = "CAP",
+         .address = 0x00,
+         .width = 2,
+         .access = RegisterDef::ReadOnly,
+         .reset = Capability},
+        {.name = "CONFIG", .address = 0x01, .width = 2},
+        {.name = "UBAT", .address = 0x02, .width = 2},
+        {.name = "LBAT", .address = 0x03, .width = 2},
+        {.name = "CAT", .address = 0x04, .width = 2},
+        {.name = "TEMP", .address = 0x05, .width = 2, .access = RegisterDef::ReadOnly},
+        {.name = "MANID",
+         .address = 0x06,
+         .width = 2,
+         .access = RegisterDef::ReadOnly,
+         .reset = 0x1131},
+        {.name = "DEVID",
+         .address = 0x07,
+         .width = 2,
+         .access = RegisterDef::ReadOnly,
+         .reset = DeviceId},
+        {.name = "SMBUS", .address = 0x22, .width = 2},
+    }};
+}
+
+inline constexpr auto Se97b = makeModuleMap<0x00F7, 0xA203>();
+inline constexpr auto Se98a = makeModuleMap<0x0037, 0xA102>();
+
 } // namespace tempsensormap
 
 struct TemperatureSensorChip {
     std::string_view name;
     RegisterRows registers;
+    std::uint8_t smbusMask = 0; // a module sensor's: the SMBus register's writable bits
 
     // The pointer value of the register named `reg` (the map holds it).
     constexpr std::uint8_t at(std::string_view reg) const {
@@ -78,5 +116,10 @@ inline constexpr TemperatureSensorChip lm75Chips[] = {
 
 inline constexpr TemperatureSensorChip pct2202Chip{.name = "PCT2202",
                                                    .registers = tempsensormap::Pct2202};
+
+inline constexpr TemperatureSensorChip moduleSensorChips[] = {
+    {.name = "SE97B", .registers = tempsensormap::Se97b, .smbusMask = 0xBD},
+    {.name = "SE98A", .registers = tempsensormap::Se98a, .smbusMask = 0x81},
+};
 
 static_assert(lm75Chips[0].pointerMask() == 0x03 && lm75Chips[2].pointerMask() == 0x07);
