@@ -18,6 +18,7 @@ constexpr std::uint8_t TimerEnabled = 0x80;
 // Weekdays as the programs number them.
 constexpr std::uint8_t Sunday = 1;
 constexpr std::uint8_t Saturday = 7;
+static_assert(rtcmap::Pcf8563[6].reset == Saturday, "the clock powers on on a Saturday");
 
 // Source clocks of the countdown timer as ticks per `per` microseconds.
 struct Rate {
@@ -46,8 +47,8 @@ bool isTimeOrAlarm(std::uint8_t index) {
 } // namespace
 
 Pcf8563Chip::Pcf8563Chip(Clock& clock) : clock_(clock) {
-    regs_ = {0x08, 0x00, 0x80, 0x00, 0x00, 0x01, Saturday, 0x01,
-             0x00, 0x80, 0x80, 0x80, 0x80, 0x80, 0x03,     0x00};
+    for (const RegisterDef& row : rtcmap::Pcf8563)
+        regs_[row.address] = static_cast<std::uint8_t>(row.reset);
     secondStartUs_ = clock_.nowUs();
     timerStartUs_ = secondStartUs_;
 }

@@ -25,17 +25,21 @@
 // brought up to date at each START, so a read sees one consistent time.
 //
 // At power-on: TESTC set, VL set, alarms disabled, CLKOUT on at 32.768 kHz, timer off at 1/60 Hz,
-// time 00:00:00 on Saturday (7) 1 January 2000.
+// time 00:00:00 on Saturday (7) 1 January 2000: the power-on values of rtcmap::Pcf8563
+// (devices/maps), the map the PCF8563 window reads.
 
+#include "devices/maps/RtcMaps.h"
 #include "emulator/I2cDevice.h"
 #include "link/Clock.h"
 
 #include <array>
 #include <cstdint>
 
-class Pcf8563Chip : public I2cDevice {
+class Pcf8563Chip : public I2cDevice, public MappedRegisters {
 public:
     explicit Pcf8563Chip(Clock& clock);
+
+    RegisterRows registerMap() const override { return rtcmap::Pcf8563; }
 
     bool start(std::uint8_t address, bool read) override;
     bool write(std::uint8_t byte) override;

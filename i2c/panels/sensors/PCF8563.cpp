@@ -1,6 +1,7 @@
 #include "panels/sensors/PCF8563.h"
 
 #include "devices/RegisterDevice.h"
+#include "devices/maps/RtcMaps.h"
 #include "ui/blocks/ClockDisplay.h"
 #include "ui/blocks/CyclicRead.h"
 #include "ui/blocks/DigitDisplay.h"
@@ -62,30 +63,15 @@ QString weekdayName(int number) {
 } // namespace pcf8563
 
 namespace {
-// The chip's registers as the window holds them; the reset values are the ones "Reset" gives
-// (every alarm field disabled).
-constexpr RegisterDef rtcRegisters[] = {
-    {.name = "control/status 1", .address = 0x00},
-    {.name = "control/status 2", .address = 0x01},
-    {.name = "seconds", .address = 0x02},
-    {.name = "minutes", .address = 0x03},
-    {.name = "hours", .address = 0x04},
-    {.name = "day", .address = 0x05},
-    {.name = "weekdays", .address = 0x06},
-    {.name = "month/century", .address = 0x07},
-    {.name = "years", .address = 0x08},
-    {.name = "minute alarm", .address = 0x09, .reset = 0x80},
-    {.name = "hour alarm", .address = 0x0A, .reset = 0x80},
-    {.name = "day alarm", .address = 0x0B, .reset = 0x80},
-    {.name = "weekday alarm", .address = 0x0C, .reset = 0x80},
-    {.name = "CLKOUT control", .address = 0x0D},
-    {.name = "timer control", .address = 0x0E},
-    {.name = "timer", .address = 0x0F},
-};
 // The pointer moves on after every byte: Read All and Write All are one frame each.
-constexpr RegisterMap rtcMap{.registers = rtcRegisters};
+constexpr RegisterMap rtcMap{.registers = rtcmap::Pcf8563};
 
 constexpr std::uint8_t Disabled = 0x80; // alarm field off; CLKOUT or timer on
+
+// What Reset sets a register to: every alarm field disabled, every other register 0.
+std::uint8_t resetValue(const RegisterDef& row) {
+    return row.name.ends_with(" alarm") ? Disabled : 0x00;
+}
 
 QCheckBox* checkBox(const char* name, const char* caption, bool checked, QWidget* parent) {
     auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
@@ -162,8 +148,9 @@ void TfrmPCF8563::buildForm() {
     stgRegisters->setColumnWidth(2, 45);
     for (int reg = 0; reg < 16; ++reg) {
         auto* number = new QTableWidgetItem(hexByte(static_cast<std::uint32_t>(reg)));
-        auto* name = new QTableWidgetItem(QString::fromLatin1(
-            rtcRegisters[reg].name.data(), static_cast<qsizetype>(rtcRegisters[reg].name.size())));
+        auto* name = new QTableWidgetItem(
+            QString::fromLatin1(rtcmap::Pcf8563[reg].name.data(),
+                                static_cast<qsizetype>(rtcmap::Pcf8563[reg].name.size())));
         auto* value = new QTableWidgetItem;
         value->setTextAlignment(Qt::AlignCenter);
         stgRegisters->setItem(reg, 0, number);
@@ -830,7 +817,8 @@ void TfrmPCF8563::btnResetClick() {
     const bool wasTicked = chbAutoWrite->isChecked();
     chbAutoWrite->setProperty("Tag", wasTicked ? 1 : 0);
     chbAutoWrite->setChecked(false);
-    device_->reset();
+    for (const RegisterDef& row : rtcmap::Pcf8563)
+        device_->setValue(row.address, resetValue(row));
     for (int reg = 0; reg < 16; ++reg)
         applyRegister(reg, registerCell(reg));
     chbAutoWrite->setChecked(wasTicked);

@@ -5,6 +5,7 @@
 // values to the grid and the controls without ever writing back. The time registers can be read
 // cyclically every 450 ms. At creation the image holds the computer's date and time.
 
+#include "devices/maps/RtcMaps.h"
 #include "link/StatusTexts.h"
 #include "ui/frame/DeviceWindow.h"
 
@@ -48,12 +49,14 @@ int weekdayNumber(const QDate& date);
 QString weekdayName(int number);
 } // namespace pcf8563
 
-class TfrmPCF8563 : public DeviceWindow {
+class TfrmPCF8563 : public DeviceWindow, public MappedRegisters {
     Q_OBJECT
 public:
     static constexpr const char* Caption = "PCF8563 Real time clock/calendar";
     static constexpr std::uint8_t ChipAddress = 0xA2;
     static constexpr int CyclicIntervalMs = 450;
+
+    RegisterRows registerMap() const override { return rtcmap::Pcf8563; }
 
     // The computer's local date and time as the window reads it at creation (tests set it).
     static std::function<QDateTime()> localTime;
