@@ -1,7 +1,8 @@
 // The definition-file reader on arbitrary bytes, in memory (no file is read or written): a device
 // it takes has at most 256 registers, and what it read reads back the same after the writer wrote
-// it into a new file and merged it into the bytes it came from (as Save or as Save As, by the
-// input), whatever their encoding and line ends. Bytes it refuses are refused with a reason.
+// it into a new file or merged it into the bytes it came from (as Save or as Save As; which of the
+// three, by the input's length), whatever their encoding and line ends. Bytes it refuses are
+// refused with a reason.
 
 #include "formats/DeviceFiles.h"
 
@@ -49,8 +50,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Device& device = result.device;
     check(device.maxRegister >= 0 && device.maxRegister <= MaxRegisterLimit);
 
-    checkSame(device, writeDefinition({}, device, SaveKind::Replace));
-    const SaveKind kind = size % 2 == 0 ? SaveKind::Update : SaveKind::Replace;
-    checkSame(device, writeDefinition(bytes, device, kind));
+    // One save a run, its kind picked by the input's length, so that every run spends its time
+    // on one round trip and the three kinds of save share the runs evenly.
+    switch (size % 3) {
+    case 0:
+        checkSame(device, writeDefinition({}, device, SaveKind::Replace));
+        break;
+    case 1:
+        checkSame(device, writeDefinition(bytes, device, SaveKind::Update));
+        break;
+    default:
+        checkSame(device, writeDefinition(bytes, device, SaveKind::Replace));
+        break;
+    }
     return 0;
 }
