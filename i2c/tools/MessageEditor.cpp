@@ -1,6 +1,6 @@
 #include "tools/MessageEditor.h"
 
-#include "tools/ExpertGrid.h"
+#include "tools/MessageGrid.h"
 #include "tools/Universal_III.h"
 #include "ui/blocks/FieldExit.h"
 #include "ui/core/TypedCells.h"
@@ -141,7 +141,7 @@ void TfrmEditor::showEvent(QShowEvent* event) {
 }
 
 void TfrmEditor::FormShow() {
-    const ExpertGridModel& grid = owner_->grid();
+    const MessageGridModel& grid = owner_->grid();
     const int row = owner_->currentRow();
     EditMessage = row;
     setWindowTitle(QStringLiteral("Message Editor - Msg # %1").arg(row));

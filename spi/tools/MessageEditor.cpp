@@ -1,7 +1,7 @@
 #include "tools/MessageEditor.h"
 
+#include "pages/SPIDataFile.h"
 #include "tools/MessageGrid.h"
-#include "tools/SPIDataFile.h"
 #include "tools/Universal_III.h"
 #include "ui/core/HexText.h"
 #include "ui/core/SequenceText.h"

@@ -4,7 +4,7 @@
 // message number (the view merges it over both rows), column 1 "MOSI" (olive) or "MISO"; both
 // look fixed. Not edited in place.
 
-#include "tools/SpiPage.h"
+#include "pages/ExpertPage.h"
 
 #include <QAbstractTableModel>
 

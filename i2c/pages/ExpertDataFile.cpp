@@ -1,4 +1,4 @@
-#include "tools/ExpertDataFile.h"
+#include "pages/ExpertDataFile.h"
 
 #include "ui/core/SequenceText.h"
 #include "ui/core/Windows1252.h"

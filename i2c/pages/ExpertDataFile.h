@@ -13,7 +13,7 @@
 // the "Sequence:" line wherever it stands.
 
 #include "images/SafeFile.h"
-#include "tools/ExpertPage.h"
+#include "pages/ExpertPage.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

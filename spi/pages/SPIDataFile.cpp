@@ -1,4 +1,4 @@
-#include "tools/SPIDataFile.h"
+#include "pages/SPIDataFile.h"
 
 #include "ui/core/HexText.h"
 #include "ui/core/SequenceText.h"

@@ -23,7 +23,7 @@
 // refused whole before anything is taken from it.
 
 #include "images/SafeFile.h"
-#include "tools/SpiPage.h"
+#include "pages/ExpertPage.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -3,7 +3,7 @@
 // their number, "ST", and the texts of the row (address, R/W, data, stop, delay, notes). Not
 // edited in place; columns 0 to 3 look fixed.
 
-#include "tools/ExpertPage.h"
+#include "pages/ExpertPage.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -13,14 +13,14 @@
 
 namespace kelmora {
 
-class ExpertGridModel : public QAbstractTableModel {
+class MessageGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { ColNumber, ColStart, ColAddress, ColRW, ColData, ColStop, ColDelay, ColNotes };
     static constexpr int ColumnCount = 8;
     static constexpr int FixedColumns = 4;
 
-    explicit ExpertGridModel(QObject* parent = nullptr);
+    explicit MessageGridModel(QObject* parent = nullptr);
 
     // Grid terms: row 0 is the header row.
     int RowCount() const { return static_cast<int>(rows_.size()) + 1; }
