@@ -2,6 +2,9 @@
 
 #include "ui/frame/DeviceWindow.h"
 #include "ui/frame/DialogSeam.h"
+#include "ui/frame/FrameSteps.h"
+#include "ui/frame/SupplyItems.h"
+#include "ui/frame/WebUpdate.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -13,6 +16,7 @@
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QSettings>
+#include <QShowEvent>
 
 #include <array>
 
@@ -94,6 +98,62 @@ MainFrame::~MainFrame() {
 
 MainFrame* MainFrame::instance() {
     return currentFrame.data();
+}
+
+void MainFrame::setUpProgram(const WebUpdateSpec& update, std::function<bool()> confirmPower) {
+    setObjectName(QStringLiteral("frmMain"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    webUpdate_ = new WebUpdate(update, this);
+    supplies_ = new SupplyItems(*this, std::move(confirmPower));
+    startsWhenShown_ = true;
+}
+
+void MainFrame::setFrameMenus(std::initializer_list<std::pair<int, QMenu*>> menus) {
+    for (const auto& [group, menu] : menus) {
+        registerMenuGroup(group, menu);
+        menuBar()->addMenu(menu);
+    }
+}
+
+void MainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!startsWhenShown_ || shown_ || event->spontaneous())
+        return;
+    shown_ = true;
+    centreOnScreen(this);
+    FormShow();
+}
+
+void MainFrame::FormShow() {
+    startLink();
+}
+
+void MainFrame::mnu3VPowerClick() {
+    supplies_->click(SupplyItems::Supply3V3);
+}
+
+void MainFrame::mnu5VPowerClick() {
+    supplies_->click(SupplyItems::Supply5V);
+}
+
+void MainFrame::mnuUpdateClick() {
+    runWebUpdate(*webUpdate_, this);
+}
+
+void MainFrame::WindowCascadeItemClick() {
+    cascadeDeviceWindows();
+}
+
+void MainFrame::WindowTileItemClick() {
+    tileDeviceWindows();
+}
+
+void MainFrame::WindowMinimizeItemClick() {
+    minimizeDeviceWindows();
+}
+
+void MainFrame::ExitClick() {
+    fileExit();
 }
 
 void MainFrame::setRegistryKey(const QString& organisation, const QString& application) {

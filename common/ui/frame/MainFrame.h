@@ -20,10 +20,15 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
 class DeviceWindow;
+class SupplyItems;
+class WebUpdate;
+struct WebUpdateSpec;
 class QAction;
 class QActionGroup;
 class QMdiArea;
@@ -58,6 +63,16 @@ public:
     QString registryApplication() const { return application_; }
     void GetRegistryData();
     void PutRegistryData();
+
+    // The program's own frame: named "frmMain", freed when closed, with the target supply items
+    // (`confirmPower` is the power warning asked before a supply goes on) and the update item
+    // of `update`. Shown the first time (not by the system), it is centred on its screen and
+    // starts the link (FormShow).
+    void setUpProgram(const WebUpdateSpec& update, std::function<bool()> confirmPower);
+    SupplyItems& supplies() { return *supplies_; }
+    WebUpdate& webUpdate() { return *webUpdate_; }
+    // The frame's top-level menus with their group numbers, in the menu bar in this order.
+    void setFrameMenus(std::initializer_list<std::pair<int, QMenu*>> menus);
 
     // Status display.
     void ErrorMessage(TAdapterStatus Acknowledge);
@@ -132,6 +147,16 @@ public:
     void postDetached(bool wasActive, std::uint32_t deviceCount) override;
     void postLinkMessage(const std::string& text) override;
 
+public slots:
+    // The handlers both programs' frames share.
+    void mnu3VPowerClick();
+    void mnu5VPowerClick();
+    void mnuUpdateClick();
+    void WindowCascadeItemClick();
+    void WindowTileItemClick();
+    void WindowMinimizeItemClick();
+    void ExitClick();
+
 signals:
     // The link's active adapter is another one than before, or none is left: adapter items
     // chosen, an adapter attached or detached. A window whose loop works on the bus until the
@@ -156,6 +181,8 @@ protected:
     virtual bool linkRegistered() { return true; }
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void FormShow(); // starts the link
 
 private slots:
     void subWindowActivated(QMdiSubWindow* window);
@@ -182,4 +209,8 @@ private:
     int adapterIndex_ = 0;
     QActionGroup* adapterGroup_ = nullptr;
     int adapterWatches_ = 0; // AdapterWatch nesting
+    SupplyItems* supplies_ = nullptr;
+    WebUpdate* webUpdate_ = nullptr;
+    bool startsWhenShown_ = false;
+    bool shown_ = false;
 };
