@@ -3,13 +3,9 @@
 #include "emulator/chips/expanders.h"
 
 #include "emulator/ChipModels.h"
-#include "emulator/SerialMemory.h"
 #include "emulator/SpiMemory.h"
-#include "emulator/chips/ledConstantCurrent.h"
+#include "emulator/chips/alertResponder.h"
 #include "emulator/chips/ledDrivers.h"
-#include "emulator/chips/moreExpanders.h"
-#include "emulator/chips/sensorLm75.h"
-#include "emulator/chips/sensorSa56004.h"
 #include "images/SafeFile.h"
 
 #include <charconv>
@@ -25,31 +21,12 @@ std::string_view trim(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-// Memories: a banner naming the chip, then a counting pattern; temperature sensors: a room
-// temperature that drifts slowly.
-bool startDemonstration(I2cDevice& device, const BenchChip& chip) {
-    if (auto* memory = dynamic_cast<SerialMemory*>(&device)) {
-        char banner[64];
-        std::snprintf(banner, sizeof banner, "%s at 0x%02X, simulated bench ", chip.model.c_str(),
-                      chip.address << 1);
-        memory->fillDemonstration(banner);
-        return true;
-    }
-    if (auto* sensor = dynamic_cast<Lm75Chip*>(&device)) {
-        sensor->driftAroundRoomTemperature();
-        return true;
-    }
-    if (auto* monitor = dynamic_cast<Sa56004Chip*>(&device)) {
-        // A warm board and a cooler diode on a cable.
-        monitor->setLocalEighths(31 * 8 + 3);
-        monitor->setRemoteEighths(24 * 8 + 5);
-        return true;
-    }
-    if (auto* driver = dynamic_cast<CcDriverChip*>(&device)) {
-        driver->fillDemonstration();
-        return true;
-    }
-    return false;
+// The banner a memory in its demonstration state starts with.
+std::string demonstrationBanner(const BenchChip& chip) {
+    char banner[64];
+    std::snprintf(banner, sizeof banner, "%s at 0x%02X, simulated bench ", chip.model.c_str(),
+                  chip.address << 1);
+    return banner;
 }
 
 std::optional<unsigned> number(std::string_view text) {
@@ -161,7 +138,7 @@ bool applyBench(const Bench& bench, SimulatedKit& kit, std::string& error) {
                 error = "unknown chip model " + chip.model;
                 return false;
             }
-            if (chip.demo && !startDemonstration(*device, chip)) {
+            if (chip.demo && !device->startDemonstration(demonstrationBanner(chip))) {
                 error = chip.model + " has no demonstration state";
                 return false;
             }

@@ -1,46 +1,49 @@
 #include "emulator/ChipModels.h"
 
+#include "emulator/ChipModelTable.h"
 #include "emulator/RegisterChip.h"
 #include "emulator/SerialMemory.h"
 #include "emulator/chips/agileExpanders.h"
 #include "emulator/chips/expanders.h"
+#include "emulator/chips/flaggedExpanders.h"
 #include "emulator/chips/ledChips.h"
-#include "emulator/chips/moreExpanders.h"
+#include "emulator/chips/nonVolatileRegisters.h"
 #include "emulator/chips/sensorChips.h"
 
+namespace {
+const ChipModelTable& memoryModels() {
+    static const ChipModelTable table = modelsOf<SerialMemory>(memoryTypes());
+    return table;
+}
+
+const ChipModelTable& registerChipModels() {
+    static const ChipModelTable table = modelsOf<RegisterChip>(registerChipTypes());
+    return table;
+}
+
+// The families in the order a name is looked for: where two families know a name, the first
+// one's chip serves it.
+using FamilyModels = const ChipModelTable& (*)();
+constexpr FamilyModels families[] = {
+    ledChipModels,         sensorChipModels,    expanderModels, flaggedExpanderModels,
+    nonVolatileChipModels, agileExpanderModels, memoryModels,   registerChipModels,
+};
+
+const ChipModelTable& chipModels() {
+    static const ChipModelTable table = [] {
+        ChipModelTable rows;
+        for (FamilyModels family : families)
+            addModels(rows, family());
+        return rows;
+    }();
+    return table;
+}
+} // namespace
+
 std::unique_ptr<I2cDevice> makeChip(std::string_view name, Clock& clock) {
-    if (auto led = makeLedChip(name, clock))
-        return led;
-    if (auto sensor = makeSensorChip(name, clock))
-        return sensor;
-    if (auto expander = makeExpander(name))
-        return expander;
-    if (auto expander = makeMoreExpander(name))
-        return expander;
-    if (auto agile = makeAgileExpander(name))
-        return agile;
-    if (const MemoryType* memory = findMemoryType(name))
-        return std::make_unique<SerialMemory>(*memory, clock);
-    if (const RegisterChipType* chip = findRegisterChipType(name))
-        return std::make_unique<RegisterChip>(*chip);
-    return nullptr;
+    return makeModel(chipModels(), name, clock);
 }
 
 std::vector<std::string> chipModelNames() {
-    std::vector<std::string> names = ledChipNames();
-    for (std::string& name : sensorChipNames())
-        names.push_back(std::move(name));
-    for (const auto& type : fourRegisterExpanderTypes())
-        names.emplace_back(type.name);
-    for (const auto& type : quasiExpanderTypes())
-        names.emplace_back(type.name);
-    for (std::string& name : moreExpanderNames())
-        names.push_back(std::move(name));
-    for (const auto& type : agileExpanderTypes())
-        names.emplace_back(type.name);
-    for (const MemoryType& type : memoryTypes())
-        names.emplace_back(type.name);
-    for (const RegisterChipType& type : registerChipTypes())
-        names.emplace_back(type.name);
-    return names;
+    return modelNames(chipModels());
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Chip models by name, for bench files and tests: every memory type (SerialMemory) and every
-// register-chip type (RegisterChip). A new family registers its table here.
+// Chip models by name, for bench files and tests: the model tables of every family (LED chips,
+// sensors and switches, expanders, non-volatile registers, memories, register chips) joined in
+// one. A new family adds its table to the list in ChipModels.cpp.
 
 #include "emulator/I2cDevice.h"
 #include "link/Clock.h"

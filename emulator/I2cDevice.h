@@ -7,8 +7,9 @@
 // second `start` without `stop` in between. A chip never sees bytes meant for another chip.
 //
 // To add a chip family: derive from I2cDevice, keep the chip's behaviour in the class and its
-// variants (sizes, register tables) in a table of types, and register a factory in
-// ChipModels.cpp so bench files can name it.
+// variants (sizes, register tables) in a table of types, give the family its table of models
+// (ChipModelTable.h) and add that table to the families of ChipModels.cpp so bench files can
+// name its chips.
 
 #include <cstdint>
 #include <optional>
@@ -42,5 +43,13 @@ public:
     virtual std::optional<bool> pin(std::string_view name) const {
         (void)name;
         return std::nullopt;
+    }
+
+    // Puts the chip into the state it shows on a bench that asks for its demonstration: memories
+    // `banner` (the chip and its place) and a pattern, sensors a plausible reading, drivers lit
+    // channels. False for a chip without one.
+    virtual bool startDemonstration(std::string_view banner) {
+        (void)banner;
+        return false;
     }
 };

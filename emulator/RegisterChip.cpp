@@ -55,6 +55,12 @@ RegisterChip::RegisterChip(const RegisterChipType& type) : type_(type) {
     access_.fill(ReadWrite);
     writeMask_.fill(0xFF);
     increment_ = type.increment == AutoIncrement::Always;
+    for (const RegisterDef& row : type.map) {
+        regs_[row.address] = static_cast<std::uint8_t>(row.reset);
+        access_[row.address] = row.access == RegisterDef::ReadOnly    ? ReadOnly
+                               : row.access == RegisterDef::WriteOnly ? WriteOnly
+                                                                      : ReadWrite;
+    }
     for (const RegisterSpec& entry : type.specs) {
         regs_[entry.index] = entry.reset;
         access_[entry.index] = entry.access;

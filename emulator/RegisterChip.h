@@ -6,6 +6,7 @@
 // Register-less types (ports, bus switches) take no pointer: every transaction starts at
 // register 0.
 
+#include "devices/maps/RegisterFacts.h"
 #include "emulator/I2cDevice.h"
 
 #include <array>
@@ -39,20 +40,24 @@ struct RegisterChipType {
     // Auto-increment wraps inside aligned groups of this many registers (0: after the last).
     std::uint16_t wrap = 0;
     bool pointerless = false;
-    std::uint8_t reset = 0; // reset value of the registers `specs` does not list
+    std::uint8_t reset = 0; // reset value of the registers neither `map` nor `specs` lists
     std::span<const RegisterSpec> specs{};
     std::span<const PinSpec> pins{};
+    // The chip's register map, where the windows have one (devices/maps): the access and
+    // power-on value of its registers, before `specs`.
+    RegisterRows map{};
 };
 
 // The register chips bench files can name.
 std::span<const RegisterChipType> registerChipTypes();
 const RegisterChipType* findRegisterChipType(std::string_view name);
 
-class RegisterChip : public I2cDevice {
+class RegisterChip : public I2cDevice, public MappedRegisters {
 public:
     explicit RegisterChip(const RegisterChipType& type);
 
     const RegisterChipType& type() const { return type_; }
+    RegisterRows registerMap() const override { return type_.map; }
 
     bool start(std::uint8_t address, bool read) override;
     // A pointer byte that selects no register is not acknowledged; data bytes to read-only

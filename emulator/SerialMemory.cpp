@@ -61,7 +61,7 @@ SerialMemory::SerialMemory(const MemoryType& type, Clock& clock)
     : type_(type), clock_(clock), data_(type.size, type.pageSize ? 0xFF : 0x00),
       page_(type.pageSize), pageSet_(type.pageSize) {}
 
-void SerialMemory::fillDemonstration(std::string_view banner) {
+bool SerialMemory::startDemonstration(std::string_view banner) {
     const std::size_t text = std::min(banner.size(), data_.size());
     std::copy_n(banner.begin(), text, data_.begin());
     const std::size_t rows = (text + 15) / 16 * 16;
@@ -69,6 +69,7 @@ void SerialMemory::fillDemonstration(std::string_view banner) {
               data_.begin() + std::ptrdiff_t(std::min(rows, data_.size())), std::uint8_t(' '));
     for (std::size_t address = rows; address < data_.size(); ++address)
         data_[address] = static_cast<std::uint8_t>(address);
+    return true;
 }
 
 std::uint8_t SerialMemory::blockBits() const {

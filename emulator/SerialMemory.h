@@ -47,7 +47,7 @@ public:
 
     // The demonstration contents: `banner` from address 0 (cut at the chip's size), then from the
     // next 16-byte row on a counting pattern, each byte the low byte of its address.
-    void fillDemonstration(std::string_view banner);
+    bool startDemonstration(std::string_view banner) override;
 
     // The memory array, for tests to fill and inspect.
     std::vector<std::uint8_t>& contents() { return data_; }

@@ -6,9 +6,33 @@ std::uint32_t widthMask(std::uint8_t width) {
 }
 } // namespace
 
-RegisterDevice::RegisterDevice(RegisterIo io, RegisterMap map)
-    : io_(std::move(io)), map_(map), values_(map.registers.size(), 0) {
+RegisterDevice::RegisterDevice(RegisterIo io, RegisterMap map) : RegisterDevice(map) {
+    bind(std::move(io));
+}
+
+RegisterDevice::RegisterDevice(RegisterMap map)
+    : map_(map), bytes_(static_cast<std::size_t>(addressSpan(map.registers)), 0) {
     reset();
+}
+
+std::uint32_t RegisterDevice::valueAt(std::size_t index) const {
+    const RegisterDef& row = map_.registers[index];
+    std::uint32_t value = 0;
+    for (int b = 0; b < row.width; ++b) {
+        const std::uint32_t byte = bytes_[at(index, b)];
+        value = map_.order == RegisterMap::ByteOrder::MsbFirst ? value << 8 | byte
+                                                               : value | byte << (8 * b);
+    }
+    return value;
+}
+
+void RegisterDevice::store(std::size_t index, std::uint32_t value) {
+    const RegisterDef& row = map_.registers[index];
+    for (int b = 0; b < row.width; ++b) {
+        const int shift =
+            map_.order == RegisterMap::ByteOrder::MsbFirst ? 8 * (row.width - 1 - b) : 8 * b;
+        bytes_[at(index, b)] = static_cast<std::uint8_t>(value >> shift);
+    }
 }
 
 std::size_t RegisterDevice::indexOf(std::uint8_t address) const {
@@ -25,23 +49,23 @@ const RegisterDef* RegisterDevice::find(std::uint8_t address) const {
 
 std::uint32_t RegisterDevice::value(std::uint8_t address) const {
     const std::size_t index = indexOf(address);
-    return index < values_.size() ? values_[index] : 0;
+    return index < map_.registers.size() ? valueAt(index) : 0;
 }
 
 void RegisterDevice::setValue(std::uint8_t address, std::uint32_t value) {
     const std::size_t index = indexOf(address);
-    if (index < values_.size())
-        values_[index] = value & widthMask(map_.registers[index].width);
+    if (index < map_.registers.size())
+        store(index, value & widthMask(map_.registers[index].width));
 }
 
 void RegisterDevice::reset() {
-    for (std::size_t i = 0; i < values_.size(); ++i)
-        values_[i] = map_.registers[i].reset & widthMask(map_.registers[i].width);
+    for (std::size_t i = 0; i < map_.registers.size(); ++i)
+        store(i, map_.registers[i].reset & widthMask(map_.registers[i].width));
 }
 
 TAdapterStatus RegisterDevice::write(std::uint8_t address) {
     const std::size_t index = indexOf(address);
-    if (index == values_.size() || !map_.registers[index].writable())
+    if (index == map_.registers.size() || !map_.registers[index].writable())
         return substitute();
     return writeBlock({index, index + 1});
 }
@@ -53,7 +77,7 @@ TAdapterStatus RegisterDevice::write(std::uint8_t address, std::uint32_t value) 
 
 TAdapterStatus RegisterDevice::read(std::uint8_t address) {
     const std::size_t index = indexOf(address);
-    if (index == values_.size() || !map_.registers[index].readable())
+    if (index == map_.registers.size() || !map_.registers[index].readable())
         return substitute();
     return readBlock({index, index + 1});
 }
@@ -112,23 +136,18 @@ int RegisterDevice::bytesOf(Block block) const {
 }
 
 TAdapterStatus RegisterDevice::readBlock(Block block) {
+    if (!io_)
+        return substitute();
     const int count = bytesOf(block);
     std::vector<std::uint8_t> reply;
     const TAdapterStatus status =
-        io_.read(map_.registers[block.begin].address, count, reply, substitute());
+        io_->read(map_.registers[block.begin].address, count, reply, substitute());
     if (status != Status::Success || reply.size() < static_cast<std::size_t>(count) + 1)
         return status;
-    std::size_t at = 1;
-    for (std::size_t i = block.begin; i < block.end; ++i) {
-        const RegisterDef& row = map_.registers[i];
-        std::uint32_t value = 0;
-        for (int b = 0; b < row.width; ++b) {
-            const std::uint32_t byte = reply[at++];
-            value = map_.order == RegisterMap::ByteOrder::MsbFirst ? value << 8 | byte
-                                                                   : value | byte << (8 * b);
-        }
-        values_[i] = value;
-    }
+    std::size_t next = 1;
+    for (std::size_t i = block.begin; i < block.end; ++i)
+        for (int b = 0; b < map_.registers[i].width; ++b)
+            bytes_[at(i, b)] = reply[next++];
     if (onRead)
         for (std::size_t i = block.begin; i < block.end; ++i)
             onRead(map_.registers[i]);
@@ -136,14 +155,11 @@ TAdapterStatus RegisterDevice::readBlock(Block block) {
 }
 
 TAdapterStatus RegisterDevice::writeBlock(Block block) {
+    if (!io_)
+        return substitute();
     std::vector<std::uint8_t> bytes;
-    for (std::size_t i = block.begin; i < block.end; ++i) {
-        const RegisterDef& row = map_.registers[i];
-        for (int b = 0; b < row.width; ++b) {
-            const int shift =
-                map_.order == RegisterMap::ByteOrder::MsbFirst ? 8 * (row.width - 1 - b) : 8 * b;
-            bytes.push_back(static_cast<std::uint8_t>(values_[i] >> shift));
-        }
-    }
-    return io_.write(map_.registers[block.begin].address, bytes, substitute());
+    for (std::size_t i = block.begin; i < block.end; ++i)
+        for (int b = 0; b < map_.registers[i].width; ++b)
+            bytes.push_back(bytes_[at(i, b)]);
+    return io_->write(map_.registers[block.begin].address, bytes, substitute());
 }

@@ -1,7 +1,12 @@
 #pragma once
 // A chip's registers as a device model: the register map (a constexpr table of RegisterDef
-// rows), the value of every register as last read, written or set by the window, and the
-// transfers that move values between the model and the chip over RegisterIo.
+// rows, see devices/maps), the value of every register as last read, written or set by the
+// window, and the transfers that move values between the model and the chip over RegisterIo.
+//
+// The values are held as the chip holds them, byte by byte at their register addresses (a
+// register's bytes in the map's byte order), so that a window's register array is a view of
+// them: bytes()[address]. A device made before its window (a unit's registers, which outlive
+// the window) transfers once the window bound its RegisterIo, and sends nothing before.
 //
 // Addressing: a register of width w occupies w consecutive register addresses; its bytes go
 // over the bus in the map's byte order. With Blocks::Runs the chip's pointer moves on after
@@ -22,25 +27,14 @@
 
 #include "devices/RegisterIo.h"
 #include "devices/TransferChain.h"
+#include "devices/maps/RegisterFacts.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
-
-struct RegisterDef {
-    enum Access : std::uint8_t { ReadWrite, ReadOnly, WriteOnly };
-
-    std::string_view name;
-    std::uint8_t address = 0;
-    std::uint8_t width = 1; // bytes, 1 to 4
-    Access access = ReadWrite;
-    std::uint32_t reset = 0; // the value reset() gives
-
-    constexpr bool readable() const { return access != WriteOnly; }
-    constexpr bool writable() const { return access != ReadOnly; }
-};
 
 struct RegisterMap {
     enum class ByteOrder : std::uint8_t { MsbFirst, LsbFirst };
@@ -57,6 +51,15 @@ struct RegisterMap {
 class RegisterDevice {
 public:
     RegisterDevice(RegisterIo io, RegisterMap map);
+    // The values alone, at their reset values; transfers wait for bind().
+    explicit RegisterDevice(RegisterMap map);
+
+    // The transfers go over `io` from now on; unbind() ends that (the window that gave it
+    // closes).
+    void bind(RegisterIo io) { io_.emplace(std::move(io)); }
+    void unbind() { io_.reset(); }
+    // The bound RegisterIo, for the window's own frames to the chip (call only while bound).
+    RegisterIo& io() { return *io_; }
 
     const RegisterMap& map() const { return map_; }
     // The row of the register at `address`, or null.
@@ -69,6 +72,10 @@ public:
     void setValue(std::uint8_t address, std::uint32_t value);
     // Every held value to its reset value; nothing is sent.
     void reset();
+    // The held values byte by byte, indexed by register address (addresses the map does not
+    // hold are 0): the view a window's register array is.
+    std::span<std::uint8_t> bytes() { return bytes_; }
+    std::span<const std::uint8_t> bytes() const { return bytes_; }
 
     // Writes the held value of one register.
     TAdapterStatus write(std::uint8_t address);
@@ -100,7 +107,15 @@ private:
     int bytesOf(Block block) const;
     std::size_t indexOf(std::uint8_t address) const; // map size when absent
 
-    RegisterIo io_;
+    // Where register `index` of the map sits in bytes_ and the place of its byte `b` (0 the
+    // first on the bus).
+    std::size_t at(std::size_t index, int b) const {
+        return std::size_t(map_.registers[index].address) + std::size_t(b);
+    }
+    std::uint32_t valueAt(std::size_t index) const;
+    void store(std::size_t index, std::uint32_t value);
+
+    std::optional<RegisterIo> io_;
     RegisterMap map_;
-    std::vector<std::uint32_t> values_;
+    std::vector<std::uint8_t> bytes_;
 };

@@ -110,11 +110,9 @@ std::span<const AgileExpanderType> agileExpanderTypes() {
     return types;
 }
 
-std::unique_ptr<I2cDevice> makeAgileExpander(std::string_view name) {
-    for (const auto& type : types)
-        if (type.name == name)
-            return std::make_unique<AgileExpander>(type);
-    return nullptr;
+const ChipModelTable& agileExpanderModels() {
+    static const ChipModelTable table = modelsOf<AgileExpander>(agileExpanderTypes());
+    return table;
 }
 
 AgileExpander::AgileExpander(const AgileExpanderType& type) : type_(type) {

@@ -25,6 +25,7 @@
 // status bit (on the 24-bit part as the pin's edge setting asks); reading the port's input
 // register, or writing a 1 to its interrupt clear bit, clears it.
 
+#include "emulator/ChipModelTable.h"
 #include "emulator/I2cDevice.h"
 #include "emulator/chips/expanders.h"
 
@@ -44,8 +45,7 @@ struct AgileExpanderType {
 };
 
 std::span<const AgileExpanderType> agileExpanderTypes();
-// The Agile I/O expander of model `name`, nullptr for another name.
-std::unique_ptr<I2cDevice> makeAgileExpander(std::string_view name);
+const ChipModelTable& agileExpanderModels();
 
 class AgileExpander : public I2cDevice, public ReservedAddressTarget {
 public:

@@ -90,14 +90,14 @@ std::span<const QuasiExpanderType> quasiExpanderTypes() {
     return quasiTypes;
 }
 
-std::unique_ptr<I2cDevice> makeExpander(std::string_view name) {
-    for (const auto& type : fourRegisterTypes)
-        if (type.name == name)
-            return std::make_unique<FourRegisterExpander>(type);
-    for (const auto& type : quasiTypes)
-        if (type.name == name)
-            return std::make_unique<QuasiExpander>(type);
-    return nullptr;
+const ChipModelTable& expanderModels() {
+    static const ChipModelTable table = [] {
+        ChipModelTable rows;
+        addModels<FourRegisterExpander>(rows, fourRegisterExpanderTypes());
+        addModels<QuasiExpander>(rows, quasiExpanderTypes());
+        return rows;
+    }();
+    return table;
 }
 
 // ---- pins

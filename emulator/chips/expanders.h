@@ -24,6 +24,7 @@
 // The reserved addresses are answered for the whole bus by two responders that
 // addReservedAddressResponders() puts on a bus; they find the chips through the bus.
 
+#include "emulator/ChipModelTable.h"
 #include "emulator/I2cBus.h"
 #include "emulator/I2cDevice.h"
 
@@ -54,7 +55,7 @@ std::span<const FourRegisterExpanderType> fourRegisterExpanderTypes();
 std::span<const QuasiExpanderType> quasiExpanderTypes();
 
 // The expander of model `name`, nullptr for another name.
-std::unique_ptr<I2cDevice> makeExpander(std::string_view name);
+const ChipModelTable& expanderModels();
 
 // What a chip offers at the bus-wide reserved addresses.
 class ReservedAddressTarget {

@@ -33,66 +33,12 @@ std::uint8_t Saa1064Chip::read() {
 
 // ---- Constant-current drivers ---------------------------------------------------------------
 
-namespace {
-constexpr CcReset pca9955Resets[] = {
-    {0x00, 0x89}, {0x01, 0x05}, {0x08, 0xFF}, {0x3A, 0x08},
-    {0x3B, 0xEC}, {0x3C, 0xEC}, {0x3D, 0xEC}, {0x3E, 0xE0},
-};
-constexpr CcReset pca9956aResets[] = {
-    {0x00, 0x89}, {0x01, 0x05}, {0x02, 0xAA}, {0x03, 0xAA}, {0x04, 0xAA},
-    {0x05, 0xAA}, {0x06, 0xAA}, {0x07, 0xAA}, {0x08, 0xFF}, {0x3A, 0x08},
-    {0x3B, 0xEE}, {0x3C, 0xEE}, {0x3D, 0xEE}, {0x3E, 0xE0},
-};
-constexpr CcReset pca9955aResets[] = {
-    {0x00, 0x89}, {0x01, 0x01}, {0x02, 0xAA}, {0x03, 0xAA}, {0x04, 0xAA},
-    {0x05, 0xAA}, {0x06, 0xFF}, {0x3B, 0x55}, {0x3C, 0xAA}, {0x3D, 0xFF},
-    {0x3F, 0x08}, {0x40, 0xEC}, {0x41, 0xEC}, {0x42, 0xEC}, {0x43, 0xE0},
-};
-
-constexpr CcDriverType ccTable[] = {
-    {.name = "PCA9955",
-     .registers = 0x46,
-     .mode2Writable = 0x28,
-     .firstPwm = 0x0A,
-     .firstIref = 0x22,
-     .channels = 16,
-     .pwmAll = 0x42,
-     .irefAll = 0x43,
-     .firstEflag = 0x44,
-     .faultTest = true,
-     .resets = pca9955Resets},
-    {.name = "PCA9956A",
-     .registers = 0x47,
-     .mode2Writable = 0x28,
-     .firstPwm = 0x0A,
-     .firstIref = 0x22,
-     .channels = 24,
-     .pwmAll = 0x3F,
-     .irefAll = 0x40,
-     .firstEflag = 0x41,
-     .resets = pca9956aResets},
-    {.name = "PCA9955A",
-     .registers = 0x4A,
-     .mode2Writable = 0x2C,
-     .firstPwm = 0x08,
-     .firstIref = 0x18,
-     .channels = 16,
-     .pwmAll = 0x44,
-     .irefAll = 0x45,
-     .firstEflag = 0x46,
-     .resets = pca9955aResets},
-};
-} // namespace
-
 std::span<const CcDriverType> ccDriverTypes() {
-    return ccTable;
+    return constantCurrentChips;
 }
 
 const CcDriverType* findCcDriverType(std::string_view name) {
-    for (const CcDriverType& type : ccTable)
-        if (type.name == name)
-            return &type;
-    return nullptr;
+    return findConstantCurrentChip(name);
 }
 
 CcDriverChip::CcDriverChip(const CcDriverType& type) : type_(type) {
@@ -101,8 +47,8 @@ CcDriverChip::CcDriverChip(const CcDriverType& type) : type_(type) {
 
 void CcDriverChip::powerOn() {
     regs_ = {};
-    for (const CcReset& reset : type_.resets)
-        regs_[reset.index] = reset.value;
+    for (const RegisterDef& row : type_.registers)
+        regs_[row.address] = static_cast<std::uint8_t>(row.reset);
     pointer_ = 0;
     increment_ = false;
     expectPointer_ = false;
@@ -127,7 +73,7 @@ void CcDriverChip::setLedError(int led, std::uint8_t code) {
         static_cast<std::uint8_t>((regs_[index] & ~(3 << shift)) | ((code & 3) << shift));
 }
 
-void CcDriverChip::fillDemonstration() {
+bool CcDriverChip::startDemonstration(std::string_view) {
     for (int channel = 0; channel < type_.channels; ++channel) {
         regs_[static_cast<std::size_t>(type_.firstPwm + channel)] =
             static_cast<std::uint8_t>(255 * channel / (type_.channels - 1));
@@ -135,6 +81,7 @@ void CcDriverChip::fillDemonstration() {
     }
     regs_[Mode2] |= 0x20;
     setLedError(type_.channels - 1, 2);
+    return true;
 }
 
 bool CcDriverChip::start(std::uint8_t, bool read) {
@@ -180,7 +127,7 @@ bool CcDriverChip::write(std::uint8_t byte) {
     if (expectPointer_) {
         expectPointer_ = false;
         const std::uint8_t index = byte & 0x7F;
-        if (index >= type_.registers)
+        if (index >= type_.registerCount())
             return false;
         pointer_ = index;
         increment_ = (byte & 0x80) != 0;
@@ -188,13 +135,13 @@ bool CcDriverChip::write(std::uint8_t byte) {
     }
     store(pointer_, byte);
     if (increment_)
-        pointer_ = static_cast<std::uint8_t>((pointer_ + 1) % type_.registers);
+        pointer_ = static_cast<std::uint8_t>((pointer_ + 1) % type_.registerCount());
     return true;
 }
 
 std::uint8_t CcDriverChip::read() {
     const std::uint8_t value = valueOf(pointer_);
     if (increment_)
-        pointer_ = static_cast<std::uint8_t>((pointer_ + 1) % type_.registers);
+        pointer_ = static_cast<std::uint8_t>((pointer_ + 1) % type_.registerCount());
     return value;
 }

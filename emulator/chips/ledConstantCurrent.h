@@ -17,6 +17,7 @@
 // or IREF register and they read 0. The error-flag registers are read-only; a test sets the
 // flags and the over-temperature condition through the chip.
 
+#include "devices/maps/ConstantCurrentMaps.h"
 #include "emulator/I2cDevice.h"
 
 #include <array>
@@ -47,32 +48,14 @@ private:
     bool expectInstruction_ = false;
 };
 
-// One register whose power-on value is not 0.
-struct CcReset {
-    std::uint8_t index;
-    std::uint8_t value;
-};
-
-struct CcDriverType {
-    std::string_view name;
-    std::uint8_t registers = 0; // 0x00 to registers - 1
-    std::uint8_t mode2Writable = 0;
-    std::uint8_t firstPwm = 0;
-    std::uint8_t firstIref = 0;
-    std::uint8_t channels = 0;
-    std::uint8_t pwmAll = 0;
-    std::uint8_t irefAll = 0;
-    std::uint8_t firstEflag = 0; // error flags: four LEDs a register, two bits each
-    // MODE2 bit 6 starts the fault test (it ends at once and reads 0; a test sets it to show a
-    // test still running) rather than reporting the error flags.
-    bool faultTest = false;
-    std::span<const CcReset> resets{};
-};
+// The constant-current drivers' maps and power-on values are the windows' own
+// (constantCurrentChips in devices/maps/ConstantCurrentMaps.h): a chip is one row there.
+using CcDriverType = ConstantCurrentChip;
 
 std::span<const CcDriverType> ccDriverTypes();
 const CcDriverType* findCcDriverType(std::string_view name);
 
-class CcDriverChip : public I2cDevice {
+class CcDriverChip : public I2cDevice, public MappedRegisters {
 public:
     static constexpr std::uint8_t Mode1 = 0x00;
     static constexpr std::uint8_t Mode2 = 0x01;
@@ -83,6 +66,7 @@ public:
     explicit CcDriverChip(const CcDriverType& type);
 
     const CcDriverType& type() const { return type_; }
+    RegisterRows registerMap() const override { return type_.registers; }
 
     bool start(std::uint8_t address, bool read) override;
     bool write(std::uint8_t byte) override;
@@ -98,7 +82,7 @@ public:
     void setOverTemperature(bool hot) { overTemperature_ = hot; }
     // The demonstration state of the default bench: the channels ramped from dark to full,
     // half current, group blinking, and an open LED reported on the last channel.
-    void fillDemonstration();
+    bool startDemonstration(std::string_view) override;
     bool errorReported() const;
 
 private:

@@ -1,7 +1,7 @@
 #include "emulator/chips/ledDrivers.h"
 
 #include "emulator/I2cBus.h"
-#include "emulator/chips/moreExpanders.h"
+#include "emulator/chips/flaggedExpanders.h"
 
 #include <memory>
 
@@ -13,16 +13,6 @@ bool takesResetCall(I2cDevice* device) {
     auto* expander = dynamic_cast<FlaggedExpander*>(device);
     return expander && expander->takesResetCall();
 }
-
-constexpr Pca963xType driverTable[] = {
-    {.name = "PCA9632"},
-    {.name = "PCA9633"},
-    {.name = "PCA9624", .mode2Mask = 0x38, .channels = 8},
-    {.name = "PCA9634", .channels = 8},
-    {.name = "PCA9622", .mode2Mask = 0x38, .channels = 16},
-    {.name = "PCA9635", .channels = 16},
-    {.name = "PCA9626", .mode2Mask = 0x38, .channels = 24, .chase = true, .incrementInMode1 = true},
-};
 
 constexpr std::uint8_t Mode1 = 0x00;
 constexpr std::uint8_t Mode2 = 0x01;
@@ -42,14 +32,11 @@ std::uint8_t writeMask(const Pca963xType& type, std::uint8_t index) {
 } // namespace
 
 std::span<const Pca963xType> pca963xTypes() {
-    return driverTable;
+    return pwmDriverChips;
 }
 
 const Pca963xType* findPca963xType(std::string_view name) {
-    for (const Pca963xType& type : driverTable)
-        if (type.name == name)
-            return &type;
-    return nullptr;
+    return findPwmDriverChip(name);
 }
 
 Pca963xChip::Pca963xChip(const Pca963xType& type) : type_(type) {
@@ -57,15 +44,9 @@ Pca963xChip::Pca963xChip(const Pca963xType& type) : type_(type) {
 }
 
 std::uint8_t Pca963xChip::powerOn(std::uint8_t index) const {
-    static constexpr std::uint8_t SubAddresses[] = {0xE2, 0xE4, 0xE8, 0xE0};
-    if (index == Mode1)
-        return 0x11;
-    if (index == Mode2)
-        return 0x05;
-    if (index == type_.groupPwm())
-        return 0xFF;
-    if (index >= type_.firstSubAddress() && index < type_.registerCount())
-        return SubAddresses[index - type_.firstSubAddress()];
+    for (const RegisterDef& row : type_.registers)
+        if (row.address == index)
+            return static_cast<std::uint8_t>(row.reset);
     return 0x00;
 }
 

@@ -1,10 +1,7 @@
 #pragma once
-// The 8-bit PWM LED drivers of the PCA963x family: the four-channel PCA9632 and PCA9633, the
-// eight-channel PCA9624 and PCA9634, the sixteen-channel PCA9622 and PCA9635 and the 24-channel
-// PCA9626. Their register maps differ only in the number of channels:
-//   MODE1, MODE2, PWM0 to PWMn-1, GRPPWM, GRPFREQ, [CHASE (PCA9626)], LEDOUT0 to LEDOUTn/4-1,
-//   SUBADR1 to SUBADR3, ALLCALLADR
-// (0x00 to 0x0C on the four-channel chips, 0x11, 0x1B and 0x26 on the others).
+// The 8-bit PWM LED drivers of the PCA963x family (PCA9632/33, PCA9624/34, PCA9622/35 and
+// PCA9626). Their register maps and power-on values are the windows' own (pwmDriverChips in
+// devices/maps/PwmDriverMaps.h): a chip of the family is one row there.
 //
 // The control byte selects the register in its low bits (a number past ALLCALLADR is not
 // acknowledged) and the auto-increment mode (AI2 AI1 AI0):
@@ -23,6 +20,7 @@
 // exactly the bytes A5 5A before the STOP; any other byte is not acknowledged and the call is
 // void. It finds the drivers through the bus; the PCA9574 and PCA9575 expanders take it too.
 
+#include "devices/maps/PwmDriverMaps.h"
 #include "emulator/I2cDevice.h"
 
 #include <array>
@@ -30,35 +28,19 @@
 #include <span>
 #include <string_view>
 
-struct Pca963xType {
-    std::string_view name;
-    std::uint8_t mode2Mask = 0x3F; // writable bits of MODE2; the others keep their power-on value
-    std::uint8_t channels = 4;
-    bool chase = false;            // a CHASE register after GRPFREQ
-    bool incrementInMode1 = false; // AI1 and AI0 in MODE1, AI2 alone in the control byte
-
-    constexpr std::uint8_t groupPwm() const { return static_cast<std::uint8_t>(2 + channels); }
-    constexpr std::uint8_t firstLedOut() const {
-        return static_cast<std::uint8_t>(groupPwm() + 2 + (chase ? 1 : 0));
-    }
-    constexpr std::uint8_t firstSubAddress() const {
-        return static_cast<std::uint8_t>(firstLedOut() + channels / 4);
-    }
-    constexpr std::uint8_t registerCount() const {
-        return static_cast<std::uint8_t>(firstSubAddress() + 4);
-    }
-};
+using Pca963xType = PwmDriverChip;
 
 std::span<const Pca963xType> pca963xTypes();
 const Pca963xType* findPca963xType(std::string_view name);
 
-class Pca963xChip : public I2cDevice {
+class Pca963xChip : public I2cDevice, public MappedRegisters {
 public:
     static constexpr std::size_t MaxRegisters = 0x27;
 
     explicit Pca963xChip(const Pca963xType& type);
 
     const Pca963xType& type() const { return type_; }
+    RegisterRows registerMap() const override { return type_.registers; }
 
     bool start(std::uint8_t address, bool read) override;
     bool write(std::uint8_t byte) override;

@@ -1,90 +1,30 @@
 #include "emulator/chips/ledSelectors.h"
 
 #include <string>
+#include <utility>
 
 namespace {
-using enum RegisterAccess;
-
-// Power-on values: inputs, PSC0, PWM0, PSC1, PWM1, LS0 up.
-constexpr RegisterSpec dimmer2Regs[] = {
-    {.index = 0, .access = ReadOnly}, {.index = 1, .reset = 0x00}, {.index = 2, .reset = 0x80},
-    {.index = 3, .reset = 0x00},      {.index = 4, .reset = 0x80}, {.index = 5, .reset = 0xF0},
-};
-constexpr RegisterSpec dimmer4Regs[] = {
-    {.index = 0, .access = ReadOnly}, {.index = 1, .reset = 0x00}, {.index = 2, .reset = 0x80},
-    {.index = 3, .reset = 0x00},      {.index = 4, .reset = 0x80}, {.index = 5, .reset = 0x00},
-};
-constexpr RegisterSpec dimmer8Regs[] = {
-    {.index = 0, .access = ReadOnly}, {.index = 1, .reset = 0x00}, {.index = 2, .reset = 0x80},
-    {.index = 3, .reset = 0x00},      {.index = 4, .reset = 0x80}, {.index = 5, .reset = 0x00},
-    {.index = 6, .reset = 0x00},
-};
-constexpr RegisterSpec dimmer16Regs[] = {
-    {.index = 0, .access = ReadOnly}, {.index = 1, .access = ReadOnly}, {.index = 2, .reset = 0x00},
-    {.index = 3, .reset = 0x80},      {.index = 4, .reset = 0x00},      {.index = 5, .reset = 0x80},
-    {.index = 6, .reset = 0x00},      {.index = 7, .reset = 0x00},      {.index = 8, .reset = 0x00},
-    {.index = 9, .reset = 0x00},
-};
-constexpr RegisterSpec blinker2Regs[] = {
-    {.index = 0, .access = ReadOnly}, {.index = 1, .reset = 0xFF}, {.index = 2, .reset = 0x80},
-    {.index = 3, .reset = 0xFF},      {.index = 4, .reset = 0x80}, {.index = 5, .reset = 0xF5},
-};
-constexpr RegisterSpec blinker4Regs[] = {
-    {.index = 0, .access = ReadOnly}, {.index = 1, .reset = 0xFF}, {.index = 2, .reset = 0x80},
-    {.index = 3, .reset = 0xFF},      {.index = 4, .reset = 0x80}, {.index = 5, .reset = 0x55},
-};
-constexpr RegisterSpec blinker8Regs[] = {
-    {.index = 0, .access = ReadOnly}, {.index = 1, .reset = 0xFF}, {.index = 2, .reset = 0x80},
-    {.index = 3, .reset = 0xFF},      {.index = 4, .reset = 0x80}, {.index = 5, .reset = 0x55},
-    {.index = 6, .reset = 0x55},
-};
-constexpr RegisterSpec blinker16Regs[] = {
-    {.index = 0, .access = ReadOnly}, {.index = 1, .access = ReadOnly}, {.index = 2, .reset = 0xFF},
-    {.index = 3, .reset = 0x80},      {.index = 4, .reset = 0xFF},      {.index = 5, .reset = 0x80},
-    {.index = 6, .reset = 0x55},      {.index = 7, .reset = 0x55},      {.index = 8, .reset = 0x55},
-    {.index = 9, .reset = 0x55},
-};
-
 // The control byte: register in bits 3-0, auto-increment in bit 4, wrapping after the last.
-constexpr RegisterChipType ledRegisters(std::string_view name, std::uint16_t count,
-                                        std::span<const RegisterSpec> specs) {
-    return {.name = name,
-            .registers = count,
-            .increment = AutoIncrement::Flagged,
-            .incrementFlag = 0x10,
-            .pointerMask = 0x0F,
-            .specs = specs};
+constexpr LedSelectorType typeOf(const LedSelectorMap& chip) {
+    return {.name = chip.name,
+            .leds = static_cast<std::uint8_t>(chip.leds),
+            .blinker = chip.blinker,
+            .timeBaseHz = chip.timeBaseHz,
+            .inverseDuty = chip.inverseDuty,
+            .registers = {.name = chip.name,
+                          .registers = static_cast<std::uint16_t>(chip.registerCount()),
+                          .increment = AutoIncrement::Flagged,
+                          .incrementFlag = 0x10,
+                          .pointerMask = 0x0F,
+                          .map = chip.registers}};
 }
 
-constexpr LedSelectorType ledTable[] = {
-    {.name = "PCA9530", .leds = 2, .registers = ledRegisters("PCA9530", 6, dimmer2Regs)},
-    {.name = "PCA9533", .leds = 4, .registers = ledRegisters("PCA9533", 6, dimmer4Regs)},
-    {.name = "PCA9531", .leds = 8, .registers = ledRegisters("PCA9531", 7, dimmer8Regs)},
-    {.name = "PCA9532", .leds = 16, .registers = ledRegisters("PCA9532", 10, dimmer16Regs)},
-    {.name = "PCA9550",
-     .leds = 2,
-     .blinker = true,
-     .timeBaseHz = 38,
-     .inverseDuty = true,
-     .registers = ledRegisters("PCA9550", 6, blinker2Regs)},
-    {.name = "PCA9553",
-     .leds = 4,
-     .blinker = true,
-     .timeBaseHz = 38,
-     .inverseDuty = true,
-     .registers = ledRegisters("PCA9553", 6, blinker4Regs)},
-    {.name = "PCA9551",
-     .leds = 8,
-     .blinker = true,
-     .timeBaseHz = 38,
-     .inverseDuty = true,
-     .registers = ledRegisters("PCA9551", 7, blinker8Regs)},
-    {.name = "PCA9552",
-     .leds = 16,
-     .blinker = true,
-     .timeBaseHz = 44,
-     .registers = ledRegisters("PCA9552", 10, blinker16Regs)},
-};
+template <std::size_t... Row> constexpr auto typesOf(std::index_sequence<Row...>) {
+    return std::array<LedSelectorType, sizeof...(Row)>{typeOf(ledSelectorMaps[Row])...};
+}
+
+// One type a row of the windows' table.
+constexpr auto ledTable = typesOf(std::make_index_sequence<std::size(ledSelectorMaps)>{});
 } // namespace
 
 std::span<const LedSelectorType> ledSelectorTypes() {

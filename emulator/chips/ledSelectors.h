@@ -4,9 +4,10 @@
 // selector per four LEDs giving each LED a 2-bit code.
 //
 // Registers from 0: INPUT (INPUT0, INPUT1 on the 16-LED chips, read-only), PSC0, PWM0, PSC1,
-// PWM1, LS0 up. The control byte selects the register in its low nibble; bit 4 asks for
-// auto-increment, and the pointer then wraps from the last register to register 0. A control
-// byte naming no register is not acknowledged.
+// PWM1, LS0 up, with the power-on values of the windows' table (ledSelectorMaps in
+// devices/maps/LedSelectorMaps.h), which makes one type a row. The control byte selects the
+// register in its low nibble; bit 4 asks for auto-increment, and the pointer then wraps from the
+// last register to register 0. A control byte naming no register is not acknowledged.
 //
 // The LED pins are open-drain outputs. Code 1 on a dimmer (0 on a blinker) drives the pin low,
 // which lights the LED; code 0 on a dimmer (1 on a blinker) releases it; codes 2 and 3 blink at
@@ -15,6 +16,7 @@
 // reads high unless a test pulls it low ("LED0" ... "LED15"); the input registers show the pin
 // levels, bits without a pin read 0.
 
+#include "devices/maps/LedSelectorMaps.h"
 #include "emulator/RegisterChip.h"
 #include "link/Clock.h"
 

@@ -8,30 +8,26 @@
 #include "emulator/chips/sensorSe97.h"
 #include "emulator/chips/sensorSwitches.h"
 
+const ChipModelTable& sensorChipModels() {
+    static const ChipModelTable table = [] {
+        ChipModelTable rows{
+            chipModel<Lm75Chip>("LM75A"),           chipModel<Lm75Chip>("LM75B"),
+            chipModel<Lm75Chip>("PCT2075", true),   chipModel<Pct2202Chip>("PCT2202"),
+            chipModel<Sa56004Chip>("NE1617", true), chipModel<Sa56004Chip>("SA56004", false),
+        };
+        addModels<Se97Chip>(rows, se97Types());
+        rows.push_back(chipModel<Pcf8563Chip>("PCF8563"));
+        rows.push_back(chipModel<Pca9541Chip>("PCA9541"));
+        addModels<RegisterChip>(rows, busSwitchTypes());
+        return rows;
+    }();
+    return table;
+}
+
 std::unique_ptr<I2cDevice> makeSensorChip(std::string_view name, Clock& clock) {
-    if (name == "LM75A" || name == "LM75B")
-        return std::make_unique<Lm75Chip>(clock);
-    if (name == "PCT2075")
-        return std::make_unique<Lm75Chip>(clock, true);
-    if (name == "PCT2202")
-        return std::make_unique<Pct2202Chip>(clock);
-    if (name == "PCA9541")
-        return std::make_unique<Pca9541Chip>();
-    if (name == "SA56004" || name == "NE1617")
-        return std::make_unique<Sa56004Chip>(clock, name == "NE1617");
-    if (const Se97Type* type = findSe97Type(name))
-        return std::make_unique<Se97Chip>(*type, clock);
-    if (name == "PCF8563")
-        return std::make_unique<Pcf8563Chip>(clock);
-    if (const RegisterChipType* type = findBusSwitchType(name))
-        return std::make_unique<RegisterChip>(*type);
-    return nullptr;
+    return makeModel(sensorChipModels(), name, clock);
 }
 
 std::vector<std::string> sensorChipNames() {
-    std::vector<std::string> names{"LM75A",   "LM75B", "PCT2075", "PCT2202", "NE1617",
-                                   "SA56004", "SE97B", "SE98A",   "PCF8563", "PCA9541"};
-    for (const RegisterChipType& type : busSwitchTypes())
-        names.emplace_back(type.name);
-    return names;
+    return modelNames(sensorChipModels());
 }

@@ -50,6 +50,11 @@ public:
     static constexpr int RoomHighEighths = 23 * 8 + 4;
     static constexpr std::uint64_t RoomDriftUs = 600'000'000;
     void driftAroundRoomTemperature();
+    // The demonstration: the room's drift.
+    bool startDemonstration(std::string_view) override {
+        driftAroundRoomTemperature();
+        return true;
+    }
 
     // Puts `word` into Temp as it stands, low bits included (a test of the windows' masking); the
     // next conversion replaces it.

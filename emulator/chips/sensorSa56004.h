@@ -43,6 +43,12 @@ public:
     void setLocalEighths(int eighths);
     void setRemoteEighths(int eighths);
     void setDiodeOpen(bool open);
+    // The demonstration: a warm board and a cooler diode on a cable.
+    bool startDemonstration(std::string_view) override {
+        setLocalEighths(31 * 8 + 3);
+        setRemoteEighths(24 * 8 + 5);
+        return true;
+    }
 
     // The register of a read code.
     std::uint8_t reg(std::uint8_t readCode) const { return regs_[readCode]; }

@@ -26,6 +26,10 @@ int sixteenths(std::uint16_t word) {
 }
 } // namespace
 
+std::span<const Se97Type> se97Types() {
+    return types;
+}
+
 const Se97Type* findSe97Type(std::string_view name) {
     for (const Se97Type& type : types)
         if (name == type.name)

@@ -20,6 +20,8 @@
 #include "emulator/chips/wordRegisterChip.h"
 #include "link/Clock.h"
 
+#include <span>
+
 #include <cstdint>
 #include <string_view>
 
@@ -30,6 +32,7 @@ struct Se97Type {
     std::uint8_t smbusMask; // the SMBus register's writable bits
 };
 
+std::span<const Se97Type> se97Types();
 const Se97Type* findSe97Type(std::string_view name);
 
 class Se97Chip : public WordRegisterChip {

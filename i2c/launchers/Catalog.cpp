@@ -8,7 +8,8 @@ std::span<const Family> families() {
     static const Family list[] = {
         {"memories", memoryCatalog()},
         {"expanders", expanderCatalog()},
-        {"more expanders and non-volatile registers", moreExpanderCatalog()},
+        {"flagged register and 40-bit expanders", flaggedExpanderCatalog()},
+        {"non-volatile registers", nonVolatileCatalog()},
         {"tools", toolCatalog()},
         {"LED controllers", ledCatalog()},
         {"sensors and switches", sensorCatalog()},

@@ -86,8 +86,9 @@ struct Family {
 };
 
 std::span<const Entry> expanderCatalog();
-// The Tag-driven and 40-bit expanders and the non-volatile register chips.
-std::span<const Entry> moreExpanderCatalog();
+// The flagged register expanders (PCA9502, PCA9574, PCA9575) and the 40-bit expanders.
+std::span<const Entry> flaggedExpanderCatalog();
+std::span<const Entry> nonVolatileCatalog();
 std::span<const Entry> ledCatalog();
 std::span<const Entry> sensorCatalog();
 std::span<const Entry> memoryCatalog();

@@ -101,7 +101,7 @@ std::vector<Shot> shots() {
     };
     for (Shot& shot : catalogShots())
         table.push_back(std::move(shot));
-    for (Shot& shot : agileExpanderShots())
+    for (Shot& shot : pcalExpanderShots())
         table.push_back(std::move(shot));
     return table;
 }

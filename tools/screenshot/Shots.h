@@ -30,8 +30,8 @@ struct Shot {
 std::vector<Shot> shots();
 // One shot per picture name of the catalogs, in catalog order.
 std::vector<Shot> catalogShots();
-// The pages and dialogs of the Agile I/O expander windows.
-std::vector<Shot> agileExpanderShots();
+// The pages and dialogs of the PCAL expander windows.
+std::vector<Shot> pcalExpanderShots();
 // The names of the pictures the catalogs ask for.
 QStringList catalogPictures();
 

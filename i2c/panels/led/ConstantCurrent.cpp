@@ -83,9 +83,7 @@ ConstantCurrentWindow::ConstantCurrentWindow(MainFrame* frame, const CcDesign& d
               return std::nullopt;
           return static_cast<std::uint8_t>(*value & 0xFE);
       })),
-      image_(static_cast<std::size_t>(design.imageSize), 0) {
-    for (const CcStart& start : design.start)
-        image_[start.reg] = start.value;
+      device_(RegisterMap{.registers = design.chip->registers}), image_(device_.bytes()) {
     setCaption(QString::fromUtf8(design.caption));
     build();
     buildMenu();

@@ -10,7 +10,8 @@
 // The copy always holds what the controls show: reads apply a block only on status 0, setting
 // controls with Auto Write suspended, so a read never writes back.
 
-#include "devices/RegisterIo.h"
+#include "devices/RegisterDevice.h"
+#include "devices/maps/ConstantCurrentMaps.h"
 #include "ui/frame/DeviceWindow.h"
 
 #include <QString>
@@ -66,33 +67,30 @@ struct CcBlock {
     std::uint8_t count;
 };
 
-struct CcStart {
-    std::uint8_t reg;
-    std::uint8_t value;
-};
-
 struct CcDesign {
     const char* caption;
-    int channels;
-    int imageSize;
+    const ConstantCurrentChip* chip; // the register map, with the chip's power-on values
     // The address: an edit ("C0", bit 0 cleared in every frame) or a list of the even values
     // 0x02 to 0xFA, less those from listSkipFrom to listSkipTo.
     bool addressEdit;
     std::uint8_t listSkipFrom = 0;
     std::uint8_t listSkipTo = 0;
-    // Registers.
-    std::uint8_t firstLedOut;
-    std::uint8_t grpPwm;
-    std::uint8_t grpFreq;
-    std::uint8_t firstPwm;
-    std::uint8_t firstIref;
-    std::uint8_t offset;
-    std::uint8_t firstSubAddress; // SUBADR1 to SUBADR3, then ALLCALLADR
-    std::uint8_t pwmAll;
-    std::uint8_t irefAll;
-    std::uint8_t firstErrorFlag; // 0: no error flags
-    std::uint8_t firstGradation; // 0: no gradation groups
-    std::span<const CcStart> start;
+    bool showsErrorFlags = true; // the error flags' lists and buttons, where the chip has them
+    // Registers, by the map.
+    int channels = chip->channels;
+    int imageSize = chip->registerCount();
+    std::uint8_t firstLedOut = chip->at("LEDOUT0");
+    std::uint8_t grpPwm = chip->at("GRPPWM");
+    std::uint8_t grpFreq = chip->at("GRPFREQ");
+    std::uint8_t firstPwm = chip->firstPwm;
+    std::uint8_t firstIref = chip->firstIref;
+    std::uint8_t offset = chip->at("OFFSET");
+    std::uint8_t firstSubAddress = chip->at("SUBADR1"); // SUBADR1 to SUBADR3, then ALLCALLADR
+    std::uint8_t pwmAll = chip->pwmAll;
+    std::uint8_t irefAll = chip->irefAll;
+    std::uint8_t firstErrorFlag = showsErrorFlags ? chip->firstEflag : 0; // 0: none
+    std::uint8_t firstGradation =                                         // 0: no gradation groups
+        findRegister(chip->registers, "RAMP_RATE_GRP0") ? chip->at("RAMP_RATE_GRP0") : 0;
     // MODE1 and MODE2 as written: the boxes' bits OR'ed onto this base, or (-1) each box
     // setting its bit in the copy.
     int mode1Base;
@@ -117,13 +115,14 @@ struct CcDesign {
     const char* exportTitle = nullptr;
 };
 
-class ConstantCurrentWindow : public DeviceWindow {
+class ConstantCurrentWindow : public DeviceWindow, public MappedRegisters {
     Q_OBJECT
 public:
     ConstantCurrentWindow(MainFrame* frame, const CcDesign& design);
 
     const CcDesign& design() const { return design_; }
     std::span<const std::uint8_t> RegisterImage() const { return image_; }
+    RegisterRows registerMap() const override { return device_.map().registers; }
     std::uint8_t DeviceAddress() const { return address_; }
 
     // Sets the controls of the registers from `first` on to `values` and stores them in the
@@ -178,7 +177,8 @@ private:
 
     const CcDesign& design_;
     RegisterIo io_;
-    std::vector<std::uint8_t> image_;
+    RegisterDevice device_;         // the chip's registers, from their power-on values
+    std::span<std::uint8_t> image_; // the device's values by register address
     std::uint8_t address_ = 0x02;
 
     HexByteEdit* edtAddress = nullptr;

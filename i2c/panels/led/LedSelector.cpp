@@ -70,12 +70,16 @@ const char* ledCodeText(const LedSelectorTable& chip, int code) {
     return CodeTexts[code & 3];
 }
 
+LedSelectorUnit::LedSelectorUnit(const LedSelectorTable& chip)
+    : Device(RegisterMap{.registers = chip.map->registers}),
+      LEDSelect(Device.bytes().subspan(chip.lsRegister(0), std::size_t(chip.lsCount()))) {}
+
 LedSelectorWindow::LedSelectorWindow(MainFrame* frame, const LedSelectorTable& chip,
                                      LedSelectorUnit& unit)
     : DeviceWindow(frame), chip_(chip), unit_(unit),
       io_(frame->registerIo(
           [this]() -> std::optional<std::uint8_t> { return unit_.DeviceAddress; })) {
-    unit_.LEDSelect = chip_.ledSelect;
+    unit_.Device.reset();
     setCaption(QString::fromUtf8(chip_.caption));
     build();
     FormCreate();
@@ -109,10 +113,13 @@ void LedSelectorWindow::build() {
     // The design-time state: the chip's power-on values, nothing sent.
     const bool blinker = chip_.blinker;
     for (int channel = 0; channel < 2; ++channel) {
-        trbPeriod[channel]->setValue(blinker ? 255 : 0);
-        trbDC[channel]->setValue(128);
-        showRegister(chip_.prescalerRegister(channel), blinker ? 0xFF : 0x00);
-        showRegister(chip_.pwmRegister(channel), 0x80);
+        const auto prescaler =
+            static_cast<std::uint8_t>(unit_.Device.value(chip_.prescalerRegister(channel)));
+        const auto pwm = static_cast<std::uint8_t>(unit_.Device.value(chip_.pwmRegister(channel)));
+        trbPeriod[channel]->setValue(prescaler);
+        trbDC[channel]->setValue(pwm);
+        showRegister(chip_.prescalerRegister(channel), prescaler);
+        showRegister(chip_.pwmRegister(channel), pwm);
         stcPeriod[channel]->setText(QString::fromUtf8(blinker ? "6.400 sec" : "0.007 sec"));
         stcFreq[channel]->setText(QString::fromUtf8(chip_.designFrequency));
     }
@@ -325,6 +332,7 @@ void LedSelectorWindow::periodChange(int channel, int position) {
     const auto p = static_cast<std::uint8_t>(position);
     const auto c = static_cast<std::size_t>(channel);
     const std::uint8_t reg = chip_.prescalerRegister(channel);
+    unit_.Device.setValue(reg, p);
     showRegister(reg, p);
     stcPeriod[c]->setText(fixedText(blinkPeriod(p, chip_.timeBase), 5, 3) + QStringLiteral(" sec"));
     stcFreq[c]->setText(
@@ -337,6 +345,7 @@ void LedSelectorWindow::periodChange(int channel, int position) {
 void LedSelectorWindow::dutyChange(int channel, int position) {
     const auto p = static_cast<std::uint8_t>(position);
     const std::uint8_t reg = chip_.pwmRegister(channel);
+    unit_.Device.setValue(reg, p);
     showRegister(reg, p);
     stcDC[static_cast<std::size_t>(channel)]->setText(
         fixedText(dutyCycle(p, chip_.inverseDuty), 5, 2) + QStringLiteral(" %"));
@@ -380,6 +389,8 @@ void LedSelectorWindow::btnReadClick() {
             return reply[static_cast<std::size_t>(reg ? reg : count)];
         };
         const AutoWriteBox::Suspension quiet(*btnAutoWrite);
+        for (const RegisterDef& row : chip_.map->registers)
+            unit_.Device.setValue(row.address, value(row.address));
         for (int reg = 0; reg < chip_.inputCount(); ++reg)
             showRegister(static_cast<std::uint8_t>(reg), value(reg));
         for (int channel = 0; channel < 2; ++channel) {

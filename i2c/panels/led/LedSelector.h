@@ -2,20 +2,23 @@
 // The windows of the LED dimmers and blinkers with two blink channels (prescaler and PWM
 // register each) and LED selector registers: PCA9530, PCA9531, PCA9532, PCA9533 (dimmers) and
 // PCA9550, PCA9551, PCA9552, PCA9553 (blinkers). One implementation; each chip's differences are
-// a LedSelectorTable table in its own unit, which also holds the unit's address and LED selector
-// copies (LedSelectorUnit) and the thin window class of the chip's name.
+// a LedSelectorTable table in its own unit, which also holds the unit's address and registers
+// (LedSelectorUnit) and the thin window class of the chip's name. The register map is the chip's
+// row in devices/maps/LedSelectorMaps.h, which the simulated chip reads too.
 //
 // Register numbers: inputs first (one, two on the 16-LED chips), then PSC0, PWM0, PSC1, PWM1 and
 // LS0 up. A sub-address with 0x10 added asks the chip to step its pointer after every byte; the
 // pointer wraps from the last register to register 0, which Read All relies on: it starts at
 // register 1 and gets the input register(s) last.
 
-#include "devices/RegisterIo.h"
+#include "devices/RegisterDevice.h"
+#include "devices/maps/LedSelectorMaps.h"
 #include "link/StatusTexts.h"
 #include "ui/frame/DeviceWindow.h"
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class AddressSelector;
@@ -50,16 +53,16 @@ struct LedSentinels {
 
 struct LedSelectorTable {
     const char* caption = "";
-    int leds = 4;             // 2, 4, 8 or 16
-    bool blinker = false;     // blinkers: code 0 lights the LED ("ON"), code 1 is "OFF"
-    int timeBase = 152;       // period (p + 1) / timeBase seconds
-    bool inverseDuty = false; // duty read-out 100 - p / 256 x 100
+    const LedSelectorMap* map = nullptr; // the chip's registers
+    int leds = map->leds;                // 2, 4, 8 or 16
+    bool blinker = map->blinker;         // blinkers: code 0 lights the LED ("ON"), code 1 is "OFF"
+    int timeBase = 152;                  // period (p + 1) / timeBase seconds
+    bool inverseDuty = false;            // duty read-out 100 - p / 256 x 100
     std::array<int, 2> frequencyDecimals{3, 3}; // per channel
     std::uint8_t firstAddress = 0xC0;
     int addressCount = 8;
-    int defaultItem = 0; // item FormCreate selects; -1: the window has no FormCreate
-    std::array<std::uint8_t, 4> ledSelect{}; // LS0 to LS3 when a window is created
-    const char* designFrequency = "";        // frequency texts until a period slider moves
+    int defaultItem = 0;              // item FormCreate selects; -1: the window has no FormCreate
+    const char* designFrequency = ""; // frequency texts until a period slider moves
     const char* registersCaption = "Registers (hex)";
     const char* labelPrefix = ""; // put before every register label
     LedReadout readout = LedReadout::Text;
@@ -69,31 +72,30 @@ struct LedSelectorTable {
     const char* ledSelectHint = nullptr; // nullptr: none
     LedSentinels sentinels{};
 
-    constexpr int lsCount() const { return (leds + 3) / 4; }
-    constexpr int inputCount() const { return leds == 16 ? 2 : 1; }
+    constexpr int lsCount() const { return map->lsCount(); }
+    constexpr int inputCount() const { return map->inputCount(); }
     constexpr std::uint8_t prescalerRegister(int channel) const {
-        return static_cast<std::uint8_t>(inputCount() + 2 * channel);
+        return map->prescalerRegister(channel);
     }
-    constexpr std::uint8_t pwmRegister(int channel) const {
-        return static_cast<std::uint8_t>(prescalerRegister(channel) + 1);
-    }
-    constexpr std::uint8_t lsRegister(int i) const {
-        return static_cast<std::uint8_t>(inputCount() + 4 + i);
-    }
-    constexpr int registerCount() const { return inputCount() + 4 + lsCount(); }
+    constexpr std::uint8_t pwmRegister(int channel) const { return map->pwmRegister(channel); }
+    constexpr std::uint8_t lsRegister(int i) const { return map->lsRegister(i); }
+    constexpr int registerCount() const { return map->registerCount(); }
 };
 
-// Unit-level state of a chip's window unit: the 8-bit write address and the copies of the LED
-// selector registers (the only place the window keeps them).
+// Unit-level state of a chip's window unit: the 8-bit write address and the chip's registers as
+// the window last set or read them, with the LED selectors (LS0 up) as a view of their values.
 struct LedSelectorUnit {
+    explicit LedSelectorUnit(const LedSelectorTable& chip);
+
     std::uint8_t DeviceAddress = 0;
-    std::array<std::uint8_t, 4> LEDSelect{};
+    RegisterDevice Device;
+    std::span<std::uint8_t> LEDSelect;
 };
 
 // Texts of the LED codes as the text read-out shows them.
 const char* ledCodeText(const LedSelectorTable& chip, int code);
 
-class LedSelectorWindow : public DeviceWindow {
+class LedSelectorWindow : public DeviceWindow, public MappedRegisters {
     Q_OBJECT
 public:
     static constexpr std::uint8_t AutoIncrement = 0x10;
@@ -102,6 +104,7 @@ public:
 
     const LedSelectorTable& chip() const { return chip_; }
     LedSelectorUnit& unit() const { return unit_; }
+    RegisterRows registerMap() const override { return chip_.map->registers; }
     AddressSelector* addressList() const { return cmbAddress; }
 
     // One-register write: off goes Auto Write when the status is not 0.

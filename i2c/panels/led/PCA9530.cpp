@@ -5,11 +5,10 @@ namespace kelmora {
 namespace PCA9530 {
 constexpr LedSelectorTable Chip{
     .caption = "PCA9530 2-bit LED Dimmer",
-    .leds = 2,
+    .map = findLedSelectorMap("PCA9530"),
     .firstAddress = 0xC0,
     .addressCount = 2,
     .defaultItem = 1,
-    .ledSelect = {0xF0},
     .designFrequency = "152.00 Hz",
     .registersCaption = "Registers",
     .readout = LedReadout::RowLabels,
@@ -18,7 +17,7 @@ constexpr LedSelectorTable Chip{
              .background = "#000000",
              .shortFirstNames = true},
 };
-LedSelectorUnit Unit;
+LedSelectorUnit Unit{Chip};
 } // namespace PCA9530
 
 QPointer<TfrmPCA9530> frmPCA9530;

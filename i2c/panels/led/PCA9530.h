@@ -9,7 +9,7 @@ namespace kelmora {
 
 namespace PCA9530 {
 extern const LedSelectorTable Chip;
-extern LedSelectorUnit Unit; // DeviceAddress and LEDSelect
+extern LedSelectorUnit Unit; // DeviceAddress, the registers and LEDSelect, their view
 } // namespace PCA9530
 
 class TfrmPCA9530 : public LedSelectorWindow {

@@ -5,13 +5,12 @@ namespace kelmora {
 namespace PCA9531 {
 constexpr LedSelectorTable Chip{
     .caption = "PCA9531 8-bit LED Driver / Blinker",
-    .leds = 8,
+    .map = findLedSelectorMap("PCA9531"),
     .defaultItem = -1, // the launcher selects the address
-    .ledSelect = {0x00, 0x00},
     .designFrequency = "152.000 Hz",
     .ledSelectHint = "LED Mode Selection",
 };
-LedSelectorUnit Unit;
+LedSelectorUnit Unit{Chip};
 } // namespace PCA9531
 
 QPointer<TfrmPCA9531> frmPCA9531;

@@ -5,14 +5,13 @@ namespace kelmora {
 namespace PCA9532 {
 constexpr LedSelectorTable Chip{
     .caption = "PCA9532 16-bit LED Driver / Blinker",
-    .leds = 16,
-    .ledSelect = {0x00, 0x00, 0x00, 0x00},
+    .map = findLedSelectorMap("PCA9532"),
     .designFrequency = "152.000 Hz",
     .labelPrefix = " ",
     .autoWriteHint = "Enable/disable auto write feature",
     .ledSelectHint = "Select the LED operation mode",
 };
-LedSelectorUnit Unit;
+LedSelectorUnit Unit{Chip};
 } // namespace PCA9532
 
 QPointer<TfrmPCA9532> frmPCA9532;

@@ -9,7 +9,7 @@ namespace kelmora {
 
 namespace PCA9532 {
 extern const LedSelectorTable Chip;
-extern LedSelectorUnit Unit; // DeviceAddress and LEDSelect
+extern LedSelectorUnit Unit; // DeviceAddress, the registers and LEDSelect, their view
 } // namespace PCA9532
 
 class TfrmPCA9532 : public LedSelectorWindow {

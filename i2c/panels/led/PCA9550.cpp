@@ -5,13 +5,11 @@ namespace kelmora {
 namespace PCA9550 {
 constexpr LedSelectorTable Chip{
     .caption = "PCA9550 2-bit LED Driver / Blinker",
-    .leds = 2,
-    .blinker = true,
+    .map = findLedSelectorMap("PCA9550"),
     .timeBase = 40,
     .inverseDuty = true,
     .frequencyDecimals = {3, 5},
     .addressCount = 2,
-    .ledSelect = {0xF5},
     .designFrequency = "0.15625 Hz",
     .registersCaption = "Registers",
     .addressHint = "Select device address",
@@ -20,7 +18,7 @@ constexpr LedSelectorTable Chip{
                   .writeAll = Status::HardwareNotDetected,
                   .readAll = Status::HardwareNotDetected},
 };
-LedSelectorUnit Unit;
+LedSelectorUnit Unit{Chip};
 } // namespace PCA9550
 
 QPointer<TfrmPCA9550> frmPCA9550;

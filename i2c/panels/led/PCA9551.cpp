@@ -5,16 +5,14 @@ namespace kelmora {
 namespace PCA9551 {
 constexpr LedSelectorTable Chip{
     .caption = "PCA9551 8-bit LED Driver / Blinker",
-    .leds = 8,
-    .blinker = true,
+    .map = findLedSelectorMap("PCA9551"),
     .timeBase = 40,
     .inverseDuty = true,
-    .ledSelect = {0x55, 0x55},
     .designFrequency = "0.156 Hz",
     .sentinels = {.writeByte = Status::HardwareNotDetected,
                   .writeAll = Status::HardwareNotDetected},
 };
-LedSelectorUnit Unit;
+LedSelectorUnit Unit{Chip};
 } // namespace PCA9551
 
 QPointer<TfrmPCA9551> frmPCA9551;

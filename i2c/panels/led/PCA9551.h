@@ -9,7 +9,7 @@ namespace kelmora {
 
 namespace PCA9551 {
 extern const LedSelectorTable Chip;
-extern LedSelectorUnit Unit; // DeviceAddress and LEDSelect
+extern LedSelectorUnit Unit; // DeviceAddress, the registers and LEDSelect, their view
 } // namespace PCA9551
 
 class TfrmPCA9551 : public LedSelectorWindow {

@@ -5,21 +5,19 @@ namespace kelmora {
 namespace PCA9553 {
 constexpr LedSelectorTable Chip{
     .caption = "PCA9553 4-bit LED Driver / Blinker",
-    .leds = 4,
-    .blinker = true,
+    .map = findLedSelectorMap("PCA9553"),
     .timeBase = 40,
     .inverseDuty = true,
     .frequencyDecimals = {5, 5},
     .firstAddress = 0xC4,
     .addressCount = 2,
-    .ledSelect = {0x55},
     .designFrequency = "0.15625 Hz",
     .readout = LedReadout::RowLabels,
     .rows = {.normal = "#000000", .highlight = "#0000FF"},
     .autoWriteHint = "Enable/disable auto write feature",
     .sentinels = {.writeAll = Status::HardwareNotDetected, .readAll = Status::HardwareNotDetected},
 };
-LedSelectorUnit Unit;
+LedSelectorUnit Unit{Chip};
 } // namespace PCA9553
 
 QPointer<TfrmPCA9553> frmPCA9553;

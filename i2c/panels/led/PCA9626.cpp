@@ -2,10 +2,6 @@
 
 namespace kelmora {
 
-namespace PCA9626 {
-std::array<std::uint8_t, RegisterCount> Registers{};
-} // namespace PCA9626
-
 QPointer<TfrmPCA9626> frmPCA9626;
 
 namespace {
@@ -14,8 +10,7 @@ constexpr const char* tabs[] = {"PWM 0 to 7", "PWM 8 to 15", "PWM 16 to 23", "Gr
 
 constexpr PwmDriver::Layout chip{
     .caption = "PCA9626 24-bit LED driver",
-    .channels = 24,
-    .chase = true,
+    .chip = findPwmDriverChip("PCA9626"),
     .tabbed = true,
     .tabTitles = tabs,
     .columnGap = 28,
@@ -32,6 +27,11 @@ constexpr PwmDriver::Layout chip{
 static_assert(chip.registerCount() == PCA9626::RegisterCount);
 } // namespace
 
-TfrmPCA9626::TfrmPCA9626(MainFrame* frame) : PwmDriverWindow(frame, chip, PCA9626::Registers) {}
+namespace PCA9626 {
+RegisterDevice Device = PwmDriver::registerDevice(chip);
+std::span<std::uint8_t, RegisterCount> Registers{Device.bytes().first<RegisterCount>()};
+} // namespace PCA9626
+
+TfrmPCA9626::TfrmPCA9626(MainFrame* frame) : PwmDriverWindow(frame, chip, PCA9626::Device) {}
 
 } // namespace kelmora

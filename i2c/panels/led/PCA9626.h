@@ -12,13 +12,16 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace kelmora {
 
 namespace PCA9626 {
-constexpr int RegisterCount = 39;
-// The values the controls hold, in register order (the window sends what the controls show).
-extern std::array<std::uint8_t, RegisterCount> Registers;
+constexpr int RegisterCount = findPwmDriverChip("PCA9626")->registerCount();
+// The unit's registers (the chip's map at the values the controls hold) and those values in
+// register order, a view of the device's (the window sends what the controls show).
+extern RegisterDevice Device;
+extern std::span<std::uint8_t, RegisterCount> Registers;
 } // namespace PCA9626
 
 class TfrmPCA9626 : public PwmDriverWindow {

@@ -11,15 +11,18 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace kelmora {
 
 namespace PCA9633 {
-constexpr int RegisterCount = 13;
-// The chip's 8-bit write address and the window's copies of the registers; MODE1, MODE2 and
-// LEDOUT by name.
+constexpr int RegisterCount = findPwmDriverChip("PCA9633")->registerCount();
+// The chip's 8-bit write address, the unit's registers (the chip's map at the values the window
+// holds) and their values in register order as a view of the device's; MODE1, MODE2 and LEDOUT
+// by name.
 extern std::uint8_t DeviceAddress;
-extern std::array<std::uint8_t, RegisterCount> Registers;
+extern RegisterDevice Device;
+extern std::span<std::uint8_t, RegisterCount> Registers;
 extern std::uint8_t& Mode1Register;
 extern std::uint8_t& Mode2Register;
 extern std::uint8_t& LedOutRegister;
@@ -28,8 +31,7 @@ using PwmDriver::AutoIncrementAll;
 using PwmDriver::ResetCallAddress;
 // Power-on values of registers 0x00 to 0x0C as the window shows them (MODE1 with the
 // auto-increment bits of its own transfers).
-constexpr std::array<std::uint8_t, RegisterCount> PowerOn{0x91, 0x05, 0x00, 0x00, 0x00, 0x00, 0xFF,
-                                                          0x00, 0x00, 0xE2, 0xE4, 0xE8, 0xE0};
+constexpr auto PowerOn = PwmDriver::shownPowerOn<RegisterCount>(*findPwmDriverChip("PCA9633"));
 } // namespace PCA9633
 
 class TfrmPCA9633 : public PwmDriverWindow {

@@ -10,14 +10,16 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace kelmora {
 
 namespace PCA9634 {
-constexpr int RegisterCount = 18;
-// The window's copies of the registers; MODE1, MODE2, LEDOUT0 (LEDs 0-3) and LEDOUT1 (4-7) by
-// name.
-extern std::array<std::uint8_t, RegisterCount> Registers;
+constexpr int RegisterCount = findPwmDriverChip("PCA9634")->registerCount();
+// The unit's registers (the chip's map at the values the window holds), their values in register
+// order as a view of the device's; MODE1, MODE2, LEDOUT0 (LEDs 0-3) and LEDOUT1 (4-7) by name.
+extern RegisterDevice Device;
+extern std::span<std::uint8_t, RegisterCount> Registers;
 extern std::uint8_t& Mode1Register;
 extern std::uint8_t& Mode2Register;
 extern std::uint8_t& LedOut0Register;

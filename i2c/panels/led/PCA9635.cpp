@@ -4,10 +4,6 @@
 
 namespace kelmora {
 
-namespace PCA9635 {
-std::array<std::uint8_t, RegisterCount> RegisterImage{};
-} // namespace PCA9635
-
 QPointer<TfrmPCA9635> frmPCA9635;
 
 namespace {
@@ -24,7 +20,7 @@ constexpr PwmDriver::ModeCaption captions[] = {
 
 constexpr PwmDriver::Layout chip{
     .caption = "PCA9622/9635 Sixteen-bit LED drivers",
-    .channels = 16,
+    .chip = findPwmDriverChip("PCA9635"),
     .tabbed = true,
     .tabTitles = tabs,
     .columnGap = 20,
@@ -40,6 +36,11 @@ constexpr PwmDriver::Layout chip{
 static_assert(chip.registerCount() == PCA9635::RegisterCount);
 } // namespace
 
-TfrmPCA9635::TfrmPCA9635(MainFrame* frame) : PwmDriverWindow(frame, chip, PCA9635::RegisterImage) {}
+namespace PCA9635 {
+RegisterDevice Device = PwmDriver::registerDevice(chip);
+std::span<std::uint8_t, RegisterCount> RegisterImage{Device.bytes().first<RegisterCount>()};
+} // namespace PCA9635
+
+TfrmPCA9635::TfrmPCA9635(MainFrame* frame) : PwmDriverWindow(frame, chip, PCA9635::Device) {}
 
 } // namespace kelmora

@@ -11,13 +11,16 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace kelmora {
 
 namespace PCA9635 {
-constexpr int RegisterCount = 28;
-// The window's copy of all 28 registers in register order.
-extern std::array<std::uint8_t, RegisterCount> RegisterImage;
+constexpr int RegisterCount = findPwmDriverChip("PCA9635")->registerCount();
+// The unit's registers (the chip's map at the values the window holds) and all 28 of them in
+// register order, a view of the device's values.
+extern RegisterDevice Device;
+extern std::span<std::uint8_t, RegisterCount> RegisterImage;
 } // namespace PCA9635
 
 class TfrmPCA9635 : public PwmDriverWindow {

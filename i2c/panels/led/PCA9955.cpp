@@ -7,8 +7,6 @@ namespace kelmora {
 QPointer<TfrmPCA9955> frmPCA9955;
 
 namespace {
-constexpr CcStart start[] = {{0x00, 0x89}, {0x01, 0x05}, {0x08, 0xFF}, {0x3A, 0x08},
-                             {0x3B, 0xEC}, {0x3C, 0xEC}, {0x3D, 0xEC}, {0x3E, 0xE0}};
 constexpr CcModeBox boxes[] = {
     {"chbSleep", 0x00, 0x10, "Normal mode", "Low power mode. Oscillator off.", "Normal mode"},
     cc::Sub(1),
@@ -34,21 +32,9 @@ constexpr CcPageSpec pages[] = {
 
 const CcDesign Pca9955Design{
     .caption = "PCA9955 Sixteen-bit Constant Current LED drivers",
-    .channels = 16,
-    .imageSize = 0x46,
+    .chip = findConstantCurrentChip("PCA9955"),
     .addressEdit = true,
-    .firstLedOut = 0x02,
-    .grpPwm = 0x08,
-    .grpFreq = 0x09,
-    .firstPwm = 0x0A,
-    .firstIref = 0x22,
-    .offset = 0x3A,
-    .firstSubAddress = 0x3B,
-    .pwmAll = 0x42,
-    .irefAll = 0x43,
-    .firstErrorFlag = 0,
-    .firstGradation = 0,
-    .start = start,
+    .showsErrorFlags = false,
     .mode1Base = -1,
     .mode2Base = -1,
     .modeBoxes = boxes,

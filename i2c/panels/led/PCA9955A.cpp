@@ -7,11 +7,6 @@ namespace kelmora {
 QPointer<TfrmPCA9955A> frmPCA9955A;
 
 namespace {
-constexpr CcStart start[] = {
-    {0x00, 0x89}, {0x01, 0x01}, {0x02, 0xAA}, {0x03, 0xAA}, {0x04, 0xAA},
-    {0x05, 0xAA}, {0x06, 0xFF}, {0x3B, 0x55}, {0x3C, 0xAA}, {0x3D, 0xFF},
-    {0x3F, 0x08}, {0x40, 0xEC}, {0x41, 0xEC}, {0x42, 0xEC}, {0x43, 0xE0},
-};
 constexpr CcModeBox boxes[] = {
     {"chbSleep", 0x00, 0x10, "Normal mode", "Low power mode. Oscillator off.", "Normal mode",
      "<FONT color=\"#FF0000\">Low power mode (oscillator off)</FONT>",
@@ -56,23 +51,10 @@ constexpr int errorLists[] = {16};
 
 const CcDesign Pca9955aDesign{
     .caption = "PCA9955A  16-channel Fm+ I2C-bus 57 mA/20 V constant current LED driver",
-    .channels = 16,
-    .imageSize = 0x4A,
+    .chip = findConstantCurrentChip("PCA9955A"),
     .addressEdit = false,
     .listSkipFrom = 0xD0,
     .listSkipTo = 0xDE,
-    .firstLedOut = 0x02,
-    .grpPwm = 0x06,
-    .grpFreq = 0x07,
-    .firstPwm = 0x08,
-    .firstIref = 0x18,
-    .offset = 0x3F,
-    .firstSubAddress = 0x40,
-    .pwmAll = 0x44,
-    .irefAll = 0x45,
-    .firstErrorFlag = 0x46,
-    .firstGradation = 0x28,
-    .start = start,
     .mode1Base = -1,
     .mode2Base = -1,
     .modeBoxes = boxes,

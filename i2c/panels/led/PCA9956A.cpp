@@ -7,11 +7,6 @@ namespace kelmora {
 QPointer<TfrmPCA9956A> frmPCA9956A;
 
 namespace {
-constexpr CcStart start[] = {
-    {0x00, 0x89}, {0x01, 0x05}, {0x02, 0xAA}, {0x03, 0xAA}, {0x04, 0xAA},
-    {0x05, 0xAA}, {0x06, 0xAA}, {0x07, 0xAA}, {0x08, 0xFF}, {0x3A, 0x08},
-    {0x3B, 0xEE}, {0x3C, 0xEE}, {0x3D, 0xEE}, {0x3E, 0xE0},
-};
 constexpr const char* sleepOn = "<FONT color=\"#FF0000\">Sleep enabled (oscillator off).</FONT>";
 constexpr const char* sleepOff = "<FONT color=\"#008000\">Normal mode. Oscillator on.</FONT>";
 constexpr CcModeBox boxes[] = {
@@ -52,21 +47,8 @@ constexpr int errorLists[] = {12, 12};
 
 const CcDesign Pca9956aDesign{
     .caption = "PCA9956A  24-bit 57 mA/20 V constant current LED driver",
-    .channels = 24,
-    .imageSize = 0x47,
+    .chip = findConstantCurrentChip("PCA9956A"),
     .addressEdit = false,
-    .firstLedOut = 0x02,
-    .grpPwm = 0x08,
-    .grpFreq = 0x09,
-    .firstPwm = 0x0A,
-    .firstIref = 0x22,
-    .offset = 0x3A,
-    .firstSubAddress = 0x3B,
-    .pwmAll = 0x3F,
-    .irefAll = 0x40,
-    .firstErrorFlag = 0x41,
-    .firstGradation = 0,
-    .start = start,
     .mode1Base = 0x80,
     .mode2Base = 0x05,
     .modeBoxes = boxes,

@@ -27,6 +27,7 @@ namespace kelmora {
 using namespace PwmDriver;
 
 namespace {
+constexpr std::size_t Pca963xRegisters = 0x27; // the most a chip of the family has
 constexpr int Mode1 = 0x00;
 constexpr int Mode2 = 0x01;
 constexpr int FirstPwm = 0x02;
@@ -90,28 +91,37 @@ template <class T> T* named(T* widget, const QString& name) {
 }
 } // namespace
 
-std::vector<std::uint8_t> PwmDriver::startValues(const Layout& layout) {
-    std::vector<std::uint8_t> values(static_cast<std::size_t>(layout.registerCount()), 0x00);
-    values[Mode1] = 0x91;
-    values[Mode2] = 0x05;
-    values[static_cast<std::size_t>(layout.groupPwm())] = 0xFF;
-    const std::uint8_t subAddresses[] = {0xE2, 0xE4, 0xE8, 0xE0};
-    for (int n = 0; n < 4; ++n)
-        values[static_cast<std::size_t>(layout.firstSubAddress() + n)] = subAddresses[n];
-    return values;
+RegisterDevice PwmDriver::registerDevice(const Layout& layout) {
+    return RegisterDevice(RegisterMap{.registers = layout.chip->registers});
 }
 
-PwmDriverWindow::PwmDriverWindow(MainFrame* frame, const Layout& layout,
-                                 std::span<std::uint8_t> image, std::uint8_t* deviceAddress)
+std::vector<std::uint8_t> PwmDriver::startValues(const Layout& layout) {
+    const auto values = shownPowerOn<Pca963xRegisters>(*layout.chip);
+    return {values.begin(), values.begin() + layout.registerCount()};
+}
+
+namespace {
+RegisterIo& bound(RegisterDevice& device, RegisterIo io) {
+    device.bind(std::move(io));
+    return device.io();
+}
+} // namespace
+
+PwmDriverWindow::PwmDriverWindow(MainFrame* frame, const Layout& layout, RegisterDevice& device,
+                                 std::uint8_t* deviceAddress)
     : DeviceWindow(frame, Options{.hexKeyFilter = true, .openMaximized = true}), layout_(layout),
-      image_(image), deviceAddress_(deviceAddress),
-      io_(frame->registerIo([this] { return address(); })) {
+      device_(device), image_(device.bytes()), deviceAddress_(deviceAddress),
+      io_(bound(device, frame->registerIo([this] { return address(); }))) {
     setCaption(QString::fromUtf8(layout.caption));
     const std::vector<std::uint8_t> start = startValues(layout_);
     std::copy(start.begin(), start.end(), image_.begin());
     build();
     if (layout_.exportTitle)
         addLedFileMenu(*this, [this] { mnuExportClick(); });
+}
+
+PwmDriverWindow::~PwmDriverWindow() {
+    device_.unbind();
 }
 
 // ---- Layout ---------------------------------------------------------------------------------
@@ -447,10 +457,10 @@ TAdapterStatus PwmDriverWindow::writeRegister(int reg, std::uint8_t value) {
     return io_.write(static_cast<std::uint8_t>(reg), bytes, Status::HardwareNotDetected);
 }
 
-void PwmDriverWindow::autoWrite(int reg, std::uint8_t value, bool stop) {
+void PwmDriverWindow::autoWrite(int reg, bool stop) {
     if (!chbAutoWrite->isOn())
         return;
-    if (io_.failedOnBus(writeRegister(reg, value)) && stop)
+    if (io_.failedOnBus(device_.write(static_cast<std::uint8_t>(reg))) && stop)
         ResetAutoWrite();
 }
 
@@ -473,13 +483,13 @@ void PwmDriverWindow::modeBoxClick(int box) {
         showMode(box, checked, Moment::Click);
     }
     showGroupCaptions();
-    autoWrite(mode.reg, copy, stops(StopOnMode));
+    autoWrite(mode.reg, stops(StopOnMode));
 }
 
 void PwmDriverWindow::cmbOUTNEChange(int index) {
     image_[Mode2] = static_cast<std::uint8_t>(index | (image_[Mode2] & 0xFC));
     showGroupCaptions();
-    autoWrite(Mode2, image_[Mode2], stops(StopOnMode));
+    autoWrite(Mode2, stops(StopOnMode));
 }
 
 void PwmDriverWindow::trbDCChange(int channel) {
@@ -502,7 +512,7 @@ void PwmDriverWindow::sliderChange(int index, int position) {
     const bool stop = index < layout_.channels
                           ? stops(StopOnChannel) && index >= layout_.firstChannelThatStops
                           : stops(StopOnGroup);
-    autoWrite(reg, p, stop);
+    autoWrite(reg, stop);
 }
 
 std::uint8_t PwmDriverWindow::ledOutValue(int k) const {
@@ -519,17 +529,17 @@ void PwmDriverWindow::cmbLEDChange(int list) {
     const int reg = layout_.firstLedOut() + k;
     image_[std::size_t(reg)] = value;
     showGroupCaptions();
-    autoWrite(reg, value, stops(StopOnLedOut));
+    autoWrite(reg, stops(StopOnLedOut));
 }
 
 void PwmDriverWindow::edtSUBADRChange(int reg, std::uint32_t value) {
     image_[std::size_t(reg)] = static_cast<std::uint8_t>(value);
-    autoWrite(reg, static_cast<std::uint8_t>(value), stops(StopOnSubAddress));
+    autoWrite(reg, stops(StopOnSubAddress));
 }
 
 void PwmDriverWindow::spnChaseChange(int value) {
     image_[std::size_t(layout_.chaseRegister())] = static_cast<std::uint8_t>(value);
-    autoWrite(layout_.chaseRegister(), static_cast<std::uint8_t>(value), stops(StopOnChase));
+    autoWrite(layout_.chaseRegister(), stops(StopOnChase));
 }
 
 void PwmDriverWindow::btnSendChaseClick() {

@@ -6,11 +6,14 @@
 // change under Auto Write, Write All and Read All of the whole set with the auto-increment flag
 // (0x80), the software reset call, and the register export where the window has a File menu.
 //
-// The chips differ only in the row of PwmDriverLayout: the number of channels (and so the
-// register map), how the window lays them out, the texts, which failed writes switch Auto Write
-// off and whether Read All applies a whole reply whatever its status.
+// The chips differ only in the row of PwmDriverLayout: the chip whose register map the window
+// shows (its row in devices/maps/PwmDriverMaps.h, which the simulated chip reads too), how the
+// window lays the registers out, the texts, which failed writes switch Auto Write off and whether
+// Read All applies a whole reply whatever its status. The values live in the unit's
+// RegisterDevice; the unit's register array is a view of it.
 
-#include "devices/RegisterIo.h"
+#include "devices/RegisterDevice.h"
+#include "devices/maps/PwmDriverMaps.h"
 #include "ui/frame/DeviceWindow.h"
 
 #include <QString>
@@ -60,8 +63,9 @@ struct ModeCaption {
 
 struct Layout {
     const char* caption;
-    int channels;
-    bool chase = false; // a CHASE register after GRPFREQ (spnChase, btnSendChase)
+    const PwmDriverChip* chip; // the register map
+    int channels = chip->channels;
+    bool chase = chip->chase; // a CHASE register after GRPFREQ (spnChase, btnSendChase)
     // Channels on tabs of eight, then a group tab and an LEDOUT tab (pagRegisters); otherwise
     // the groups "PWM Registers", "Group Registers" and "LED Driver Outputs".
     bool tabbed = false;
@@ -81,29 +85,42 @@ struct Layout {
     std::span<const ModeCaption> captions{};
     const char* exportTitle = nullptr; // the File menu's export; none without
 
-    constexpr int groupPwm() const { return 2 + channels; }
-    constexpr int groupFreq() const { return groupPwm() + 1; }
-    constexpr int chaseRegister() const { return chase ? groupFreq() + 1 : -1; }
-    constexpr int firstLedOut() const { return groupFreq() + 1 + (chase ? 1 : 0); }
-    constexpr int firstSubAddress() const { return firstLedOut() + channels / 4; }
-    constexpr int registerCount() const { return firstSubAddress() + 4; }
+    constexpr int groupPwm() const { return at("GRPPWM"); }
+    constexpr int groupFreq() const { return at("GRPFREQ"); }
+    constexpr int chaseRegister() const { return at("CHASE"); } // -1: none
+    constexpr int firstLedOut() const { return at("LEDOUT0"); }
+    constexpr int firstSubAddress() const { return at("SUBADR1"); }
+    constexpr int registerCount() const { return addressSpan(chip->registers); }
+    constexpr int at(std::string_view reg) const { return registerAddress(chip->registers, reg); }
 };
 
+// The unit's registers of a window of `layout`: the chip's map at its power-on values.
+RegisterDevice registerDevice(const Layout& layout);
 // The registers as the chips come out of power-on or the reset call, as the window shows them
-// (MODE1 with the auto-increment flag of its own transfers); CHASE 0.
+// (MODE1 with the auto-increment flag of its own transfers).
+template <std::size_t Count>
+constexpr std::array<std::uint8_t, Count> shownPowerOn(const PwmDriverChip& chip) {
+    std::array<std::uint8_t, Count> values{};
+    for (const RegisterDef& row : chip.registers)
+        values[row.address] = static_cast<std::uint8_t>(row.reset);
+    values[0] |= AutoIncrementAll; // MODE1
+    return values;
+}
 std::vector<std::uint8_t> startValues(const Layout& layout);
 } // namespace PwmDriver
 
-class PwmDriverWindow : public DeviceWindow {
+class PwmDriverWindow : public DeviceWindow, public MappedRegisters {
     Q_OBJECT
 public:
-    // `image` is the window's copy of the chip's registers (layout.registerCount() bytes).
-    // `deviceAddress` is the unit's address variable the window talks to; nullptr: the address
-    // edit is read at every transfer.
-    PwmDriverWindow(MainFrame* frame, const PwmDriver::Layout& layout,
-                    std::span<std::uint8_t> image, std::uint8_t* deviceAddress = nullptr);
+    // `device` holds the unit's registers (made by PwmDriver::registerDevice(layout)); the
+    // window transfers through it while open. `deviceAddress` is the unit's address variable the
+    // window talks to; nullptr: the address edit is read at every transfer.
+    PwmDriverWindow(MainFrame* frame, const PwmDriver::Layout& layout, RegisterDevice& device,
+                    std::uint8_t* deviceAddress = nullptr);
+    ~PwmDriverWindow() override;
 
     const PwmDriver::Layout& layout() const { return layout_; }
+    RegisterRows registerMap() const override { return device_.map().registers; }
 
     // The launchers' settings: the caption, the OUTNE and OUTDRV controls, the address edit.
     void setOutputControlsShown(bool shown);
@@ -145,8 +162,9 @@ private:
 
     std::optional<std::uint8_t> address();
     bool stops(unsigned kind) const { return (layout_.autoWriteStops & kind) != 0; }
-    // Writes one register under Auto Write; a failure switches Auto Write off where `stop`.
-    void autoWrite(int reg, std::uint8_t value, bool stop);
+    // Writes the held value of one register under Auto Write; a failure switches Auto Write off
+    // where `stop`.
+    void autoWrite(int reg, bool stop);
     TAdapterStatus writeRegister(int reg, std::uint8_t value);
     std::uint8_t composeMode(int reg) const;
     // LEDOUTk from the lists of LEDs 4k to 4k + 3.
@@ -157,9 +175,10 @@ private:
     void applyRegisters(std::span<const std::uint8_t> registers, PwmDriver::Moment moment);
 
     const PwmDriver::Layout& layout_;
-    std::span<std::uint8_t> image_;
+    RegisterDevice& device_;
+    std::span<std::uint8_t> image_; // the device's values by register address
     std::uint8_t* deviceAddress_;
-    RegisterIo io_;
+    RegisterIo& io_; // the device's
 
     HexByteEdit* edtAddress = nullptr;
     AutoWriteBox* chbAutoWrite = nullptr;

@@ -21,7 +21,10 @@
 #include <QSlider>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
+#include <span>
+#include <vector>
 
 using namespace kelmora;
 
@@ -250,7 +253,8 @@ void LedSelectorTest::readsThatFailChangeNothing() {
             rig.chip->setReg(reg, 0x33);
     const QStringList registers = rig.registers();
     const QList<int> positions = rig.positions();
-    const auto select = rig.window->unit().LEDSelect;
+    const std::span<const std::uint8_t> held = rig.window->unit().LEDSelect;
+    const std::vector<std::uint8_t> select(held.begin(), held.end());
 
     for (const auto& [button, status] :
          {std::pair{"btnReadAll", readAllStatus}, std::pair{"btnReadInput", readInputStatus}}) {
@@ -261,7 +265,7 @@ void LedSelectorTest::readsThatFailChangeNothing() {
         QCOMPARE(rig.sim.status(), statusText(static_cast<TAdapterStatus>(status)));
         QCOMPARE(rig.registers(), registers);
         QCOMPARE(rig.positions(), positions);
-        QVERIFY(rig.window->unit().LEDSelect == select);
+        QVERIFY(std::ranges::equal(rig.window->unit().LEDSelect, select));
         QVERIFY(rig.autoWrite()->isChecked());
     }
 }

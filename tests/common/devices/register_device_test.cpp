@@ -99,6 +99,46 @@ TEST_F(RegisterDeviceTest, HoldsResetValuesMaskedToTheirWidth) {
     EXPECT_EQ(log(), Lines{});
 }
 
+// The bytes a window's register array views: each register's bytes at its addresses in bus
+// order, what a read brings landing there, and what is written into them sent as it is.
+TEST_F(RegisterDeviceTest, BytesAreTheValuesAtTheirAddressesInBusOrder) {
+    RegisterDevice mixed = device(mixedMap, 0xA0);
+    EXPECT_EQ(std::vector<std::uint8_t>(mixed.bytes().begin(), mixed.bytes().end()),
+              (std::vector<std::uint8_t>{0x11, 0x00, 0x12, 0x34, 0x5A, 0xEE, 0, 0, 0, 0, 0}));
+    RegisterDevice pairs = device(expanderMap, 0x40);
+    EXPECT_EQ(std::vector<std::uint8_t>(pairs.bytes().begin(), pairs.bytes().end()),
+              (std::vector<std::uint8_t>{0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF}));
+    pairs.bytes()[4] = 0x34; // polarity, low byte
+    pairs.bytes()[5] = 0x12;
+    EXPECT_EQ(pairs.value(0x04), 0x1234u);
+    EXPECT_EQ(pairs.write(0x04), Status::Success);
+    expander->setReg(0, 0x5A);
+    EXPECT_EQ(pairs.read(0x00), Status::Success);
+    EXPECT_EQ(log(), (Lines{"OUT 8 01 00 00 03 40 04 34 12", "IN 1 00",
+                            "OUT 9 01 40 00 01 00 02 40 41 00", "IN 3 00 5A 00"}));
+    EXPECT_EQ(pairs.bytes()[0], 0x5A);
+    EXPECT_EQ(expander->reg(5), 0x12);
+}
+
+// A unit's device made before its window holds values and sends nothing until a window binds
+// its link, and nothing again once that window unbinds it.
+TEST_F(RegisterDeviceTest, SendsOnlyWhileBound) {
+    RegisterDevice dev(mixedMap);
+    dev.setValue(0x00, 0x42);
+    EXPECT_EQ(dev.write(0x00), Status::HardwareNotDetected);
+    EXPECT_EQ(dev.readAll(), Status::HardwareNotDetected);
+    EXPECT_EQ(log(), Lines{});
+    dev.bind(RegisterIo(
+        link, [this](TAdapterStatus status) { shown.push_back(status); },
+        [] { return std::optional<std::uint8_t>(0xA0); }));
+    EXPECT_EQ(dev.write(0x00), Status::Success);
+    EXPECT_EQ(log(), (Lines{"OUT 7 01 00 00 02 A0 00 42", "IN 1 00"}));
+    dev.unbind();
+    EXPECT_EQ(dev.write(0x00), Status::HardwareNotDetected);
+    EXPECT_EQ(log(), Lines{});
+    EXPECT_EQ(dev.value(0x00), 0x42u);
+}
+
 TEST_F(RegisterDeviceTest, ReadAllReadsEachRunOfReadableRegistersInOneFrame) {
     RegisterDevice dev = device(mixedMap, 0xA0);
     std::vector<std::string_view> applied;

@@ -1,4 +1,8 @@
-#include "emulator/chips/moreExpanders.h"
+#include "emulator/chips/flaggedExpanders.h"
+
+#include <algorithm>
+#include <iterator>
+#include <stdexcept>
 
 namespace {
 using enum RegisterAccess;
@@ -103,40 +107,27 @@ constexpr PortRegisters pca9502Ports{
 constexpr PortRegisters bankPorts{
     .ports = 5, .input = 0x00, .output = 0x08, .polarity = 0x10, .config = 0x18};
 
-FlaggedExpander::Extras extrasOf(std::string_view name) {
-    if (name == "PCA9574")
-        return {.ports = pca9574Ports, .resetCall = true};
-    if (name == "PCA9575")
-        return {.ports = pca9575Ports, .resetCall = true};
-    if (name == "PCA9502")
-        return {.ports = pca9502Ports};
-    if (name == "PCA9698")
-        return {.ports = bankPorts,
-                .deviceId = Id{0x00, 0x0A, 0x40},
-                .generalCallReset = true,
-                .alert = true};
-    return {.ports = bankPorts, .generalCallReset = true}; // PCA9505, PCA9506
-}
+// What each flagged expander adds to its register table.
+struct FlaggedModel {
+    std::string_view name;
+    FlaggedExpander::Extras extras;
+};
+constexpr FlaggedModel flaggedModels[] = {
+    {"PCA9574", {.ports = pca9574Ports, .resetCall = true}},
+    {"PCA9575", {.ports = pca9575Ports, .resetCall = true}},
+    {"PCA9502", {.ports = pca9502Ports}},
+    {"PCA9698",
+     {.ports = bankPorts,
+      .deviceId = Id{0x00, 0x0A, 0x40},
+      .generalCallReset = true,
+      .alert = true}},
+    {"PCA9505", {.ports = bankPorts, .generalCallReset = true}},
+    {"PCA9506", {.ports = bankPorts, .generalCallReset = true}},
+};
 
 constexpr std::uint8_t ModeRegister = 0x2A;
 constexpr std::uint8_t ModeSmbAlert = 0x10;
 
-constexpr NonVolatileType nonVolatileTypes[] = {
-    {.name = "PCA8550", .bytes = 1, .dataMask = 0x1F, .plain = true},
-    {.name = "PCA9559", .bytes = 1, .dataMask = 0x3F, .plain = true, .writeProtect = true},
-    {.name = "PCA9560",
-     .bytes = 2,
-     .dataMask = 0x3F,
-     .writeProtect = true,
-     .firstMode = 0xF8,
-     .muxMask = 0x1F},
-    {.name = "PCA9561",
-     .bytes = 4,
-     .dataMask = 0x3F,
-     .writeProtect = true,
-     .firstMode = 0xF0,
-     .muxMask = 0x3F},
-};
 } // namespace
 
 // ---- flagged expanders
@@ -229,136 +220,22 @@ bool FlaggedExpander::answersAlert() const {
     return extras_.alert && (reg(ModeRegister) & ModeSmbAlert);
 }
 
-// ---- non-volatile registers
-
-NonVolatileChip::NonVolatileChip(const NonVolatileType& type) : type_(type) {
-    mode_ = type.firstMode;
-    mux_ = type.muxMask;
-}
-
-bool NonVolatileChip::start(std::uint8_t, bool read) {
-    expectPointer_ = !read && !type_.plain;
-    return true;
-}
-
-bool NonVolatileChip::write(std::uint8_t byte) {
-    if (type_.plain) {
-        if (wp_)
-            return false;
-        eeprom_[0] = byte & type_.dataMask;
-        return true;
-    }
-    if (expectPointer_) {
-        expectPointer_ = false;
-        if (byte < type_.bytes || byte == MuxRegister) {
-            pointer_ = byte;
-            if (byte == MuxRegister && type_.firstMode <= MuxRegister)
-                mode_ = byte;
-            return true;
-        }
-        if (byte >= type_.firstMode) {
-            mode_ = byte;
-            return true;
-        }
-        return false;
-    }
-    if (pointer_ >= type_.bytes || wp_)
-        return false;
-    eeprom_[pointer_] = byte & type_.dataMask;
-    pointer_ = static_cast<std::uint8_t>((pointer_ + 1) % type_.bytes);
-    return true;
-}
-
-std::uint8_t NonVolatileChip::read() {
-    if (type_.plain)
-        return eeprom_[0];
-    if (pointer_ == MuxRegister)
-        return mux_;
-    const std::uint8_t value = eeprom_[pointer_];
-    pointer_ = static_cast<std::uint8_t>((pointer_ + 1) % type_.bytes);
-    return value;
-}
-
-void NonVolatileChip::stop() {}
-
-std::optional<unsigned> NonVolatileChip::muxBit(std::string_view name) const {
-    // "MUX_IN_A" is bit 0.
-    if (!type_.muxMask || name.size() != 8 || !name.starts_with("MUX_IN_"))
-        return std::nullopt;
-    const auto bit = static_cast<unsigned>(name[7] - 'A');
-    if (bit > 7 || !((type_.muxMask >> bit) & 1))
-        return std::nullopt;
-    return bit;
-}
-
-bool NonVolatileChip::setPin(std::string_view name, bool level) {
-    if (type_.writeProtect && name == "WP") {
-        wp_ = level;
-        return true;
-    }
-    const auto bit = muxBit(name);
-    if (!bit)
-        return false;
-    const auto mask = static_cast<std::uint8_t>(1u << *bit);
-    mux_ = static_cast<std::uint8_t>(level ? (mux_ | mask) : (mux_ & ~mask));
-    return true;
-}
-
-std::optional<bool> NonVolatileChip::pin(std::string_view name) const {
-    if (type_.writeProtect && name == "WP")
-        return wp_;
-    const auto bit = muxBit(name);
-    if (!bit)
-        return std::nullopt;
-    return (mux_ >> *bit) & 1;
-}
-
-// ---- alert response
-
-bool AlertResponder::start(std::uint8_t, bool read) {
-    if (!read)
-        return false;
-    for (unsigned a = 0; a < 128; ++a)
-        if (auto* chip =
-                dynamic_cast<FlaggedExpander*>(bus_.deviceAt(static_cast<std::uint8_t>(a))))
-            if (chip->answersAlert()) {
-                answer_ = static_cast<std::uint8_t>(a << 1);
-                return true;
-            }
-    return false;
-}
-
-std::uint8_t AlertResponder::read() {
-    return answer_;
-}
-
-void addAlertResponder(I2cBus& bus) {
-    if (bus.deviceAt(AlertResponder::Address))
-        return;
-    for (unsigned a = 0; a < 128; ++a)
-        if (dynamic_cast<FlaggedExpander*>(bus.deviceAt(static_cast<std::uint8_t>(a)))) {
-            bus.add(AlertResponder::Address, std::make_unique<AlertResponder>(bus));
-            return;
-        }
-}
-
 // ---- models by name
 
-std::unique_ptr<I2cDevice> makeMoreExpander(std::string_view name) {
-    for (const RegisterChipType& type : flaggedTypes)
-        if (type.name == name)
-            return std::make_unique<FlaggedExpander>(type, extrasOf(name));
-    for (const NonVolatileType& type : nonVolatileTypes)
-        if (type.name == name)
-            return std::make_unique<NonVolatileChip>(type);
-    return nullptr;
-}
-
-std::vector<std::string> moreExpanderNames() {
-    std::vector<std::string> names;
-    for (const RegisterChipType& type : flaggedTypes)
-        names.emplace_back(type.name);
-    for (const NonVolatileType& type : nonVolatileTypes)
-        names.emplace_back(type.name);
-    return names;
+// The rows of the register tables and of the extras meet by name.
+const ChipModelTable& flaggedExpanderModels() {
+    static const ChipModelTable table = [] {
+        ChipModelTable rows;
+        for (const RegisterChipType& type : flaggedTypes) {
+            const auto* model = std::ranges::find(flaggedModels, type.name, &FlaggedModel::name);
+            if (model == std::end(flaggedModels))
+                throw std::logic_error("no extras for flagged expander " + std::string(type.name));
+            rows.push_back({std::string(type.name), [&type, model](Clock&) {
+                                return std::unique_ptr<I2cDevice>(
+                                    std::make_unique<FlaggedExpander>(type, model->extras));
+                            }});
+        }
+        return rows;
+    }();
+    return table;
 }

@@ -3,7 +3,7 @@
 // where Read All and Write All stop, the two-bit conversions, the Device ID labels, the help
 // topics, and every button once against the chips.
 
-#include "AgileRig.h"
+#include "PcalExpanderRig.h"
 
 #include "panels/expanders/DeviceIdGroup.h"
 #include "panels/expanders/RegisterHelp.h"
@@ -22,7 +22,7 @@ using namespace kelmora;
 namespace {
 struct FrameCase {
     const char* name;
-    std::function<void(AgileRig&)> act;
+    std::function<void(PcalExpanderRig&)> act;
     QStringList frames;
 };
 
@@ -37,7 +37,7 @@ const std::vector<FrameCase>& frameCases() {
     static const std::vector<FrameCase> cases{
         // PCAL9538A
         {"PCAL9538A Read All at open addresses E0",
-         [](AgileRig& r) {
+         [](PcalExpanderRig& r) {
              auto* w = r.open<TfrmPCAL9538A>();
              click(w, "btnReadAll");
              QVERIFY(autoWriteOf(w)->isOn());
@@ -45,7 +45,7 @@ const std::vector<FrameCase>& frameCases() {
          reads("01 40 00 01 00 01 E0 E1",
                {"00", "01", "02", "03", "40", "41", "42", "43", "44", "45", "46", "4F"})},
         {"PCAL9538A 5 typed, then left",
-         [](AgileRig& r) {
+         [](PcalExpanderRig& r) {
              auto* w = r.open<TfrmPCAL9538A>();
              type(w, "edtOutput", "5");
              QCOMPARE(r.frames().size(), std::size_t(0));
@@ -58,14 +58,14 @@ const std::vector<FrameCase>& frameCases() {
          },
          {"01 00 00 02 E0 01 05"}},
         {"PCAL9538A 0.50 chosen in cmbCC1 writes both drive registers",
-         [](AgileRig& r) {
+         [](PcalExpanderRig& r) {
              auto* w = r.open<TfrmPCAL9538A>();
              choose(w, "cmbCC1", 1);
              QCOMPARE(text(w, "edtCC0"), QStringLiteral("F7"));
          },
          {"01 00 00 02 E0 40 F7", "01 00 00 02 E0 41 FF"}},
         {"PCAL9538A 03 typed into edt4F",
-         [](AgileRig& r) {
+         [](PcalExpanderRig& r) {
              auto* w = r.open<TfrmPCAL9538A>();
              type(w, "edt4F", "03");
              QVERIFY(ticked(w, "chbODEN0"));
@@ -73,7 +73,7 @@ const std::vector<FrameCase>& frameCases() {
          },
          {"01 00 00 02 E0 4F 03"}},
         {"PCAL9538A 0xE4 picked",
-         [](AgileRig& r) {
+         [](PcalExpanderRig& r) {
              auto* w = r.open<TfrmPCAL9538A>();
              choose(w, "cmbAddress", 2);
              QCOMPARE(int(Pcal9538a::DeviceAddress), 0xE4);
@@ -81,19 +81,19 @@ const std::vector<FrameCase>& frameCases() {
          },
          {"01 40 00 01 00 01 E4 E5 02"}},
         {"PCAL9538A Write All",
-         [](AgileRig& r) { click(r.open<TfrmPCAL9538A>(), "btnWriteAll"); },
+         [](PcalExpanderRig& r) { click(r.open<TfrmPCAL9538A>(), "btnWriteAll"); },
          {"01 00 00 02 E0 01 FF", "01 00 00 02 E0 02 00", "01 00 00 02 E0 03 FF",
           "01 00 00 02 E0 40 FF", "01 00 00 02 E0 41 FF", "01 00 00 02 E0 42 00",
           "01 00 00 02 E0 43 00", "01 00 00 02 E0 44 FF", "01 00 00 02 E0 45 FF",
           "01 00 00 02 E0 4F 00"}},
         // PCAL9555A
         {"PCAL9555A Read All at open addresses 40",
-         [](AgileRig& r) { click(r.open<TfrmPCAL9555A>(), "btnReadAll"); },
+         [](PcalExpanderRig& r) { click(r.open<TfrmPCAL9555A>(), "btnReadAll"); },
          reads("01 40 00 01 00 02 40 41",
                {"00", "02", "04", "06", "40", "42", "44", "46", "48", "4A", "4C"}) +
              QStringList{"01 40 00 01 00 01 40 41 4F"}},
         {"PCAL9555A output pair 12 34",
-         [](AgileRig& r) {
+         [](PcalExpanderRig& r) {
              auto* w = r.open<TfrmPCAL9555A>();
              autoWriteOf(w)->click();
              type(w, "edtRegister2", "12");
@@ -105,7 +105,7 @@ const std::vector<FrameCase>& frameCases() {
          },
          {"01 00 00 03 40 02 12 34"}},
         {"PCAL9555A 5A typed into edtRegister3",
-         [](AgileRig& r) {
+         [](PcalExpanderRig& r) {
              auto* w = r.open<TfrmPCAL9555A>();
              type(w, "edtRegister3", "5A");
              for (int bit : {6, 4, 3, 1})
@@ -116,7 +116,7 @@ const std::vector<FrameCase>& frameCases() {
          },
          {"01 00 00 02 40 03 5A"}},
         {"PCAL9555A 0.25 chosen in cmb07 writes the pair once",
-         [](AgileRig& r) {
+         [](PcalExpanderRig& r) {
              auto* w = r.open<TfrmPCAL9555A>();
              choose(w, "cmb07", 0);
              QCOMPARE(text(w, "edtRegister40"), QStringLiteral("3FFF"));
@@ -124,13 +124,13 @@ const std::vector<FrameCase>& frameCases() {
          },
          {"01 00 00 03 40 40 FF 3F"}},
         {"PCAL9555A Write All leaves out 48h/49h",
-         [](AgileRig& r) { click(r.open<TfrmPCAL9555A>(), "btnWriteAll"); },
+         [](PcalExpanderRig& r) { click(r.open<TfrmPCAL9555A>(), "btnWriteAll"); },
          {"01 00 00 03 40 02 FF FF", "01 00 00 03 40 04 00 00", "01 00 00 03 40 06 FF FF",
           "01 00 00 03 40 40 FF FF", "01 00 00 03 40 42 FF FF", "01 00 00 03 40 44 00 00",
           "01 00 00 03 40 46 00 00", "01 00 00 03 40 4A FF FF", "01 00 00 02 40 4F 00"}},
         {"PCAL9555A drive strength read as E4 1B",
-         [](AgileRig& r) {
-             AgileRig::poke(r.pcal9555a, 0x40, {0xE4, 0x1B});
+         [](PcalExpanderRig& r) {
+             PcalExpanderRig::poke(r.pcal9555a, 0x40, {0xE4, 0x1B});
              auto* w = r.open<TfrmPCAL9555A>();
              click(w, "btnReadReg40");
              QCOMPARE(text(w, "edtRegister40"), QStringLiteral("1BE4"));
@@ -143,22 +143,22 @@ const std::vector<FrameCase>& frameCases() {
          {"01 40 00 01 00 02 40 41 40", "01 40 00 01 00 02 40 41 42"}},
         // PCAL6524
         {"PCAL6524 three-register read and write",
-         [](AgileRig& r) {
+         [](PcalExpanderRig& r) {
              auto* w = r.pcal6524Window();
              click(w, "btnReadReg04");
              click(w, "btnWriteReg04");
          },
          {"01 40 00 01 00 03 44 45 84", "01 00 00 04 44 84 FF FF FF"}},
         {"PCAL6524 six-register read and write",
-         [](AgileRig& r) {
+         [](PcalExpanderRig& r) {
              auto* w = r.pcal6524Window();
              click(w, "btnReadReg40");
              click(w, "btnWriteReg60");
          },
          {"01 40 00 01 00 06 44 45 C0", "01 00 00 07 44 E0 00 00 00 00 00 00"}},
         {"PCAL6524 debounce read and write with the flag",
-         [](AgileRig& r) {
-             AgileRig::poke(r.pcal6524, 0xF4, {0x12, 0x34});
+         [](PcalExpanderRig& r) {
+             PcalExpanderRig::poke(r.pcal6524, 0xF4, {0x12, 0x34});
              auto* w = r.pcal6524Window();
              autoWriteOf(w)->click();
              click(w, "btnReadRegister74");
@@ -172,13 +172,13 @@ const std::vector<FrameCase>& frameCases() {
          },
          {"01 40 00 01 00 03 44 45 F4", "01 00 00 03 44 F4 12 56"}},
         {"PCAL6524 reset whatever address",
-         [](AgileRig& r) { click(r.pcal6524Window(), "btnReset"); },
+         [](PcalExpanderRig& r) { click(r.pcal6524Window(), "btnReset"); },
          {"01 00 00 01 00 06"}},
         {"PCAL6524 Device ID at open",
-         [](AgileRig& r) { click(r.open<TfrmPCAL6524>(), "btnReadDeviceID"); },
+         [](PcalExpanderRig& r) { click(r.open<TfrmPCAL6524>(), "btnReadDeviceID"); },
          {"01 40 00 01 00 03 F8 F9 41"}},
         {"PCAL6524 any edge for pin 1.5",
-         [](AgileRig& r) {
+         [](PcalExpanderRig& r) {
              auto* w = r.pcal6524Window();
              choose(w, "cmb63_1", 3);
              QCOMPARE(text(w, "edtRegister63"), QStringLiteral("0C"));
@@ -186,7 +186,7 @@ const std::vector<FrameCase>& frameCases() {
          },
          {"01 00 00 02 44 63 0C"}},
         {"PCAL6524 7 left in 48h, then its Write",
-         [](AgileRig& r) {
+         [](PcalExpanderRig& r) {
              auto* w = r.pcal6524Window();
              type(w, "edtRegister48", "7");
              leave(control(w, "edtRegister48"));
@@ -196,14 +196,14 @@ const std::vector<FrameCase>& frameCases() {
          },
          {"01 00 00 04 44 C8 07 00 00"}},
         {"PCAL6524 Write All leaves out 76h",
-         [](AgileRig& r) { click(r.pcal6524Window(), "btnWriteAll"); },
+         [](PcalExpanderRig& r) { click(r.pcal6524Window(), "btnWriteAll"); },
          {"01 00 00 04 44 84 FF FF FF", "01 00 00 04 44 88 00 00 00", "01 00 00 04 44 8C FF FF FF",
           "01 00 00 07 44 C0 FF FF FF FF FF FF", "01 00 00 04 44 C8 00 00 00",
           "01 00 00 04 44 CC 00 00 00", "01 00 00 04 44 D0 FF FF FF", "01 00 00 04 44 D4 FF FF FF",
           "01 00 00 02 44 5C 00", "01 00 00 07 44 E0 00 00 00 00 00 00",
           "01 00 00 04 44 E8 00 00 00", "01 00 00 04 44 F0 00 00 00", "01 00 00 03 44 F4 00 00"}},
         {"PCAL6524 Read All reads 76h last",
-         [](AgileRig& r) { click(r.pcal6524Window(), "btnReadAll"); },
+         [](PcalExpanderRig& r) { click(r.pcal6524Window(), "btnReadAll"); },
          {"01 40 00 01 00 03 44 45 80", "01 40 00 01 00 03 44 45 84", "01 40 00 01 00 03 44 45 88",
           "01 40 00 01 00 03 44 45 8C", "01 40 00 01 00 06 44 45 C0", "01 40 00 01 00 03 44 45 C8",
           "01 40 00 01 00 03 44 45 CC", "01 40 00 01 00 03 44 45 D0", "01 40 00 01 00 03 44 45 D4",
@@ -215,7 +215,7 @@ const std::vector<FrameCase>& frameCases() {
 }
 } // namespace
 
-class AgileWindowsTest : public QObject {
+class PcalExpanderWindowsTest : public QObject {
     Q_OBJECT
 private slots:
     void frames_data();
@@ -247,16 +247,16 @@ private slots:
     void chipModels();
 };
 
-void AgileWindowsTest::frames_data() {
+void PcalExpanderWindowsTest::frames_data() {
     QTest::addColumn<int>("index");
     for (std::size_t i = 0; i < frameCases().size(); ++i)
         QTest::newRow(frameCases()[i].name) << int(i);
 }
 
-void AgileWindowsTest::frames() {
+void PcalExpanderWindowsTest::frames() {
     QFETCH(int, index);
     const FrameCase& c = frameCases()[static_cast<std::size_t>(index)];
-    AgileRig rig;
+    PcalExpanderRig rig;
     c.act(rig);
     if (QTest::currentTestFailed())
         return;
@@ -266,7 +266,7 @@ void AgileWindowsTest::frames() {
 
 // A single Read under Auto Write writes a changed value back, except 00h, 46h and the drive
 // strength (whose Read suspends Auto Write).
-void AgileWindowsTest::pcal9538aReadWritesBack_data() {
+void PcalExpanderWindowsTest::pcal9538aReadWritesBack_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("reg");
     QTest::addColumn<int>("value");
@@ -285,19 +285,19 @@ void AgileWindowsTest::pcal9538aReadWritesBack_data() {
     QTest::newRow("00h") << "btnReg0Read" << 0x00 << 0xFD << "edtRead" << false;
 }
 
-void AgileWindowsTest::pcal9538aReadWritesBack() {
+void PcalExpanderWindowsTest::pcal9538aReadWritesBack() {
     QFETCH(QString, button);
     QFETCH(int, reg);
     QFETCH(int, value);
     QFETCH(QString, field);
     QFETCH(bool, writesBack);
-    AgileRig rig;
+    PcalExpanderRig rig;
     if (reg == 0x46 || reg == 0x00) {
         // Pin 1 goes low: the input shows it, and with its interrupt unmasked the status too.
-        AgileRig::poke(rig.pcal9554, 0x45, {0xFD});
+        PcalExpanderRig::poke(rig.pcal9554, 0x45, {0xFD});
         rig.pcal9554.setPin("IO1", false);
     } else {
-        AgileRig::poke(rig.pcal9554, std::uint8_t(reg), {value});
+        PcalExpanderRig::poke(rig.pcal9554, std::uint8_t(reg), {value});
     }
     auto* w = rig.open<TfrmPCAL9538A>();
     click(w, button.toUtf8().constData());
@@ -312,7 +312,7 @@ void AgileWindowsTest::pcal9538aReadWritesBack() {
             QVERIFY(frame.startsWith(QLatin1String("01 40")));
     QVERIFY(autoWriteOf(w)->isOn());
     // Read All under Auto Write writes nothing and gives Auto Write back.
-    AgileRig::poke(rig.pcal9554, 0x01, {0x5A});
+    PcalExpanderRig::poke(rig.pcal9554, 0x01, {0x5A});
     click(w, "btnReadAll");
     for (const QString& frame : hexFrames(rig.frames()))
         QVERIFY(frame.startsWith(QLatin1String("01 40")));
@@ -320,10 +320,10 @@ void AgileWindowsTest::pcal9538aReadWritesBack() {
     QVERIFY(autoWriteOf(w)->isOn());
 }
 
-void AgileWindowsTest::pcal9555aReadsNeverWrite() {
-    AgileRig rig;
-    AgileRig::poke(rig.pcal9555a, 0x02, {0x00, 0x81});
-    AgileRig::poke(rig.pcal9555a, 0x48, {0x0F, 0xF0});
+void PcalExpanderWindowsTest::pcal9555aReadsNeverWrite() {
+    PcalExpanderRig rig;
+    PcalExpanderRig::poke(rig.pcal9555a, 0x02, {0x00, 0x81});
+    PcalExpanderRig::poke(rig.pcal9555a, 0x48, {0x0F, 0xF0});
     auto* w = rig.open<TfrmPCAL9555A>();
     click(w, "btnReadReg2");
     QCOMPARE(text(w, "edtRegister2"), QStringLiteral("00"));
@@ -356,9 +356,9 @@ void AgileWindowsTest::pcal9555aReadsNeverWrite() {
     QCOMPARE(text(fresh, "edtRegister46"), QStringLiteral("05"));
 }
 
-void AgileWindowsTest::pcal6524ReadsWriteBack() {
-    AgileRig rig;
-    AgileRig::poke(rig.pcal6524, 0x84, {0x01, 0x02, 0xFF});
+void PcalExpanderWindowsTest::pcal6524ReadsWriteBack() {
+    PcalExpanderRig rig;
+    PcalExpanderRig::poke(rig.pcal6524, 0x84, {0x01, 0x02, 0xFF});
     auto* w = rig.pcal6524Window();
     click(w, "btnReadReg04");
     QCOMPARE(hexFrames(rig.frames()),
@@ -366,7 +366,7 @@ void AgileWindowsTest::pcal6524ReadsWriteBack() {
                           "01 00 00 02 44 05 02"}));
     QCOMPARE(text(w, "edtRegister06"), QStringLiteral("FF"));
     // The interrupt status is written back too (the chip ignores it).
-    AgileRig::poke(rig.pcal6524, 0x54, {0xFE});
+    PcalExpanderRig::poke(rig.pcal6524, 0x54, {0xFE});
     rig.pcal6524.setPin("IO0_0", false);
     QCOMPARE(rig.pcal6524.reg(0x58), 0x01);
     click(w, "btnReadReg58");
@@ -375,7 +375,7 @@ void AgileWindowsTest::pcal6524ReadsWriteBack() {
     // Read All keeps Auto Write and writes back each changed writable field, right after the
     // read that changed it: the polarity and mask changed behind the window's back, and the
     // interrupt status that the input read cleared.
-    AgileRig::poke(rig.pcal6524, 0x08, {0x55});
+    PcalExpanderRig::poke(rig.pcal6524, 0x08, {0x55});
     click(w, "btnReadAll");
     const QStringList frames = hexFrames(rig.frames());
     QCOMPARE(frames.size(), 19);
@@ -393,28 +393,28 @@ void AgileWindowsTest::pcal6524ReadsWriteBack() {
 }
 
 namespace {
-using Opener = std::function<QWidget*(AgileRig&)>;
+using Opener = std::function<QWidget*(PcalExpanderRig&)>;
 }
 Q_DECLARE_METATYPE(Opener)
 
 // A write whose status is not 0 switches Auto Write off; later changes write nothing.
-void AgileWindowsTest::failedWriteSwitchesAutoWriteOff_data() {
+void PcalExpanderWindowsTest::failedWriteSwitchesAutoWriteOff_data() {
     QTest::addColumn<Opener>("open");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("box");
-    QTest::newRow("PCAL9538A") << Opener([](AgileRig& r) -> QWidget* {
+    QTest::newRow("PCAL9538A") << Opener([](PcalExpanderRig& r) -> QWidget* {
         auto* w = r.open<TfrmPCAL9538A>();
         choose(w, "cmbAddress", 3); // nobody at E6
         return w;
     }) << "edtOutput"
                                << "chbReg13";
-    QTest::newRow("PCAL9555A") << Opener([](AgileRig& r) -> QWidget* {
+    QTest::newRow("PCAL9555A") << Opener([](PcalExpanderRig& r) -> QWidget* {
         auto* w = r.open<TfrmPCAL9555A>();
         choose(w, "cmbAddress", 1); // nobody at 42
         return w;
     }) << "edtRegister2"
                                << "chb0x02_3";
-    QTest::newRow("PCAL6524") << Opener([](AgileRig& r) -> QWidget* {
+    QTest::newRow("PCAL6524") << Opener([](PcalExpanderRig& r) -> QWidget* {
         auto* w = r.open<TfrmPCAL6524>();
         choose(w, "cmbAddress", 3); // nobody at 46
         return w;
@@ -422,11 +422,11 @@ void AgileWindowsTest::failedWriteSwitchesAutoWriteOff_data() {
                               << "chbRegister04_3";
 }
 
-void AgileWindowsTest::failedWriteSwitchesAutoWriteOff() {
+void PcalExpanderWindowsTest::failedWriteSwitchesAutoWriteOff() {
     QFETCH(Opener, open);
     QFETCH(QString, field);
     QFETCH(QString, box);
-    AgileRig rig;
+    PcalExpanderRig rig;
     QWidget* w = open(rig);
     type(w, field.toUtf8().constData(), "12");
     QCOMPARE(rig.frames().size(), std::size_t(1));
@@ -444,7 +444,7 @@ void AgileWindowsTest::failedWriteSwitchesAutoWriteOff() {
 // Read All and Write All stop at the first status that is not 0 (the drive-strength step of
 // the PCAL9555A reads both pairs and only the second decides); Read All gives Auto Write back
 // (PCAL9538A) or keeps it (the others); a failed Write All switches it off.
-void AgileWindowsTest::stopPoints_data() {
+void PcalExpanderWindowsTest::stopPoints_data() {
     QTest::addColumn<Opener>("open");
     QTest::addColumn<int>("item");
     QTest::addColumn<int>("address");
@@ -454,9 +454,9 @@ void AgileWindowsTest::stopPoints_data() {
     QTest::addColumn<bool>("autoWriteAfter");
     QTest::addColumn<QString>("keeps"); // a field after the stop keeps its text
     QTest::addColumn<QString>("text");
-    const Opener a8 = [](AgileRig& r) -> QWidget* { return r.open<TfrmPCAL9538A>(); };
-    const Opener a16 = [](AgileRig& r) -> QWidget* { return r.open<TfrmPCAL9555A>(); };
-    const Opener a24 = [](AgileRig& r) -> QWidget* { return r.open<TfrmPCAL6524>(); };
+    const Opener a8 = [](PcalExpanderRig& r) -> QWidget* { return r.open<TfrmPCAL9538A>(); };
+    const Opener a16 = [](PcalExpanderRig& r) -> QWidget* { return r.open<TfrmPCAL9555A>(); };
+    const Opener a24 = [](PcalExpanderRig& r) -> QWidget* { return r.open<TfrmPCAL6524>(); };
     QTest::newRow("PCAL9538A Write All, 03h refused")
         << a8 << 1 << 0xE2 << 0x03 << "btnWriteAll" << 3 << false << ""
         << "";
@@ -480,7 +480,7 @@ void AgileWindowsTest::stopPoints_data() {
         << "00";
 }
 
-void AgileWindowsTest::stopPoints() {
+void PcalExpanderWindowsTest::stopPoints() {
     QFETCH(Opener, open);
     QFETCH(int, item);
     QFETCH(int, address);
@@ -490,7 +490,7 @@ void AgileWindowsTest::stopPoints() {
     QFETCH(bool, autoWriteAfter);
     QFETCH(QString, keeps);
     QFETCH(QString, text);
-    AgileRig rig;
+    PcalExpanderRig rig;
     QWidget* w = open(rig);
     rig.refuse(w, std::uint8_t(address), item, std::uint8_t(refused));
     rig.frames();
@@ -508,23 +508,23 @@ void AgileWindowsTest::stopPoints() {
 
 // A reply that brings fewer bytes than its read asked for is no data: the window shows its
 // substitute status 255, keeps its fields and writes nothing back.
-void AgileWindowsTest::shortRepliesChangeNothing_data() {
+void PcalExpanderWindowsTest::shortRepliesChangeNothing_data() {
     QTest::addColumn<Opener>("open");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("keeps");
-    const Opener a8 = [](AgileRig& r) -> QWidget* {
-        AgileRig::poke(r.pcal9554, 0x01, {0x12});
+    const Opener a8 = [](PcalExpanderRig& r) -> QWidget* {
+        PcalExpanderRig::poke(r.pcal9554, 0x01, {0x12});
         return r.open<TfrmPCAL9538A>();
     };
-    const Opener a16 = [](AgileRig& r) -> QWidget* {
-        AgileRig::poke(r.pcal9555a, 0x04, {0x12, 0x34});
+    const Opener a16 = [](PcalExpanderRig& r) -> QWidget* {
+        PcalExpanderRig::poke(r.pcal9555a, 0x04, {0x12, 0x34});
         return r.open<TfrmPCAL9555A>();
     };
-    const Opener a24 = [](AgileRig& r) -> QWidget* {
-        AgileRig::poke(r.pcal6524, 0x84, {0x12, 0x34, 0x56});
-        AgileRig::poke(r.pcal6524, 0xC0, {0, 0, 0, 0, 0, 0});
-        AgileRig::poke(r.pcal6524, 0xF4, {0x12, 0x34});
+    const Opener a24 = [](PcalExpanderRig& r) -> QWidget* {
+        PcalExpanderRig::poke(r.pcal6524, 0x84, {0x12, 0x34, 0x56});
+        PcalExpanderRig::poke(r.pcal6524, 0xC0, {0, 0, 0, 0, 0, 0});
+        PcalExpanderRig::poke(r.pcal6524, 0xF4, {0x12, 0x34});
         return r.pcal6524Window();
     };
     QTest::newRow("PCAL9538A single") << a8 << "btnReg1Read"
@@ -547,12 +547,12 @@ void AgileWindowsTest::shortRepliesChangeNothing_data() {
                                         << "Part ID : xxxxxxxxx";
 }
 
-void AgileWindowsTest::shortRepliesChangeNothing() {
+void PcalExpanderWindowsTest::shortRepliesChangeNothing() {
     QFETCH(Opener, open);
     QFETCH(QString, button);
     QFETCH(QString, field);
     QFETCH(QString, keeps);
-    AgileRig rig;
+    PcalExpanderRig rig;
     QWidget* w = open(rig);
     rig.frames();
     rig.fault(Fault::ShortIn);
@@ -569,15 +569,15 @@ void AgileWindowsTest::shortRepliesChangeNothing() {
 
 // A box click sets or clears its bit in the value the field shows and writes it under Auto
 // Write; the other boxes keep their states.
-void AgileWindowsTest::bitClicks_data() {
+void PcalExpanderWindowsTest::bitClicks_data() {
     QTest::addColumn<Opener>("open");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("frame");
-    const Opener a8 = [](AgileRig& r) -> QWidget* { return r.open<TfrmPCAL9538A>(); };
-    const Opener a16 = [](AgileRig& r) -> QWidget* { return r.open<TfrmPCAL9555A>(); };
-    const Opener a24 = [](AgileRig& r) -> QWidget* { return r.pcal6524Window(); };
+    const Opener a8 = [](PcalExpanderRig& r) -> QWidget* { return r.open<TfrmPCAL9538A>(); };
+    const Opener a16 = [](PcalExpanderRig& r) -> QWidget* { return r.open<TfrmPCAL9555A>(); };
+    const Opener a24 = [](PcalExpanderRig& r) -> QWidget* { return r.pcal6524Window(); };
     QTest::newRow("PCAL9538A chbReg14 on 0F") << a8 << "edtOutput"
                                               << "chbReg14"
                                               << "1F"
@@ -596,13 +596,13 @@ void AgileWindowsTest::bitClicks_data() {
                                         << "01 00 00 02 44 09 8F";
 }
 
-void AgileWindowsTest::bitClicks() {
+void PcalExpanderWindowsTest::bitClicks() {
     QFETCH(Opener, open);
     QFETCH(QString, field);
     QFETCH(QString, box);
     QFETCH(QString, value);
     QFETCH(QString, frame);
-    AgileRig rig;
+    PcalExpanderRig rig;
     QWidget* w = open(rig);
     type(w, field.toUtf8().constData(), "0F");
     rig.frames();
@@ -619,7 +619,7 @@ void AgileWindowsTest::bitClicks() {
 }
 
 // Drive strength: lists to field and field to lists.
-void AgileWindowsTest::driveStrengthConversions_data() {
+void PcalExpanderWindowsTest::driveStrengthConversions_data() {
     QTest::addColumn<bool>("wide");
     QTest::addColumn<QString>("list");
     QTest::addColumn<int>("index");
@@ -639,13 +639,13 @@ void AgileWindowsTest::driveStrengthConversions_data() {
                                 << "FEFF";
 }
 
-void AgileWindowsTest::driveStrengthConversions() {
+void PcalExpanderWindowsTest::driveStrengthConversions() {
     QFETCH(bool, wide);
     QFETCH(QString, list);
     QFETCH(int, index);
     QFETCH(QString, field);
     QFETCH(QString, value);
-    AgileRig rig;
+    PcalExpanderRig rig;
     QWidget* w = wide ? static_cast<QWidget*>(rig.open<TfrmPCAL9555A>())
                       : static_cast<QWidget*>(rig.open<TfrmPCAL9538A>());
     choose(w, list.toUtf8().constData(), index);
@@ -663,13 +663,13 @@ void AgileWindowsTest::driveStrengthConversions() {
     }
 }
 
-void AgileWindowsTest::pcal6524ChoicesKeepTheirSettingsOnRead() {
-    AgileRig rig;
+void PcalExpanderWindowsTest::pcal6524ChoicesKeepTheirSettingsOnRead() {
+    PcalExpanderRig rig;
     auto* w = rig.pcal6524Window();
     choose(w, "cmb40_0", 1);
     QCOMPARE(text(w, "edtRegister40"), QStringLiteral("FD"));
     rig.frames();
-    AgileRig::poke(rig.pcal6524, 0x40, {0x00});
+    PcalExpanderRig::poke(rig.pcal6524, 0x40, {0x00});
     click(w, "btnReadReg40");
     QCOMPARE(text(w, "edtRegister40"), QStringLiteral("00"));
     QCOMPARE(control<QComboBox>(w, "cmb40_0")->currentText(), QStringLiteral("0.50"));
@@ -680,8 +680,8 @@ void AgileWindowsTest::pcal6524ChoicesKeepTheirSettingsOnRead() {
     QCOMPARE(hexFrames(rig.frames()), QStringList{"01 00 00 02 44 40 FD"});
 }
 
-void AgileWindowsTest::pcal6524BitClickTakesTheBoxes() {
-    AgileRig rig;
+void PcalExpanderWindowsTest::pcal6524BitClickTakesTheBoxes() {
+    PcalExpanderRig rig;
     auto* w = rig.pcal6524Window();
     autoWriteOf(w)->click();
     type(w, "edtRegister48", "7"); // one digit: the boxes keep 00
@@ -692,14 +692,14 @@ void AgileWindowsTest::pcal6524BitClickTakesTheBoxes() {
     QCOMPARE(hexFrames(rig.frames()), QStringList{"01 00 00 04 44 C8 02 00 00"});
     // The interrupt clear boxes write with Auto Write on; the chip clears the status bits.
     autoWriteOf(w)->click();
-    AgileRig::poke(rig.pcal6524, 0xD4, {0x00});
+    PcalExpanderRig::poke(rig.pcal6524, 0xD4, {0x00});
     rig.pcal6524.setPin("IO0_2", false);
     QCOMPARE(rig.pcal6524.reg(0x58), 0x04);
     control<QCheckBox>(w, "chbRegister68_2")->click();
     QCOMPARE(rig.pcal6524.reg(0x58), 0x00);
 }
 
-void AgileWindowsTest::deviceIdLabels_data() {
+void PcalExpanderWindowsTest::deviceIdLabels_data() {
     QTest::addColumn<int>("b0");
     QTest::addColumn<int>("b1");
     QTest::addColumn<int>("b2");
@@ -714,7 +714,7 @@ void AgileWindowsTest::deviceIdLabels_data() {
                               << "0x7";
 }
 
-void AgileWindowsTest::deviceIdLabels() {
+void PcalExpanderWindowsTest::deviceIdLabels() {
     QFETCH(int, b0);
     QFETCH(int, b1);
     QFETCH(int, b2);
@@ -727,7 +727,7 @@ void AgileWindowsTest::deviceIdLabels() {
     QCOMPARE(texts.part, QStringLiteral("Part ID : ") + part);
     QCOMPARE(texts.revision, QStringLiteral("Revision : ") + revision);
     // From the chip: the window names it by its read address.
-    AgileRig rig;
+    PcalExpanderRig rig;
     auto* w = rig.pcal6524Window();
     click(w, "btnReadDeviceID");
     QCOMPARE(hexFrames(rig.frames()), QStringList{"01 40 00 01 00 03 F8 F9 45"});
@@ -740,7 +740,7 @@ void AgileWindowsTest::deviceIdLabels() {
 
 // Each help button's Tag opens its topic: caption, height, number of lines; 320 wide, cream,
 // closed with "Close".
-void AgileWindowsTest::helpTopics_data() {
+void PcalExpanderWindowsTest::helpTopics_data() {
     QTest::addColumn<bool>("wide");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("caption");
@@ -791,13 +791,13 @@ void AgileWindowsTest::helpTopics_data() {
             << false << row.button << row.caption << row.height << row.lines;
 }
 
-void AgileWindowsTest::helpTopics() {
+void PcalExpanderWindowsTest::helpTopics() {
     QFETCH(bool, wide);
     QFETCH(QString, button);
     QFETCH(QString, caption);
     QFETCH(int, height);
     QFETCH(int, lines);
-    AgileRig rig;
+    PcalExpanderRig rig;
     QWidget* w = wide ? static_cast<QWidget*>(rig.open<TfrmPCAL9555A>())
                       : static_cast<QWidget*>(rig.open<TfrmPCAL6524>());
     QString seenCaption;
@@ -825,8 +825,8 @@ void AgileWindowsTest::helpTopics() {
     QVERIFY(rig.frames().empty());
 }
 
-void AgileWindowsTest::helpWithoutTopicIsEmpty() {
-    AgileRig rig;
+void PcalExpanderWindowsTest::helpWithoutTopicIsEmpty() {
+    PcalExpanderRig rig;
     TdlgOutputRegisters dialog(nullptr);
     dialog.showTopic(Pcal9555a::helpTopics(), 3);
     QVERIFY(!dialog.text->text().isEmpty());
@@ -836,8 +836,8 @@ void AgileWindowsTest::helpWithoutTopicIsEmpty() {
     QCOMPARE(Pcal6524::helpTopics().size(), std::size_t(17));
 }
 
-void AgileWindowsTest::pcal6524Pages() {
-    AgileRig rig;
+void PcalExpanderWindowsTest::pcal6524Pages() {
+    PcalExpanderRig rig;
     auto* w = rig.open<TfrmPCAL6524>();
     QCOMPARE(w->windowTitle(),
              QStringLiteral("PCAL6524 Ultra low-voltage translating 24-bit IO Expander"));
@@ -867,18 +867,18 @@ void AgileWindowsTest::pcal6524Pages() {
 }
 
 // Every Read and Write button of each window once against its chip: "Transmission successful".
-void AgileWindowsTest::everyButtonOnTheChip_data() {
+void PcalExpanderWindowsTest::everyButtonOnTheChip_data() {
     QTest::addColumn<Opener>("open");
     QTest::newRow("PCAL9538A") << Opener(
-        [](AgileRig& r) -> QWidget* { return r.open<TfrmPCAL9538A>(); });
+        [](PcalExpanderRig& r) -> QWidget* { return r.open<TfrmPCAL9538A>(); });
     QTest::newRow("PCAL9555A") << Opener(
-        [](AgileRig& r) -> QWidget* { return r.open<TfrmPCAL9555A>(); });
-    QTest::newRow("PCAL6524") << Opener([](AgileRig& r) -> QWidget* { return r.pcal6524Window(); });
+        [](PcalExpanderRig& r) -> QWidget* { return r.open<TfrmPCAL9555A>(); });
+    QTest::newRow("PCAL6524") << Opener([](PcalExpanderRig& r) -> QWidget* { return r.pcal6524Window(); });
 }
 
-void AgileWindowsTest::everyButtonOnTheChip() {
+void PcalExpanderWindowsTest::everyButtonOnTheChip() {
     QFETCH(Opener, open);
-    AgileRig rig;
+    PcalExpanderRig rig;
     QWidget* w = open(rig);
     int pressed = 0;
     for (QPushButton* button : w->findChildren<QPushButton*>()) {
@@ -898,29 +898,29 @@ void AgileWindowsTest::everyButtonOnTheChip() {
 
 // The chips as their data sheets have them: pairs toggle, the 24-bit part's flag, read-only
 // and write-only registers, latch and interrupt status, the general call's reset.
-void AgileWindowsTest::chipModels() {
-    AgileRig rig;
+void PcalExpanderWindowsTest::chipModels() {
+    PcalExpanderRig rig;
     // 16-bit: two bytes at an odd register go to it and back to its even partner.
-    AgileRig::poke(rig.pcal9555a, 0x03, {0x11, 0x22});
+    PcalExpanderRig::poke(rig.pcal9555a, 0x03, {0x11, 0x22});
     QCOMPARE(rig.pcal9555a.reg(0x03), 0x11);
     QCOMPARE(rig.pcal9555a.reg(0x02), 0x22);
     // Writes to read-only registers are ignored.
-    AgileRig::poke(rig.pcal9555a, 0x4C, {0xFF});
+    PcalExpanderRig::poke(rig.pcal9555a, 0x4C, {0xFF});
     QCOMPARE(rig.pcal9555a.reg(0x4C), 0x00);
     // 8-bit: further bytes repeat one register.
-    AgileRig::poke(rig.pcal9554, 0x42, {0x01, 0x02});
+    PcalExpanderRig::poke(rig.pcal9554, 0x42, {0x01, 0x02});
     QCOMPARE(rig.pcal9554.reg(0x42), 0x02);
     QCOMPARE(rig.pcal9554.reg(0x43), 0x00);
     // 24-bit: without the flag one register repeats; with it the map runs on.
-    AgileRig::poke(rig.pcal6524, 0x74, {0x01, 0x02});
+    PcalExpanderRig::poke(rig.pcal6524, 0x74, {0x01, 0x02});
     QCOMPARE(rig.pcal6524.reg(0x74), 0x02);
     QCOMPARE(rig.pcal6524.reg(0x75), 0x00);
-    AgileRig::poke(rig.pcal6524, 0x86, {0x0F, 0xAA}); // 06h, then 08h (07h is no register)
+    PcalExpanderRig::poke(rig.pcal6524, 0x86, {0x0F, 0xAA}); // 06h, then 08h (07h is no register)
     QCOMPARE(rig.pcal6524.reg(0x06), 0x0F);
     QCOMPARE(rig.pcal6524.reg(0x08), 0xAA);
     // Latched input: the level that raised the interrupt stays until the input is read.
-    AgileRig::poke(rig.pcal6524, 0xC8, {0x01});
-    AgileRig::poke(rig.pcal6524, 0xD4, {0xFE});
+    PcalExpanderRig::poke(rig.pcal6524, 0xC8, {0x01});
+    PcalExpanderRig::poke(rig.pcal6524, 0xD4, {0xFE});
     rig.pcal6524.setPin("IO0_0", false);
     rig.pcal6524.setPin("IO0_0", true);
     QCOMPARE(rig.pcal6524.reg(0x58), 0x01);
@@ -933,13 +933,13 @@ void AgileWindowsTest::chipModels() {
     QCOMPARE(rig.pcal6524.reg(0x58), 0x00);
     QCOMPARE(rig.pcal6524.reg(0x00) & 1, 1);
     // Rising edge only (60h pin 0.0 = 01b): a falling edge raises nothing.
-    AgileRig::poke(rig.pcal6524, 0x60, {0x01});
+    PcalExpanderRig::poke(rig.pcal6524, 0x60, {0x01});
     rig.pcal6524.setPin("IO0_0", false);
     QCOMPARE(rig.pcal6524.reg(0x58), 0x00);
     rig.pcal6524.setPin("IO0_0", true);
     QCOMPARE(rig.pcal6524.reg(0x58), 0x01);
     // The general call's reset brings the power-on values back; the PCAL9555A does not take it.
-    AgileRig::poke(rig.pcal9555a, 0x02, {0x00});
+    PcalExpanderRig::poke(rig.pcal9555a, 0x02, {0x00});
     auto* w = rig.pcal6524Window();
     click(w, "btnReset");
     QCOMPARE(rig.pcal6524.reg(0x06), 0xFF);
@@ -947,5 +947,5 @@ void AgileWindowsTest::chipModels() {
     QCOMPARE(rig.pcal9555a.reg(0x02), 0x00);
 }
 
-QTEST_MAIN(AgileWindowsTest)
-#include "agile_windows_test.moc"
+QTEST_MAIN(PcalExpanderWindowsTest)
+#include "pcal_expander_windows_test.moc"

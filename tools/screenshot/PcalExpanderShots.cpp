@@ -1,4 +1,4 @@
-// The Agile I/O expander windows beyond their catalog pictures: every page of the PCAL6524
+// The PCAL expander windows beyond their catalog pictures: every page of the PCAL6524
 // window after a Read All, and the PCAL9555A window's register help.
 
 #include "tools/screenshot/Shots.h"
@@ -38,7 +38,7 @@ DeviceWindow* openRead(TfrmMain& frame, const char* item) {
 }
 } // namespace
 
-std::vector<Shot> agileExpanderShots() {
+std::vector<Shot> pcalExpanderShots() {
     std::vector<Shot> list;
     for (int page = 1; page < 6; ++page)
         list.push_back(

@@ -6,8 +6,10 @@
 #include "support/LauncherRig.h"
 #include "support/SimFrame.h"
 
+#include "emulator/chips/alertResponder.h"
+#include "emulator/chips/flaggedExpanders.h"
 #include "emulator/chips/ledDrivers.h"
-#include "emulator/chips/moreExpanders.h"
+#include "emulator/chips/nonVolatileRegisters.h"
 #include "launchers/Catalog.h"
 #include "panels/expanders/DeviceIdGroup.h"
 #include "panels/expanders/PCA9502.h"
@@ -516,7 +518,7 @@ const std::vector<FortyCase>& fortyCases() {
 }
 } // namespace
 
-class TaggedWindowsTest : public QObject {
+class RegisterExpanderWindowsTest : public QObject {
     Q_OBJECT
 private slots:
     void frames_data();
@@ -561,20 +563,20 @@ template <class Rig, class Case> void runFrameCase(const Case& c) {
 }
 } // namespace
 
-void TaggedWindowsTest::frames_data() {
+void RegisterExpanderWindowsTest::frames_data() {
     caseRows(frameCases());
 }
 
-void TaggedWindowsTest::frames() {
+void RegisterExpanderWindowsTest::frames() {
     QFETCH(int, index);
     runFrameCase<TaggedRig>(frameCases()[static_cast<std::size_t>(index)]);
 }
 
-void TaggedWindowsTest::policy_data() {
+void RegisterExpanderWindowsTest::policy_data() {
     caseRows(policyCases());
 }
 
-void TaggedWindowsTest::policy() {
+void RegisterExpanderWindowsTest::policy() {
     QFETCH(int, index);
     const PolicyCase& c = policyCases()[static_cast<std::size_t>(index)];
     TaggedRig rig;
@@ -590,11 +592,11 @@ void TaggedWindowsTest::policy() {
         QCOMPARE(box->isOn(), c.autoWriteAfter);
 }
 
-void TaggedWindowsTest::failures_data() {
+void RegisterExpanderWindowsTest::failures_data() {
     caseRows(failureCases());
 }
 
-void TaggedWindowsTest::failures() {
+void RegisterExpanderWindowsTest::failures() {
     QFETCH(int, index);
     const Failure& c = failureCases()[static_cast<std::size_t>(index)];
     TaggedRig rig;
@@ -610,7 +612,7 @@ void TaggedWindowsTest::failures() {
         QVERIFY(box->isOn());
 }
 
-void TaggedWindowsTest::captionsAndStartValues() {
+void RegisterExpanderWindowsTest::captionsAndStartValues() {
     TaggedRig rig;
     auto* a = rig.open<TfrmPCA9574>();
     QCOMPARE(a->windowTitle(), QStringLiteral("PCA9574  8-bit I/O Expander"));
@@ -683,7 +685,7 @@ void TaggedWindowsTest::captionsAndStartValues() {
     QCOMPARE(rig.status(), statusText(Status::DataNack));
 }
 
-void TaggedWindowsTest::leavingAField() {
+void RegisterExpanderWindowsTest::leavingAField() {
     TaggedRig rig;
     struct Exit {
         QWidget* window;
@@ -707,7 +709,7 @@ void TaggedWindowsTest::leavingAField() {
     QVERIFY(rig.dialogs.messages.empty());
 }
 
-void TaggedWindowsTest::twoPca9574WindowsStayApart() {
+void RegisterExpanderWindowsTest::twoPca9574WindowsStayApart() {
     // The default bench's PCA9574 at 40h, where its window opens, and a second one at 42h.
     LauncherRig rig;
     int adapter = -1;
@@ -743,7 +745,7 @@ void TaggedWindowsTest::twoPca9574WindowsStayApart() {
     QCOMPARE(dynamic_cast<FlaggedExpander&>(second).reg(1), 0x33);
 }
 
-void TaggedWindowsTest::pairWriteReachesBothRegisters() {
+void RegisterExpanderWindowsTest::pairWriteReachesBothRegisters() {
     TaggedRig rig;
     auto* w = rig.open<TfrmPCA9575>(2);
     w->chbAuto->click();
@@ -765,7 +767,7 @@ void TaggedWindowsTest::pairWriteReachesBothRegisters() {
     QVERIFY(!box(w, "chbRegister0_8")->isChecked());
 }
 
-void TaggedWindowsTest::eepromFieldsAreNotCompleted() {
+void RegisterExpanderWindowsTest::eepromFieldsAreNotCompleted() {
     TaggedRig rig;
     auto* w = rig.open<TfrmPCA8550>();
     type(w, "edtEE0", "");
@@ -790,7 +792,7 @@ void TaggedWindowsTest::eepromFieldsAreNotCompleted() {
     QCOMPARE(rig.status(), statusText(1));
 }
 
-void TaggedWindowsTest::eepromFieldsHaveNoChangeHandling() {
+void RegisterExpanderWindowsTest::eepromFieldsHaveNoChangeHandling() {
     // A text that is no number shows its conversion error only when an operation uses it.
     const struct {
         const char* field;
@@ -816,7 +818,7 @@ void TaggedWindowsTest::eepromFieldsHaveNoChangeHandling() {
     }
 }
 
-void TaggedWindowsTest::launchers_data() {
+void RegisterExpanderWindowsTest::launchers_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("caption");
@@ -852,7 +854,7 @@ void TaggedWindowsTest::launchers_data() {
                              << "PCA9561  Quad 6-bit Multiplexed" << nonVolatile << false;
 }
 
-void TaggedWindowsTest::launchers() {
+void RegisterExpanderWindowsTest::launchers() {
     QFETCH(QString, item);
     QFETCH(QString, menu);
     QFETCH(QString, caption);
@@ -872,16 +874,16 @@ void TaggedWindowsTest::launchers() {
     QCOMPARE(rig.frame->deviceWindowCount(), perClick ? 2 : 1);
 }
 
-void TaggedWindowsTest::forty_data() {
+void RegisterExpanderWindowsTest::forty_data() {
     caseRows(fortyCases());
 }
 
-void TaggedWindowsTest::forty() {
+void RegisterExpanderWindowsTest::forty() {
     QFETCH(int, index);
     runFrameCase<FortyRig>(fortyCases()[static_cast<std::size_t>(index)]);
 }
 
-void TaggedWindowsTest::fortyFailures() {
+void RegisterExpanderWindowsTest::fortyFailures() {
     {
         // Read All stops at the first failure; Auto Write stays after a failed write.
         FortyRig rig;
@@ -941,7 +943,7 @@ void TaggedWindowsTest::fortyFailures() {
     }
 }
 
-void TaggedWindowsTest::fortyStartsAsCreated() {
+void RegisterExpanderWindowsTest::fortyStartsAsCreated() {
     FortyRig rig;
     TfrmPCA9698* w = rig.window;
     QCOMPARE(w->windowTitle(), QStringLiteral("PCA9505 / PCA9506 / PCA9698 40-bit IO Expander"));
@@ -973,7 +975,7 @@ void TaggedWindowsTest::fortyStartsAsCreated() {
     QCOMPARE(PCA9698::DeviceAddress, 0x20);
 }
 
-void TaggedWindowsTest::pca9505ThenPca9698() {
+void RegisterExpanderWindowsTest::pca9505ThenPca9698() {
     LauncherRig rig;
     // The adapter of the default bench that holds the PCA9505.
     int adapter = -1;
@@ -1006,7 +1008,7 @@ void TaggedWindowsTest::pca9505ThenPca9698() {
             .contains(rig.item("mnuPCA9698")));
 }
 
-void TaggedWindowsTest::everyButtonSucceeds() {
+void RegisterExpanderWindowsTest::everyButtonSucceeds() {
     // Every button of every window at its chip, on every page: "Transmission successful".
     auto pressAll = [](auto& rig, QWidget* window, const char* what) {
         for (QPushButton* button : window->findChildren<QPushButton*>()) {
@@ -1037,5 +1039,5 @@ void TaggedWindowsTest::everyButtonSucceeds() {
     }
 }
 
-QTEST_MAIN(TaggedWindowsTest)
-#include "tagged_windows_test.moc"
+QTEST_MAIN(RegisterExpanderWindowsTest)
+#include "register_expander_windows_test.moc"

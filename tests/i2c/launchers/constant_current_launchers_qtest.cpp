@@ -51,7 +51,7 @@ const Entry entries[] = {
 };
 } // namespace
 
-class CcLaunchersTest : public QObject {
+class ConstantCurrentLaunchersTest : public QObject {
     Q_OBJECT
 private slots:
     void itemsOpenTheirWindows();
@@ -61,7 +61,7 @@ private slots:
     void pagesFitTheFrameAtItsDefaultSize();
 };
 
-void CcLaunchersTest::itemsOpenTheirWindows() {
+void ConstantCurrentLaunchersTest::itemsOpenTheirWindows() {
     LauncherRig rig;
     for (const Entry& entry : entries) {
         QMenu* menu = rig.frame->deviceMenu(
@@ -91,7 +91,7 @@ void CcLaunchersTest::itemsOpenTheirWindows() {
     QVERIFY(frmPCA9956A);
 }
 
-void CcLaunchersTest::launchersSetNothing() {
+void ConstantCurrentLaunchersTest::launchersSetNothing() {
     LauncherRig rig;
     rig.trigger("mnuPCA9955");
     type(frmPCA9955, "edtAddress", "B0");
@@ -108,7 +108,7 @@ void CcLaunchersTest::launchersSetNothing() {
     QCOMPARE(Saa1064::DeviceAddress, 0x74);
 }
 
-void CcLaunchersTest::eachPca9955aClickOpensAnIndependentWindow() {
+void ConstantCurrentLaunchersTest::eachPca9955aClickOpensAnIndependentWindow() {
     LauncherRig rig;
     rig.trigger("mnuPCA9955A");
     QPointer<TfrmPCA9955A> first = frmPCA9955A;
@@ -129,7 +129,7 @@ void CcLaunchersTest::eachPca9955aClickOpensAnIndependentWindow() {
     QCOMPARE(control<QSlider>(first, "trbDC1")->value(), 200);
 }
 
-void CcLaunchersTest::displayDriverUsesTheFrameDialogs() {
+void ConstantCurrentLaunchersTest::displayDriverUsesTheFrameDialogs() {
     LauncherRig rig;
     QTemporaryDir dir;
     rig.trigger("mnuSAA1064");
@@ -145,7 +145,7 @@ void CcLaunchersTest::displayDriverUsesTheFrameDialogs() {
     QCOMPARE(frmSAA1064->windowTitle(), QStringLiteral("one.mem"));
 }
 
-void CcLaunchersTest::pagesFitTheFrameAtItsDefaultSize() {
+void ConstantCurrentLaunchersTest::pagesFitTheFrameAtItsDefaultSize() {
     // Every group of every page stands whole on its page, none scrolled out of sight, with the
     // window maximised in the frame at its default size.
     // In the program's own style, which sets the sizes of the controls.
@@ -184,5 +184,5 @@ void CcLaunchersTest::pagesFitTheFrameAtItsDefaultSize() {
     }
 }
 
-QTEST_MAIN(CcLaunchersTest)
-#include "cc_launchers_qtest.moc"
+QTEST_MAIN(ConstantCurrentLaunchersTest)
+#include "constant_current_launchers_qtest.moc"

@@ -1,6 +1,6 @@
 #pragma once
-// Register expanders with an auto-increment flag, the GPIO block of a UART-less bridge, the
-// 40-bit expanders and the non-volatile register chips.
+// Register expanders with an auto-increment flag, the GPIO block of a UART-less bridge and the
+// 40-bit expanders: one RegisterChip table each and where they keep their ports.
 //
 // Flagged register expanders (RegisterChip tables): the pointer byte names the register in its
 // low bits; with bit 7 (80h) set the pointer moves on after every byte, with it clear the same
@@ -20,24 +20,16 @@
 // is not acknowledged. The 40-bit parts take the general call's software reset; the PCA9698
 // answers the Device ID read and, with MODE bit 4 set, the SMBus alert response address
 // (0001 100, read: its own 8-bit address). The PCA9574 and PCA9575 take the software reset call
-// at 0000 011 (A5h 5Ah, see ledDrivers.h).
-//
-// Non-volatile registers (NonVolatileChip):
-//   PCA8550 / PCA9559  one EEPROM byte of 5 / 6 bits: a write's single byte is the value, a plain
-//                      read returns it.
-//   PCA9560 / PCA9561  two / four EEPROM bytes (registers 0-1 / 0-3), a mode byte written alone
-//                      (F8h-FFh / F0h-FDh), the multiplexer input read at FFh (pins "MUX_IN_A"..).
-// The EEPROM keeps what was written; its write cycle is not modelled (the windows never wait
-// for one). The PCA9559, PCA9560 and PCA9561 have a write-protect pin "WP" (low: writable): held
-// high, an EEPROM byte is not acknowledged and not stored.
+// at 0000 011 (A5h 5Ah, see ledDrivers.h). The alert response address itself is alertResponder.h.
 
-#include "emulator/I2cBus.h"
+#include "emulator/ChipModelTable.h"
 #include "emulator/RegisterChip.h"
 #include "emulator/chips/expanders.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -94,65 +86,4 @@ private:
     std::array<std::uint8_t, 5> driven_{0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 };
 
-struct NonVolatileType {
-    std::string_view name;
-    std::uint8_t bytes = 1;    // EEPROM bytes
-    std::uint8_t dataMask = 0; // bits each byte holds
-    bool plain = false;        // a single byte written or read without a register number
-    bool writeProtect = false; // a WP pin: held high, EEPROM bytes are refused
-    std::uint8_t firstMode = 0xFF;
-    std::uint8_t muxMask = 0;
-};
-
-class NonVolatileChip : public I2cDevice {
-public:
-    static constexpr std::uint8_t MuxRegister = 0xFF;
-
-    explicit NonVolatileChip(const NonVolatileType& type);
-
-    bool start(std::uint8_t address, bool read) override;
-    bool write(std::uint8_t byte) override;
-    std::uint8_t read() override;
-    void stop() override;
-    bool setPin(std::string_view name, bool level) override;
-    std::optional<bool> pin(std::string_view name) const override;
-
-    std::uint8_t eeprom(unsigned index) const { return eeprom_[index]; }
-    void setEeprom(unsigned index, std::uint8_t value) { eeprom_[index] = value & type_.dataMask; }
-    std::uint8_t mode() const { return mode_; }
-
-private:
-    std::optional<unsigned> muxBit(std::string_view name) const;
-
-    const NonVolatileType& type_;
-    std::array<std::uint8_t, 4> eeprom_{};
-    std::uint8_t mode_ = 0;
-    std::uint8_t mux_ = 0xFF;
-    bool wp_ = false;
-    std::uint8_t pointer_ = 0;
-    bool expectPointer_ = false;
-};
-
-// The SMBus alert response address (0001 100): a read returns the 8-bit address of the first
-// chip on the bus that answers alerts; without one the address is not acknowledged.
-class AlertResponder : public I2cDevice {
-public:
-    static constexpr std::uint8_t Address = 0x0C;
-    explicit AlertResponder(const I2cBus& bus) : bus_(bus) {}
-    bool start(std::uint8_t address, bool read) override;
-    bool write(std::uint8_t) override { return false; }
-    std::uint8_t read() override;
-    void stop() override {}
-
-private:
-    const I2cBus& bus_;
-    std::uint8_t answer_ = 0xFF;
-};
-
-// The chip of model `name` (flagged expanders, 40-bit parts, non-volatile registers), nullptr
-// for another name.
-std::unique_ptr<I2cDevice> makeMoreExpander(std::string_view name);
-std::vector<std::string> moreExpanderNames();
-
-// Puts the alert responder on `bus` where its address is free and a chip answers alerts.
-void addAlertResponder(I2cBus& bus);
+const ChipModelTable& flaggedExpanderModels();

@@ -45,12 +45,12 @@ private:
     bool command_ = false;
 };
 
-struct AgileRig : SimFrame {
+struct PcalExpanderRig : SimFrame {
     AgileExpander& pcal9554 = add<AgileExpander>(0x70, "PCAL9554");
     AgileExpander& pcal9555a = add<AgileExpander>(0x20, "PCAL9555A");
     AgileExpander& pcal6524 = add<AgileExpander>(0x22, "PCAL6524");
 
-    AgileRig() {
+    PcalExpanderRig() {
         addReservedAddressResponders(bus());
         frames();
     }

@@ -1,6 +1,6 @@
-// The catalog of the Tag-driven and 40-bit expanders and the non-volatile register chips: their
-// Device-menu items and launchers. The Tag-driven windows open anew on every click and set
-// nothing; the others are created once.
+// The catalog of the flagged register expanders (PCA9502, PCA9574, PCA9575) and the 40-bit
+// expanders: their Device-menu items and launchers. The PCA9502, PCA9574 and PCA9575 windows
+// open anew on every click and set nothing; the 40-bit window is created once.
 
 #include "launchers/Catalog.h"
 #include "launchers/LauncherKit.h"
@@ -11,7 +11,6 @@
 #include "panels/expanders/PCA9574.h"
 #include "panels/expanders/PCA9575.h"
 #include "panels/expanders/PCA9698.h"
-#include "panels/expanders/pca8550.h"
 
 namespace kelmora {
 
@@ -52,28 +51,18 @@ void mnuPCA9505Click(TfrmMain& frame, const Entry&) {
     PCA9698::DeviceAddress = 0x40;
 }
 
-void mnuPCA8550Click(TfrmMain& frame, const Entry&) {
-    showOnce(frmPCA8550, frame);
-}
-
 constexpr const char* readAll[] = {"btnReadAll"};
 // The PCA9505 and PCA9506 have no OUTCONF, ALLBNK and MODE: their banks register by register.
 constexpr const char* readBanks[] = {"btnReadIP", "btnReadOP", "btnReadPOL", "btnReadConfig",
                                      "btnReadMSK"};
-constexpr const char* read8550[] = {"btn8550Read"};
-constexpr const char* read9559[] = {"btn9559Read"};
-constexpr const char* read9560[] = {"btnReadPCA9560", "btnPCA9560Mux"};
-constexpr const char* read9561[] = {"btnReadEEPROM0", "btnReadEEPROM1", "btnReadEEPROM2",
-                                    "btnReadEEPROM3", "btnMuxIn"};
 } // namespace
 
 namespace catalog {
 
-std::span<const Entry> moreExpanderCatalog() {
+std::span<const Entry> flaggedExpanderCatalog() {
     constexpr auto eight = &TfrmMain::mnu8bitIOExpanders;
     constexpr auto sixteen = &TfrmMain::mnu16bitIOExpanders;
     constexpr auto forty = &TfrmMain::mnu40bitIOExpanders;
-    constexpr auto nonVolatile = &TfrmMain::mnuNonVolatileRegisters;
     constexpr auto once = Creation::Once;
     constexpr auto perClickWindow = Creation::PerClick;
     static const Entry entries[] = {
@@ -137,50 +126,6 @@ std::span<const Entry> moreExpanderCatalog() {
          {"PCA9698", 0x42, 2},
          {"pca9698", CatalogPicture::Sample},
          readAll},
-        {nonVolatile,
-         "mnuPCA8550",
-         "PCA8550  4-bit Multiplexed/1-Bit Latched 5-Bit",
-         "TfrmPCA8550",
-         once,
-         mnuPCA8550Click,
-         NoVariant{},
-         {"PCA8550", 0x9C, 2},
-         "pca8550",
-         read8550,
-         "edtPCA8550Address"},
-        {nonVolatile,
-         "mnuPCA9559",
-         "PCA9559  5-bit Multiplexed/1-Bit Latched 6-Bit",
-         "TfrmPCA8550",
-         once,
-         mnuPCA8550Click,
-         NoVariant{},
-         {"PCA9559", 0x98, 2},
-         "pca8550",
-         read9559,
-         "cmbPCA9559Address"},
-        {nonVolatile,
-         "mnuPCA9560",
-         "PCA9560  Dual 5-bit Multiplexed 1-Bit Latched",
-         "TfrmPCA8550",
-         once,
-         mnuPCA8550Click,
-         NoVariant{},
-         {"PCA9560", 0x98},
-         "pca8550",
-         read9560,
-         "cmbPCA9560Address"},
-        {nonVolatile,
-         "mnuPCA9561",
-         "PCA9561  Quad 6-bit Multiplexed",
-         "TfrmPCA8550",
-         once,
-         mnuPCA8550Click,
-         NoVariant{},
-         {"PCA9561", 0x98, 1},
-         "pca8550",
-         read9561,
-         "cmbPCA9561Address"},
     };
     return entries;
 }

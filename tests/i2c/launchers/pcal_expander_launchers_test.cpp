@@ -62,7 +62,7 @@ QStringList items(QComboBox* list) {
 }
 } // namespace
 
-class AgileLaunchersTest : public QObject {
+class PcalExpanderLaunchersTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { isolateSettings(settings_); }
@@ -74,13 +74,13 @@ private:
     QTemporaryDir settings_;
 };
 
-void AgileLaunchersTest::launchers_data() {
+void PcalExpanderLaunchersTest::launchers_data() {
     QTest::addColumn<int>("index");
     for (std::size_t i = 0; i < table().size(); ++i)
         QTest::newRow(table()[i].name) << int(i);
 }
 
-void AgileLaunchersTest::launchers() {
+void PcalExpanderLaunchersTest::launchers() {
     QFETCH(int, index);
     const Item& item = table()[static_cast<std::size_t>(index)];
     LauncherRig rig;
@@ -106,7 +106,7 @@ void AgileLaunchersTest::launchers() {
     QCOMPARE(rig.frame->deviceWindowCount(), 1);
 }
 
-void AgileLaunchersTest::siblingItemBringsTheSameWindow() {
+void PcalExpanderLaunchersTest::siblingItemBringsTheSameWindow() {
     LauncherRig rig;
     rig.trigger("mnuPCAL6416A");
     auto* window = frmPCAL9555A.data();
@@ -130,5 +130,5 @@ void AgileLaunchersTest::siblingItemBringsTheSameWindow() {
     QCOMPARE(frmPCAL9555A->cmbAddress->currentText(), QStringLiteral("0x40"));
 }
 
-QTEST_MAIN(AgileLaunchersTest)
-#include "agile_launchers_test.moc"
+QTEST_MAIN(PcalExpanderLaunchersTest)
+#include "pcal_expander_launchers_test.moc"

@@ -1,0 +1,90 @@
+#pragma once
+// A chip's register facts: its registers by name, with address, width, access and the value the
+// chip holds after power-on. A window keeps its values in a RegisterDevice over these rows and
+// the simulated chip serves the same rows, so both read one table per chip.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+struct RegisterDef {
+    enum Access : std::uint8_t { ReadWrite, ReadOnly, WriteOnly };
+
+    std::string_view name;
+    std::uint8_t address = 0;
+    std::uint8_t width = 1; // bytes, 1 to 4
+    Access access = ReadWrite;
+    std::uint32_t reset = 0; // the value after power-on (and what RegisterDevice::reset() gives)
+
+    constexpr bool readable() const { return access != WriteOnly; }
+    constexpr bool writable() const { return access != ReadOnly; }
+    constexpr bool operator==(const RegisterDef&) const = default;
+};
+
+using RegisterRows = std::span<const RegisterDef>;
+
+// The row named `name`, or null.
+constexpr const RegisterDef* findRegister(RegisterRows rows, std::string_view name) {
+    for (const RegisterDef& row : rows)
+        if (row.name == name)
+            return &row;
+    return nullptr;
+}
+
+// The address of the register named `name`; -1 when the map has none.
+constexpr int registerAddress(RegisterRows rows, std::string_view name) {
+    const RegisterDef* row = findRegister(rows, name);
+    return row ? row->address : -1;
+}
+
+// How many registers of one kind the map has: the rows named `kind` itself or `kind` and a number
+// ("PWM": PWM0, PWM1, ... but not PWMALL).
+constexpr int countRegisters(RegisterRows rows, std::string_view kind) {
+    int count = 0;
+    for (const RegisterDef& row : rows) {
+        if (!row.name.starts_with(kind))
+            continue;
+        bool numbered = true;
+        for (const char c : row.name.substr(kind.size()))
+            numbered = numbered && c >= '0' && c <= '9';
+        count += numbered ? 1 : 0;
+    }
+    return count;
+}
+
+// The first address after the map's last register.
+constexpr int addressSpan(RegisterRows rows) {
+    int end = 0;
+    for (const RegisterDef& row : rows)
+        end = row.address + row.width > end ? row.address + row.width : end;
+    return end;
+}
+
+// Whether two maps hold the same registers in the same order.
+constexpr bool sameRegisters(RegisterRows a, RegisterRows b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!(a[i] == b[i]))
+            return false;
+    return true;
+}
+
+// The row of chip `name` in a family's table of chips (rows with a `name`), or null.
+template <class Row, std::size_t N>
+constexpr const Row* findChipRow(const Row (&rows)[N], std::string_view name) {
+    for (const Row& row : rows)
+        if (row.name == name)
+            return &row;
+    return nullptr;
+}
+
+// What a chip window and a simulated chip built over a register map tell of it: the catalog's
+// check compares the two for every entry.
+class MappedRegisters {
+public:
+    virtual RegisterRows registerMap() const = 0;
+
+protected:
+    ~MappedRegisters() = default;
+};

@@ -1,0 +1,39 @@
+// The simulated non-volatile register chips on a bare bus: EEPROM bytes, modes, the multiplexer
+// input and the write-protect pin.
+
+#include "support/BareBus.h"
+
+#include "emulator/chips/nonVolatileRegisters.h"
+
+namespace {
+using Bytes = BareBus::Bytes;
+using Bus = BareBus;
+} // namespace
+
+TEST_F(Bus, NonVolatileRegisters) {
+    auto& latch = add<NonVolatileChip>(0x4E, "PCA8550");
+    auto& quad = add<NonVolatileChip>(0x4F, "PCA9561");
+    auto& dual = add<NonVolatileChip>(0x4C, "PCA9560");
+    ASSERT_TRUE(write(0x4E, {0xFF}));
+    EXPECT_EQ(latch.eeprom(0), 0x1F);
+    EXPECT_EQ(read(0x4E, 1), (Bytes{0x1F}));
+    ASSERT_TRUE(write(0x4F, {0x02, 0x2A}));
+    EXPECT_EQ(readAt(0x4F, 0x02, 1), (Bytes{0x2A}));
+    ASSERT_TRUE(write(0x4F, {0xF2}));
+    EXPECT_EQ(quad.mode(), 0xF2);
+    quad.setPin("MUX_IN_A", false);
+    EXPECT_EQ(readAt(0x4F, 0xFF, 1), (Bytes{0x3E}));
+    EXPECT_FALSE(write(0x4F, {0x04})); // no register 4
+    ASSERT_TRUE(write(0x4C, {0x00, 0x12, 0x34}));
+    EXPECT_EQ(readAt(0x4C, 0x00, 2), (Bytes{0x12, 0x34}));
+    ASSERT_TRUE(write(0x4C, {0xFE}));
+    EXPECT_EQ(dual.mode(), 0xFE);
+    EXPECT_FALSE(dual.setPin("MUX_IN_F", false)); // five inputs
+    // Write protect: EEPROM bytes refused, modes and reads go on.
+    ASSERT_TRUE(dual.setPin("WP", true));
+    EXPECT_FALSE(write(0x4C, {0x01, 0x3F}));
+    EXPECT_EQ(dual.eeprom(1), 0x34);
+    ASSERT_TRUE(write(0x4C, {0xF8}));
+    EXPECT_EQ(readAt(0x4C, 0x00, 1), (Bytes{0x12}));
+    EXPECT_FALSE(latch.setPin("WP", true)); // the PCA8550 has none
+}
