@@ -59,15 +59,9 @@ TfrmMain::TfrmMain(UsbKit* kit, QWidget* parent)
     FormCreate();
 }
 
-TfrmMain::~TfrmMain() {
-    // FormDestroy: the flags go back to the settings, then the link stops.
-    PutRegistryData();
-    stopLink();
-}
+TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::FormCreate() {
-    setRegistryKey(QLatin1String(Organisation), QLatin1String(Application));
-    GetRegistryData();
     setCaption(QStringLiteral("Kelmora (64-bit)"));
     mnuUpdate->setText(QStringLiteral("Update Kelmora"));
     mnuUsersGuide->setText(QStringLiteral("Open Software User's Guide"));
@@ -101,8 +95,6 @@ void TfrmMain::buildMenus() {
     BitRate = namedItem(mnuOptions, "BitRate", QStringLiteral("I\u00b2C Frequency "));
     connect(BitRate, &QAction::triggered, this, &TfrmMain::BitRateClick);
     mnuOptions->addSeparator();
-    mnu3VPower = supplies().item(SupplyItems::Supply3V3);
-    mnu5VPower = supplies().item(SupplyItems::Supply5V);
     mnuOptions->addAction(mnu3VPower);
     mnuOptions->addAction(mnu5VPower);
     mnuOptions->addSeparator();
@@ -119,15 +111,10 @@ void TfrmMain::buildMenus() {
     setAdapterMenu(mnuOptions, 7);
 
     Window1 = namedMenu(this, "Window1", QStringLiteral("&Window"));
-    WindowCascadeItem = namedItem(Window1, "WindowCascadeItem", QStringLiteral("Cascade"), false);
-    WindowTileItem = namedItem(Window1, "WindowTileItem", QStringLiteral("Tile"), false);
-    WindowMinimizeItem =
-        namedItem(Window1, "WindowMinimizeItem", QStringLiteral("Minimize All"), false);
-    connect(WindowCascadeItem, &QAction::triggered, this, &TfrmMain::WindowCascadeItemClick);
-    connect(WindowTileItem, &QAction::triggered, this, &TfrmMain::WindowTileItemClick);
-    connect(WindowMinimizeItem, &QAction::triggered, this, &TfrmMain::WindowMinimizeItemClick);
-    listWindowsIn(Window1);
-    setWindowItems({WindowCascadeItem, WindowTileItem, WindowMinimizeItem, mnuClose, mnuCloseAll});
+    addWindowItems(
+        Window1,
+        {QStringLiteral("Cascade"), QStringLiteral("Tile"), QStringLiteral("Minimize All")},
+        {mnuClose, mnuCloseAll});
 
     Help1 = namedMenu(this, "Help1", QStringLiteral("Help"));
     mnuUpdate = namedItem(Help1, "mnuUpdate", QStringLiteral("Update Kelmora"));

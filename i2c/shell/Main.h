@@ -105,13 +105,8 @@ public:
     QAction* mnuCloseAll = nullptr;
     QAction* mnuExit = nullptr;
     QAction* BitRate = nullptr;
-    QAction* mnu3VPower = nullptr;
-    QAction* mnu5VPower = nullptr;
     QAction* mnuIgnoreAck = nullptr;
     QPointer<QAction> mnuDevice1; // gone after the first rebuild of the adapter items
-    QAction* WindowCascadeItem = nullptr;
-    QAction* WindowTileItem = nullptr;
-    QAction* WindowMinimizeItem = nullptr;
     QAction* mnuUpdate = nullptr;
     QAction* mnuUsersGuide = nullptr;
     QAction* mnuOpenHardwareManual = nullptr;

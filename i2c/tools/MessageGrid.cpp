@@ -1,8 +1,5 @@
 #include "tools/MessageGrid.h"
 
-#include <QApplication>
-#include <QPalette>
-
 namespace kelmora {
 
 namespace {
@@ -16,11 +13,12 @@ const QStringList Headers{QStringLiteral("Msg #"),
                           QStringLiteral("Notes")};
 } // namespace
 
-MessageGridModel::MessageGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+MessageGridModel::MessageGridModel(QObject* parent)
+    : ExpertGridModel(Headers, FixedColumns, {ColData, ColNotes}, parent) {}
 
 QString MessageGridModel::cell(int column, int row) const {
     if (row == 0)
-        return Headers.value(column);
+        return header(column);
     if (row < 1 || row >= RowCount() || column < 0 || column >= ColumnCount)
         return {};
     return rows_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column)];
@@ -90,35 +88,6 @@ void MessageGridModel::removeMessageRow(int row) {
 
 int MessageGridModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-int MessageGridModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-QVariant MessageGridModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid())
-        return {};
-    switch (role) {
-    case Qt::DisplayRole:
-        return cell(index.column(), index.row() + 1);
-    case Qt::TextAlignmentRole:
-        return index.column() == ColData || index.column() == ColNotes
-                   ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
-                   : QVariant(Qt::AlignCenter);
-    case Qt::BackgroundRole:
-        if (index.column() < FixedColumns)
-            return QApplication::palette().button();
-        return {};
-    default:
-        return {};
-    }
-}
-
-QVariant MessageGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-        return Headers.value(section);
-    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 } // namespace kelmora

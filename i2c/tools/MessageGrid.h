@@ -5,15 +5,14 @@
 
 #include "pages/ExpertPage.h"
 
-#include <QAbstractTableModel>
-#include <QStringList>
+#include "ui/expert/ExpertGrid.h"
 
 #include <array>
 #include <vector>
 
 namespace kelmora {
 
-class MessageGridModel : public QAbstractTableModel {
+class MessageGridModel : public ExpertGridModel {
     Q_OBJECT
 public:
     enum Column { ColNumber, ColStart, ColAddress, ColRW, ColData, ColStop, ColDelay, ColNotes };
@@ -22,9 +21,7 @@ public:
 
     explicit MessageGridModel(QObject* parent = nullptr);
 
-    // Grid terms: row 0 is the header row.
-    int RowCount() const { return static_cast<int>(rows_.size()) + 1; }
-    QString cell(int column, int row) const;
+    QString cell(int column, int row) const override;
     void setCell(int column, int row, const QString& text);
     TGridRecord texts(int row) const;
     void setTexts(int row, const TGridRecord& texts);
@@ -37,9 +34,6 @@ public:
     void setMessages(const std::vector<TGridRecord>& rows);
 
     int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
     using Row = std::array<QString, ColumnCount>;

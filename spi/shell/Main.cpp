@@ -92,15 +92,9 @@ TfrmMain::TfrmMain(UsbKit* kit, QWidget* parent)
     FormCreate();
 }
 
-TfrmMain::~TfrmMain() {
-    // FormDestroy: the flags go back to the settings, then the link stops.
-    PutRegistryData();
-    stopLink();
-}
+TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::FormCreate() {
-    setRegistryKey(QLatin1String(Organisation), QLatin1String(Application));
-    GetRegistryData();
     setWindowTitle(QStringLiteral("Pardune for Win64"));
     mnuUpdate->setText(QStringLiteral("Update Pardune"));
 }
@@ -121,8 +115,6 @@ void TfrmMain::buildMenus() {
     mnuConfig = namedItem(mnuOptions, "mnuConfig", QStringLiteral("SPI Configuration"));
     connect(mnuConfig, &QAction::triggered, this, &TfrmMain::ConfigClick);
     mnuOptions->addSeparator();
-    mnu3VPower = supplies().item(SupplyItems::Supply3V3);
-    mnu5VPower = supplies().item(SupplyItems::Supply5V);
     mnuOptions->addAction(mnu3VPower);
     mnuOptions->addAction(mnu5VPower);
     mnuOptions->addSeparator();
@@ -137,15 +129,8 @@ void TfrmMain::buildMenus() {
     setAdapterMenu(mnuOptions, FirstAdapterItem);
 
     Window1 = namedMenu(this, "Window1", QStringLiteral("&Window"));
-    WindowCascadeItem = namedItem(Window1, "WindowCascadeItem", QStringLiteral("&Cascade"), false);
-    WindowTileItem = namedItem(Window1, "WindowTileItem", QStringLiteral("&Tile"), false);
-    WindowMinimizeItem =
-        namedItem(Window1, "WindowMinimizeItem", QStringLiteral("&Minimize All"), false);
-    connect(WindowCascadeItem, &QAction::triggered, this, &TfrmMain::WindowCascadeItemClick);
-    connect(WindowTileItem, &QAction::triggered, this, &TfrmMain::WindowTileItemClick);
-    connect(WindowMinimizeItem, &QAction::triggered, this, &TfrmMain::WindowMinimizeItemClick);
-    listWindowsIn(Window1);
-    setWindowItems({WindowCascadeItem, WindowTileItem, WindowMinimizeItem});
+    addWindowItems(Window1, {QStringLiteral("&Cascade"), QStringLiteral("&Tile"),
+                             QStringLiteral("&Minimize All")});
 
     Help1 = namedMenu(this, "Help1", QStringLiteral("About"));
     AboutItem = namedItem(Help1, "AboutItem", QStringLiteral("&About"));

@@ -81,13 +81,8 @@ public:
     QAction* Exit = nullptr;
     QAction* mnuExpert = nullptr;
     QAction* mnuConfig = nullptr;
-    QAction* mnu3VPower = nullptr;
-    QAction* mnu5VPower = nullptr;
     QAction* mnuUpdate = nullptr;
     QPointer<QAction> mnuDevice1; // gone after the first rebuild of the adapter items
-    QAction* WindowCascadeItem = nullptr;
-    QAction* WindowTileItem = nullptr;
-    QAction* WindowMinimizeItem = nullptr;
     QAction* AboutItem = nullptr;
 
     // Form components the program keeps without using them.

@@ -6,13 +6,13 @@
 
 #include "pages/ExpertPage.h"
 
-#include <QAbstractTableModel>
+#include "ui/expert/ExpertGrid.h"
 
 #include <vector>
 
 namespace pardune {
 
-class MessageGridModel : public QAbstractTableModel {
+class MessageGridModel : public ExpertGridModel {
     Q_OBJECT
 public:
     enum Column { ColNumber, ColIO, ColData, ColDelay, ColNotes };
@@ -21,10 +21,8 @@ public:
 
     explicit MessageGridModel(QObject* parent = nullptr);
 
-    // Grid terms: row 0 is the header row, RowCount() counts it.
-    int RowCount() const { return static_cast<int>(rows_.size()) + 1; }
     int messageCount() const { return (RowCount() - 1) / 2; }
-    QString cell(int column, int row) const;
+    QString cell(int column, int row) const override;
     void setCell(int column, int row, const QString& text);
     TGridRecord texts(int row) const;
     void setTexts(int row, const TGridRecord& texts);
@@ -38,9 +36,9 @@ public:
     void removeGridRows(int row, int count);
 
     int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+protected:
+    QVariant foreground(int column, int row) const override; // olive "MOSI"
 
 private:
     bool holds(int column, int row) const;

@@ -85,6 +85,10 @@ MainFrame::MainFrame(UsbKit* kit, const StatusTable& statusTable,
 }
 
 MainFrame::~MainFrame() {
+    if (startsWhenShown_) {
+        PutRegistryData();
+        stopLink();
+    }
     // The MDI area outlives this part of the frame; it must not call back into it.
     disconnect(mdiArea_, nullptr, this, nullptr);
     // Device windows go first, while the frame is still whole, closed ones waiting for their
@@ -105,7 +109,24 @@ void MainFrame::setUpProgram(const WebUpdateSpec& update, std::function<bool()> 
     setAttribute(Qt::WA_DeleteOnClose);
     webUpdate_ = new WebUpdate(update, this);
     supplies_ = new SupplyItems(*this, std::move(confirmPower));
+    mnu3VPower = supplies_->item(SupplyItems::Supply3V3);
+    mnu5VPower = supplies_->item(SupplyItems::Supply5V);
+    setRegistryKey(update.organisation, update.application);
+    GetRegistryData();
     startsWhenShown_ = true;
+}
+
+void MainFrame::addWindowItems(QMenu* menu, const QStringList& captions,
+                               std::vector<QAction*> more) {
+    WindowCascadeItem = namedItem(menu, "WindowCascadeItem", captions.value(0), false);
+    WindowTileItem = namedItem(menu, "WindowTileItem", captions.value(1), false);
+    WindowMinimizeItem = namedItem(menu, "WindowMinimizeItem", captions.value(2), false);
+    connect(WindowCascadeItem, &QAction::triggered, this, &MainFrame::WindowCascadeItemClick);
+    connect(WindowTileItem, &QAction::triggered, this, &MainFrame::WindowTileItemClick);
+    connect(WindowMinimizeItem, &QAction::triggered, this, &MainFrame::WindowMinimizeItemClick);
+    listWindowsIn(menu);
+    more.insert(more.begin(), {WindowCascadeItem, WindowTileItem, WindowMinimizeItem});
+    setWindowItems(std::move(more));
 }
 
 void MainFrame::setFrameMenus(std::initializer_list<std::pair<int, QMenu*>> menus) {

@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <initializer_list>
@@ -65,10 +66,20 @@ public:
     void PutRegistryData();
 
     // The program's own frame: named "frmMain", freed when closed, with the target supply items
-    // (`confirmPower` is the power warning asked before a supply goes on) and the update item
-    // of `update`. Shown the first time (not by the system), it is centred on its screen and
-    // starts the link (FormShow).
+    // mnu3VPower and mnu5VPower (`confirmPower` is the power warning asked before a supply goes
+    // on), the update item of `update` and the two flags read from its settings key. Shown the
+    // first time (not by the system), it is centred on its screen and starts the link
+    // (FormShow); when it goes (FormDestroy) the flags go back to the settings, then the link
+    // stops, before its device windows go.
     void setUpProgram(const WebUpdateSpec& update, std::function<bool()> confirmPower);
+    QAction* mnu3VPower = nullptr;
+    QAction* mnu5VPower = nullptr;
+    // The window items Cascade, Tile and Minimize All (`captions`) at the top of `menu`, the
+    // list of device windows below them; they and `more` follow the number of device windows.
+    void addWindowItems(QMenu* menu, const QStringList& captions, std::vector<QAction*> more = {});
+    QAction* WindowCascadeItem = nullptr;
+    QAction* WindowTileItem = nullptr;
+    QAction* WindowMinimizeItem = nullptr;
     SupplyItems& supplies() { return *supplies_; }
     WebUpdate& webUpdate() { return *webUpdate_; }
     // The frame's top-level menus with their group numbers, in the menu bar in this order.
