@@ -27,7 +27,12 @@ std::vector<const Entry*> everyEntry() {
 
 QAction* install(TfrmMain& frame, const Entry& entry) {
     return launchers::addItem(frame, frame.*entry.menu, entry.item, entry.caption,
-                              [&frame, &entry](const QString&) { entry.launch(frame, entry); });
+                              [&frame, &entry](const QString&) { launch(frame, entry); });
+}
+
+void installFamily(TfrmMain& frame, std::span<const Entry> entries) {
+    for (const Entry& entry : entries)
+        install(frame, entry);
 }
 
 void installAll(TfrmMain& frame) {

@@ -6,8 +6,8 @@
 // the screenshot program takes of it. The Device menu, the default bench, the screenshot program
 // and the catalog check over every entry read these tables.
 //
-// Adding a chip to a family is one row here (plus the chip's register table in the simulator and,
-// where the chip is really special, a small window class).
+// Adding a chip to a family is one entry in its catalog (plus the chip's register table in the
+// simulator and, where the chip is really special, a small window class).
 
 #include "shell/Main.h"
 #include "ui/frame/CatalogEntry.h"
@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -36,40 +37,46 @@ struct PortWindow {
 struct FixedAddress {
     const char* text;
 };
-// The address list's item the launcher selects and the unit's DeviceAddress it sets with it.
+// The address list's item the launcher selects (-1: none) and the unit's DeviceAddress it sets
+// with it (where the window's class has one); with `addresses`, the list it gives the window first.
 struct AddressItem {
-    int index;
-    std::uint8_t address;
+    int index = -1;
+    std::uint8_t address = 0;
+    std::span<const char* const> addresses{};
 };
 // A memory window of `size` bytes (the row of the memory launcher table).
 struct MemoryWindowSize {
     int size;
     bool eeprom;
 };
-// The PWM LED drivers that share a window (PCA9624/PCA9634, PCA9622/PCA9635): the caption the
-// launcher gives the window (nullptr: none) and whether it shows the OUTNE and OUTDRV controls.
+// The PWM LED drivers (PCA9624/PCA9634, PCA9622/PCA9635 share a window): the caption the
+// launcher gives the window (nullptr: none) and whether it shows the OUTNE and OUTDRV controls
+// (nullopt: as they are) before showing it, and the address edit's text after.
 struct DriverChip {
-    const char* caption;
-    bool outputControls;
+    const char* caption = nullptr;
+    std::optional<bool> outputControls{};
+    const char* addressText = nullptr;
 };
-using Variant =
-    std::variant<NoVariant, PortWindow, FixedAddress, AddressItem, MemoryWindowSize, DriverChip>;
+// The bus switch window of several groups: the item the first group's address list selects and
+// the one every other group's selects.
+struct SwitchGroups {
+    int first = 0;
+    int others = 0;
+};
+using Variant = std::variant<NoVariant, PortWindow, FixedAddress, AddressItem, MemoryWindowSize,
+                             DriverChip, SwitchGroups>;
 
 // The chip that serves an entry on the default bench: its simulator model, its 8-bit write
 // address, the adapter and whether it starts in its demonstration state.
 using BenchPlace = CatalogBenchPlace;
 
-struct Entry;
-using Launch = void (*)(TfrmMain& frame, const Entry& entry);
-
 struct Entry {
     QMenu* TfrmMain::*menu = nullptr; // the Device sub-menu that holds the item
     const char* item = "";            // the item's objectName
     const char* caption = "";         // the item's text
-    const char* windowClass = "";     // "TfrmPCA9670"
+    const char* windowClass = "";     // "TfrmPCA9670", one of the launcher's window classes
     Creation creation = Creation::Once;
-    Launch launch = nullptr;
-    Variant variant{};
+    Variant variant{}; // what the launcher sets in the window
     BenchPlace chip{};
     CatalogPicture picture{}; // kelmora-<name>.png
     // The buttons that read the chip, pressed in this order for the picture and the check.
@@ -98,9 +105,16 @@ std::span<const Family> families();
 // The entries of every family, in that order.
 std::vector<const Entry*> everyEntry();
 
-// Adds the entry's item to its sub-menu; a click runs the entry's launcher.
+// The launcher of every entry: opens the window of the entry's class (a new one on every click,
+// or the one there as the entry's creation says), applies the entry's variant and shows it.
+DeviceWindow* launch(TfrmMain& frame, const Entry& entry);
+// True when the launcher opens windows of class `name`.
+bool knowsWindowClass(std::string_view name);
+
+// Adds the entry's item to its sub-menu; a click runs the launcher on the entry.
 QAction* install(TfrmMain& frame, const Entry& entry);
-// Adds the items of every family.
+// Adds the items of one family, and of every family.
+void installFamily(TfrmMain& frame, std::span<const Entry> entries);
 void installAll(TfrmMain& frame);
 
 // The adapters of the default bench, in order.

@@ -10,11 +10,8 @@ class TfrmMain;
 
 void installLaunchers(TfrmMain& frame);
 
-void installMemoryLaunchers(TfrmMain& frame);
-void installExpanderLaunchers(TfrmMain& frame);
+// The items of the tools' catalog alone.
 void installToolLaunchers(TfrmMain& frame);
-void installLedLaunchers(TfrmMain& frame);
-void installSensorLaunchers(TfrmMain& frame);
 
 // Kelmora's default simulated bench as bench-file text, made from the chip catalogs: the adapters
 // of catalog::benchAdapters() and the chip of every entry at its place (a chip that serves several

@@ -14,13 +14,7 @@ namespace kelmora {
 
 namespace {
 using catalog::BenchPlace;
-using catalog::Entry;
 using catalog::MemoryWindowSize;
-
-void launchMemory(TfrmMain& frame, const Entry& entry) {
-    const MemoryWindowSize& window = std::get<MemoryWindowSize>(entry.variant);
-    launchMemoryWindow(frame, *findMemoryLauncher(window.size), window.eeprom);
-}
 
 // The chips of every size on the default bench. Each window finds its own kind at an address of
 // its list: the 512-byte, 1 KB and 2 KB chips answer at 2, 4 and 8 addresses, so the EEPROMs and
@@ -67,7 +61,6 @@ std::span<const Entry> memoryCatalog() {
                     .windowClass = eeprom ? (large ? "TfrmEEPROM" : "TfrmSmallEE")
                                           : (large ? "TfrmLargeRAM" : "TfrmSmallRAM"),
                     .creation = Creation::PerClick,
-                    .launch = launchMemory,
                     .variant = MemoryWindowSize{chips.size, eeprom},
                     .chip = eeprom ? chips.eeprom : chips.ram,
                     // One picture of each window class, with its smallest size.
@@ -84,10 +77,5 @@ std::span<const Entry> memoryCatalog() {
 }
 
 } // namespace catalog
-
-void installMemoryLaunchers(TfrmMain& frame) {
-    for (const catalog::Entry& entry : catalog::memoryCatalog())
-        catalog::install(frame, entry);
-}
 
 } // namespace kelmora

@@ -2,21 +2,10 @@
 // Device-menu items, all opening the one window, created once.
 
 #include "launchers/Catalog.h"
-#include "launchers/LauncherKit.h"
-
-#include "panels/expanders/pca8550.h"
 
 namespace kelmora {
 
 namespace {
-using catalog::Creation;
-using catalog::Entry;
-using launchers::showOnce;
-
-void mnuPCA8550Click(TfrmMain& frame, const Entry&) {
-    showOnce(frmPCA8550, frame);
-}
-
 constexpr const char* read8550[] = {"btn8550Read"};
 constexpr const char* read9559[] = {"btn9559Read"};
 constexpr const char* read9560[] = {"btnReadPCA9560", "btnPCA9560Mux"};
@@ -30,50 +19,42 @@ std::span<const Entry> nonVolatileCatalog() {
     constexpr auto nonVolatile = &TfrmMain::mnuNonVolatileRegisters;
     constexpr auto once = Creation::Once;
     static const Entry entries[] = {
-        {nonVolatile,
-         "mnuPCA8550",
-         "PCA8550  4-bit Multiplexed/1-Bit Latched 5-Bit",
-         "TfrmPCA8550",
-         once,
-         mnuPCA8550Click,
-         NoVariant{},
-         {"PCA8550", 0x9C, 2},
-         "pca8550",
-         read8550,
-         "edtPCA8550Address"},
-        {nonVolatile,
-         "mnuPCA9559",
-         "PCA9559  5-bit Multiplexed/1-Bit Latched 6-Bit",
-         "TfrmPCA8550",
-         once,
-         mnuPCA8550Click,
-         NoVariant{},
-         {"PCA9559", 0x98, 2},
-         "pca8550",
-         read9559,
-         "cmbPCA9559Address"},
-        {nonVolatile,
-         "mnuPCA9560",
-         "PCA9560  Dual 5-bit Multiplexed 1-Bit Latched",
-         "TfrmPCA8550",
-         once,
-         mnuPCA8550Click,
-         NoVariant{},
-         {"PCA9560", 0x98},
-         "pca8550",
-         read9560,
-         "cmbPCA9560Address"},
-        {nonVolatile,
-         "mnuPCA9561",
-         "PCA9561  Quad 6-bit Multiplexed",
-         "TfrmPCA8550",
-         once,
-         mnuPCA8550Click,
-         NoVariant{},
-         {"PCA9561", 0x98, 1},
-         "pca8550",
-         read9561,
-         "cmbPCA9561Address"},
+        {.menu = nonVolatile,
+         .item = "mnuPCA8550",
+         .caption = "PCA8550  4-bit Multiplexed/1-Bit Latched 5-Bit",
+         .windowClass = "TfrmPCA8550",
+         .creation = once,
+         .chip = {.model = "PCA8550", .address = 0x9C, .adapter = 2},
+         .picture = "pca8550",
+         .read = read8550,
+         .addressControl = "edtPCA8550Address"},
+        {.menu = nonVolatile,
+         .item = "mnuPCA9559",
+         .caption = "PCA9559  5-bit Multiplexed/1-Bit Latched 6-Bit",
+         .windowClass = "TfrmPCA8550",
+         .creation = once,
+         .chip = {.model = "PCA9559", .address = 0x98, .adapter = 2},
+         .picture = "pca8550",
+         .read = read9559,
+         .addressControl = "cmbPCA9559Address"},
+        {.menu = nonVolatile,
+         .item = "mnuPCA9560",
+         .caption = "PCA9560  Dual 5-bit Multiplexed 1-Bit Latched",
+         .windowClass = "TfrmPCA8550",
+         .creation = once,
+         .chip = {.model = "PCA9560", .address = 0x98},
+         .picture = "pca8550",
+         .read = read9560,
+         .addressControl = "cmbPCA9560Address"},
+        {.menu = nonVolatile,
+         .item = "mnuPCA9561",
+         .caption = "PCA9561  Quad 6-bit Multiplexed",
+         .windowClass = "TfrmPCA8550",
+         .creation = once,
+         .chip = {.model = "PCA9561", .address = 0x98, .adapter = 1},
+         .picture = "pca8550",
+         .read = read9561,
+         .addressControl = "cmbPCA9561Address"},
     };
     return entries;
 }

@@ -4,20 +4,9 @@
 #include "launchers/Catalog.h"
 #include "launchers/Launchers.h"
 
-#include "tools/Longi2c.h"
-#include "tools/Universal_III.h"
-
 namespace kelmora {
 
 namespace {
-void mnuExpertClick(TfrmMain& frame, const catalog::Entry&) {
-    showExpertMode(frame);
-}
-
-void mnuCustomClick(TfrmMain& frame, const catalog::Entry&) {
-    showUserDefinableDevice(frame);
-}
-
 const char* const userDeviceRead[] = {"btnRead"};
 } // namespace
 
@@ -26,28 +15,23 @@ namespace catalog {
 std::span<const Entry> toolCatalog() {
     // The expert window has no address list: its messages name the chip.
     static const Entry entries[] = {
-        {&TfrmMain::mnuUniversalModes,
-         "mnuExpert",
-         "Expert Mode",
-         "TfrmMessage",
-         Creation::Once,
-         mnuExpertClick,
-         NoVariant{},
-         {"registers256", 0x60},
-         "expert",
-         {},
-         ""},
+        {.menu = &TfrmMain::mnuUniversalModes,
+         .item = "mnuExpert",
+         .caption = "Expert Mode",
+         .windowClass = "TfrmMessage",
+         .creation = Creation::Once,
+         .chip = {.model = "registers256", .address = 0x60},
+         .picture = "expert",
+         .addressControl = ""},
         // The user-definable device reads the 256 registers of the chip at its address field.
-        {&TfrmMain::mnuUniversalModes,
-         "UserDefinableDevice",
-         "User Definable Device",
-         "TfrmLongI2C",
-         Creation::Once,
-         mnuCustomClick,
-         NoVariant{},
-         {"registers256", 0xA0, 17},
-         "userdevice",
-         userDeviceRead},
+        {.menu = &TfrmMain::mnuUniversalModes,
+         .item = "UserDefinableDevice",
+         .caption = "User Definable Device",
+         .windowClass = "TfrmLongI2C",
+         .creation = Creation::Once,
+         .chip = {.model = "registers256", .address = 0xA0, .adapter = 17},
+         .picture = "userdevice",
+         .read = userDeviceRead},
     };
     return entries;
 }
@@ -55,8 +39,7 @@ std::span<const Entry> toolCatalog() {
 } // namespace catalog
 
 void installToolLaunchers(TfrmMain& frame) {
-    for (const catalog::Entry& entry : catalog::toolCatalog())
-        catalog::install(frame, entry);
+    catalog::installFamily(frame, catalog::toolCatalog());
 }
 
 } // namespace kelmora

@@ -13,7 +13,9 @@
 #include "emulator/VirtualClock.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <string>
@@ -53,4 +55,15 @@ inline QString readmePart(const QString& path, const QString& heading, const QSt
     if (start < 0)
         return QString();
     return readme.mid(start, readme.indexOf(QLatin1Char('\n') + next, start + 1) - start);
+}
+
+// The names in backticks of the README paragraph at `path` that starts with `lead` (a picture
+// list: "`pca9554`" gives "pca9554"); empty when there is none.
+inline QStringList readmeNames(const QString& path, const QString& lead) {
+    QStringList names;
+    const QString paragraph = readmePart(path, lead, QStringLiteral("\n")); // to the blank line
+    static const QRegularExpression quoted(QStringLiteral("`([a-z0-9-]+)`"));
+    for (const QRegularExpressionMatch& match : quoted.globalMatch(paragraph))
+        names << match.captured(1);
+    return names;
 }

@@ -118,6 +118,7 @@ private slots:
     void benchHoldsOneChipPerAddress();
     void picturesShowOneWindowEach();
     void readmeListsTheBench();
+    void readmeListsThePictureOfEveryEntry();
 
 private:
     QTemporaryDir settings_;
@@ -135,6 +136,7 @@ void CatalogCheckTest::everyEntryIsComplete() {
     const Entry& entry = *catalog::everyEntry()[std::size_t(index)];
     // Its chip on the default bench made from the catalogs.
     QVERIFY(entry.chip.model);
+    QVERIFY2(catalog::knowsWindowClass(entry.windowClass), entry.windowClass);
     const auto chips = benchChips();
     const auto place = chips.find({entry.chip.adapter, entry.chip.address >> 1});
     QVERIFY(place != chips.end());
@@ -146,19 +148,18 @@ void CatalogCheckTest::everyEntryIsComplete() {
 void CatalogCheckTest::newChipOfAFamily() {
     // The TCA9554, a PCA9554 of another maker, added as the family's tables would take it: one
     // row of register table (as in the simulator's expanders.cpp) and one catalog entry (as in
-    // ExpanderLaunchers.cpp) that shares the PCA9554 window and its launcher.
+    // ExpanderLaunchers.cpp) that shares the PCA9554 window.
     static constexpr FourRegisterExpanderType tca9554Registers{.name = "TCA9554"};
     const Entry& pca9554 = entryNamed("mnuPCA9554");
-    const Entry tca9554{&TfrmMain::mnu8bitIOExpanders,
-                        "mnuTCA9554",
-                        "TCA9554",
-                        "TfrmPCA9554",
-                        catalog::Creation::Once,
-                        pca9554.launch,
-                        catalog::AddressItem{0, 0x40},
-                        {"TCA9554", 0x78},
-                        "pca9554",
-                        pca9554.read};
+    const Entry tca9554{.menu = &TfrmMain::mnu8bitIOExpanders,
+                        .item = "mnuTCA9554",
+                        .caption = "TCA9554",
+                        .windowClass = "TfrmPCA9554",
+                        .creation = catalog::Creation::Once,
+                        .variant = catalog::AddressItem{.index = 0, .address = 0x40},
+                        .chip = {.model = "TCA9554", .address = 0x78},
+                        .picture = "pca9554",
+                        .read = pca9554.read};
 
     LauncherRig rig;
     FourRegisterExpander& chip = rig.kit.adapter(0).i2c().add(
@@ -244,6 +245,17 @@ void CatalogCheckTest::readmeListsTheBench() {
     QCOMPARE(readme.count(QRegularExpression(QStringLiteral("^\\| .+ > .+ \\| \\d+: QV"),
                                              QRegularExpression::MultilineOption)),
              qsizetype(catalog::everyEntry().size()));
+}
+
+void CatalogCheckTest::readmeListsThePictureOfEveryEntry() {
+    const QStringList pictures =
+        readmeNames(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../../README.md"),
+                    QStringLiteral("Kelmora's pictures"));
+    QVERIFY(!pictures.isEmpty());
+    for (const Entry* entry : catalog::everyEntry())
+        QVERIFY2(pictures.contains(QString::fromUtf8(entry->picture.name)),
+                 qPrintable(QStringLiteral("%1: %2").arg(QString::fromUtf8(entry->item),
+                                                         QString::fromUtf8(entry->picture.name))));
 }
 
 QTEST_MAIN(CatalogCheckTest)

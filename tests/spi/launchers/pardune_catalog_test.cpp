@@ -60,6 +60,7 @@ private slots:
     void benchHoldsNoBytesAtStart();
     void onlyTheBenchAdaptersAreChosen();
     void readmeNamesTheAdapterOfEveryItem();
+    void readmeListsThePictureOfEveryEntry();
 };
 
 void ParduneCatalogTest::everyEntryIsServed_data() {
@@ -188,6 +189,17 @@ void ParduneCatalogTest::readmeNamesTheAdapterOfEveryItem() {
             QStringLiteral("^\\| ") + QRegularExpression::escape(menu) + QStringLiteral(" > "),
             QRegularExpression::MultilineOption)));
     QCOMPARE(rows, int(catalog::entries().size()));
+}
+
+void ParduneCatalogTest::readmeListsThePictureOfEveryEntry() {
+    const QStringList pictures =
+        readmeNames(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../../README.md"),
+                    QStringLiteral("Pardune's pictures"));
+    QVERIFY(!pictures.isEmpty());
+    for (const Entry& entry : catalog::entries())
+        QVERIFY2(pictures.contains(QString::fromUtf8(entry.picture.name)),
+                 qPrintable(QStringLiteral("%1: %2").arg(QString::fromUtf8(entry.item),
+                                                         QString::fromUtf8(entry.picture.name))));
 }
 
 QTEST_MAIN(ParduneCatalogTest)
