@@ -72,16 +72,16 @@ void MessageGridModel::setMessages(const std::vector<TGridRecord>& rows) {
         setTexts(static_cast<int>(i) + 1, rows[i]);
 }
 
-void MessageGridModel::insertMessageRow(int row) {
-    beginInsertRows({}, row - 1, row - 1);
-    rows_.insert(rows_.begin() + (row - 1), emptyRow());
+void MessageGridModel::insertGridRows(int row, int count) {
+    beginInsertRows({}, row - 1, row + count - 2);
+    rows_.insert(rows_.begin() + (row - 1), static_cast<std::size_t>(count), emptyRow());
     endInsertRows();
     renumber();
 }
 
-void MessageGridModel::removeMessageRow(int row) {
-    beginRemoveRows({}, row - 1, row - 1);
-    rows_.erase(rows_.begin() + (row - 1));
+void MessageGridModel::removeGridRows(int row, int count) {
+    beginRemoveRows({}, row - 1, row + count - 2);
+    rows_.erase(rows_.begin() + (row - 1), rows_.begin() + (row - 1 + count));
     endRemoveRows();
     renumber();
 }

@@ -28,9 +28,11 @@ public:
 
     // `count` empty message rows numbered 1 to count.
     void reset(int count);
-    // Inserts an empty message row at grid row `row` and renumbers.
-    void insertMessageRow(int row);
-    void removeMessageRow(int row);
+    // Rows put in or taken out, and the rows renumbered.
+    void insertGridRows(int row, int count) override;
+    void removeGridRows(int row, int count) override;
+    bool rowEmpty(int row) const override { return texts(row).empty(); }
+    void clearRow(int row) override { setTexts(row, {}); }
     void setMessages(const std::vector<TGridRecord>& rows);
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -61,6 +61,7 @@ TfrmMessage::TfrmMessage(MainFrame* frame)
 
     grid_ = new MessageGridModel(this);
     buildControls(tools, grid_);
+    bindFrames(I2C_Message_Data);
     const int widths[] = {50, 40, 60, 50, 0, 50, 110, 0};
     for (int column = 0; column < MessageGridModel::ColumnCount; ++column)
         if (widths[column] > 0)
@@ -234,32 +235,6 @@ void TfrmMessage::btnIgnoreClick() {
 }
 
 // ---- The message store ----------------------------------------------------------------------
-
-int TfrmMessage::messageCount() const {
-    return grid_->RowCount() - 1;
-}
-
-void TfrmMessage::insertMessage(int number) {
-    grid_->insertMessageRow(number);
-    insertSlot(I2C_Message_Data, number, Expert::MaxMessages);
-}
-
-void TfrmMessage::removeMessage(int number) {
-    grid_->removeMessageRow(number);
-    removeSlot(I2C_Message_Data, number, Expert::MaxMessages);
-}
-
-bool TfrmMessage::messageEmpty(int number) const {
-    return grid_->texts(number).empty();
-}
-
-void TfrmMessage::clearRowTexts(int row) {
-    grid_->setTexts(row, {});
-}
-
-void TfrmMessage::clearFrame(int number) {
-    I2C_Message_Data[number] = {};
-}
 
 void TfrmMessage::copyRow(int row) {
     CopyRow = grid_->texts(row);

@@ -68,17 +68,8 @@ protected:
     void readPage(const QString& fileName) override;
 
     // The message store: one grid row a message.
-    int messageCount() const override;
-    int maxMessages() const override { return Expert::MaxMessages; }
-    int messageOfRow(int row) const override { return row; }
-    int firstRowOf(int number) const override { return number; }
     int workingMessage() const override { return currentRow(); }
     void setActiveMessage(int number) override { ActiveMessage = number; }
-    void insertMessage(int number) override;
-    void removeMessage(int number) override;
-    bool messageEmpty(int number) const override;
-    void clearRowTexts(int row) override;
-    void clearFrame(int number) override;
     void copyRow(int row) override;
     QString pasteRow(int number) override;
     void resetPage(int messages) override;

@@ -32,8 +32,10 @@ public:
     void setRows(const std::vector<TGridRecord>& rows);
     std::vector<TGridRecord> rows() const { return rows_; }
     // `count` empty rows inserted at grid row `row`; rows removed from grid row `row` on.
-    void insertGridRows(int row, int count);
-    void removeGridRows(int row, int count);
+    void insertGridRows(int row, int count) override;
+    void removeGridRows(int row, int count) override;
+    bool rowEmpty(int row) const override { return texts(row).empty(); }
+    void clearRow(int row) override { setTexts(row, {}); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
 

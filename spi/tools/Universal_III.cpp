@@ -52,6 +52,7 @@ TfrmMessage::TfrmMessage(TfrmMain* frame)
                .activeText = QStringLiteral("Active Msg. = 1"),
                .sequenceText = QStringLiteral("01,02,03,04,05,06,07,08,09,10"),
                .size = QSize(1000, 600),
+               .rowsPerMessage = 2,
                .homeColumn = MessageGridModel::ColData,
                .closeAllThroughFrame = false,
                .editKeysInWindow = true}),
@@ -67,6 +68,7 @@ TfrmMessage::TfrmMessage(TfrmMain* frame)
             "btnCopy");
     grid_ = new MessageGridModel(this);
     buildControls(tools, grid_);
+    bindFrames(I2C_Message_Data);
     grdData->setColumnWidth(MessageGridModel::ColNumber, NumberWidth);
     grdData->setColumnWidth(MessageGridModel::ColIO, IOWidth);
     grdData->setColumnWidth(MessageGridModel::ColDelay, DelayWidth);
@@ -230,32 +232,6 @@ std::function<bool()> TfrmMessage::continuousPass() {
 }
 
 // ---- The message store ----------------------------------------------------------------------
-
-int TfrmMessage::messageCount() const {
-    return grid_->messageCount();
-}
-
-void TfrmMessage::insertMessage(int number) {
-    grid_->insertGridRows(firstRowOf(number), 2);
-    insertSlot(I2C_Message_Data, number, SpiExpert::MaxMessages);
-}
-
-void TfrmMessage::removeMessage(int number) {
-    grid_->removeGridRows(firstRowOf(number), 2);
-    removeSlot(I2C_Message_Data, number, SpiExpert::MaxMessages);
-}
-
-bool TfrmMessage::messageEmpty(int number) const {
-    return grid_->texts(firstRowOf(number)).empty();
-}
-
-void TfrmMessage::clearRowTexts(int row) {
-    grid_->setTexts(row, {});
-}
-
-void TfrmMessage::clearFrame(int number) {
-    I2C_Message_Data[number] = {};
-}
 
 void TfrmMessage::btnClearMISOClick() {
     for (int row = 2; row < RowCount(); row += 2)

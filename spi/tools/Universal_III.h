@@ -63,17 +63,8 @@ protected:
     void compacted(int keptRow) override;
 
     // The message store: a MOSI and a MISO row a message.
-    int messageCount() const override;
-    int maxMessages() const override { return SpiExpert::MaxMessages; }
-    int messageOfRow(int row) const override { return (row + 1) / 2; }
-    int firstRowOf(int number) const override { return 2 * number - 1; }
     int workingMessage() const override { return static_cast<int>(RowPointer); }
     void setActiveMessage(int number) override { RowPointer = static_cast<std::uint32_t>(number); }
-    void insertMessage(int number) override;
-    void removeMessage(int number) override;
-    bool messageEmpty(int number) const override;
-    void clearRowTexts(int row) override;
-    void clearFrame(int number) override;
     void copyRow(int row) override;
     QString pasteRow(int number) override;
     void resetPage(int messages) override;

@@ -14,6 +14,12 @@ public:
     int RowCount() const { return rowCount() + 1; }
     // The text of grid cell (`column`, `row`); row 0 gives the header.
     virtual QString cell(int column, int row) const = 0;
+    // `count` empty rows put in at grid row `row`; `count` rows taken out from grid row `row` on.
+    virtual void insertGridRows(int row, int count) = 0;
+    virtual void removeGridRows(int row, int count) = 0;
+    // The texts of grid row `row` are all empty; they are emptied.
+    virtual bool rowEmpty(int row) const = 0;
+    virtual void clearRow(int row) = 0;
 
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

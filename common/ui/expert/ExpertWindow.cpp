@@ -1,5 +1,7 @@
 #include "ui/expert/ExpertWindow.h"
 
+#include "ui/expert/ExpertGrid.h"
+
 #include "ui/core/SendLoop.h"
 #include "ui/core/TriggerIo.h"
 #include "ui/core/TypedCells.h"
@@ -32,7 +34,8 @@ ExpertWindow::ExpertWindow(MainFrame* frame, DeviceWindow::Options options, Look
 
 ExpertWindow::~ExpertWindow() = default;
 
-void ExpertWindow::buildControls(QToolBar* tools, QAbstractItemModel* model) {
+void ExpertWindow::buildControls(QToolBar* tools, ExpertGridModel* model) {
+    model_ = model;
     auto* trigger = new QToolBar(this);
     trigger->setObjectName(QStringLiteral("tlbTrigger"));
     trigger->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -278,6 +281,18 @@ int ExpertWindow::RowCount() const {
     return grdData->model()->rowCount() + 1;
 }
 
+int ExpertWindow::messageCount() const {
+    return (RowCount() - 1) / look_.rowsPerMessage;
+}
+
+int ExpertWindow::messageOfRow(int row) const {
+    return (row + look_.rowsPerMessage - 1) / look_.rowsPerMessage;
+}
+
+int ExpertWindow::firstRowOf(int number) const {
+    return look_.rowsPerMessage * (number - 1) + 1;
+}
+
 int ExpertWindow::currentRow() const {
     const QModelIndex current = grdData->currentIndex();
     return current.isValid() ? current.row() + 1 : 1;
@@ -339,9 +354,23 @@ void ExpertWindow::btnReadClick() {
 
 // ---- Row operations -------------------------------------------------------------------------
 
+void ExpertWindow::insertMessage(int number) {
+    model_->insertGridRows(firstRowOf(number), look_.rowsPerMessage);
+    for (int i = MaxMessages; i > number; --i)
+        copyFrame_(i, i - 1);
+    clearFrame_(number);
+}
+
+void ExpertWindow::removeMessage(int number) {
+    model_->removeGridRows(firstRowOf(number), look_.rowsPerMessage);
+    for (int i = number; i < MaxMessages; ++i)
+        copyFrame_(i, i + 1);
+    clearFrame_(MaxMessages);
+}
+
 void ExpertWindow::btnAddRowClick() {
     const int number = workingMessage();
-    if (messageCount() >= maxMessages() || number < 1 || number > messageCount())
+    if (messageCount() >= MaxMessages || number < 1 || number > messageCount())
         return;
     insertMessage(number + 1);
     followEditedMessage([number](int n) { return n > number ? n + 1 : n; });
@@ -363,10 +392,10 @@ void ExpertWindow::btnDeleteRowClick() {
 }
 
 void ExpertWindow::mnuClearClick() {
-    clearRowTexts(currentRow());
+    model_->clearRow(currentRow());
     const int number = workingMessage();
-    if (number >= 1 && number <= maxMessages())
-        clearFrame(number);
+    if (number >= 1 && number <= MaxMessages)
+        clearFrame_(number);
 }
 
 void ExpertWindow::btnCopyClick() {
@@ -383,7 +412,7 @@ void ExpertWindow::btnPasteClick() {
 void ExpertWindow::btnCompressClick() {
     const int keep = currentRow();
     for (int number = messageCount(); number >= 1; --number)
-        if (messageCount() > 1 && messageEmpty(number)) {
+        if (messageCount() > 1 && model_->rowEmpty(firstRowOf(number))) {
             removeMessage(number);
             followEditedMessage([number](int n) {
                 return n == number ? 0 : n > number ? n - 1 : n;

@@ -26,32 +26,19 @@
 #include <functional>
 #include <initializer_list>
 
-class QAbstractItemModel;
+class ExpertGridModel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
 class SendLoop;
 
-// The page's messages as the row operations reach them. Messages are numbered from 1; each takes
-// one grid row or more (grid row 0 is the header row), with its stored frame beside its texts.
+// What the row operations need of a program's page beyond its grid and its stored frames.
 class MessageStore {
 public:
-    virtual int messageCount() const = 0;
-    virtual int maxMessages() const = 0;
-    // The message grid row `row` belongs to, and the first grid row of message `number`.
-    virtual int messageOfRow(int row) const = 0;
-    virtual int firstRowOf(int number) const = 0;
     // The message the row operations work on, and the one a click on the grid selected.
     virtual int workingMessage() const = 0;
     virtual void setActiveMessage(int number) = 0;
-    // An empty message (texts and frame) put in as number `number`; message `number` taken out.
-    virtual void insertMessage(int number) = 0;
-    virtual void removeMessage(int number) = 0;
-    // The texts of message `number`'s first row are all empty.
-    virtual bool messageEmpty(int number) const = 0;
-    virtual void clearRowTexts(int row) = 0;
-    virtual void clearFrame(int number) = 0;
     // The row clipboard: copied from grid row `row`; pasted into message `number` (its texts,
     // and its frame when they make one; otherwise the text of the error).
     virtual void copyRow(int row) = 0;
@@ -72,6 +59,7 @@ public:
     // The group of the Edit menu in the frame's menu bar (File is group 0).
     static constexpr int EditMenuGroup = 3;
     static constexpr int NewPageMessages = 8;
+    static constexpr int MaxMessages = 64;
 
     // What differs between the programs' windows beyond their tables.
     struct Look {
@@ -87,6 +75,7 @@ public:
         QString activeText{};    // edtRow before the first selection
         QString sequenceText{};  // the sequence of a new window
         QSize size{};            // the window's size before it is maximised
+        int rowsPerMessage = 1;  // grid rows of a message
         int homeColumn = 0;      // the grid column a row is selected in
         bool keepColumn = false; // a row selected by the window keeps the current column
         bool everyCloseAsks = false;      // every close asks about unsaved changes (not only
@@ -171,7 +160,17 @@ protected:
     void mergeMenus();
     // Below the tool bar `tools`: the trigger bar, the grid view of `model`, the sequence field
     // and the send row (Send Continuously connected; the program connects the other three).
-    void buildControls(QToolBar* tools, QAbstractItemModel* model);
+    void buildControls(QToolBar* tools, ExpertGridModel* model);
+    // The page's stored frames, a one-based table of MaxMessages frames.
+    template <class Table> void bindFrames(Table& table) {
+        copyFrame_ = [&table](int to, int from) { table[to] = table[from]; };
+        clearFrame_ = [&table](int number) { table[number] = {}; };
+    }
+
+    // The page's messages: each takes rowsPerMessage grid rows.
+    int messageCount() const;
+    int messageOfRow(int row) const;
+    int firstRowOf(int number) const;
 
     SendLoop& sendLoop() const { return *sendLoop_; }
     const Look& look() const { return look_; }
@@ -202,9 +201,14 @@ protected:
 
 private:
     void openEditor();
+    // An empty message (texts and frame) put in as number `number`; message `number` taken out.
+    void insertMessage(int number);
+    void removeMessage(int number);
 
     Look look_;
-    QToolBar* trigger_ = nullptr;
+    ExpertGridModel* model_ = nullptr;
+    std::function<void(int, int)> copyFrame_;
+    std::function<void(int)> clearFrame_;
     SendLoop* sendLoop_ = nullptr;
 };
 
@@ -220,19 +224,6 @@ void showEditorOf(QPointer<Editor>& holder, Owner* owner, bool activate) {
         holder->raise();
         holder->activateWindow();
     }
-}
-
-// The stored frames of a page (a one-based table): an empty slot put in at `number`, slot
-// `number` taken out (the ones after it move up, the last becomes empty).
-template <class Table> void insertSlot(Table& table, int number, int size) {
-    for (int i = size; i > number; --i)
-        table[i] = table[i - 1];
-    table[number] = {};
-}
-template <class Table> void removeSlot(Table& table, int number, int size) {
-    for (int i = number; i < size; ++i)
-        table[i] = table[i + 1];
-    table[size] = {};
 }
 
 template <class Window>
