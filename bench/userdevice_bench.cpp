@@ -3,7 +3,7 @@
 // lines. Each is measured as the merge in memory and as the whole save through the file (read,
 // merge, safe write), and read back.
 
-#include "tools/DeviceFiles.h"
+#include "formats/DeviceFiles.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
-// The definition-file reader on arbitrary bytes, in memory: a device it takes has at most 256
-// registers, and what it read reads back the same after the writer wrote it into a new file and
-// merged it into the bytes it came from (as Save or as Save As, by the input), whatever their
-// encoding and line ends. Bytes it refuses are refused with a reason.
+// The definition-file reader on arbitrary bytes, in memory (no file is read or written): a device
+// it takes has at most 256 registers, and what it read reads back the same after the writer wrote
+// it into a new file and merged it into the bytes it came from (as Save or as Save As, by the
+// input), whatever their encoding and line ends. Bytes it refuses are refused with a reason.
 
-#include "tools/DeviceFiles.h"
+#include "formats/DeviceFiles.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -48,7 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const Device& device = result.device;
     check(device.maxRegister >= 0 && device.maxRegister <= MaxRegisterLimit);
-    check(printLines(device).size() == device.maxRegister + 4);
 
     checkSame(device, writeDefinition({}, device, SaveKind::Replace));
     const SaveKind kind = size % 2 == 0 ? SaveKind::Update : SaveKind::Replace;

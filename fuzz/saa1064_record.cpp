@@ -2,7 +2,7 @@
 // given, its outcome follows the length and the signature, and a record it accepts is written
 // back as exactly the file's first 21 bytes.
 
-#include "panels/led/Saa1064Record.h"
+#include "formats/Saa1064Record.h"
 
 #include <cstdint>
 #include <cstdlib>

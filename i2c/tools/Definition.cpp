@@ -3,9 +3,9 @@
 #include "tools/Longi2c.h"
 #include "ui/blocks/FieldExit.h"
 #include "ui/blocks/HexByteEdit.h"
+#include "ui/blocks/TypingLimit.h"
 #include "ui/blocks/UpDownButtons.h"
 #include "ui/core/HexText.h"
-#include "ui/core/TypingLimit.h"
 #include "ui/frame/DialogSeam.h"
 
 #include <QFormLayout>

@@ -6,8 +6,8 @@
 // and opens the define and edit-register dialogs and the slider, bit and spin tool windows, which
 // work on this window.
 
+#include "formats/DeviceFiles.h"
 #include "link/StatusTexts.h"
-#include "tools/DeviceFiles.h"
 #include "tools/UserDevice.h"
 #include "ui/frame/DeviceWindow.h"
 

@@ -3,8 +3,8 @@
 #include "tools/MessageGrid.h"
 #include "tools/Universal_III.h"
 #include "ui/blocks/FieldExit.h"
-#include "ui/core/TypedCells.h"
-#include "ui/core/TypingLimit.h"
+#include "ui/blocks/TypedCells.h"
+#include "ui/blocks/TypingLimit.h"
 #include "ui/frame/DialogSeam.h"
 
 #include <QCloseEvent>

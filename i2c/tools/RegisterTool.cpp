@@ -2,6 +2,7 @@
 
 #include "tools/Longi2c.h"
 #include "ui/blocks/AutoWriteBox.h"
+#include "ui/blocks/TypedNumbers.h"
 #include "ui/core/HexText.h"
 
 #include <QEvent>

@@ -2,7 +2,7 @@
 // The I2C expert mode's sequence editor: the expert modes' sequence editor with an "OK" button;
 // the sequence it takes also fills the expert window's SequencerArray.
 
-#include "ui/core/SequenceEditor.h"
+#include "ui/blocks/SequenceEditor.h"
 
 #include <QPointer>
 

@@ -3,8 +3,8 @@
 #include "tools/Definition.h"
 #include "tools/Longi2c.h"
 #include "ui/blocks/HexByteEdit.h"
+#include "ui/blocks/TypingLimit.h"
 #include "ui/core/HexText.h"
-#include "ui/core/TypingLimit.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

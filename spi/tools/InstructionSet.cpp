@@ -1,8 +1,9 @@
 #include "tools/InstructionSet.h"
 
 #include "link/SpiRoutines.h"
+#include "ui/blocks/TypedNumbers.h"
+#include "ui/blocks/TypingLimit.h"
 #include "ui/core/HexText.h"
-#include "ui/core/TypingLimit.h"
 #include "ui/frame/MainFrame.h"
 
 #include <QGridLayout>

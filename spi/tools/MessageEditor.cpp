@@ -3,10 +3,11 @@
 #include "pages/SPIDataFile.h"
 #include "tools/MessageGrid.h"
 #include "tools/Universal_III.h"
+#include "ui/blocks/TypedCells.h"
+#include "ui/blocks/TypedNumbers.h"
+#include "ui/blocks/TypingLimit.h"
 #include "ui/core/HexText.h"
 #include "ui/core/SequenceText.h"
-#include "ui/core/TypedCells.h"
-#include "ui/core/TypingLimit.h"
 
 #include <QAbstractItemDelegate>
 #include <QCloseEvent>

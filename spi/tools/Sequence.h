@@ -2,7 +2,7 @@
 // The SPI expert mode's sequence editor: the expert modes' sequence editor with a "Close" button,
 // centred on the main window.
 
-#include "ui/core/SequenceEditor.h"
+#include "ui/blocks/SequenceEditor.h"
 
 #include <QPointer>
 

@@ -7,8 +7,9 @@
 #include "tools/MessageEditor.h"
 #include "tools/MessageGrid.h"
 #include "tools/Sequence.h"
+#include "ui/blocks/SendLoop.h"
+#include "ui/blocks/TypedNumbers.h"
 #include "ui/core/HexText.h"
-#include "ui/core/SendLoop.h"
 #include "ui/core/SequenceText.h"
 #include "ui/frame/DialogSeam.h"
 

@@ -14,7 +14,7 @@
 #include "emulator/SimulatedKit.h"
 #include "link/StatusTexts.h"
 #include "support/FrameBench.h"
-#include "ui/core/SendLoop.h"
+#include "ui/blocks/SendLoop.h"
 #include "ui/frame/DeviceWindow.h"
 #include "ui/frame/DialogSeam.h"
 #include "ui/frame/MainFrame.h"

@@ -5,9 +5,9 @@
 
 #include "tools/screenshot/Shots.h"
 
+#include "formats/Saa1064Record.h"
 #include "launchers/Catalog.h"
 #include "panels/led/Saa1064.h"
-#include "panels/led/Saa1064Record.h"
 #include "shell/Main.h"
 #include "tools/Bits.h"
 #include "tools/Definition.h"

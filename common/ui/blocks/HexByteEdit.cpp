@@ -1,8 +1,9 @@
 #include "ui/blocks/HexByteEdit.h"
 
 #include "ui/blocks/FieldExit.h"
+#include "ui/blocks/TypedNumbers.h"
+#include "ui/blocks/TypingLimit.h"
 #include "ui/core/HexText.h"
-#include "ui/core/TypingLimit.h"
 
 #include <QFocusEvent>
 #include <QSignalBlocker>

@@ -1,7 +1,7 @@
 #include "ui/blocks/TypedEntry.h"
 
 #include "ui/blocks/FieldExit.h"
-#include "ui/core/TypingLimit.h"
+#include "ui/blocks/TypingLimit.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

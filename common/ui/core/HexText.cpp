@@ -1,7 +1,5 @@
 #include "ui/core/HexText.h"
 
-#include "ui/frame/DialogSeam.h"
-
 #include <QStringList>
 
 QString hexByte(std::uint32_t value, int digits) {
@@ -26,13 +24,6 @@ std::optional<std::uint32_t> parseHex(const QString& text) {
 
 QString conversionErrorText(const QString& text) {
     return QStringLiteral("'$%1' is not a valid integer value").arg(text);
-}
-
-std::optional<std::uint32_t> parseHexOrComplain(const QString& text, QWidget* parent) {
-    const auto value = parseHex(text);
-    if (!value)
-        dialogs().error(parent, conversionErrorText(text));
-    return value;
 }
 
 bool isHexKey(QChar c) {

@@ -18,9 +18,6 @@ std::optional<std::uint32_t> parseHex(const QString& text);
 // The error text shown when typed hex is no number: "'$G1' is not a valid integer value".
 QString conversionErrorText(const QString& text);
 
-// Parses `text`; on failure shows the conversion error through the dialog seam.
-std::optional<std::uint32_t> parseHexOrComplain(const QString& text, class QWidget* parent);
-
 // True for the keys the hex key filter lets through: backspace, tab, return, 0-9, A-F, a-f.
 bool isHexKey(QChar c);
 

@@ -1,7 +1,5 @@
 #include "ui/core/SequenceText.h"
 
-#include "ui/frame/DialogSeam.h"
-
 #include <limits>
 
 namespace SequenceText {
@@ -93,13 +91,6 @@ std::optional<int> parseDecimal(const QString& text) {
 
 QString decimalErrorText(const QString& text) {
     return QStringLiteral("'%1' is not a valid integer value").arg(text);
-}
-
-std::optional<int> parseDecimalOrComplain(const QString& text, QWidget* parent) {
-    const auto value = parseDecimal(text);
-    if (!value)
-        dialogs().error(parent, decimalErrorText(text));
-    return value;
 }
 
 } // namespace SequenceText

@@ -10,8 +10,6 @@
 #include <optional>
 #include <vector>
 
-class QWidget;
-
 namespace SequenceText {
 
 constexpr int MaxEntries = 64;
@@ -44,7 +42,5 @@ std::optional<Sequence> fromCells(const QStringList& cells, QString* error);
 std::optional<int> parseDecimal(const QString& text);
 // The conversion error shown for a decimal text that is no number.
 QString decimalErrorText(const QString& text);
-// Parses `text`; on failure shows the conversion error through the dialog seam.
-std::optional<int> parseDecimalOrComplain(const QString& text, QWidget* parent);
 
 } // namespace SequenceText

@@ -1,6 +1,6 @@
 #include "ui/expert/ByteCellsEditor.h"
 
-#include "ui/core/TypedCells.h"
+#include "ui/blocks/TypedCells.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,9 +2,9 @@
 
 #include "ui/expert/ExpertGrid.h"
 
-#include "ui/core/SendLoop.h"
-#include "ui/core/TriggerIo.h"
-#include "ui/core/TypedCells.h"
+#include "ui/blocks/SendLoop.h"
+#include "ui/blocks/TriggerIo.h"
+#include "ui/blocks/TypedCells.h"
 #include "ui/frame/DialogSeam.h"
 #include "ui/frame/StatusPanels.h"
 

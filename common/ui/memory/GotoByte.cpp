@@ -1,7 +1,8 @@
 #include "ui/memory/GotoByte.h"
 
+#include "ui/blocks/TypedNumbers.h"
+#include "ui/blocks/TypingLimit.h"
 #include "ui/core/HexText.h"
-#include "ui/core/TypingLimit.h"
 #include "ui/frame/DialogSeam.h"
 #include "ui/memory/MemoryGrid.h"
 

@@ -1,5 +1,6 @@
 #include "ui/memory/MemoryCommands.h"
 
+#include "ui/blocks/TypedNumbers.h"
 #include "ui/core/HexText.h"
 #include "ui/frame/DialogSeam.h"
 #include "ui/memory/MemoryModel.h"

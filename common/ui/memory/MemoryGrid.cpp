@@ -1,8 +1,8 @@
 #include "ui/memory/MemoryGrid.h"
 
 #include "ui/blocks/FieldExit.h"
+#include "ui/blocks/TypingLimit.h"
 #include "ui/core/HexText.h"
-#include "ui/core/TypingLimit.h"
 
 #include <algorithm>
 

@@ -1,8 +1,9 @@
 #include "ui/memory/MemoryWindowView.h"
 
 #include "ui/blocks/FieldExit.h"
+#include "ui/blocks/TypedNumbers.h"
+#include "ui/blocks/TypingLimit.h"
 #include "ui/core/HexText.h"
-#include "ui/core/TypingLimit.h"
 #include "ui/frame/DialogSeam.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/StatusPanels.h"

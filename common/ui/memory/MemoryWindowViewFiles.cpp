@@ -6,6 +6,7 @@
 #include "images/ImageFile.h"
 #include "images/MemImage.h"
 #include "images/SafeFile.h"
+#include "ui/blocks/TypedNumbers.h"
 #include "ui/core/HexText.h"
 #include "ui/frame/DialogSeam.h"
 #include "ui/frame/MainFrame.h"

@@ -4,6 +4,7 @@
 #include "ui/blocks/AddressSelector.h"
 #include "ui/blocks/BitBoxGroup.h"
 #include "ui/blocks/RegisterRow.h"
+#include "ui/blocks/TypedNumbers.h"
 #include "ui/core/HexText.h"
 
 #include <QGridLayout>

@@ -6,7 +6,7 @@
 // window's open and save dialogs.
 
 #include "devices/RegisterIo.h"
-#include "panels/led/Saa1064Record.h"
+#include "formats/Saa1064Record.h"
 #include "ui/frame/DeviceWindow.h"
 
 #include <QPointer>

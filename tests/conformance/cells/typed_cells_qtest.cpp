@@ -3,7 +3,7 @@
 // leave both characters in the cell (a cell of one character, the one typed last).
 
 #include "support/CatalogWindows.h"
-#include "ui/core/TypingLimit.h"
+#include "ui/blocks/TypingLimit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "emulator/SimulatedKit.h"
 #include "support/ReentrantDialogs.h"
 #include "ui/blocks/CyclicRead.h"
-#include "ui/core/SendLoop.h"
+#include "ui/blocks/SendLoop.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -8,7 +8,7 @@
 #include "tools/Longi2c.h"
 #include "tools/editcell.h"
 #include "ui/blocks/HexByteEdit.h"
-#include "ui/core/TypingLimit.h"
+#include "ui/blocks/TypingLimit.h"
 
 #include <QSignalBlocker>
 #include <QTableWidget>

@@ -10,7 +10,7 @@
 #include "ui/blocks/BitBoxGroup.h"
 #include "ui/blocks/HexByteEdit.h"
 #include "ui/blocks/RegisterRow.h"
-#include "ui/core/TypingLimit.h"
+#include "ui/blocks/TypingLimit.h"
 
 #include <QCheckBox>
 #include <QPushButton>

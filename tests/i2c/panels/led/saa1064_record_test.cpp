@@ -1,7 +1,7 @@
 // The display driver's data file: the exact 21 bytes, and what the reader makes of files that are
 // too short, carry another signature or hold a whole record.
 
-#include "panels/led/Saa1064Record.h"
+#include "formats/Saa1064Record.h"
 
 #include <gtest/gtest.h>
 

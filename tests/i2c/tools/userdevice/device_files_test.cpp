@@ -2,9 +2,9 @@
 // exports to the byte, saves that merge into the file that is there, refused files, the printout
 // lines and the recent-file list in the settings.
 
+#include "formats/DeviceFiles.h"
+#include "formats/IniProfile.h"
 #include "support/FullDisk.h"
-#include "tools/DeviceFiles.h"
-#include "tools/IniProfile.h"
 #include "ui/core/Windows1252.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +91,31 @@ TEST(IniProfile, WritesInPlaceAppendsAndErases) {
     profile.eraseSection("b");
     EXPECT_EQ(profile.bytes(), "[A]\r\nkey=10\r\nother=2\r\nnew=3\r\n\r\n[C]\r\nz=4\r\n");
     EXPECT_FALSE(profile.hasSection("B"));
+}
+
+TEST(IniProfile, KeysWrittenTogetherLandAsWrittenOneByOne) {
+    // A run of keys gives the bytes and the look-ups of the same keys written one by one, into
+    // a section that holds keys, one that holds only blank lines, one just erased and a new one;
+    // a key written again afterwards replaces its line.
+    const QString keys[] = {"k", "j", "i"};
+    const QString values[] = {"1", "2", "3"};
+    const QByteArray file = "[Keys]\nJ=old\n; note\n\n[Blank]\n\n[Gone]\nk=x\n[Other]\no=p\n";
+    for (const char* section : {"keys", "Blank", "Gone", "New"}) {
+        IniProfile together = IniProfile::parse(file);
+        IniProfile oneByOne = IniProfile::parse(file);
+        together.eraseSection("gone");
+        oneByOne.eraseSection("gone");
+        together.writeStrings(section, keys, values);
+        for (int i = 0; i < 3; ++i)
+            oneByOne.writeString(section, keys[i], values[i]);
+        EXPECT_EQ(together.bytes(), oneByOne.bytes()) << section;
+        EXPECT_EQ(together.value(section, "J"), "2") << section;
+        EXPECT_EQ(together.value("Other", "o"), "p") << section;
+        together.writeString(section, "I", "30");
+        oneByOne.writeString(section, "I", "30");
+        EXPECT_EQ(together.bytes(), oneByOne.bytes()) << section;
+        EXPECT_EQ(together.value(section, "i"), "30") << section;
+    }
 }
 
 TEST(IniProfile, NamesAreFoldedAlikeWhenFoundAndWhenWritten) {

@@ -3,7 +3,7 @@
 // about unsaved changes.
 
 #include "SpiExpertBench.h"
-#include "ui/core/TypingLimit.h"
+#include "ui/blocks/TypingLimit.h"
 
 #include "tools/MessageEditor.h"
 #include "pages/SPIDataFile.h"

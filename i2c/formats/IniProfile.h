@@ -22,7 +22,9 @@
 // exactly what the other programs of this kind wrote into it. The text is decoded once and read
 // in one pass; lines, keys and names are places in it, not copies. Look-ups and writes take
 // constant time whatever the size of the file (an index of sections and keys), so merging a
-// whole device into a large hand-made file is fast.
+// whole device into a large hand-made file is fast. The keys of a section are indexed when one
+// of them is first looked up or written, so keys written into a new section, and sections that
+// are never asked for, cost no index.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -31,8 +33,11 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
+
+namespace kelmora {
 
 class IniProfile {
 public:
@@ -57,12 +62,17 @@ public:
 
     // Sets `key` of `section` to `value` (see above for where it goes).
     void writeString(const QString& section, const QString& key, const QString& value);
+    // Sets each key of `keys` of `section` to the value at the same place of `values`, as
+    // writeString() does one after the other. The keys are different names. Into a section that
+    // holds no line yet (a new one, or one just erased) the lines are written as they come.
+    void writeStrings(const QString& section, std::span<const QString> keys,
+                      std::span<const QString> values);
     // Removes every section of the name with every key in it (nothing when there is none).
     void eraseSection(const QString& section);
     bool hasSection(const QString& section) const;
-    // Makes room for `keys` more keys of `characters` characters in all (key, "=" and value of
-    // each), to be written at once.
-    void reserve(qsizetype keys, qsizetype characters);
+    // Makes room for `characters` more characters of headings and lines (a key, "=" and its
+    // value each) to be written at once.
+    void reserve(qsizetype characters);
     // `value` as a file holds it so that value() reads it back: in quotes when it has blanks at
     // either end, which would be dropped (a value in quotes stays as it is: its quotes go).
     static QString kept(const QString& value);
@@ -103,6 +113,8 @@ private:
         std::size_t blank = 0;
         std::size_t last = 0;
         std::vector<Text> added;
+        // Its keys are in keyIndex_ (they are indexed when first looked up or written).
+        mutable bool keysIndexed = false;
     };
     static constexpr std::size_t None = std::size_t(-1);
 
@@ -138,8 +150,12 @@ private:
     std::size_t findKey(std::size_t section, QStringView key, std::size_t hash) const;
     // Indexes the line when it holds the first key of its name in the section.
     void indexKey(std::size_t section, std::size_t line) const;
-    void indexKeys() const; // the keys are indexed when first looked up or written
-    void endSection();      // finds where the blank lines at the end of the last section start
+    // Sets `key` of section `found` to `value`.
+    void writeKey(std::size_t found, const QString& key, const QString& value);
+    // Indexes the keys of `section` unless they are.
+    void indexKeys(std::size_t section) const;
+    std::size_t addSection(const QString& name); // a new section at the end, its heading written
+    void endSection(); // finds where the blank lines at the end of the last section start
     void indexSection(std::size_t section);
     void reindex();
     Text write(QStringView a, QChar b, QStringView c); // appended to text_
@@ -151,9 +167,10 @@ private:
     std::vector<Section> sections_;
     Index sectionIndex_;
     mutable Index keyIndex_;
-    mutable bool keysIndexed_ = false;
     mutable std::optional<QString> lastName_; // the name findSection() was asked last
     mutable std::size_t lastFound_ = None;    // and what it gave
     Encoding encoding_ = Encoding::Windows1252;
     QString problem_;
 };
+
+} // namespace kelmora

@@ -1,4 +1,4 @@
-#include "panels/led/Saa1064Record.h"
+#include "formats/Saa1064Record.h"
 
 #include <algorithm>
 

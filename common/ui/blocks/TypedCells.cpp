@@ -1,6 +1,6 @@
-#include "ui/core/TypedCells.h"
+#include "ui/blocks/TypedCells.h"
 
-#include "ui/core/TypingLimit.h"
+#include "ui/blocks/TypingLimit.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

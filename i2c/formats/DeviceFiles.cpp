@@ -1,6 +1,6 @@
-#include "tools/DeviceFiles.h"
+#include "formats/DeviceFiles.h"
 
-#include "tools/IniProfile.h"
+#include "formats/IniProfile.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -10,6 +10,7 @@
 #include <bitset>
 #include <limits>
 #include <optional>
+#include <span>
 
 namespace kelmora::DeviceFiles {
 
@@ -52,6 +53,18 @@ int registerOf(QStringView key) {
         number = 10 * number + (c.unicode() - u'0');
     }
     return number < Registers ? number : -1;
+}
+
+// The byte `text` holds as two upper-case hex digits ("00" to "FF"); -1 for any other text.
+int byteOf(QStringView text) {
+    if (text.size() != 2)
+        return -1;
+    const auto digit = [](char16_t c) {
+        return c >= u'0' && c <= u'9' ? c - u'0' : c >= u'A' && c <= u'F' ? c - u'A' + 10 : -1;
+    };
+    const int high = digit(text[0].unicode());
+    const int low = digit(text[1].unicode());
+    return high < 0 || low < 0 ? -1 : 16 * high + low;
 }
 
 // An integer as the profile reader of the other programs takes it: decimal, or hex after "$" or
@@ -183,20 +196,25 @@ ReadResult readDefinition(QByteArrayView bytes) {
     device.maxRegister = static_cast<int>(maxRegister);
     device.address = deviceData[0].value_or(QStringLiteral("00"));
     device.name = deviceData[2].value_or(defaultName());
+    // A text that reads as the default, or as a byte written as two upper-case hex digits,
+    // shares its text with the others of its kind.
     const auto readTexts = [&profile, &device](const QString& section,
                                                std::array<QString, Registers>& texts,
-                                               const QString& fallback) {
+                                               const QString& fallback, bool byteValues) {
         std::bitset<Registers> seen;
         profile.forEachKey(section, [&](QStringView key, QStringView value) {
             const int i = registerOf(key);
             if (i < 0 || i > device.maxRegister || seen[i])
                 return;
             seen[i] = true;
-            texts[i] = value == fallback ? fallback : value.toString(); // the default shares
+            const int byte = byteValues ? byteOf(value) : -1;
+            texts[i] = byte >= 0           ? registerKeys().hex[byte]
+                       : value == fallback ? fallback
+                                           : value.toString();
         });
     };
-    readTexts(RegisterData, device.values, defaultValue());
-    readTexts(RegisterDescription, device.descriptions, defaultDescription());
+    readTexts(RegisterData, device.values, defaultValue(), true);
+    readTexts(RegisterDescription, device.descriptions, defaultDescription(), false);
     result.ok = true;
     return result;
 }
@@ -217,24 +235,32 @@ ReadResult loadDefinition(const QString& path) {
 
 QByteArray writeDefinition(QByteArrayView existing, const Device& device, SaveKind kind) {
     IniProfile profile = IniProfile::parse(existing);
-    const auto text = [](const QString& value) { return IniProfile::kept(value); };
-    profile.writeString(DeviceData, AddressKey, text(device.address));
-    profile.writeString(DeviceData, MaxRegisterKey, QString::number(device.maxRegister));
-    profile.writeString(DeviceData, NameKey, text(device.name));
+    const int count = std::clamp(device.maxRegister + 1, 0, Registers);
+    const std::span<const QString> keys = std::span(registerKeys().decimal).first(count);
+    // The texts as the file holds them, and room for every line written.
+    const QString header[] = {IniProfile::kept(device.address), QString::number(device.maxRegister),
+                              IniProfile::kept(device.name)};
+    std::array<QString, Registers> values;
+    std::array<QString, Registers> descriptions;
+    qsizetype characters = DeviceData.size() + RegisterData.size() + RegisterDescription.size() +
+                           3 * 3 + AddressKey.size() + MaxRegisterKey.size() + NameKey.size();
+    for (const QString& text : header)
+        characters += text.size();
+    for (int i = 0; i < count; ++i) {
+        values[i] = IniProfile::kept(device.values[i]);
+        descriptions[i] = IniProfile::kept(device.descriptions[i]);
+        characters += 2 * (keys[i].size() + 1) + values[i].size() + descriptions[i].size();
+    }
+    profile.reserve(characters);
+    profile.writeString(DeviceData, AddressKey, header[0]);
+    profile.writeString(DeviceData, MaxRegisterKey, header[1]);
+    profile.writeString(DeviceData, NameKey, header[2]);
     if (kind == SaveKind::Replace)
         profile.eraseSection(RegisterData);
-    const RegisterKeys& keys = registerKeys();
-    const int count = std::clamp(device.maxRegister + 1, 0, Registers);
-    qsizetype characters = 0;
-    for (int i = 0; i < count; ++i)
-        characters += 2 * (keys.decimal[i].size() + 1) + device.values[i].size() +
-                      device.descriptions[i].size();
-    profile.reserve(2 * count, characters);
     // Section by section, as they are read (the file is the same as key by key).
-    for (int i = 0; i <= device.maxRegister && i < Registers; ++i)
-        profile.writeString(RegisterData, keys.decimal[i], text(device.values[i]));
-    for (int i = 0; i <= device.maxRegister && i < Registers; ++i)
-        profile.writeString(RegisterDescription, keys.decimal[i], text(device.descriptions[i]));
+    profile.writeStrings(RegisterData, keys, std::span<const QString>(values).first(count));
+    profile.writeStrings(RegisterDescription, keys,
+                         std::span<const QString>(descriptions).first(count));
     return profile.bytes();
 }
 

@@ -1,4 +1,4 @@
-#include "ui/core/SendLoop.h"
+#include "ui/blocks/SendLoop.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

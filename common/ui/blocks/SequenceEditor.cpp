@@ -1,6 +1,6 @@
-#include "ui/core/SequenceEditor.h"
+#include "ui/blocks/SequenceEditor.h"
 
-#include "ui/core/TypedCells.h"
+#include "ui/blocks/TypedCells.h"
 #include "ui/frame/DialogSeam.h"
 
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "ui/core/TypingLimit.h"
+#include "ui/blocks/TypingLimit.h"
 
 #include <QLineEdit>
 

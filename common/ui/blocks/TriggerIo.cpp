@@ -1,4 +1,4 @@
-#include "ui/core/TriggerIo.h"
+#include "ui/blocks/TriggerIo.h"
 
 #include "link/Frames.h"
 #include "link/Transaction.h"

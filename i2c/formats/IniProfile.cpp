@@ -1,4 +1,4 @@
-#include "tools/IniProfile.h"
+#include "formats/IniProfile.h"
 
 #include "ui/core/Windows1252.h"
 
@@ -46,6 +46,9 @@ bool isBlankLine(QStringView line) {
 // The section name of a heading line ("[ Device Data ]" gives "Device Data"), as offset and size
 // in the line; nullopt when the line is no heading.
 std::optional<std::pair<qsizetype, qsizetype>> headingName(QStringView line) {
+    // Most lines start with their key or their text.
+    if (line.isEmpty() || (line.front() != u'[' && !isBlank(line.front().unicode())))
+        return std::nullopt;
     const auto [first, last] = trimmedRange(line);
     if (first == last || charsBegin(line)[first] != u'[')
         return std::nullopt;
@@ -165,6 +168,8 @@ QByteArray toUtf16(QStringView text, bool littleEndian) {
 }
 } // namespace
 
+namespace kelmora {
+
 QString IniProfile::problemOf(QByteArrayView bytes) {
     // The index counts lines in 32 bits; a text has no more lines than bytes, plus one.
     if (bytes.size() >= qsizetype{Index::Free} - 1)
@@ -273,6 +278,7 @@ std::size_t IniProfile::findSection(const QString& name) const {
 }
 
 std::size_t IniProfile::findKey(std::size_t section, QStringView key, std::size_t hash) const {
+    indexKeys(section);
     const Index::Slot* slot = keyIndex_.find(hash, [&](const Index::Slot& s) {
         if (s.section != section)
             return false;
@@ -311,21 +317,41 @@ void IniProfile::indexSection(std::size_t section) {
 void IniProfile::reindex() {
     sectionIndex_.clear();
     keyIndex_.clear();
-    keysIndexed_ = false;
     lastName_.reset();
-    for (std::size_t s = 0; s < sections_.size(); ++s)
+    for (std::size_t s = 0; s < sections_.size(); ++s) {
+        sections_[s].keysIndexed = false;
         indexSection(s);
+    }
 }
 
-void IniProfile::indexKeys() const {
-    keysIndexed_ = true;
-    for (std::size_t s = 0; s < sections_.size(); ++s) {
-        const Section& section = sections_[s];
-        for (std::size_t i = section.first; i < section.blank; ++i)
-            indexKey(s, i);
-        for (std::size_t i = 0; i < section.added.size(); ++i)
-            indexKey(s, lines_.size() + i);
-    }
+void IniProfile::indexKeys(std::size_t s) const {
+    const Section& section = sections_[s];
+    if (section.keysIndexed)
+        return;
+    section.keysIndexed = true;
+    keyIndex_.reserve(section.blank - section.first + section.added.size());
+    for (std::size_t i = section.first; i < section.blank; ++i)
+        indexKey(s, i);
+    for (std::size_t i = 0; i < section.added.size(); ++i)
+        indexKey(s, lines_.size() + i);
+}
+
+std::size_t IniProfile::addSection(const QString& name) {
+    if (sections_.empty())
+        sections_.emplace_back();
+    Section added;
+    added.headingText = write({}, QLatin1Char('['), name);
+    text_.append(QLatin1Char(']'));
+    ++added.headingText.size;
+    added.name = {added.headingText.begin + 1, name.size()};
+    added.heading = true;
+    added.first = added.blank = added.last = lines_.size();
+    sections_.push_back(std::move(added));
+    const std::size_t found = sections_.size() - 1;
+    sectionIndex_.insert(foldedHash(name), found, 0);
+    lastName_ = name;
+    lastFound_ = found;
+    return found;
 }
 
 std::pair<QStringView, QStringView> IniProfile::keyAndValue(Text text) const {
@@ -339,11 +365,9 @@ std::pair<QStringView, QStringView> IniProfile::keyAndValue(Text text) const {
     return {line.sliced(first, last - first), valueAfter(line, equals)};
 }
 
-void IniProfile::reserve(qsizetype keys, qsizetype characters) {
-    if (!keysIndexed_)
-        indexKeys();
-    keyIndex_.reserve(static_cast<std::size_t>(std::max<qsizetype>(keys, 0)));
-    text_.reserve(text_.size() + std::max<qsizetype>(characters, 0));
+void IniProfile::reserve(qsizetype characters) {
+    if (characters > text_.capacity() - text_.size())
+        text_.reserve(text_.size() + characters);
 }
 
 IniProfile IniProfile::parse(QByteArrayView bytes) {
@@ -426,11 +450,26 @@ QByteArray IniProfile::bytes() const {
     };
     qsizetype size = 0;
     walk([&size](const Text& line) { size += line.size + 2; });
-    QString text;
-    text.reserve(size);
-    walk([this, &text](const Text& line) {
-        text += view(line);
-        text += QLatin1String("\r\n");
+    if (encoding_ == Encoding::Windows1252 && QtPrivate::isAscii(text_) &&
+        !text_.contains(QChar(0))) {
+        // Every line is ASCII: its characters are its bytes, converted at once.
+        const QByteArray latin1 = text_.toLatin1();
+        QByteArray bytes(size, Qt::Uninitialized);
+        char* out = bytes.data();
+        walk([&latin1, &out](const Text& line) {
+            out = std::copy_n(latin1.constData() + line.begin, line.size, out);
+            *out++ = '\r';
+            *out++ = '\n';
+        });
+        return bytes;
+    }
+    QString text(size, Qt::Uninitialized);
+    QChar* out = text.data();
+    walk([this, &out](const Text& line) {
+        const QChar* from = text_.constData() + line.begin;
+        out = std::copy(from, from + line.size, out);
+        *out++ = QLatin1Char('\r');
+        *out++ = QLatin1Char('\n');
     });
     switch (encoding_) {
     case Encoding::Windows1252:
@@ -456,8 +495,6 @@ bool IniProfile::hasSection(const QString& section) const {
 }
 
 std::optional<QString> IniProfile::value(const QString& section, const QString& key) const {
-    if (!keysIndexed_)
-        indexKeys();
     const std::size_t found = findSection(section);
     const std::size_t line = found == None ? None : findKey(found, key, keyHash(found, key));
     if (line == None)
@@ -467,8 +504,6 @@ std::optional<QString> IniProfile::value(const QString& section, const QString& 
 
 QString IniProfile::readString(const QString& section, const QString& key,
                                const QString& fallback) const {
-    if (!keysIndexed_)
-        indexKeys();
     const std::size_t found = findSection(section);
     const std::size_t line = found == None ? None : findKey(found, key, keyHash(found, key));
     if (line == None)
@@ -478,25 +513,37 @@ QString IniProfile::readString(const QString& section, const QString& key,
 }
 
 void IniProfile::writeString(const QString& section, const QString& key, const QString& value) {
-    if (!keysIndexed_)
-        indexKeys();
     std::size_t found = findSection(section);
-    if (found == None) {
-        if (sections_.empty())
-            sections_.emplace_back();
-        Section added;
-        added.headingText = write({}, QLatin1Char('['), section);
-        text_.append(QLatin1Char(']'));
-        ++added.headingText.size;
-        added.name = {added.headingText.begin + 1, section.size()};
-        added.heading = true;
-        added.first = added.blank = added.last = lines_.size();
-        sections_.push_back(std::move(added));
-        found = sections_.size() - 1;
-        sectionIndex_.insert(foldedHash(section), found, 0);
-        lastName_ = section;
-        lastFound_ = found;
+    if (found == None)
+        found = addSection(section);
+    writeKey(found, key, value);
+}
+
+void IniProfile::writeStrings(const QString& section, std::span<const QString> keys,
+                              std::span<const QString> values) {
+    const std::size_t count = std::min(keys.size(), values.size());
+    qsizetype characters = section.size() + 2;
+    for (std::size_t i = 0; i < count; ++i)
+        characters += keys[i].size() + 1 + values[i].size();
+    reserve(characters);
+    std::size_t found = findSection(section);
+    if (found == None)
+        found = addSection(section);
+    Section& in = sections_[found];
+    in.added.reserve(in.added.size() + count);
+    if (in.first == in.blank && in.added.empty()) {
+        // Nothing to replace: each key is a new line, indexed when first looked up (the index
+        // holds no key of the section yet).
+        in.keysIndexed = false;
+        for (std::size_t i = 0; i < count; ++i)
+            in.added.push_back(write(keys[i], QLatin1Char('='), values[i]));
+        return;
     }
+    for (std::size_t i = 0; i < count; ++i)
+        writeKey(found, keys[i], values[i]);
+}
+
+void IniProfile::writeKey(std::size_t found, const QString& key, const QString& value) {
     const std::size_t hash = keyHash(found, key);
     if (const std::size_t existing = findKey(found, key, hash); existing != None) {
         // The key keeps its spelling in the file; only the value changes.
@@ -522,3 +569,5 @@ void IniProfile::eraseSection(const QString& section) {
     });
     reindex();
 }
+
+} // namespace kelmora
