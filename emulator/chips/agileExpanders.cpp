@@ -1,99 +1,85 @@
 #include "emulator/chips/agileExpanders.h"
 
+#include <utility>
+
 namespace {
 using Kind = AgileExpander::Kind;
 using Reg = AgileExpander::Register;
 
-constexpr Reg byte8[] = {
-    {0x00, Kind::Input, 0, 0x00},      {0x01, Kind::Output, 0, 0xFF},
-    {0x02, Kind::Polarity, 0, 0x00},   {0x03, Kind::Config, 0, 0xFF},
-    {0x40, Kind::Drive, 0, 0xFF},      {0x41, Kind::Drive, 1, 0xFF},
-    {0x42, Kind::Latch, 0, 0x00},      {0x43, Kind::PullEnable, 0, 0x00},
-    {0x44, Kind::PullSelect, 0, 0xFF}, {0x45, Kind::Mask, 0, 0xFF},
-    {0x46, Kind::IntStatus, 0, 0x00},  {0x4F, Kind::OutputConfig, 0, 0x00},
+constexpr AgileLayout layoutOf(const AgileExpanderChip& chip) {
+    return chip.ports() == 1   ? AgileLayout::Byte8
+           : chip.ports() == 2 ? AgileLayout::Pair16
+                               : AgileLayout::Flat24;
+}
+
+template <std::size_t... Row> constexpr auto typesOf(std::index_sequence<Row...>) {
+    return std::array<AgileExpanderType, sizeof...(Row)>{
+        AgileExpanderType{.name = agileExpanderChips[Row].name,
+                          .layout = layoutOf(agileExpanderChips[Row]),
+                          .deviceId = agileExpanderChips[Row].deviceId,
+                          .registers = agileExpanderChips[Row].registers}...};
+}
+
+// One type a row of the windows' table.
+constexpr auto types = typesOf(std::make_index_sequence<std::size(agileExpanderChips)>{});
+
+// The kinds by the names of the map's rows (the name's number is the port).
+struct KindName {
+    std::string_view name;
+    Kind kind;
+};
+constexpr KindName kindNames[] = {
+    {"INPUT", Kind::Input},
+    {"OUTPUT", Kind::Output},
+    {"POLARITY", Kind::Polarity},
+    {"CONFIG", Kind::Config},
+    {"DRIVE", Kind::Drive},
+    {"LATCH", Kind::Latch},
+    {"PULLEN", Kind::PullEnable},
+    {"PULLSEL", Kind::PullSelect},
+    {"INTMASK", Kind::Mask},
+    {"INTSTAT", Kind::IntStatus},
+    {"OUTCONF", Kind::OutputConfig},
+    {"INTEDGE", Kind::IntEdge},
+    {"INTCLR", Kind::IntClear},
+    {"INSTAT", Kind::InputStatus},
+    {"PINCONF", Kind::PinOutputConfig},
+    {"DEBEN", Kind::DebounceEnable},
+    {"DEBCOUNT", Kind::DebounceCount},
 };
 
-constexpr Reg pair16[] = {
-    {0x00, Kind::Input, 0, 0x00},        {0x01, Kind::Input, 1, 0x00},
-    {0x02, Kind::Output, 0, 0xFF},       {0x03, Kind::Output, 1, 0xFF},
-    {0x04, Kind::Polarity, 0, 0x00},     {0x05, Kind::Polarity, 1, 0x00},
-    {0x06, Kind::Config, 0, 0xFF},       {0x07, Kind::Config, 1, 0xFF},
-    {0x40, Kind::Drive, 0, 0xFF},        {0x41, Kind::Drive, 1, 0xFF},
-    {0x42, Kind::Drive, 2, 0xFF},        {0x43, Kind::Drive, 3, 0xFF},
-    {0x44, Kind::Latch, 0, 0x00},        {0x45, Kind::Latch, 1, 0x00},
-    {0x46, Kind::PullEnable, 0, 0x00},   {0x47, Kind::PullEnable, 1, 0x00},
-    {0x48, Kind::PullSelect, 0, 0xFF},   {0x49, Kind::PullSelect, 1, 0xFF},
-    {0x4A, Kind::Mask, 0, 0xFF},         {0x4B, Kind::Mask, 1, 0xFF},
-    {0x4C, Kind::IntStatus, 0, 0x00},    {0x4D, Kind::IntStatus, 1, 0x00},
-    {0x4F, Kind::OutputConfig, 0, 0x00},
-};
+constexpr std::size_t kindLength(std::string_view name) {
+    std::size_t digits = name.size();
+    while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9')
+        --digits;
+    return digits;
+}
 
-constexpr Reg flat24[] = {
-    {0x00, Kind::Input, 0, 0x00},
-    {0x01, Kind::Input, 1, 0x00},
-    {0x02, Kind::Input, 2, 0x00},
-    {0x04, Kind::Output, 0, 0xFF},
-    {0x05, Kind::Output, 1, 0xFF},
-    {0x06, Kind::Output, 2, 0xFF},
-    {0x08, Kind::Polarity, 0, 0x00},
-    {0x09, Kind::Polarity, 1, 0x00},
-    {0x0A, Kind::Polarity, 2, 0x00},
-    {0x0C, Kind::Config, 0, 0xFF},
-    {0x0D, Kind::Config, 1, 0xFF},
-    {0x0E, Kind::Config, 2, 0xFF},
-    {0x40, Kind::Drive, 0, 0xFF},
-    {0x41, Kind::Drive, 1, 0xFF},
-    {0x42, Kind::Drive, 2, 0xFF},
-    {0x43, Kind::Drive, 3, 0xFF},
-    {0x44, Kind::Drive, 4, 0xFF},
-    {0x45, Kind::Drive, 5, 0xFF},
-    {0x48, Kind::Latch, 0, 0x00},
-    {0x49, Kind::Latch, 1, 0x00},
-    {0x4A, Kind::Latch, 2, 0x00},
-    {0x4C, Kind::PullEnable, 0, 0x00},
-    {0x4D, Kind::PullEnable, 1, 0x00},
-    {0x4E, Kind::PullEnable, 2, 0x00},
-    {0x50, Kind::PullSelect, 0, 0xFF},
-    {0x51, Kind::PullSelect, 1, 0xFF},
-    {0x52, Kind::PullSelect, 2, 0xFF},
-    {0x54, Kind::Mask, 0, 0xFF},
-    {0x55, Kind::Mask, 1, 0xFF},
-    {0x56, Kind::Mask, 2, 0xFF},
-    {0x58, Kind::IntStatus, 0, 0x00},
-    {0x59, Kind::IntStatus, 1, 0x00},
-    {0x5A, Kind::IntStatus, 2, 0x00},
-    {0x5C, Kind::OutputConfig, 0, 0x00},
-    {0x60, Kind::IntEdge, 0, 0x00},
-    {0x61, Kind::IntEdge, 1, 0x00},
-    {0x62, Kind::IntEdge, 2, 0x00},
-    {0x63, Kind::IntEdge, 3, 0x00},
-    {0x64, Kind::IntEdge, 4, 0x00},
-    {0x65, Kind::IntEdge, 5, 0x00},
-    {0x68, Kind::IntClear, 0, 0x00},
-    {0x69, Kind::IntClear, 1, 0x00},
-    {0x6A, Kind::IntClear, 2, 0x00},
-    {0x6C, Kind::InputStatus, 0, 0x00},
-    {0x6D, Kind::InputStatus, 1, 0x00},
-    {0x6E, Kind::InputStatus, 2, 0x00},
-    {0x70, Kind::PinOutputConfig, 0, 0x00},
-    {0x71, Kind::PinOutputConfig, 1, 0x00},
-    {0x72, Kind::PinOutputConfig, 2, 0x00},
-    {0x74, Kind::DebounceEnable, 0, 0x00},
-    {0x75, Kind::DebounceEnable, 1, 0x00},
-    {0x76, Kind::DebounceCount, 0, 0x00},
-};
+constexpr bool everyKindKnown() {
+    for (const AgileExpanderChip& chip : agileExpanderChips)
+        for (const RegisterDef& row : chip.registers) {
+            bool known = false;
+            for (const KindName& entry : kindNames)
+                known = known || entry.name == row.name.substr(0, kindLength(row.name));
+            if (!known)
+                return false;
+        }
+    return true;
+}
+static_assert(everyKindKnown(), "a register of the Agile maps names no kind of register");
 
-using Id = std::array<std::uint8_t, 3>;
-constexpr AgileExpanderType types[] = {
-    {.name = "PCAL6408A"},
-    {.name = "PCAL9538"},
-    {.name = "PCAL9554"},
-    {.name = "PCAL6416A", .layout = AgileLayout::Pair16},
-    {.name = "PCAL9535A", .layout = AgileLayout::Pair16},
-    {.name = "PCAL9539A", .layout = AgileLayout::Pair16},
-    {.name = "PCAL9555A", .layout = AgileLayout::Pair16},
-    {.name = "PCAL6524", .layout = AgileLayout::Flat24, .deviceId = Id{0x00, 0x08, 0x61}},
-};
+Reg registerOf(const RegisterDef& row) {
+    const std::size_t digits = kindLength(row.name);
+    const std::string_view kind = row.name.substr(0, digits);
+    int port = 0;
+    for (const char c : row.name.substr(digits))
+        port = port * 10 + (c - '0');
+    for (const KindName& entry : kindNames)
+        if (entry.name == kind)
+            return {row.address, entry.kind, static_cast<std::uint8_t>(port),
+                    static_cast<std::uint8_t>(row.reset)};
+    return {row.address, Kind::Output, 0, 0}; // never: every name is checked above
+}
 
 constexpr std::uint8_t AutoIncrementFlag = 0x80;
 
@@ -116,17 +102,8 @@ const ChipModelTable& agileExpanderModels() {
 }
 
 AgileExpander::AgileExpander(const AgileExpanderType& type) : type_(type) {
-    switch (type.layout) {
-    case AgileLayout::Byte8:
-        map_ = byte8;
-        break;
-    case AgileLayout::Pair16:
-        map_ = pair16;
-        break;
-    case AgileLayout::Flat24:
-        map_ = flat24;
-        break;
-    }
+    for (const RegisterDef& row : type.registers)
+        map_.push_back(registerOf(row));
     reset();
 }
 

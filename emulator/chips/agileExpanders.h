@@ -25,6 +25,7 @@
 // status bit (on the 24-bit part as the pin's edge setting asks); reading the port's input
 // register, or writing a 1 to its interrupt clear bit, clears it.
 
+#include "devices/maps/AgileExpanderMaps.h"
 #include "emulator/ChipModelTable.h"
 #include "emulator/I2cDevice.h"
 #include "emulator/chips/expanders.h"
@@ -35,19 +36,23 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 enum class AgileLayout : std::uint8_t { Byte8, Pair16, Flat24 };
 
+// A chip of agileExpanderChips (devices/maps/AgileExpanderMaps.h), whose map the chip serves,
+// with the pointer rule of its layout.
 struct AgileExpanderType {
     std::string_view name;
     AgileLayout layout = AgileLayout::Byte8;
     std::optional<std::array<std::uint8_t, 3>> deviceId{};
+    RegisterRows registers{};
 };
 
 std::span<const AgileExpanderType> agileExpanderTypes();
 const ChipModelTable& agileExpanderModels();
 
-class AgileExpander : public I2cDevice, public ReservedAddressTarget {
+class AgileExpander : public I2cDevice, public ReservedAddressTarget, public MappedRegisters {
 public:
     // What a register is to the chip.
     enum class Kind : std::uint8_t {
@@ -78,6 +83,8 @@ public:
 
     explicit AgileExpander(const AgileExpanderType& type);
 
+    RegisterRows registerMap() const override { return type_.registers; }
+
     bool start(std::uint8_t address, bool read) override;
     bool write(std::uint8_t byte) override;
     std::uint8_t read() override;
@@ -106,7 +113,7 @@ private:
     void reset();
 
     const AgileExpanderType& type_;
-    std::span<const Register> map_;
+    std::vector<Register> map_; // the map's rows by kind and port
     std::array<std::uint8_t, 128> regs_{};
     std::array<std::uint8_t, 3> latched_{}; // levels held by latched inputs
     std::array<std::uint8_t, 3> held_{};    // which inputs hold a latched level

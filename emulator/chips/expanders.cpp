@@ -2,21 +2,26 @@
 
 #include <charconv>
 #include <string>
+#include <utility>
 
 namespace {
-constexpr FourRegisterExpanderType fourRegisterTypes[] = {
-    {.name = "PCA9534"},
-    {.name = "PCA9538"},
-    {.name = "PCA9554"},
-    {.name = "PCA9554A"},
-    {.name = "PCA9536", .pinMask = 0x0F},
-    {.name = "PCA9537", .pinMask = 0x0F},
-    {.name = "PCA9556", .outputReset = 0x00, .polarityReset = 0xF0},
-    {.name = "PCA9557", .outputReset = 0x00, .polarityReset = 0xF0},
-    {.name = "PCA9535", .ports = 2},
-    {.name = "PCA9539", .ports = 2},
-    {.name = "PCA9555", .ports = 2},
-};
+constexpr FourRegisterExpanderType typeOf(const FourRegisterChip& chip) {
+    return {.name = chip.name,
+            .ports = chip.ports(),
+            .pinMask = chip.pinMask,
+            .outputReset = chip.reset("OUTPUT0"),
+            .polarityReset = chip.reset("POLARITY0"),
+            .configReset = chip.reset("CONFIG0"),
+            .registers = chip.registers};
+}
+
+template <std::size_t... Row> constexpr auto typesOf(std::index_sequence<Row...>) {
+    return std::array<FourRegisterExpanderType, sizeof...(Row)>{typeOf(fourRegisterChips[Row])...};
+}
+
+// One type a row of the windows' table.
+constexpr auto fourRegisterTypes =
+    typesOf(std::make_index_sequence<std::size(fourRegisterChips)>{});
 
 using Id = std::array<std::uint8_t, 3>;
 constexpr QuasiExpanderType quasiTypes[] = {

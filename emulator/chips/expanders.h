@@ -24,6 +24,7 @@
 // The reserved addresses are answered for the whole bus by two responders that
 // addReservedAddressResponders() puts on a bus; they find the chips through the bus.
 
+#include "devices/maps/FourRegisterMaps.h"
 #include "emulator/ChipModelTable.h"
 #include "emulator/I2cBus.h"
 #include "emulator/I2cDevice.h"
@@ -35,6 +36,7 @@
 #include <span>
 #include <string_view>
 
+// A chip of fourRegisterChips (devices/maps/FourRegisterMaps.h), whose map the chip serves.
 struct FourRegisterExpanderType {
     std::string_view name;
     std::uint8_t ports = 1;      // 2: register pairs
@@ -42,6 +44,7 @@ struct FourRegisterExpanderType {
     std::uint8_t outputReset = 0xFF;
     std::uint8_t polarityReset = 0x00;
     std::uint8_t configReset = 0xFF;
+    RegisterRows registers{};
 };
 
 struct QuasiExpanderType {
@@ -84,9 +87,11 @@ private:
     std::uint16_t driven_ = 0xFFFF;
 };
 
-class FourRegisterExpander : public ExpanderPins {
+class FourRegisterExpander : public ExpanderPins, public MappedRegisters {
 public:
     explicit FourRegisterExpander(const FourRegisterExpanderType& type);
+
+    RegisterRows registerMap() const override { return type_.registers; }
 
     bool start(std::uint8_t address, bool read) override;
     bool write(std::uint8_t byte) override;

@@ -11,13 +11,7 @@ constexpr std::uint8_t AllLedOffH = 0xFD;
 } // namespace
 
 void Pca9685Chip::powerOnReset() {
-    regs_.fill(0);
-    const std::uint8_t start[] = {0x11, 0x04, 0xE2, 0xE4, 0xE8, 0xE0};
-    for (std::uint8_t i = 0; i < sizeof start; ++i)
-        regs_[i] = start[i];
-    for (unsigned led = 0; led < 16; ++led)
-        regs_[FirstPair + 4 * led + 3] = 0x10;
-    regs_[PreScale] = 0x1E;
+    regs_ = pca9685::PowerOn;
     pointer_ = 0;
     expectPointer_ = false;
 }

@@ -10,11 +10,11 @@
 
 const ChipModelTable& sensorChipModels() {
     static const ChipModelTable table = [] {
-        ChipModelTable rows{
-            chipModel<Lm75Chip>("LM75A"),           chipModel<Lm75Chip>("LM75B"),
-            chipModel<Lm75Chip>("PCT2075", true),   chipModel<Pct2202Chip>("PCT2202"),
-            chipModel<Sa56004Chip>("NE1617", true), chipModel<Sa56004Chip>("SA56004", false),
-        };
+        ChipModelTable rows;
+        addModels<Lm75Chip>(rows, std::span<const TemperatureSensorChip>(lm75Chips));
+        rows.push_back(chipModel<Pct2202Chip>(std::string(pct2202Chip.name)));
+        rows.push_back(chipModel<Sa56004Chip>("NE1617", true));
+        rows.push_back(chipModel<Sa56004Chip>("SA56004", false));
         addModels<Se97Chip>(rows, se97Types());
         rows.push_back(chipModel<Pcf8563Chip>("PCF8563"));
         rows.push_back(chipModel<Pca9541Chip>("PCA9541"));

@@ -14,8 +14,13 @@ int thresholdEighths(std::uint16_t word) {
 }
 } // namespace
 
-Lm75Chip::Lm75Chip(Clock& clock, bool tidle)
-    : clock_(clock), hasTidle_(tidle), lastConversionUs_(clock.nowUs()) {}
+Lm75Chip::Lm75Chip(const TemperatureSensorChip& type, Clock& clock)
+    : type_(type), clock_(clock), hasTidle_(type.has("Tidle")),
+      tidle_(static_cast<std::uint8_t>(type.reset("Tidle"))), lastConversionUs_(clock.nowUs()),
+      temp_(static_cast<std::uint16_t>(type.reset("Temp"))),
+      conf_(static_cast<std::uint8_t>(type.reset("Conf"))),
+      thyst_(static_cast<std::uint16_t>(type.reset("Thyst"))),
+      tos_(static_cast<std::uint16_t>(type.reset("Tos"))) {}
 
 std::uint64_t Lm75Chip::conversionUs() const {
     if (!hasTidle_)
@@ -33,7 +38,7 @@ bool Lm75Chip::start(std::uint8_t, bool read) {
 bool Lm75Chip::write(std::uint8_t byte) {
     if (expectPointer_) {
         expectPointer_ = false;
-        pointer_ = byte & (hasTidle_ ? 0x07 : 0x03);
+        pointer_ = byte & type_.pointerMask();
         return true;
     }
     const unsigned index = byteIndex_++;

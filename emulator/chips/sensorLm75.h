@@ -19,18 +19,24 @@
 // The PCT2075 adds the idle-time register Tidle (pointer 4, one byte, 0x01 at power-on): the
 // chip then converts every Tidle x 100 ms (100 ms for 0). Its pointer has three bits; the
 // pointers 5 to 7 name no register (they read 0 and take no data).
+//
+// The registers' widths and power-on values are the chip's row of lm75Chips (devices/maps), the
+// map the sensor windows read.
 
+#include "devices/maps/TemperatureSensorMaps.h"
 #include "emulator/I2cDevice.h"
 #include "link/Clock.h"
 
 #include <cstdint>
 
-class Lm75Chip : public I2cDevice {
+class Lm75Chip : public I2cDevice, public MappedRegisters {
 public:
     static constexpr std::uint64_t ConversionUs = 100000;
 
-    // `tidle`: the chip is a PCT2075.
-    explicit Lm75Chip(Clock& clock, bool tidle = false);
+    // The chip of `type`'s map: with Tidle, a PCT2075.
+    Lm75Chip(const TemperatureSensorChip& type, Clock& clock);
+
+    RegisterRows registerMap() const override { return type_.registers; }
 
     bool start(std::uint8_t address, bool read) override;
     bool write(std::uint8_t byte) override;
@@ -77,15 +83,16 @@ private:
     int faultQueue() const;
     std::uint8_t registerByte(unsigned index) const;
 
+    const TemperatureSensorChip& type_;
     Clock& clock_;
-    bool hasTidle_ = false;
-    std::uint8_t tidle_ = 0x01; // steps of 100 ms
+    bool hasTidle_;
+    std::uint8_t tidle_; // steps of 100 ms
     std::uint64_t lastConversionUs_;
     int measured_ = 0; // eighths of a degree
-    std::uint16_t temp_ = 0;
-    std::uint8_t conf_ = 0;
-    std::uint16_t thyst_ = 0x4B00; // 75 degC
-    std::uint16_t tos_ = 0x5000;   // 80 degC
+    std::uint16_t temp_;
+    std::uint8_t conf_;
+    std::uint16_t thyst_;
+    std::uint16_t tos_;
     std::uint8_t pointer_ = 0;
     bool expectPointer_ = false;
     unsigned byteIndex_ = 0;

@@ -14,12 +14,17 @@
 // latched when a BUSINIT was written, INTIN (0) while INT_IN is low. Reading register 2 clears the
 // latched bits. INT (an output, active low) is low while an enabled status bit is set.
 
+#include "devices/maps/MasterSelectorMaps.h"
 #include "emulator/I2cDevice.h"
 
 #include <cstdint>
 
-class Pca9541Chip : public I2cDevice {
+// Its registers and their power-on values are selectormap::Pca9541 (devices/maps), the map the
+// PCA9541 window reads.
+class Pca9541Chip : public I2cDevice, public MappedRegisters {
 public:
+    RegisterRows registerMap() const override { return selectormap::Pca9541; }
+
     bool start(std::uint8_t address, bool read) override;
     bool write(std::uint8_t byte) override;
     std::uint8_t read() override;
@@ -39,8 +44,9 @@ public:
 private:
     std::uint8_t registerByte() const;
 
-    std::uint8_t enable_ = 0;
-    std::uint8_t own_ = 0;   // this master's TESTON, BUSINIT, BUSON, MYBUS
+    std::uint8_t enable_ = static_cast<std::uint8_t>(selectormap::Pca9541[0].reset);
+    // This master's TESTON, BUSINIT, BUSON, MYBUS.
+    std::uint8_t own_ = static_cast<std::uint8_t>(selectormap::Pca9541[1].reset);
     std::uint8_t other_ = 0; // the other master's
     bool busLost_ = false;
     bool busInit_ = false;

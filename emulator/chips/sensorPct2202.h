@@ -12,17 +12,23 @@
 // bits in bits 15-3 with EM set. The alert follows the thresholds as the LM75's OS does
 // (comparator or interrupt mode, fault queue); AL reads 1 while the alert output is high, so at
 // power-on (active low, no alert) it reads 1.
+//
+// The registers' widths and power-on values are pct2202Chip (devices/maps), the map the PCT2202
+// window reads.
 
+#include "devices/maps/TemperatureSensorMaps.h"
 #include "emulator/chips/wordRegisterChip.h"
 #include "link/Clock.h"
 
 #include <cstdint>
 
-class Pct2202Chip : public WordRegisterChip {
+class Pct2202Chip : public WordRegisterChip, public MappedRegisters {
 public:
-    static constexpr std::uint16_t PowerOnConfig = 0x60A0;
+    static constexpr auto PowerOnConfig = static_cast<std::uint16_t>(pct2202Chip.reset("Conf"));
 
     explicit Pct2202Chip(Clock& clock);
+
+    RegisterRows registerMap() const override { return pct2202Chip.registers; }
 
     // "ALERT", an output.
     std::optional<bool> pin(std::string_view name) const override;
@@ -45,7 +51,9 @@ private:
     void convert();
     std::uint16_t registerWord() const override;
     void writeRegister(std::uint16_t value) override;
-    std::uint8_t pointerOf(std::uint8_t byte) const override { return byte & 0x03; }
+    std::uint8_t pointerOf(std::uint8_t byte) const override {
+        return byte & pct2202Chip.pointerMask();
+    }
     void afterRead() override;
 
     Clock& clock_;
@@ -53,8 +61,8 @@ private:
     int measured_ = 25 * 16;
     int converted_ = 25 * 16;
     std::uint16_t config_ = PowerOnConfig;
-    std::uint16_t thyst_ = 0x4B00;
-    std::uint16_t tos_ = 0x5000;
+    std::uint16_t thyst_ = static_cast<std::uint16_t>(pct2202Chip.reset("Thyst"));
+    std::uint16_t tos_ = static_cast<std::uint16_t>(pct2202Chip.reset("Tos"));
     bool alertActive_ = false;
     bool watchingHigh_ = true;
     int faultsInRow_ = 0;

@@ -46,8 +46,8 @@ bool isTimeOrAlarm(std::uint8_t index) {
 } // namespace
 
 Pcf8563Chip::Pcf8563Chip(Clock& clock) : clock_(clock) {
-    regs_ = {0x08, 0x00, 0x80, 0x00, 0x00, 0x01, Saturday, 0x01,
-             0x00, 0x80, 0x80, 0x80, 0x80, 0x80, 0x03,     0x00};
+    for (const RegisterDef& row : pcf8563map::Map)
+        regs_[row.address] = static_cast<std::uint8_t>(row.reset);
     secondStartUs_ = clock_.nowUs();
     timerStartUs_ = secondStartUs_;
 }

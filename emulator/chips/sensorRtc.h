@@ -24,18 +24,22 @@
 // written. INT (open drain) is driven low while AF with AIE or TF with TIE is set. Registers are
 // brought up to date at each START, so a read sees one consistent time.
 //
-// At power-on: TESTC set, VL set, alarms disabled, CLKOUT on at 32.768 kHz, timer off at 1/60 Hz,
-// time 00:00:00 on Saturday (7) 1 January 2000.
+// At power-on (the register map's values, devices/maps/Pcf8563Map.h): TESTC set, VL set, alarms
+// disabled, CLKOUT on at 32.768 kHz, timer off at 1/60 Hz, time 00:00:00 on Saturday (7) 1 January
+// 2000.
 
+#include "devices/maps/Pcf8563Map.h"
 #include "emulator/I2cDevice.h"
 #include "link/Clock.h"
 
 #include <array>
 #include <cstdint>
 
-class Pcf8563Chip : public I2cDevice {
+class Pcf8563Chip : public I2cDevice, public MappedRegisters {
 public:
     explicit Pcf8563Chip(Clock& clock);
+
+    RegisterRows registerMap() const override { return pcf8563map::Map; }
 
     bool start(std::uint8_t address, bool read) override;
     bool write(std::uint8_t byte) override;

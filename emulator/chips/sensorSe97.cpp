@@ -15,11 +15,6 @@ constexpr std::uint16_t Act = 0x8000;
 constexpr std::uint16_t Aaw = 0x4000;
 constexpr std::uint16_t Baw = 0x2000;
 
-constexpr Se97Type types[] = {
-    {"SE97B", 0x00F7, 0xA203, 0xBD},
-    {"SE98A", 0x0037, 0xA102, 0x81},
-};
-
 // A 13-bit register value (bits 12-0) as a signed number of 1/16 degC.
 int sixteenths(std::uint16_t word) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(word << 3)) >> 3;
@@ -27,14 +22,11 @@ int sixteenths(std::uint16_t word) {
 } // namespace
 
 std::span<const Se97Type> se97Types() {
-    return types;
+    return moduleSensorChips;
 }
 
 const Se97Type* findSe97Type(std::string_view name) {
-    for (const Se97Type& type : types)
-        if (name == type.name)
-            return &type;
-    return nullptr;
+    return findChipRow(moduleSensorChips, name);
 }
 
 Se97Chip::Se97Chip(const Se97Type& type, Clock& clock)
@@ -80,7 +72,7 @@ std::uint16_t Se97Chip::temperatureRegister() const {
 std::uint16_t Se97Chip::registerWord() const {
     switch (pointer_) {
     case 0x00:
-        return type_.capability;
+        return resetOf("CAP");
     case 0x01:
         return static_cast<std::uint16_t>((config_ & ~EventStatus) | (event_ ? EventStatus : 0));
     case 0x02:
@@ -90,9 +82,9 @@ std::uint16_t Se97Chip::registerWord() const {
     case 0x05:
         return temperatureRegister();
     case 0x06:
-        return ManufacturerId;
+        return resetOf("MANID");
     case 0x07:
-        return type_.deviceId;
+        return resetOf("DEVID");
     case 0x22:
         return smbus_;
     default:

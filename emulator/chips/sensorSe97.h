@@ -16,7 +16,11 @@
 // lower trip), from each conversion (every 125 ms of the clock unless shut down). Trips keep bits
 // 12-2. While EOCTL enables it, the event output follows the flags (critical only with CVO); in
 // interrupt mode it stays asserted until CEVNT is written 1.
+//
+// A chip is one row of moduleSensorChips (devices/maps): its map, read by the SE97 and SE98
+// windows too, gives the capability, the IDs and the power-on values.
 
+#include "devices/maps/TemperatureSensorMaps.h"
 #include "emulator/chips/wordRegisterChip.h"
 #include "link/Clock.h"
 
@@ -25,22 +29,20 @@
 #include <cstdint>
 #include <string_view>
 
-struct Se97Type {
-    const char* name;
-    std::uint16_t capability;
-    std::uint16_t deviceId;
-    std::uint8_t smbusMask; // the SMBus register's writable bits
-};
+using Se97Type = TemperatureSensorChip;
 
 std::span<const Se97Type> se97Types();
 const Se97Type* findSe97Type(std::string_view name);
 
-class Se97Chip : public WordRegisterChip {
+class Se97Chip : public WordRegisterChip, public MappedRegisters {
 public:
     static constexpr std::uint64_t ConversionUs = 125000;
-    static constexpr std::uint16_t ManufacturerId = 0x1131;
+    static constexpr auto ManufacturerId =
+        static_cast<std::uint16_t>(moduleSensorChips[0].reset("MANID"));
 
     Se97Chip(const Se97Type& type, Clock& clock);
+
+    RegisterRows registerMap() const override { return type_.registers; }
 
     // "EVENT", an output.
     std::optional<bool> pin(std::string_view name) const override;
@@ -64,8 +66,11 @@ private:
     std::uint64_t lastConversionUs_;
     int measured_ = 25 * 16;
     std::uint16_t flags_ = 0; // ACT, AAW, BAW of the last conversion
-    std::uint16_t config_ = 0;
-    std::uint16_t trips_[3] = {0, 0, 0}; // upper, lower, critical
-    std::uint16_t smbus_ = 0;
+    std::uint16_t resetOf(std::string_view reg) const {
+        return static_cast<std::uint16_t>(type_.reset(reg));
+    }
+    std::uint16_t config_ = resetOf("CONFIG");
+    std::uint16_t trips_[3] = {resetOf("UBAT"), resetOf("LBAT"), resetOf("CAT")};
+    std::uint16_t smbus_ = resetOf("SMBUS");
     bool event_ = false;
 };

@@ -5,10 +5,13 @@
 #include "emulator/VirtualClock.h"
 #include "emulator/chips/sensorChips.h"
 #include "emulator/chips/sensorLm75.h"
+#include "emulator/chips/sensorPct2202.h"
 #include "emulator/chips/sensorRtc.h"
+#include "emulator/chips/sensorSe97.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -68,6 +71,41 @@ protected:
 };
 
 // LM75 ----------------------------------------------------------------------------------------
+
+// Every register a temperature sensor's map holds, but the measured temperature, reads its
+// power-on value over the bus; an LM75-type sensor also by its pointer with the bits it does not
+// decode set.
+TEST_F(ChipTest, TemperatureSensorsPowerOnAsTheirMapSays) {
+    struct Case {
+        const TemperatureSensorChip* chip;
+        bool decodesFewBits;
+    };
+    std::vector<Case> cases{{&pct2202Chip, true}};
+    for (const TemperatureSensorChip& chip : lm75Chips)
+        cases.push_back({&chip, true});
+    for (const TemperatureSensorChip& chip : moduleSensorChips)
+        cases.push_back({&chip, false});
+    std::uint8_t address = 0x18;
+    for (const Case& c : cases) {
+        const TemperatureSensorChip& chip = *c.chip;
+        place<I2cDevice>(address, std::string(chip.name).c_str());
+        for (const RegisterDef& row : chip.registers) {
+            if (row.name == "Temp" || row.name == "TEMP")
+                continue; // the conversion's
+            Bytes reset;
+            for (int b = row.width - 1; b >= 0; --b)
+                reset.push_back(static_cast<std::uint8_t>(row.reset >> (8 * b)));
+            EXPECT_EQ(wire.readAt(address, row.address, row.width), reset)
+                << chip.name << " " << row.name;
+            const auto aliased = static_cast<std::uint8_t>(row.address | ~chip.pointerMask());
+            if (c.decodesFewBits) {
+                EXPECT_EQ(wire.readAt(address, aliased, row.width), reset)
+                    << chip.name << " " << row.name;
+            }
+        }
+        ++address;
+    }
+}
 
 TEST_F(ChipTest, Lm75RegistersAndPointer) {
     auto& chip = place<Lm75Chip>(0x48, "LM75B");

@@ -19,4 +19,12 @@ inline constexpr std::string_view ErrorFlag[] = {"EFLAG0", "EFLAG1", "EFLAG2",
                                                  "EFLAG3", "EFLAG4", "EFLAG5"};
 inline constexpr std::string_view SubAddress[] = {"SUBADR1", "SUBADR2", "SUBADR3", "ALLCALLADR"};
 
+inline constexpr std::string_view LedOn[] = {
+    "LED0_ON", "LED1_ON", "LED2_ON",  "LED3_ON",  "LED4_ON",  "LED5_ON",  "LED6_ON",  "LED7_ON",
+    "LED8_ON", "LED9_ON", "LED10_ON", "LED11_ON", "LED12_ON", "LED13_ON", "LED14_ON", "LED15_ON"};
+inline constexpr std::string_view LedOff[] = {"LED0_OFF",  "LED1_OFF",  "LED2_OFF",  "LED3_OFF",
+                                              "LED4_OFF",  "LED5_OFF",  "LED6_OFF",  "LED7_OFF",
+                                              "LED8_OFF",  "LED9_OFF",  "LED10_OFF", "LED11_OFF",
+                                              "LED12_OFF", "LED13_OFF", "LED14_OFF", "LED15_OFF"};
+
 } // namespace registernames

@@ -5,11 +5,13 @@
 // The windows of this design differ only in their FourRegisterWindow data; each has a thin
 // class of its own name.
 
+#include "devices/maps/FourRegisterMaps.h"
 #include "panels/expanders/RegisterRowsPanel.h"
 
 #include <QByteArray>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -20,7 +22,8 @@ namespace kelmora {
 
 struct FourRegisterWindow {
     const char* caption;
-    int bits = 8; // boxes per register, bits-1 down to 0
+    const FourRegisterChip* chip; // the register map (its first port), which the chip serves too
+    int bits = std::popcount(chip->pinMask); // boxes per register, bits-1 down to 0
     // The address list; empty: a fixed address in the label lblAddress, set by the launcher.
     std::span<const char* const> addresses{};
     const char* fixedAddress = nullptr;
@@ -31,7 +34,8 @@ struct FourRegisterWindow {
     // A single Read shows its status after the field's change handling (which may write), Read
     // All and Write All theirs once at the end; else every transfer shows its own.
     bool readStatusLast = true;
-    std::array<const char*, 4> start{"FF", "FF", "00", "FF"}; // field texts, registers 0-3
+    // The input field's text at open; the other fields open at their registers' power-on values.
+    const char* inputStart = "FF";
     bool inputUndefined = false; // the input boxes open grey, captioned "Undefined"
 };
 
@@ -40,6 +44,7 @@ struct FourRegisterTables {
     explicit FourRegisterTables(const FourRegisterWindow& chip);
 
     std::array<QByteArray, 4> legends_;
+    std::array<QByteArray, 4> starts_;
     std::array<RowSpec, 4> rows_{};
     std::array<GroupSpec, 4> groups_{};
     std::array<RegisterTransfer, 4> readAll_{};

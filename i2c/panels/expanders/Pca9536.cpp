@@ -7,7 +7,7 @@ QPointer<TfrmPCA9536> frmPCA9536;
 namespace {
 constexpr FourRegisterWindow chip{
     .caption = "PCA9536 / PCA9537 I/O Expanders",
-    .bits = 4,
+    .chip = findFourRegisterChip("PCA9536"),
     .fixedAddress = "0x82",
     .substitute = Status::HardwareNotDetected,
     .writeAllStop = ChainStop::AtLinkFailure,

@@ -14,6 +14,7 @@ constexpr std::array<const char*, 20> Addresses{
 namespace {
 constexpr FourRegisterWindow chip{
     .caption = "PCA9534/PCA9538/PCA9554/PCA9554A I/O Expanders",
+    .chip = findFourRegisterChip("PCA9554"),
     .addresses = Pca9554::Addresses,
     .deviceAddress = &Pca9554::DeviceAddress,
     .substitute = Status::NoHardwareConnected,

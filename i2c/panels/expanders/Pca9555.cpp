@@ -1,5 +1,7 @@
 #include "panels/expanders/Pca9555.h"
 
+#include "devices/maps/FourRegisterMaps.h"
+
 namespace kelmora {
 
 QPointer<TfrmPCA9555> frmPCA9555;
@@ -149,6 +151,7 @@ constexpr RegisterRowsWindow design{
     .readAllSuspendsAutoWrite = true,
     .readAll = readAll,
     .writeAll = writeAll,
+    .registers = findFourRegisterChip("PCA9555")->registers,
 };
 } // namespace
 

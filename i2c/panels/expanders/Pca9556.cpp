@@ -13,13 +13,14 @@ constexpr std::array<const char*, 8> Addresses{"0x30", "0x32", "0x34", "0x36",
 namespace {
 constexpr FourRegisterWindow chip{
     .caption = "PCA9556 / PCA9557 I/O Expanders",
+    .chip = findFourRegisterChip("PCA9556"),
     .addresses = Pca9556::Addresses,
     .deviceAddress = &Pca9556::DeviceAddress,
     .createSelectsFirst = true,
     .substitute = Status::HardwareNotDetected,
     .writeAllStop = ChainStop::AtFirstFailure,
     .readStatusLast = false,
-    .start = {"XX", "00", "F0", "FF"},
+    .inputStart = "XX",
     .inputUndefined = true,
 };
 } // namespace

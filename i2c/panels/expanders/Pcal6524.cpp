@@ -1,5 +1,6 @@
 #include "panels/expanders/Pcal6524.h"
 
+#include "devices/maps/AgileExpanderMaps.h"
 #include "panels/expanders/DeviceIdGroup.h"
 #include "panels/expanders/SoftwareResetGroup.h"
 #include "ui/blocks/AddressSelector.h"
@@ -766,6 +767,7 @@ constexpr RegisterRowsWindow design{
     .help = help,
     .checkGroups = true,
     .bitsFromBoxes = true,
+    .registers = findAgileExpanderChip("PCAL6524")->registers,
 };
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "panels/expanders/Pcal9538a.h"
 
+#include "devices/maps/AgileExpanderMaps.h"
 namespace kelmora {
 
 QPointer<TfrmPCAL9538A> frmPCAL9538A;
@@ -215,6 +216,7 @@ constexpr RegisterRowsWindow design{
     .readAllSuspendsAutoWrite = true,
     .readAll = readAll,
     .writeAll = writeAll,
+    .registers = findAgileExpanderChip("PCAL9538")->registers,
 };
 } // namespace
 

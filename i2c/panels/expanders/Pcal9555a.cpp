@@ -1,5 +1,6 @@
 #include "panels/expanders/Pcal9555a.h"
 
+#include "devices/maps/AgileExpanderMaps.h"
 namespace kelmora {
 
 QPointer<TfrmPCAL9555A> frmPCAL9555A;
@@ -410,6 +411,7 @@ constexpr RegisterRowsWindow design{
     .writeAll = writeAll,
     .help = help,
     .checkGroups = true,
+    .registers = findAgileExpanderChip("PCAL9555A")->registers,
 };
 } // namespace
 

@@ -21,6 +21,8 @@ namespace kelmora {
 RegisterRowsPanel::RegisterRowsPanel(MainFrame* frame, const RegisterRowsWindow& window)
     : DeviceWindow(frame, {.hexKeyFilter = true, .openMaximized = window.openMaximized}),
       data_(window), io_(frame->registerIo([this] { return address(); })) {
+    if (!window.registers.empty())
+        device_.emplace(RegisterMap{.registers = window.registers});
     setCaption(QString::fromUtf8(window.caption));
     autoWrite = new AutoWriteBox(this);
     autoWrite->setObjectName(QString::fromUtf8(window.autoWriteName));
@@ -360,6 +362,15 @@ void RegisterRowsPanel::showValue(const RowSpec& spec, std::uint32_t value) {
     }
 }
 
+void RegisterRowsPanel::hold(std::uint8_t first, std::span<const std::uint8_t> bytes) {
+    if (!device_)
+        return;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (const RegisterDef* row = device_->find(static_cast<std::uint8_t>(first + i)))
+            if (row->width == 1)
+                device_->setValue(row->address, bytes[i]);
+}
+
 TAdapterStatus RegisterRowsPanel::readRun(RegisterRun run, RegisterIo::Show show) {
     const auto sub = static_cast<std::uint8_t>(run.reg | (run.count > 1 ? data_.runFlag : 0));
     std::vector<std::uint8_t> reply;
@@ -367,6 +378,8 @@ TAdapterStatus RegisterRowsPanel::readRun(RegisterRun run, RegisterIo::Show show
         io_.read(sub, run.count + run.extra, reply, data_.readSubstitute, show);
     if (status != Status::Success)
         return status;
+    if (reply.size() > std::size_t(run.count))
+        hold(run.reg, std::span<const std::uint8_t>(reply).subspan(1, run.count));
     for (int i = 0; i < run.count; ++i) {
         const auto found = specs_.find(run.reg + i);
         if (found == specs_.end())
@@ -407,6 +420,7 @@ std::optional<TAdapterStatus> RegisterRowsPanel::writeRun(RegisterRun run, Regis
             ++i;
         }
     }
+    hold(run.reg, bytes);
     const auto sub = static_cast<std::uint8_t>(run.reg | (run.count > 1 ? data_.runFlag : 0));
     const TAdapterStatus status = io_.write(sub, bytes, data_.writeSubstitute, show);
     if (status != Status::Success && data_.failedWriteSwitchesOff)

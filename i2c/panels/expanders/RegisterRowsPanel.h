@@ -22,6 +22,7 @@
 // The address is the unit's DeviceAddress, set by the user's pick of the address list and, where
 // the window says so, to the list's first item at creation (else by the launcher).
 
+#include "devices/RegisterDevice.h"
 #include "devices/RegisterIo.h"
 #include "devices/TransferChain.h"
 #include "panels/expanders/RegisterHelp.h"
@@ -146,9 +147,13 @@ struct RegisterRowsWindow {
     std::span<const HelpTopic> help{};
     bool checkGroups = false;   // boxes captioned by their words, as items of a check group
     bool bitsFromBoxes = false; // a box click takes the boxes' value, not the field's text
+    // The chip's register map (devices/maps), which the simulated chip serves too; the values
+    // every read brought and every write sent are held in a RegisterDevice over it. None: the
+    // fields alone hold them.
+    RegisterRows registers{};
 };
 
-class RegisterRowsPanel : public DeviceWindow {
+class RegisterRowsPanel : public DeviceWindow, public MappedRegisters {
     Q_OBJECT
 public:
     RegisterRowsPanel(MainFrame* frame, const RegisterRowsWindow& window);
@@ -157,6 +162,10 @@ public:
     QLabel* lblAddress = nullptr;          // windows with a fixed address
     AutoWriteBox* autoWrite = nullptr;
     QTabWidget* pagRegisters = nullptr;
+
+    RegisterRows registerMap() const override { return data_.registers; }
+    // The chip's registers as last read or written; null for a window without a map.
+    const RegisterDevice* device() const { return device_ ? &*device_ : nullptr; }
 
     RegisterRow* row(int reg) const;
     HexByteEdit* field(int reg) const;
@@ -192,9 +201,12 @@ private:
                          std::function<void()> action);
     RegisterTransfer ownWrite(const RowSpec& spec) const;
     void showValue(const RowSpec& spec, std::uint32_t value);
+    // Holds the bytes of a run from register `first` on, where the window has a map.
+    void hold(std::uint8_t first, std::span<const std::uint8_t> bytes);
 
     const RegisterRowsWindow& data_;
     RegisterIo io_;
+    std::optional<RegisterDevice> device_;
     std::vector<std::vector<QVBoxLayout*>> columns_; // by page, column
     QBoxLayout* controls_ = nullptr;
     std::map<int, RegisterRow*> rows_;

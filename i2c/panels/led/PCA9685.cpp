@@ -27,7 +27,9 @@
 namespace kelmora {
 
 namespace PCA9685 {
-std::array<std::uint8_t, 256> RegisterImage{};
+RegisterDevice Device(RegisterMap{.registers = pca9685::Map,
+                                  .order = RegisterMap::ByteOrder::LsbFirst});
+std::span<std::uint8_t> RegisterImage = Device.bytes();
 std::uint8_t WriteStatus = 0;
 
 int frequency(int prescale) {
@@ -119,11 +121,8 @@ TfrmPCA9685::TfrmPCA9685(MainFrame* frame)
       io_(frame->registerIo([this] { return address(); })) {
     setCaption(QStringLiteral("PCA9685 16-channel 12-bit LED driver"));
     // FormCreate: the image as the chip comes out of power-on, with auto-increment.
-    RegisterImage.fill(0);
-    const std::uint8_t start[] = {0x31, 0x04, 0xE2, 0xE4, 0xE8, 0xE0};
-    std::copy(std::begin(start), std::end(start), RegisterImage.begin());
-    for (int k = 1; k < Columns; k += 2)
-        RegisterImage[std::size_t(FirstPair + 2 * k + 1)] = Full >> 8;
+    Device.reset();
+    RegisterImage[Mode1] |= AutoIncrement;
     WriteStatus = 0;
     build();
     addLedFileMenu(*this, [this] { mnuExportClick(); });

@@ -8,7 +8,8 @@
 // The window keeps its copy of registers 00-45 in the unit's RegisterImage; a pair goes out as
 // one write of its low and high byte. Only a failed slider write switches Auto Write off.
 
-#include "devices/RegisterIo.h"
+#include "devices/RegisterDevice.h"
+#include "devices/maps/Pca9685Map.h"
 #include "ui/frame/DeviceWindow.h"
 
 #include <QPointer>
@@ -16,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 class AutoWriteBox;
@@ -39,18 +41,22 @@ constexpr std::uint8_t AllLedOff = 0xFC;
 constexpr std::uint8_t PreScale = 0xFE;
 constexpr std::uint16_t Full = 0x1000;
 
-// The window's copy of the chip's registers (00-45 used), and the status of the last pair write.
-extern std::array<std::uint8_t, 256> RegisterImage;
+// The chip's registers as the window holds them, their values by address as the window's copy
+// (00-45 used), and the status of the last pair write.
+extern RegisterDevice Device;
+extern std::span<std::uint8_t> RegisterImage;
 extern std::uint8_t WriteStatus;
 
 // The PWM frequency of a PRE_SCALE value: 25 MHz / 4096 / (value + 1), rounded.
 int frequency(int prescale);
 } // namespace PCA9685
 
-class TfrmPCA9685 : public DeviceWindow {
+class TfrmPCA9685 : public DeviceWindow, public MappedRegisters {
     Q_OBJECT
 public:
     explicit TfrmPCA9685(MainFrame* frame);
+
+    RegisterRows registerMap() const override { return PCA9685::Device.map().registers; }
 
     void setAddressText(const QString& text);
     // Shows registers 00-45 as read from the chip, with Auto Write suspended.

@@ -34,10 +34,9 @@ constinit const std::span<const tempsensor::ConfigField> ConfigFields{configFiel
 const tempsensor::SensorDesign TfrmLM75A::Design{
     .formName = "frmLM75A",
     .caption = Caption,
+    .chip = findChipRow(lm75Chips, "LM75A"),
     .addresses = addressItems,
     .autoWriteOn = false,
-    .configBytes = 1,
-    .configStart = 0x00,
     .configHints = true,
     .fields = configFields,
     .resolutionItem = nullptr,
@@ -46,7 +45,6 @@ const tempsensor::SensorDesign TfrmLM75A::Design{
     .readTempCaption = "Read",
     .poll = false,
     .typedThresholds = false,
-    .tidle = false,
     .trailingConfig = false,
 };
 

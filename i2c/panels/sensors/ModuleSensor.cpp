@@ -225,9 +225,9 @@ void ModuleSensorPanel::buildForm() {
     showCyclicState();
 
     // Alarm trips.
-    upper_ = {"UBAT", 0x02, &UpperAlarmTrip};
-    lower_ = {"LBAT", 0x03, &LowerAlarmTrip};
-    critical_ = {"CAT", 0x04, &CriticalAlarmTrip};
+    upper_ = {"UBAT", reg("UBAT"), &UpperAlarmTrip};
+    lower_ = {"LBAT", reg("LBAT"), &LowerAlarmTrip};
+    critical_ = {"CAT", reg("CAT"), &CriticalAlarmTrip};
     QGroupBox* grbUpper = buildTrip(upper_, "Upper Boundary Alarm Trip (°C)", "UBT", "UBT");
     QGroupBox* grbLower = buildTrip(lower_, "Lower Boundary Alarm Trip (°C)", "LBT", "LBT");
     QGroupBox* grbCritical = buildTrip(critical_, "Critical Alarm Trip (°C)", "CAT", "CT");
@@ -311,7 +311,7 @@ QGroupBox* ModuleSensorPanel::buildTrip(Trip& trip, const char* caption, const c
     auto* fine = new UpDownButtons(QStringLiteral("spn%1fine").arg(prefix), box);
     fine->setToolTip(QStringLiteral("Fine adjustment"));
     // The labels: lblUBAT/lblUBT, lblLBAT/lblLBT, lblCATH/lblCAT.
-    const bool critical = trip.reg == 0x04;
+    const bool critical = trip.reg == reg("CAT");
     trip.hex = new QLabel(prefix + QStringLiteral(" = 0x0000"), box);
     trip.hex->setObjectName(critical ? QStringLiteral("lblCATH") : QStringLiteral("lbl") + prefix);
     trip.celsius = new QLabel(se98::tripText(0), box);
@@ -390,7 +390,7 @@ void ModuleSensorPanel::chbConClick(QCheckBox* box, std::uint16_t mask) {
         ConfigRegister &= static_cast<std::uint16_t>(~mask);
     UpdateCON(ConfigRegister);
     if (chbAutoWrite->isChecked())
-        WriteWord(0x01, ConfigRegister);
+        WriteWord(reg("CONFIG"), ConfigRegister);
 }
 
 void ModuleSensorPanel::cmbHENChange(int index) {
@@ -400,17 +400,17 @@ void ModuleSensorPanel::cmbHENChange(int index) {
 }
 
 void ModuleSensorPanel::btnReadCONClick() {
-    readRegister(0x01, [this](std::uint16_t value) { UpdateCON(value); });
+    readRegister(reg("CONFIG"), [this](std::uint16_t value) { UpdateCON(value); });
 }
 
 void ModuleSensorPanel::btnWriteCONClick() {
-    LastError = WriteWord(0x01, ConfigRegister);
+    LastError = WriteWord(reg("CONFIG"), ConfigRegister);
 }
 
 // Temperature ------------------------------------------------------------------------------
 
 void ModuleSensorPanel::btnReadLocalTempClick() {
-    readRegister(0x05, [this](std::uint16_t raw) {
+    readRegister(reg("TEMP"), [this](std::uint16_t raw) {
         lblTemp->setText(QStringLiteral("Temperature Register = 0x") + hex4(raw));
         lblTempLocal->setText(QStringLiteral("Temperature = ") + se98::temperatureText(raw));
         const modulesensor::BitBox flags[] = {{"", se98::Act, "ACT", "ACT"},
@@ -449,7 +449,7 @@ void ModuleSensorPanel::writeTrip(Trip& trip) {
 // Capability and identification ------------------------------------------------------------
 
 void ModuleSensorPanel::btnCapabilityClick() {
-    readRegister(0x00, [this](std::uint16_t value) {
+    readRegister(reg("CAP"), [this](std::uint16_t value) {
         grbCapability->setTitle(QStringLiteral("Capability = 0x") + hex4(value));
         for (const auto& [box, bit] : capabilityBoxes_)
             box->setChecked(value & bit->mask);
@@ -457,13 +457,13 @@ void ModuleSensorPanel::btnCapabilityClick() {
 }
 
 void ModuleSensorPanel::btnReadIDClick() {
-    readRegister(0x06, [this](std::uint16_t value) {
+    readRegister(reg("MANID"), [this](std::uint16_t value) {
         lblID->setText(QStringLiteral("Manufacturer ID=0x") + hex4(value));
     });
 }
 
 void ModuleSensorPanel::btnDeviceIDClick() {
-    readRegister(0x07, [this](std::uint16_t value) {
+    readRegister(reg("DEVID"), [this](std::uint16_t value) {
         lblDeviceID->setText(QStringLiteral("Device ID=0x") + hex4(value));
     });
 }
@@ -488,11 +488,11 @@ void ModuleSensorPanel::showSmbusBoxes() {
 void ModuleSensorPanel::chbSMBUSClick() {
     showSmbusBoxes();
     if (chbAutoWrite->isChecked())
-        WriteWord(0x22, smbusValue());
+        WriteWord(reg("SMBUS"), smbusValue());
 }
 
 void ModuleSensorPanel::btnReadSMBusClick() {
-    readRegister(0x22, [this](std::uint16_t value) {
+    readRegister(reg("SMBUS"), [this](std::uint16_t value) {
         for (const auto& [box, bit] : smbusBoxes_)
             showBit(box, *bit, value & bit->mask, design_.smbusColoured);
         grbSMBUS->setTitle(QStringLiteral("SMBus Register=0x") + hex4(value));
@@ -500,7 +500,7 @@ void ModuleSensorPanel::btnReadSMBusClick() {
 }
 
 void ModuleSensorPanel::btnWriteSMBusClick() {
-    LastError = WriteWord(0x22, smbusValue());
+    LastError = WriteWord(reg("SMBUS"), smbusValue());
 }
 
 // All registers ----------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 // and +255.75 degC, so the label shows what is written. Auto Write is never switched off.
 // The cyclic read stops at a failed read and when the window closes; deactivation leaves it on.
 
+#include "devices/maps/TemperatureSensorMaps.h"
 #include "link/StatusTexts.h"
 #include "ui/frame/DeviceWindow.h"
 
@@ -54,10 +55,11 @@ constexpr BitBox TimeoutBox{"chbSTMOUT", 0x80, "SMBus time-out disabled", "SMBus
 struct ModuleSensorDesign {
     const char* formName;
     const char* caption;
-    const char* autoWriteOn;  // "On", "Automatic Write On"
-    const char* autoWriteOff; // "Off", "Automatic Write Off"
-    bool autoWriteColoured;   // green when on, red when off
-    bool autoWriteBesideAll;  // beside Read All and Write All, not in a group of its own
+    const TemperatureSensorChip* chip; // the register map the window names its registers by
+    const char* autoWriteOn;           // "On", "Automatic Write On"
+    const char* autoWriteOff;          // "Off", "Automatic Write Off"
+    bool autoWriteColoured;            // green when on, red when off
+    bool autoWriteBesideAll;           // beside Read All and Write All, not in a group of its own
     std::span<const BitBox> capability;
     std::span<const SmbusBox> smbus;
     bool smbusColoured; // red checked, green unchecked
@@ -69,13 +71,15 @@ struct ModuleSensorDesign {
 
 } // namespace modulesensor
 
-class ModuleSensorPanel : public DeviceWindow {
+class ModuleSensorPanel : public DeviceWindow, public MappedRegisters {
     Q_OBJECT
 public:
     static constexpr int CyclicIntervalMs = 1000;
 
     ModuleSensorPanel(MainFrame* frame, const modulesensor::ModuleSensorDesign& design);
     ~ModuleSensorPanel() override;
+
+    RegisterRows registerMap() const override { return design_.chip->registers; }
 
     // The window's copies.
     std::uint16_t ConfigRegister = 0;
@@ -112,6 +116,8 @@ protected:
 
 private:
     struct Trip;
+    // The pointer of the register named `name` in the chip's map.
+    std::uint8_t reg(std::string_view name) const { return design_.chip->at(name); }
     void buildForm();
     QGroupBox* buildTrip(Trip& trip, const char* caption, const char* course, const char* fine);
     void UpdateCON(std::uint16_t value);

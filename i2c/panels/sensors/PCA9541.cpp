@@ -47,7 +47,7 @@ struct RegisterForm {
     const char* caption;
     const char* hint;
     std::span<const Indicator> indicators;
-    const char* write; // nullptr: read-only
+    const char* write; // nullptr: the map's register is read-only
     const char* writeHint;
     const char* read;
     const char* readHint;
@@ -95,6 +95,7 @@ void TfrmPCA9541::buildForm() {
 
     for (int reg = 0; reg < 3; ++reg) {
         const RegisterForm& form = forms[reg];
+        const bool writable = selectormap::Pca9541[reg].writable();
         QGroupBox* group = namedGroup(form.group, form.caption, this);
         if (form.hint)
             group->setToolTip(QString::fromUtf8(form.hint));
@@ -106,7 +107,7 @@ void TfrmPCA9541::buildForm() {
         QWidget* panel = new QWidget(group);
         auto* panelLayout = new QVBoxLayout(panel);
         panelLayout->setContentsMargins(0, 0, 0, 0);
-        if (!form.write) {
+        if (!writable) {
             makeDisplayOnly(panel);
             panel->setToolTip(QStringLiteral("Read only register"));
         }
@@ -116,12 +117,12 @@ void TfrmPCA9541::buildForm() {
             box->setProperty("Tag", 1 << indicator.bit);
             panelLayout->addWidget(box);
             indicators_[reg].emplace_back(box, indicator.bit);
-            if (form.write)
+            if (writable)
                 connect(box, &QCheckBox::clicked, this,
                         [this, reg, box] { indicatorChange(reg, box); });
         }
         layout->addWidget(panel, 1, 0, 1, 2);
-        if (form.write) {
+        if (writable) {
             QPushButton* write = namedButton(form.write, "Write", form.writeHint, group);
             layout->addWidget(write, 2, 0);
             connect(write, &QPushButton::clicked, this, [this, reg] { writeRegister(reg); });
@@ -183,15 +184,15 @@ void TfrmPCA9541::indicatorChange(int reg, QCheckBox* indicator) {
     value = indicator->isChecked() ? value | tag : value & static_cast<std::uint8_t>(~tag);
     displays_[reg]->setText(hexByte(value));
     if (chbAutoWrite->isChecked())
-        WriteByte(static_cast<std::uint8_t>(reg), value);
+        WriteByte(selectormap::Pca9541[reg].address, value);
 }
 
 void TfrmPCA9541::writeRegister(int reg) {
-    WriteByte(static_cast<std::uint8_t>(reg), displayed(reg));
+    WriteByte(selectormap::Pca9541[reg].address, displayed(reg));
 }
 
 void TfrmPCA9541::readRegister(int reg) {
-    if (ReadByte(static_cast<std::uint8_t>(reg)) != Status::Success)
+    if (ReadByte(selectormap::Pca9541[reg].address) != Status::Success)
         return;
     const std::uint8_t value = ReplyBuffer[1];
     displays_[reg]->setText(hexByte(value));

@@ -5,6 +5,7 @@
 // under Auto Write; a read sets displays and indicators without writing. A failed write switches
 // Auto Write off.
 
+#include "devices/maps/MasterSelectorMaps.h"
 #include "link/StatusTexts.h"
 #include "ui/frame/DeviceWindow.h"
 
@@ -20,10 +21,14 @@ class RegisterIo;
 
 namespace kelmora {
 
-class TfrmPCA9541 : public DeviceWindow {
+// The window shows one group per register of the chip's map (selectormap::Pca9541), in map
+// order; a read-only register has no Write button and its indicators cannot be switched.
+class TfrmPCA9541 : public DeviceWindow, public MappedRegisters {
     Q_OBJECT
 public:
     static constexpr const char* Caption = "PCA9541 2-to-1 Master Selector";
+
+    RegisterRows registerMap() const override { return selectormap::Pca9541; }
 
     explicit TfrmPCA9541(MainFrame* frame);
     ~TfrmPCA9541() override;

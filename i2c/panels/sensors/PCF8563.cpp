@@ -62,28 +62,8 @@ QString weekdayName(int number) {
 } // namespace pcf8563
 
 namespace {
-// The chip's registers as the window holds them; the reset values are the ones "Reset" gives
-// (every alarm field disabled).
-constexpr RegisterDef rtcRegisters[] = {
-    {.name = "control/status 1", .address = 0x00},
-    {.name = "control/status 2", .address = 0x01},
-    {.name = "seconds", .address = 0x02},
-    {.name = "minutes", .address = 0x03},
-    {.name = "hours", .address = 0x04},
-    {.name = "day", .address = 0x05},
-    {.name = "weekdays", .address = 0x06},
-    {.name = "month/century", .address = 0x07},
-    {.name = "years", .address = 0x08},
-    {.name = "minute alarm", .address = 0x09, .reset = 0x80},
-    {.name = "hour alarm", .address = 0x0A, .reset = 0x80},
-    {.name = "day alarm", .address = 0x0B, .reset = 0x80},
-    {.name = "weekday alarm", .address = 0x0C, .reset = 0x80},
-    {.name = "CLKOUT control", .address = 0x0D},
-    {.name = "timer control", .address = 0x0E},
-    {.name = "timer", .address = 0x0F},
-};
 // The pointer moves on after every byte: Read All and Write All are one frame each.
-constexpr RegisterMap rtcMap{.registers = rtcRegisters};
+constexpr RegisterMap rtcMap{.registers = ::pcf8563map::Map};
 
 constexpr std::uint8_t Disabled = 0x80; // alarm field off; CLKOUT or timer on
 
@@ -127,6 +107,7 @@ TfrmPCF8563::TfrmPCF8563(MainFrame* frame) : DeviceWindow(frame, Options{.openMa
     device_->onRead = [this](const RegisterDef& row) {
         applyRegister(row.address, static_cast<std::uint8_t>(device_->value(row.address)));
     };
+    resetRegisters();
     buildForm();
     FormCreate();
     // Another device window becoming active deactivates this one.
@@ -162,8 +143,9 @@ void TfrmPCF8563::buildForm() {
     stgRegisters->setColumnWidth(2, 45);
     for (int reg = 0; reg < 16; ++reg) {
         auto* number = new QTableWidgetItem(hexByte(static_cast<std::uint32_t>(reg)));
-        auto* name = new QTableWidgetItem(QString::fromLatin1(
-            rtcRegisters[reg].name.data(), static_cast<qsizetype>(rtcRegisters[reg].name.size())));
+        auto* name = new QTableWidgetItem(
+            QString::fromLatin1(::pcf8563map::Map[reg].name.data(),
+                                static_cast<qsizetype>(::pcf8563map::Map[reg].name.size())));
         auto* value = new QTableWidgetItem;
         value->setTextAlignment(Qt::AlignCenter);
         stgRegisters->setItem(reg, 0, number);
@@ -826,11 +808,18 @@ void TfrmPCF8563::FormCreate() {
     cmbTimer->setCurrentIndex(3);
 }
 
+void TfrmPCF8563::resetRegisters() {
+    // What "Reset" gives: every alarm field disabled, every other register 0 (not the chip's
+    // power-on values).
+    for (const RegisterDef& row : device_->map().registers)
+        device_->setValue(row.address, row.address >= 0x09 && row.address <= 0x0C ? Disabled : 0);
+}
+
 void TfrmPCF8563::btnResetClick() {
     const bool wasTicked = chbAutoWrite->isChecked();
     chbAutoWrite->setProperty("Tag", wasTicked ? 1 : 0);
     chbAutoWrite->setChecked(false);
-    device_->reset();
+    resetRegisters();
     for (int reg = 0; reg < 16; ++reg)
         applyRegister(reg, registerCell(reg));
     chbAutoWrite->setChecked(wasTicked);

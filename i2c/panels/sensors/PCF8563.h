@@ -5,6 +5,7 @@
 // values to the grid and the controls without ever writing back. The time registers can be read
 // cyclically every 450 ms. At creation the image holds the computer's date and time.
 
+#include "devices/maps/Pcf8563Map.h"
 #include "link/StatusTexts.h"
 #include "ui/frame/DeviceWindow.h"
 
@@ -48,10 +49,12 @@ int weekdayNumber(const QDate& date);
 QString weekdayName(int number);
 } // namespace pcf8563
 
-class TfrmPCF8563 : public DeviceWindow {
+class TfrmPCF8563 : public DeviceWindow, public MappedRegisters {
     Q_OBJECT
 public:
     static constexpr const char* Caption = "PCF8563 Real time clock/calendar";
+
+    RegisterRows registerMap() const override { return ::pcf8563map::Map; }
     static constexpr std::uint8_t ChipAddress = 0xA2;
     static constexpr int CyclicIntervalMs = 450;
 
@@ -127,6 +130,8 @@ protected:
     bool FormCloseQuery() override;
 
 private:
+    // Every register to the values "Reset" gives; nothing is sent.
+    void resetRegisters();
     // What each register is in the window: its cell, the control that holds its value, the box
     // of its bit 7, its list, its up-down buttons. One row per register.
     struct RegisterView;

@@ -39,10 +39,9 @@ constexpr tempsensor::ConfigField configFields[] = {
 const tempsensor::SensorDesign TfrmPCT2022::Design{
     .formName = "frmPCT2022",
     .caption = Caption,
+    .chip = &pct2202Chip,
     .addresses = addressItems,
     .autoWriteOn = true,
-    .configBytes = 2,
-    .configStart = 0x60A0,
     .configHints = false,
     .fields = configFields,
     .resolutionItem = "12 bits",
@@ -56,7 +55,6 @@ const tempsensor::SensorDesign TfrmPCT2022::Design{
     .readTempCaption = "Read Once",
     .poll = true,
     .typedThresholds = true,
-    .tidle = false,
     .trailingConfig = true,
 };
 

@@ -16,10 +16,9 @@ constexpr const char* addressItems[] = {"0x50", "0x52", "0x54", "0x56", "0x58", 
 const tempsensor::SensorDesign TfrmPCT2075::Design{
     .formName = "frmPCT2075",
     .caption = Caption,
+    .chip = findChipRow(lm75Chips, "PCT2075"),
     .addresses = addressItems,
     .autoWriteOn = true,
-    .configBytes = 1,
-    .configStart = 0x00,
     .configHints = true,
     .fields = lm75::ConfigFields,
     .resolutionItem = nullptr,
@@ -28,7 +27,6 @@ const tempsensor::SensorDesign TfrmPCT2075::Design{
     .readTempCaption = "Read Once",
     .poll = true,
     .typedThresholds = true,
-    .tidle = true,
     .trailingConfig = false,
 };
 

@@ -32,6 +32,7 @@ constexpr SmbusBox smbus[] = {
 const modulesensor::ModuleSensorDesign TfrmSE97::Design{
     .formName = "frmSE97",
     .caption = Caption,
+    .chip = findChipRow(moduleSensorChips, "SE97B"),
     .autoWriteOn = "Automatic Write On",
     .autoWriteOff = "Automatic Write Off",
     .autoWriteColoured = true,

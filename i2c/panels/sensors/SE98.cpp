@@ -19,6 +19,7 @@ constexpr SmbusBox smbus[] = {
 const modulesensor::ModuleSensorDesign TfrmSE98::Design{
     .formName = "frmSE98",
     .caption = Caption,
+    .chip = findChipRow(moduleSensorChips, "SE98A"),
     .autoWriteOn = "On",
     .autoWriteOff = "Off",
     .autoWriteColoured = false,

@@ -33,11 +33,6 @@ const char* const StopPollingText =
 } // namespace tempsensor
 
 namespace {
-constexpr std::uint8_t RegTemp = 0x00;
-constexpr std::uint8_t RegConf = 0x01;
-constexpr std::uint8_t RegThyst = 0x02;
-constexpr std::uint8_t RegTos = 0x03;
-constexpr std::uint8_t RegTidle = 0x04;
 constexpr std::uint16_t AlertBit = 0x0020;
 
 QLabel* caption(const char* text, QWidget* parent) {
@@ -164,8 +159,8 @@ void TemperatureSensorPanel::buildForm() {
     connect(btnWriteConfig, &QPushButton::clicked, this,
             &TemperatureSensorPanel::btnWriteConfigClick);
 
-    thyst_ = {RegThyst, &ThystCount, &ThystTyped};
-    tos_ = {RegTos, &TOSCount, &TOSTyped};
+    thyst_ = {design_.chip->at("Thyst"), &ThystCount, &ThystTyped};
+    tos_ = {design_.chip->at("Tos"), &TOSCount, &TOSTyped};
     QWidget* grbThyst = buildThreshold(
         thyst_, "grbThyst", "Hysteresis register (Thyst)", "Thyst", "Hex value of Thyst registers",
         nullptr, "Read Thyst registers", "Write Thyst registers", QStringLiteral("75.0"));
@@ -271,10 +266,12 @@ QWidget* TemperatureSensorPanel::buildTidle() {
 void TemperatureSensorPanel::FormCreate() {
     cmbAddress->select(0);
     DeviceAddress = addressFromText(cmbAddress->currentText()).value_or(0);
+    // The chip's power-on values.
+    const TemperatureSensorChip& chip = *design_.chip;
     ConfigRegister = design_.configStart;
-    ThystCount = 150;
-    TOSCount = 160;
-    TidleCount = 1;
+    ThystCount = lm75::thresholdCount(static_cast<std::uint16_t>(chip.reset("Thyst")));
+    TOSCount = lm75::thresholdCount(static_cast<std::uint16_t>(chip.reset("Tos")));
+    TidleCount = static_cast<int>(chip.reset("Tidle", 1));
     // The lists and the alert box start as the start configuration reads.
     showConfigControls();
 }
@@ -307,7 +304,7 @@ std::uint16_t TemperatureSensorPanel::word() const {
 // Temperature ------------------------------------------------------------------------------
 
 TAdapterStatus TemperatureSensorPanel::ReadTemp() {
-    const TAdapterStatus status = ReadWord(RegTemp);
+    const TAdapterStatus status = ReadWord(design_.chip->at("Temp"));
     if (status == Status::Success) {
         const tempsensor::TemperatureFormat& format = design_.temperature;
         const bool extended = format.extendedBit && (ConfigRegister & format.extendedBit);
@@ -339,7 +336,8 @@ void TemperatureSensorPanel::showConfigControls() {
 }
 
 TAdapterStatus TemperatureSensorPanel::ReadConfig() {
-    const TAdapterStatus status = design_.configBytes == 1 ? ReadByte(RegConf) : ReadWord(RegConf);
+    const std::uint8_t conf = design_.chip->at("Conf");
+    const TAdapterStatus status = design_.configBytes == 1 ? ReadByte(conf) : ReadWord(conf);
     if (status != Status::Success)
         return status;
     ConfigRegister = design_.configBytes == 1 ? ReplyBuffer[1] : word();
@@ -348,9 +346,10 @@ TAdapterStatus TemperatureSensorPanel::ReadConfig() {
 }
 
 TAdapterStatus TemperatureSensorPanel::WriteConfig() {
+    const std::uint8_t conf = design_.chip->at("Conf");
     if (design_.configBytes == 1)
-        return WriteByte(RegConf, static_cast<std::uint8_t>(ConfigRegister));
-    return WriteWord(RegConf, static_cast<std::uint8_t>(ConfigRegister >> 8),
+        return WriteByte(conf, static_cast<std::uint8_t>(ConfigRegister));
+    return WriteWord(conf, static_cast<std::uint8_t>(ConfigRegister >> 8),
                      static_cast<std::uint8_t>(ConfigRegister));
 }
 
@@ -466,7 +465,7 @@ void TemperatureSensorPanel::showTidle() {
 }
 
 TAdapterStatus TemperatureSensorPanel::ReadTIDLE() {
-    const TAdapterStatus status = ReadByte(RegTidle);
+    const TAdapterStatus status = ReadByte(design_.chip->at("Tidle"));
     if (status == Status::Success) {
         TidleCount = ReplyBuffer[1];
         showTidle();
@@ -475,7 +474,7 @@ TAdapterStatus TemperatureSensorPanel::ReadTIDLE() {
 }
 
 TAdapterStatus TemperatureSensorPanel::WriteTIDLE() {
-    return WriteByte(RegTidle, static_cast<std::uint8_t>(TidleCount));
+    return WriteByte(design_.chip->at("Tidle"), static_cast<std::uint8_t>(TidleCount));
 }
 
 void TemperatureSensorPanel::stepTidle(int step) {

@@ -1,9 +1,11 @@
 #pragma once
 // The window of the LM75-type temperature sensors: temperature, configuration register and the
 // two thresholds Thyst and TOS of one sensor at an address chosen from a list, with Read All,
-// Write All and Auto Write. A chip is one SensorDesign row: its address list, the width and
-// fields of its configuration register, its temperature format, and which extras it has (typed
-// thresholds, the idle-time register Tidle, polling of the temperature).
+// Write All and Auto Write. A chip is one SensorDesign row: its register map (the chip's row in
+// devices/maps, which the simulated sensor serves: the registers' pointers, the width of the
+// configuration register, the power-on values the window starts from, whether it has the
+// idle-time register Tidle), its address list, the fields of its configuration register, its
+// temperature format, and which extras it has (typed thresholds, polling of the temperature).
 //
 // Transfers: the byte routines (configuration byte, Tidle) substitute 255 for a frame that did
 // not go out whole, the word routines (temperature, thresholds, configuration word) 170. A read
@@ -13,6 +15,7 @@
 // Polling reads the temperature one read after another (never two at a time) until the button
 // is released or a read fails; while it runs the window refuses to close.
 
+#include "devices/maps/TemperatureSensorMaps.h"
 #include "link/StatusTexts.h"
 #include "ui/frame/DeviceWindow.h"
 
@@ -66,10 +69,9 @@ struct TemperatureFormat {
 struct SensorDesign {
     const char* formName; // objectName, "frmLM75A"
     const char* caption;
+    const TemperatureSensorChip* chip;      // the register map, with the power-on values
     std::span<const char* const> addresses; // item 0 is the start address
     bool autoWriteOn;
-    int configBytes; // 1: a byte with the byte routines; 2: a word with the word routines
-    std::uint16_t configStart;
     bool configHints; // the hints of txtConfig and of the configuration lists
     std::span<const ConfigField> fields;
     const char* resolutionItem; // cmbResolution's single item (no handler); nullptr: none
@@ -78,8 +80,12 @@ struct SensorDesign {
     const char* readTempCaption; // "Read", "Read Once"
     bool poll;
     bool typedThresholds; // edtThyst/edtTOS in place of the degC read-outs
-    bool tidle;
-    bool trailingConfig; // Read All and Write All end with the configuration once more
+    bool trailingConfig;  // Read All and Write All end with the configuration once more
+    // By the map: the configuration's width (1: a byte with the byte routines; 2: a word with the
+    // word routines) and start value, and the idle-time register.
+    int configBytes = chip->width("Conf");
+    std::uint16_t configStart = static_cast<std::uint16_t>(chip->reset("Conf"));
+    bool tidle = chip->has("Tidle");
 };
 
 // "Please stop PCT20xx temperature polling, then try closing again."
@@ -87,13 +93,14 @@ extern const char* const StopPollingText;
 
 } // namespace tempsensor
 
-class TemperatureSensorPanel : public DeviceWindow {
+class TemperatureSensorPanel : public DeviceWindow, public MappedRegisters {
     Q_OBJECT
 public:
     TemperatureSensorPanel(MainFrame* frame, const tempsensor::SensorDesign& design);
     ~TemperatureSensorPanel() override;
 
     const tempsensor::SensorDesign& design() const { return design_; }
+    RegisterRows registerMap() const override { return design_.chip->registers; }
 
     // The window's copies of the chip's registers.
     std::uint8_t DeviceAddress = 0;

@@ -223,6 +223,7 @@ private slots:
     void pcal9538aReadWritesBack_data();
     void pcal9538aReadWritesBack();
     void pcal9555aReadsNeverWrite();
+    void registersHoldWhatMovedOnTheBus();
     void pcal6524ReadsWriteBack();
     void failedWriteSwitchesAutoWriteOff_data();
     void failedWriteSwitchesAutoWriteOff();
@@ -354,6 +355,34 @@ void PcalExpanderWindowsTest::pcal9555aReadsNeverWrite() {
     type(fresh, "edtRegister46", "5");
     leave(control(fresh, "edtRegister46"));
     QCOMPARE(text(fresh, "edtRegister46"), QStringLiteral("05"));
+}
+
+// The window's registers hold the chip's values after Read All, the value a write sent (whatever
+// its status), and nothing from a read that failed.
+void PcalExpanderWindowsTest::registersHoldWhatMovedOnTheBus() {
+    PcalExpanderRig rig;
+    PcalExpanderRig::poke(rig.pcal9555a, 0x02, {0x12, 0x81});
+    PcalExpanderRig::poke(rig.pcal9555a, 0x4A, {0x3C});
+    auto* w = rig.open<TfrmPCAL9555A>();
+    const RegisterDevice* held = w->device();
+    QVERIFY(held);
+    QCOMPARE(held->value(0x02), 0xFFu); // the power-on values until something moved
+    click(w, "btnReadAll");
+    for (const RegisterDef& row : w->registerMap())
+        if (row.readable())
+            QVERIFY2(held->value(row.address) == rig.pcal9555a.reg(row.address), row.name.data());
+    autoWriteOf(w)->click();
+    type(w, "edtRegister4", "5A");
+    click(w, "btnWriteAll");
+    QCOMPARE(held->value(0x04), 0x5Au);
+    QCOMPARE(rig.pcal9555a.reg(0x04), 0x5A);
+    rig.bus().remove(0x20); // no chip: the write fails, the read brings nothing
+    type(w, "edtRegister2", "77");
+    click(w, "btnWriteAll");
+    QCOMPARE(held->value(0x02), 0x77u);
+    click(w, "btnReadAll");
+    QCOMPARE(held->value(0x03), 0x81u);
+    QCOMPARE(held->value(0x4A), 0x3Cu);
 }
 
 void PcalExpanderWindowsTest::pcal6524ReadsWriteBack() {
@@ -873,7 +902,8 @@ void PcalExpanderWindowsTest::everyButtonOnTheChip_data() {
         [](PcalExpanderRig& r) -> QWidget* { return r.open<TfrmPCAL9538A>(); });
     QTest::newRow("PCAL9555A") << Opener(
         [](PcalExpanderRig& r) -> QWidget* { return r.open<TfrmPCAL9555A>(); });
-    QTest::newRow("PCAL6524") << Opener([](PcalExpanderRig& r) -> QWidget* { return r.pcal6524Window(); });
+    QTest::newRow("PCAL6524") << Opener(
+        [](PcalExpanderRig& r) -> QWidget* { return r.pcal6524Window(); });
 }
 
 void PcalExpanderWindowsTest::everyButtonOnTheChip() {
