@@ -1,7 +1,7 @@
 // The expert page reader on arbitrary bytes: it must never store beyond the page, and whatever
 // it reads must read back the same after the writer wrote it.
 
-#include "tools/ExpertDataFile.h"
+#include "pages/ExpertDataFile.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 // Delay, hex Data, notes of any text, line breaks included); written and read back it gives the
 // same grid, each line break of a note read back as a blank.
 
-#include "tools/SPIDataFile.h"
+#include "pages/SPIDataFile.h"
 #include "ui/core/HexText.h"
 #include "ui/core/Windows1252.h"
 

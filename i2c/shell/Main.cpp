@@ -29,23 +29,12 @@ namespace kelmora {
 QPointer<TfrmMain> frmMain;
 
 namespace {
-QString html(const char* colour, const QString& text) {
-    return QString::fromStdString(panelHtml(colour, text.toStdString()));
-}
-
 enum Panel { MessagePanel = 0, HardwarePanel = 2, ClockPanel = 5 };
 
 QMenu* subMenu(QMenu* parent, const char* name, const QString& caption) {
     QMenu* menu = parent->addMenu(caption);
     menu->setObjectName(QLatin1String(name));
     return menu;
-}
-
-QAction* item(QMenu* menu, const char* name, const QString& caption, bool enabled = true) {
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QLatin1String(name));
-    action->setEnabled(enabled);
-    return action;
 }
 } // namespace
 
@@ -59,29 +48,20 @@ void prepareKelmoraApplication(QApplication& application) {
 
 TfrmMain::TfrmMain(UsbKit* kit, QWidget* parent)
     : MainFrame(kit, i2cStatusTable(), i2cPanels(), parent) {
-    setObjectName(QStringLiteral("frmMain"));
-    setAttribute(Qt::WA_DeleteOnClose);
     frmMain = this;
-    webUpdate_ = new WebUpdate({QStringLiteral("Kelmora"), QLatin1String(UpdateDescriptionPath),
-                                QStringLiteral(PROJECT_VERSION_STRING), QLatin1String(Organisation),
-                                QLatin1String(Application)},
-                               this);
-    supplies_ = new SupplyItems(*this, [this] { return confirmPower(); });
+    setUpProgram({QStringLiteral("Kelmora"), QLatin1String(UpdateDescriptionPath),
+                  QStringLiteral(PROJECT_VERSION_STRING), QLatin1String(Organisation),
+                  QLatin1String(Application)},
+                 [this] { return confirmPowerWith(dlgWarning, *this); });
     buildMenus();
     buildStatusBarMenu();
     resize(1024, 720);
     FormCreate();
 }
 
-TfrmMain::~TfrmMain() {
-    // FormDestroy: the flags go back to the settings, then the link stops.
-    PutRegistryData();
-    stopLink();
-}
+TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::FormCreate() {
-    setRegistryKey(QLatin1String(Organisation), QLatin1String(Application));
-    GetRegistryData();
     setCaption(QStringLiteral("Kelmora (64-bit)"));
     mnuUpdate->setText(QStringLiteral("Update Kelmora"));
     mnuUsersGuide->setText(QStringLiteral("Open Software User's Guide"));
@@ -99,63 +79,54 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::buildMenus() {
-    File1 = new QMenu(QStringLiteral("&File"), this);
-    File1->setObjectName(QStringLiteral("File1"));
-    mnuClose = item(File1, "mnuClose", QStringLiteral("Close"), false);
-    mnuCloseAll = item(File1, "mnuCloseAll", QStringLiteral("Close All"), false);
+    File1 = namedMenu(this, "File1", QStringLiteral("&File"));
+    mnuClose = namedItem(File1, "mnuClose", QStringLiteral("Close"), false);
+    mnuCloseAll = namedItem(File1, "mnuCloseAll", QStringLiteral("Close All"), false);
     File1->addSeparator();
-    mnuExit = item(File1, "mnuExit", QStringLiteral("Exit"));
+    mnuExit = namedItem(File1, "mnuExit", QStringLiteral("Exit"));
     connect(mnuClose, &QAction::triggered, this, &TfrmMain::mnuCloseClick);
     connect(mnuCloseAll, &QAction::triggered, this, &TfrmMain::mnuCloseAllClick);
     connect(mnuExit, &QAction::triggered, this, &TfrmMain::ExitClick);
 
-    Device = new QMenu(QStringLiteral("&Device"), this);
-    Device->setObjectName(QStringLiteral("Device"));
+    Device = namedMenu(this, "Device", QStringLiteral("&Device"));
     buildDeviceMenu();
 
-    mnuOptions = new QMenu(QStringLiteral("Options"), this);
-    mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
-    BitRate = item(mnuOptions, "BitRate", QStringLiteral("I\u00b2C Frequency "));
+    mnuOptions = namedMenu(this, "mnuOptions", QStringLiteral("Options"));
+    BitRate = namedItem(mnuOptions, "BitRate", QStringLiteral("I\u00b2C Frequency "));
     connect(BitRate, &QAction::triggered, this, &TfrmMain::BitRateClick);
     mnuOptions->addSeparator();
-    mnu3VPower = supplies_->item(SupplyItems::Supply3V3);
-    mnu5VPower = supplies_->item(SupplyItems::Supply5V);
     mnuOptions->addAction(mnu3VPower);
     mnuOptions->addAction(mnu5VPower);
     mnuOptions->addSeparator();
-    mnuIgnoreAck = item(mnuOptions, "mnuIgnoreAck", QStringLiteral("Ignore Acknowledge"), false);
+    mnuIgnoreAck =
+        namedItem(mnuOptions, "mnuIgnoreAck", QStringLiteral("Ignore Acknowledge"), false);
     mnuIgnoreAck->setCheckable(true);
     connectClick(mnuIgnoreAck, this, [this] { mnuIgnoreAckClick(); });
     mnuOptions->addSeparator();
-    mnuDevice1 = item(mnuOptions, "mnuDevice1", QStringLiteral("No device connected"), false);
+    mnuDevice1 = namedItem(mnuOptions, "mnuDevice1", QStringLiteral("No device connected"), false);
     mnuDevice1->setCheckable(true);
     mnuDevice1->setData(1);
     connect(mnuDevice1, &QAction::triggered, this, [this] { mnuDeviceClick(mnuDevice1); });
     mnuOptions->addSeparator();
     setAdapterMenu(mnuOptions, 7);
 
-    Window1 = new QMenu(QStringLiteral("&Window"), this);
-    Window1->setObjectName(QStringLiteral("Window1"));
-    WindowCascadeItem = item(Window1, "WindowCascadeItem", QStringLiteral("Cascade"), false);
-    WindowTileItem = item(Window1, "WindowTileItem", QStringLiteral("Tile"), false);
-    WindowMinimizeItem = item(Window1, "WindowMinimizeItem", QStringLiteral("Minimize All"), false);
-    connect(WindowCascadeItem, &QAction::triggered, this, &TfrmMain::WindowCascadeItemClick);
-    connect(WindowTileItem, &QAction::triggered, this, &TfrmMain::WindowTileItemClick);
-    connect(WindowMinimizeItem, &QAction::triggered, this, &TfrmMain::WindowMinimizeItemClick);
-    listWindowsIn(Window1);
-    setWindowItems({WindowCascadeItem, WindowTileItem, WindowMinimizeItem, mnuClose, mnuCloseAll});
+    Window1 = namedMenu(this, "Window1", QStringLiteral("&Window"));
+    addWindowItems(
+        Window1,
+        {QStringLiteral("Cascade"), QStringLiteral("Tile"), QStringLiteral("Minimize All")},
+        {mnuClose, mnuCloseAll});
 
-    Help1 = new QMenu(QStringLiteral("Help"), this);
-    Help1->setObjectName(QStringLiteral("Help1"));
-    mnuUpdate = item(Help1, "mnuUpdate", QStringLiteral("Update Kelmora"));
+    Help1 = namedMenu(this, "Help1", QStringLiteral("Help"));
+    mnuUpdate = namedItem(Help1, "mnuUpdate", QStringLiteral("Update Kelmora"));
     Help1->addSeparator();
-    mnuUsersGuide = item(Help1, "mnuUsersGuide", QStringLiteral("Software User's Guide"));
+    mnuUsersGuide = namedItem(Help1, "mnuUsersGuide", QStringLiteral("Software User's Guide"));
     mnuOpenHardwareManual =
-        item(Help1, "mnuOpenHardwareManual", QStringLiteral("Hardware User's Guide"));
-    mnuQuickStartGuide = item(Help1, "mnuQuickStartGuide", QStringLiteral("Quick Start Guide"));
-    mnuDLLUsersManual = item(Help1, "mnuDLLUsersManual", QStringLiteral("DLL User's Manual"));
+        namedItem(Help1, "mnuOpenHardwareManual", QStringLiteral("Hardware User's Guide"));
+    mnuQuickStartGuide =
+        namedItem(Help1, "mnuQuickStartGuide", QStringLiteral("Quick Start Guide"));
+    mnuDLLUsersManual = namedItem(Help1, "mnuDLLUsersManual", QStringLiteral("DLL User's Manual"));
     Help1->addSeparator();
-    AboutItem = item(Help1, "AboutItem", QStringLiteral("&About"));
+    AboutItem = namedItem(Help1, "AboutItem", QStringLiteral("&About"));
     connect(mnuUpdate, &QAction::triggered, this, &TfrmMain::mnuUpdateClick);
     connect(mnuUsersGuide, &QAction::triggered, this, &TfrmMain::mnuUsersGuideClick);
     connect(mnuOpenHardwareManual, &QAction::triggered, this,
@@ -164,12 +135,7 @@ void TfrmMain::buildMenus() {
     connect(mnuDLLUsersManual, &QAction::triggered, this, &TfrmMain::mnuDLLUsersManualClick);
     connect(AboutItem, &QAction::triggered, this, &TfrmMain::AboutItemClick);
 
-    const std::pair<int, QMenu*> groups[] = {
-        {0, File1}, {1, Device}, {2, mnuOptions}, {4, Window1}, {5, Help1}};
-    for (const auto& [group, menu] : groups) {
-        registerMenuGroup(group, menu);
-        menuBar()->addMenu(menu);
-    }
+    setFrameMenus({{0, File1}, {1, Device}, {2, mnuOptions}, {4, Window1}, {5, Help1}});
 
     opnDialog.fileMustExist = true;
     SavMemory.title = QStringLiteral("Save ");
@@ -228,12 +194,12 @@ QMenu* TfrmMain::deviceMenu(const QStringList& path) const {
 void TfrmMain::buildStatusBarMenu() {
     mnuPopUpOptions = new QMenu(this);
     mnuPopUpOptions->setObjectName(QStringLiteral("mnuPopUpOptions"));
-    ICFrequency1 = item(mnuPopUpOptions, "ICFrequency1", QStringLiteral("I\u00b2C Frequency"));
+    ICFrequency1 = namedItem(mnuPopUpOptions, "ICFrequency1", QStringLiteral("I\u00b2C Frequency"));
     mnuPopUpOptions->addSeparator();
-    Enable33VOutputPower1 =
-        item(mnuPopUpOptions, "Enable33VOutputPower1", QStringLiteral("Enable 3.3V Output Power"));
-    Enable5VOutputPower1 =
-        item(mnuPopUpOptions, "Enable5VOutputPower1", QStringLiteral("Enable 5V Output Power"));
+    Enable33VOutputPower1 = namedItem(mnuPopUpOptions, "Enable33VOutputPower1",
+                                      QStringLiteral("Enable 3.3V Output Power"));
+    Enable5VOutputPower1 = namedItem(mnuPopUpOptions, "Enable5VOutputPower1",
+                                     QStringLiteral("Enable 5V Output Power"));
     Enable33VOutputPower1->setCheckable(true);
     Enable5VOutputPower1->setCheckable(true);
     connect(ICFrequency1, &QAction::triggered, this, &TfrmMain::BitRateClick);
@@ -248,34 +214,22 @@ void TfrmMain::buildStatusBarMenu() {
             &TfrmMain::pnlStatusBarPanelDblClick);
 }
 
-void TfrmMain::showEvent(QShowEvent* event) {
-    MainFrame::showEvent(event);
-    if (shown_ || event->spontaneous())
-        return;
-    shown_ = true;
-    centreOnScreen(this);
-    FormShow();
-}
-
-void TfrmMain::FormShow() {
-    startLink();
-}
-
 void TfrmMain::showClock() {
     pnlStatusBar->setPanelText(ClockPanel,
-                               html("clBlue", QStringLiteral("%1 kHz").arg(I2CFrequency)));
+                               panelText("clBlue", QStringLiteral("%1 kHz").arg(I2CFrequency)));
 }
 
 void TfrmMain::DeviceAttachMessage(bool Attached) {
     if (!Attached) {
         pnlStatusBar->setPanelText(HardwarePanel,
-                                   html("clRed", QStringLiteral("Hardware Not Detected")));
-        pnlStatusBar->setPanelText(ClockPanel, html("clGray", QStringLiteral("100 kHz")));
+                                   panelText("clRed", QStringLiteral("Hardware Not Detected")));
+        pnlStatusBar->setPanelText(ClockPanel, panelText("clGray", QStringLiteral("100 kHz")));
         pnlStatusBar->repaint();
         return;
     }
-    pnlStatusBar->setPanelText(HardwarePanel, html("clGreen", QStringLiteral("Hardware Detected")));
-    pnlStatusBar->setPanelText(ClockPanel, html("clBlue", QStringLiteral("100 kHz")));
+    pnlStatusBar->setPanelText(HardwarePanel,
+                               panelText("clGreen", QStringLiteral("Hardware Detected")));
+    pnlStatusBar->setPanelText(ClockPanel, panelText("clBlue", QStringLiteral("100 kHz")));
     AdapterLink& adapter = link();
     if (adapter.activeDevice() != 0) {
         // The status reply: SCL high and low dividers, 3.3 V flag, 5 V flag (0 = on), one spare.
@@ -291,8 +245,8 @@ void TfrmMain::DeviceAttachMessage(bool Attached) {
                 I2CFrequency = busClockKHz(I2SCLH, I2SCLL);
             }
             showClock();
-            supplies_->showState(SupplyItems::Supply3V3, reply[2] == 0);
-            supplies_->showState(SupplyItems::Supply5V, reply[3] == 0);
+            supplies().showState(SupplyItems::Supply3V3, reply[2] == 0);
+            supplies().showState(SupplyItems::Supply5V, reply[3] == 0);
         }
         // The ignore-acknowledge item always shows this adapter's state: asked whether the status
         // reply came or not, and off while the adapter cannot be reached at all.
@@ -349,7 +303,7 @@ std::uint16_t TfrmMain::I2CWriteArray(std::uint8_t address, std::uint8_t subaddr
 }
 
 void TfrmMain::UpdateControls() {
-    supplies_->reset(true);
+    supplies().reset(true);
     ResetWarning();
     pnlStatusBar->repaint();
     I2CFrequency = 100;
@@ -365,39 +319,11 @@ void TfrmMain::mnuCloseAllClick() {
     fileCloseAll();
 }
 
-void TfrmMain::ExitClick() {
-    fileExit();
-}
-
-void TfrmMain::WindowCascadeItemClick() {
-    cascadeDeviceWindows();
-}
-
-void TfrmMain::WindowTileItemClick() {
-    tileDeviceWindows();
-}
-
-void TfrmMain::WindowMinimizeItemClick() {
-    minimizeDeviceWindows();
-}
-
 void TfrmMain::BitRateClick() {
     if (!frmBitrate)
         frmBitrate = new TfrmBitrate(*this);
     frmBitrate->show();
     frmBitrate->raise();
-}
-
-void TfrmMain::mnu3VPowerClick() {
-    supplies_->click(SupplyItems::Supply3V3);
-}
-
-void TfrmMain::mnu5VPowerClick() {
-    supplies_->click(SupplyItems::Supply5V);
-}
-
-bool TfrmMain::confirmPower() {
-    return execAndRelease(dlgWarning, new TdlgWarning(*this, this)) == QDialog::Accepted;
 }
 
 void TfrmMain::mnuIgnoreAckClick() {
@@ -455,14 +381,8 @@ void TfrmMain::mnuDLLUsersManualClick() {
     openDocumentation("Kelmora Caldrin DLL User's Manual.pdf");
 }
 
-void TfrmMain::mnuUpdateClick() {
-    runWebUpdate(*webUpdate_, this);
-}
-
 void TfrmMain::AboutItemClick() {
-    auto* box = new TAboutBox(*this, this);
-    box->FormShow();
-    execAndRelease(AboutBox, box);
+    showAboutBox(AboutBox, *this);
 }
 
 } // namespace kelmora

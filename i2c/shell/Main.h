@@ -105,13 +105,8 @@ public:
     QAction* mnuCloseAll = nullptr;
     QAction* mnuExit = nullptr;
     QAction* BitRate = nullptr;
-    QAction* mnu3VPower = nullptr;
-    QAction* mnu5VPower = nullptr;
     QAction* mnuIgnoreAck = nullptr;
     QPointer<QAction> mnuDevice1; // gone after the first rebuild of the adapter items
-    QAction* WindowCascadeItem = nullptr;
-    QAction* WindowTileItem = nullptr;
-    QAction* WindowMinimizeItem = nullptr;
     QAction* mnuUpdate = nullptr;
     QAction* mnuUsersGuide = nullptr;
     QAction* mnuOpenHardwareManual = nullptr;
@@ -138,8 +133,6 @@ public:
     std::uint16_t I2CWriteArray(std::uint8_t address, std::uint8_t subaddress,
                                 std::uint16_t NumBytes, std::span<const std::uint8_t> Data);
 
-    SupplyItems& supplies() { return *supplies_; }
-    WebUpdate& webUpdate() { return *webUpdate_; }
     // Panel 5 with I2CFrequency in blue.
     void showClock();
     // The documentation file `name` under Documentation/ of the working directory.
@@ -148,15 +141,8 @@ public:
 public slots:
     void mnuCloseClick();
     void mnuCloseAllClick();
-    void ExitClick();
-    void WindowCascadeItemClick();
-    void WindowTileItemClick();
-    void WindowMinimizeItemClick();
     void BitRateClick();
-    void mnu3VPowerClick();
-    void mnu5VPowerClick();
     void mnuIgnoreAckClick();
-    void mnuUpdateClick();
     void mnuUsersGuideClick();
     void mnuOpenHardwareManualClick();
     void mnuQuickStartGuideClick();
@@ -168,22 +154,15 @@ public slots:
 protected:
     void DeviceAttachMessage(bool Attached) override;
     void UpdateControls() override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void FormCreate();
-    void FormShow();
     void buildMenus();
     void buildDeviceMenu();
     void buildStatusBarMenu();
     void openDocumentation(const char* name);
     // Steps 0xF0 and 0x44 of the status query: enables and checks mnuIgnoreAck.
     void askIgnoreAck();
-    bool confirmPower();
-
-    SupplyItems* supplies_ = nullptr;
-    WebUpdate* webUpdate_ = nullptr;
-    bool shown_ = false;
 };
 
 // The running frame window.

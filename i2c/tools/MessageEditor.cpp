@@ -1,6 +1,6 @@
 #include "tools/MessageEditor.h"
 
-#include "tools/ExpertGrid.h"
+#include "tools/MessageGrid.h"
 #include "tools/Universal_III.h"
 #include "ui/blocks/FieldExit.h"
 #include "ui/blocks/TypedCells.h"
@@ -33,8 +33,7 @@ bool isExpertHexChar(QChar c) {
 }
 } // namespace
 
-TfrmEditor::TfrmEditor(TfrmMessage* owner) : QWidget(owner, Qt::Window), owner_(owner) {
-    setObjectName(QStringLiteral("frmEditor"));
+TfrmEditor::TfrmEditor(TfrmMessage* owner) : ByteCellsEditor(owner, false), owner_(owner) {
     setWindowTitle(QStringLiteral("Expert Mode Editor"));
 
     edtAddress = new QLineEdit(QStringLiteral("A0"), this);
@@ -50,33 +49,13 @@ TfrmEditor::TfrmEditor(TfrmMessage* owner) : QWidget(owner, Qt::Window), owner_(
     cmbStop->setObjectName(QStringLiteral("cmbStop"));
     cmbStop->addItems({QStringLiteral("Yes"), QStringLiteral("No")});
 
-    spnBytes = new QSpinBox(this);
-    spnBytes->setObjectName(QStringLiteral("spnBytes"));
-    spnBytes->setRange(1, MaxBytes);
-    spnBytes->setValue(1);
-    spnBytes->setFixedWidth(90);
-    spnBytes->findChild<QLineEdit*>()->setReadOnly(true); // the arrows only
-    connect(spnBytes, &QSpinBox::valueChanged, this, &TfrmEditor::spnBytesChanged);
-
-    edtDelay = new QSpinBox(this);
-    edtDelay->setObjectName(QStringLiteral("edtDelay"));
-    edtDelay->setRange(0, 60000);
-    edtDelay->setFixedWidth(90);
+    makeByteCount();
+    makeDelay();
     edtNotes = new QLineEdit(this);
     edtNotes->setObjectName(QStringLiteral("edtNotes"));
 
-    grdWrite = typedCellRow(this, "grdWrite", MaxBytes, 34, 2, isExpertHexChar);
-    grdWrite->item(0, 0)->setText(QStringLiteral("FF"));
-    setColumnCount(1);
-    connect(grdWrite, &QTableWidget::currentCellChanged, this,
-            [this](int, int column, int, int previousColumn) {
-                if (previousColumn >= 0 && previousColumn != column)
-                    grdWriteColumnLeft(previousColumn);
-            });
-
-    btnOK = new QPushButton(QStringLiteral("Close Editor"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    connect(btnOK, &QPushButton::clicked, this, &TfrmEditor::btnCloseClick);
+    makeCells(34, isExpertHexChar);
+    btnOK = makeCloseButton("btnOK");
 
     auto* top = new QHBoxLayout;
     auto* fields = new QFormLayout;
@@ -106,42 +85,14 @@ TfrmEditor::TfrmEditor(TfrmMessage* owner) : QWidget(owner, Qt::Window), owner_(
 
 TfrmEditor::~TfrmEditor() = default;
 
-void TfrmEditor::setColumnCount(int count) {
-    columns_ = count;
-    for (int i = 0; i < MaxBytes; ++i)
-        grdWrite->setColumnHidden(i, i >= count);
-}
-
-void TfrmEditor::spnBytesChanged(int value) {
-    // One arrow step at a time; a step up shows a new last cell holding "FF", a step down hides
-    // the cells beyond, which keep their text.
-    while (columns_ < value) {
-        setColumnCount(columns_ + 1);
-        grdWrite->item(0, columns_ - 1)->setText(QStringLiteral("FF"));
-    }
-    if (columns_ > value)
-        setColumnCount(value);
-}
-
 void TfrmEditor::edtAddressExit() {
     const QString text = paddedCell(edtAddress->text(), QStringLiteral("A0"));
     if (text != edtAddress->text())
         edtAddress->setText(text);
 }
 
-void TfrmEditor::grdWriteColumnLeft(int column) {
-    QTableWidgetItem* item = grdWrite->item(0, column);
-    item->setText(paddedCell(item->text(), QStringLiteral("00")));
-}
-
-void TfrmEditor::showEvent(QShowEvent* event) {
-    if (!event->spontaneous())
-        FormShow();
-    QWidget::showEvent(event);
-}
-
 void TfrmEditor::FormShow() {
-    const ExpertGridModel& grid = owner_->grid();
+    const MessageGridModel& grid = owner_->grid();
     const int row = owner_->currentRow();
     EditMessage = row;
     setWindowTitle(QStringLiteral("Message Editor - Msg # %1").arg(row));
@@ -149,25 +100,13 @@ void TfrmEditor::FormShow() {
     edtAddress->setText(texts.Address.isEmpty() ? QStringLiteral("A0") : texts.Address);
     cmbRW->setCurrentIndex(texts.RW.isEmpty() || texts.RW == QLatin1String("Write") ? 0 : 1);
     EditData = texts.DataString;
-    const int count = std::min(Expert::dataCount(EditData), MaxBytes);
-    {
-        const QSignalBlocker blocker(spnBytes);
-        spnBytes->setValue(std::max(count, 1));
-    }
-    setColumnCount(std::max(count, 1));
-    for (int i = 0; i < MaxBytes; ++i)
-        grdWrite->item(0, i)->setText(QString());
-    for (int i = 0; i < count; ++i)
-        grdWrite->item(0, i)->setText(EditData.mid(3 * i, 2));
-    if (count == 0)
-        grdWrite->item(0, 0)->setText(QStringLiteral("FF"));
+    QStringList cells;
+    for (int i = 0; i < std::min(Expert::dataCount(EditData), MaxBytes); ++i)
+        cells << EditData.mid(3 * i, 2);
+    showCells(cells);
     cmbStop->setCurrentIndex(texts.Stop.isEmpty() || texts.Stop == QLatin1String("Yes") ? 0 : 1);
     edtDelay->setValue(texts.DelayTime.toInt());
     edtNotes->setText(texts.Comments);
-}
-
-void TfrmEditor::btnCloseClick() {
-    close();
 }
 
 void TfrmEditor::closeEvent(QCloseEvent* event) {
@@ -181,14 +120,7 @@ void TfrmEditor::closeEvent(QCloseEvent* event) {
 bool TfrmEditor::FormClose() {
     if (EditMessage < 1 || EditMessage >= owner_->RowCount())
         return true; // the message is gone; nothing to write back
-    const int count = spnBytes->value();
-    QStringList cells;
-    for (int i = 0; i < count; ++i) {
-        QTableWidgetItem* item = grdWrite->item(0, i);
-        item->setText(paddedCell(item->text(), QStringLiteral("FF")));
-        cells << item->text();
-    }
-    EditData = cells.join(QLatin1Char(','));
+    takeCells();
     const TGridRecord texts{edtAddress->text(),
                             cmbRW->currentText(),
                             EditData,

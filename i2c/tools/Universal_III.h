@@ -6,71 +6,42 @@
 // I2C_Message_Data; whatever changes one changes the other.
 
 #include "link/StatusTexts.h"
-#include "tools/ExpertPage.h"
-#include "ui/frame/DeviceWindow.h"
+#include "pages/ExpertPage.h"
+#include "ui/expert/ExpertWindow.h"
 
 #include <QMetaObject>
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 
 class MainFrame;
 class QAbstractButton;
-class QAction;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QTableView;
-class QToolButton;
-class SendLoop;
 
 namespace kelmora {
 
-class ExpertGridModel;
+class MessageGridModel;
 
-class TfrmMessage : public DeviceWindow {
+class TfrmMessage : public ExpertWindow {
     Q_OBJECT
 public:
-    // The group of the Edit menu in the frame's menu bar (File is group 0).
-    static constexpr int EditMenuGroup = 3;
-
     explicit TfrmMessage(MainFrame* frame);
     ~TfrmMessage() override;
 
     static QString defaultCaption(); // "I²C Expert Mode"
 
-    // Controls, each with its name as objectName.
-    QTableView* grdData = nullptr;
-    QLineEdit* edtSequence = nullptr;
-    QLabel* edtRow = nullptr;
-    QLabel* lblSending = nullptr;
-    QPushButton* btnSendOne = nullptr;
-    QPushButton* btnSendAll = nullptr;
-    QPushButton* btnSequence = nullptr;
-    QPushButton* btnSendContinuous = nullptr;
-    QLabel* lblTriggerOut = nullptr;
-    QToolButton* btnTriggerHigh = nullptr;
-    QToolButton* btnTriggerLow = nullptr;
-    QLabel* lblTrigger = nullptr;
-    QToolButton* btnRead = nullptr;
+    // Controls of this window's own, each with its name as objectName.
     QToolButton* btnIgnore = nullptr;
-    QMenu* mnuFile = nullptr;
-    QMenu* mnuEdit = nullptr;
 
     // The page.
     TMessageTable I2C_Message_Data;
     OneBased<std::int32_t, Expert::MaxMessages> SequencerArray;
-    bool ExpertModified = false;
     int ActiveMessage = 0; // the row last selected
     TGridRecord CopyRow;   // the row clipboard
 
     // The grid in its own terms: row 0 the headers, rows 1 to RowCount() - 1 the messages.
-    ExpertGridModel& grid() const { return *grid_; }
-    int RowCount() const;
+    MessageGridModel& grid() const { return *grid_; }
     QString Cells(int column, int row) const;
-    int currentRow() const;
-    void setCurrentRow(int row);
 
     // Sends the write (read) message of `Row`; the status, 0 for an unacknowledged address
     // while "Ignore Ack" is down. A read shows the bytes it read in the row's Data cell.
@@ -84,34 +55,25 @@ public:
     void setRowTexts(int row, const TGridRecord& texts);
 
 public slots:
-    void btnSendOneClick();
-    void btnSendAllClick();
-    void btnSequenceClick();
-    void btnSendContinuousClick();
-    void btnTriggerClick();
-    void btnReadClick();
+    void btnSendOneClick() override;
+    void btnSendAllClick() override;
+    void btnSequenceClick() override;
     void btnIgnoreClick();
-    void grdDataClick();
-    void grdDataDblClick();
-    void edtSequenceDblClick();
-    void btnAddRowClick();
-    void btnDeleteRowClick();
-    void mnuClearClick();
-    void btnCopyClick();
-    void btnPasteClick();
-    void btnCompressClick();
-    void btnNewClick();
-    void mnuOpenClick();
-    void mnuSaveClick();
-    void mnuCloseClick();
-    void mnuCloseAllClick();
-    void mnuExitClick();
 
 protected:
-    bool FormCloseQuery() override;
-    bool hasUnsavedChanges() const override;
-    bool saveChanges() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    std::function<bool()> continuousPass() override;
+    void showMessageEditor() override;
+    void showSequenceEditor() override;
+    SafeFile::Outcome writePage(const QString& fileName) override;
+    void readPage(const QString& fileName) override;
+
+    // The message store: one grid row a message.
+    int workingMessage() const override { return currentRow(); }
+    void setActiveMessage(int number) override { ActiveMessage = number; }
+    void copyRow(int row) override;
+    QString pasteRow(int number) override;
+    void resetPage(int messages) override;
+    void followEditedMessage(const std::function<int(int)>& map) override;
 
 private:
     struct ClickHandler {
@@ -121,30 +83,16 @@ private:
     };
     enum Handler { HandlerSendOne, HandlerSendAll, HandlerSequence, HandlerCount };
 
-    void buildControls();
-    void buildMenus();
     void attach(Handler handler);
     void detach(Handler handler);
-    void openEditor();
     // Sends the entries 1 to `count` of the sequence once; false when a message failed or a
     // delay was no number. `last` takes the status of every message sent.
     bool sequencePass(int count, std::optional<TAdapterStatus>& last);
     // Waits the delay of grid row `row`; false (after the error message) when it is no number.
     bool waitDelay(int row);
-    // Keeps the message editor on its message after rows moved: `map` gives the new number of
-    // an old one, 0 for a removed message.
-    template <class Map> void followEditedMessage(Map map);
-    void dropEdit();
-    void insertRecord(int number);
-    void removeRecord(int number);
-    void removeRow(int row);
-    void clearPage(int rows);
-    // Asks for a file and writes the page; true when the page is on disk.
-    bool savePage();
 
     MainFrame* mainFrame_;
-    ExpertGridModel* grid_ = nullptr;
-    SendLoop* sendLoop_ = nullptr;
+    MessageGridModel* grid_ = nullptr;
     ClickHandler handlers_[HandlerCount]{};
 };
 

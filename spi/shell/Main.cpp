@@ -31,27 +31,10 @@ namespace pardune {
 QPointer<TfrmMain> frmMain;
 
 namespace {
-QString html(const char* colour, const QString& text) {
-    return QString::fromStdString(panelHtml(colour, text.toStdString()));
-}
-
-QAction* item(QMenu* menu, const char* name, const QString& caption, bool enabled = true) {
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QLatin1String(name));
-    action->setEnabled(enabled);
-    return action;
-}
-
-QMenu* topMenu(QWidget* parent, const char* name, const QString& caption) {
-    auto* menu = new QMenu(caption, parent);
-    menu->setObjectName(QLatin1String(name));
-    return menu;
-}
-
 // The supply panels as the status query writes them (0 in the reply means on).
 QString supplyText(const char* label, bool on) {
-    return html(on ? "clGreen" : "clRed",
-                QLatin1String(label) + (on ? QStringLiteral(" On") : QStringLiteral(" Off")));
+    return panelText(on ? "clGreen" : "clRed",
+                     QLatin1String(label) + (on ? QStringLiteral(" On") : QStringLiteral(" Off")));
 }
 
 // The Options menu holds seven fixed items before the adapter items.
@@ -91,16 +74,13 @@ TfrmMain* createPardune(UsbKit* kit) {
 
 TfrmMain::TfrmMain(UsbKit* kit, QWidget* parent)
     : MainFrame(kit, spiStatusTable(), spiPanels(), parent), kit_(kit) {
-    setObjectName(QStringLiteral("frmMain"));
-    setAttribute(Qt::WA_DeleteOnClose);
     frmMain = this;
     link().setPipeTable(spiPipeTable());
     attachWait = [this](std::uint32_t timeoutMs) { return link().waitForAttach(timeoutMs); };
-    webUpdate_ = new WebUpdate({QStringLiteral("Pardune"), QLatin1String(UpdateDescriptionPath),
-                                QStringLiteral(PROJECT_VERSION_STRING), QLatin1String(Organisation),
-                                QLatin1String(Application)},
-                               this);
-    supplies_ = new SupplyItems(*this, [this] { return confirmPower(); });
+    setUpProgram({QStringLiteral("Pardune"), QLatin1String(UpdateDescriptionPath),
+                  QStringLiteral(PROJECT_VERSION_STRING), QLatin1String(Organisation),
+                  QLatin1String(Application)},
+                 [this] { return confirmPowerWith(dlgWarning, *this); });
     buildMenus();
     connect(pnlStatusBar, &StatusPanels::panelDoubleClicked, this,
             &TfrmMain::pnlStatusBarPanelDblClick);
@@ -112,88 +92,55 @@ TfrmMain::TfrmMain(UsbKit* kit, QWidget* parent)
     FormCreate();
 }
 
-TfrmMain::~TfrmMain() {
-    // FormDestroy: the flags go back to the settings, then the link stops.
-    PutRegistryData();
-    stopLink();
-}
+TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::FormCreate() {
-    setRegistryKey(QLatin1String(Organisation), QLatin1String(Application));
-    GetRegistryData();
     setWindowTitle(QStringLiteral("Pardune for Win64"));
     mnuUpdate->setText(QStringLiteral("Update Pardune"));
 }
 
 void TfrmMain::buildMenus() {
-    File1 = topMenu(this, "File1", QStringLiteral("&File"));
-    Exit = item(File1, "Exit", QStringLiteral("E&xit"));
+    File1 = namedMenu(this, "File1", QStringLiteral("&File"));
+    Exit = namedItem(File1, "Exit", QStringLiteral("E&xit"));
     connect(Exit, &QAction::triggered, this, &TfrmMain::ExitClick);
 
-    Device = topMenu(this, "Device", QStringLiteral("&Device"));
+    Device = namedMenu(this, "Device", QStringLiteral("&Device"));
     PCA8581C = Device->addMenu(QStringLiteral("EEPROM / Flash"));
     PCA8581C->setObjectName(QStringLiteral("PCA8581C"));
     mnuUniversal = Device->addMenu(QStringLiteral("Universal Modes"));
     mnuUniversal->setObjectName(QStringLiteral("mnuUniversal"));
-    mnuExpert = item(mnuUniversal, "mnuExpert", QStringLiteral("Expert"));
+    mnuExpert = namedItem(mnuUniversal, "mnuExpert", QStringLiteral("Expert"));
 
-    mnuOptions = topMenu(this, "mnuOptions", QStringLiteral("Options"));
-    mnuConfig = item(mnuOptions, "mnuConfig", QStringLiteral("SPI Configuration"));
+    mnuOptions = namedMenu(this, "mnuOptions", QStringLiteral("Options"));
+    mnuConfig = namedItem(mnuOptions, "mnuConfig", QStringLiteral("SPI Configuration"));
     connect(mnuConfig, &QAction::triggered, this, &TfrmMain::ConfigClick);
     mnuOptions->addSeparator();
-    mnu3VPower = supplies_->item(SupplyItems::Supply3V3);
-    mnu5VPower = supplies_->item(SupplyItems::Supply5V);
     mnuOptions->addAction(mnu3VPower);
     mnuOptions->addAction(mnu5VPower);
     mnuOptions->addSeparator();
-    mnuUpdate = item(mnuOptions, "mnuUpdate", QStringLiteral("Update Pardune"));
+    mnuUpdate = namedItem(mnuOptions, "mnuUpdate", QStringLiteral("Update Pardune"));
     connect(mnuUpdate, &QAction::triggered, this, &TfrmMain::mnuUpdateClick);
     mnuOptions->addSeparator();
-    mnuDevice1 = item(mnuOptions, "mnuDevice1", QStringLiteral("No device connected"), false);
+    mnuDevice1 = namedItem(mnuOptions, "mnuDevice1", QStringLiteral("No device connected"), false);
     mnuDevice1->setCheckable(true);
     mnuDevice1->setData(1);
     mnuDevice1->setProperty("GroupIndex", AdapterItemGroup);
     connect(mnuDevice1, &QAction::triggered, this, [this] { mnuDeviceClick(mnuDevice1); });
     setAdapterMenu(mnuOptions, FirstAdapterItem);
 
-    Window1 = topMenu(this, "Window1", QStringLiteral("&Window"));
-    WindowCascadeItem = item(Window1, "WindowCascadeItem", QStringLiteral("&Cascade"), false);
-    WindowTileItem = item(Window1, "WindowTileItem", QStringLiteral("&Tile"), false);
-    WindowMinimizeItem =
-        item(Window1, "WindowMinimizeItem", QStringLiteral("&Minimize All"), false);
-    connect(WindowCascadeItem, &QAction::triggered, this, &TfrmMain::WindowCascadeItemClick);
-    connect(WindowTileItem, &QAction::triggered, this, &TfrmMain::WindowTileItemClick);
-    connect(WindowMinimizeItem, &QAction::triggered, this, &TfrmMain::WindowMinimizeItemClick);
-    listWindowsIn(Window1);
-    setWindowItems({WindowCascadeItem, WindowTileItem, WindowMinimizeItem});
+    Window1 = namedMenu(this, "Window1", QStringLiteral("&Window"));
+    addWindowItems(Window1, {QStringLiteral("&Cascade"), QStringLiteral("&Tile"),
+                             QStringLiteral("&Minimize All")});
 
-    Help1 = topMenu(this, "Help1", QStringLiteral("About"));
-    AboutItem = item(Help1, "AboutItem", QStringLiteral("&About"));
+    Help1 = namedMenu(this, "Help1", QStringLiteral("About"));
+    AboutItem = namedItem(Help1, "AboutItem", QStringLiteral("&About"));
     connect(AboutItem, &QAction::triggered, this, &TfrmMain::AboutItemClick);
 
-    const std::pair<int, QMenu*> groups[] = {
-        {0, File1}, {1, Device}, {2, mnuOptions}, {4, Window1}, {5, Help1}};
-    for (const auto& [group, menu] : groups) {
-        registerMenuGroup(group, menu);
-        menuBar()->addMenu(menu);
-    }
+    setFrameMenus({{0, File1}, {1, Device}, {2, mnuOptions}, {4, Window1}, {5, Help1}});
 
     SavMemory.title = QStringLiteral("Save ");
     SavMemory.filter = QStringLiteral("Mem files (*.mem)|*.mem|All files (*.*)|*.*");
     SavMemory.defaultExt = QStringLiteral("mem");
-}
-
-void TfrmMain::showEvent(QShowEvent* event) {
-    MainFrame::showEvent(event);
-    if (shown_ || event->spontaneous())
-        return;
-    shown_ = true;
-    centreOnScreen(this);
-    FormShow();
-}
-
-void TfrmMain::FormShow() {
-    startLink();
 }
 
 bool TfrmMain::linkRegistered() {
@@ -249,12 +196,13 @@ QString TfrmMain::clockText(std::uint8_t configuration) {
 void TfrmMain::DeviceAttachMessage(bool Attached) {
     if (!Attached) {
         pnlStatusBar->setPanelText(HardwarePanel,
-                                   html("clRed", QStringLiteral("Hardware Not Detected")));
-        pnlStatusBar->setPanelText(ClockPanel, html("clGray", QStringLiteral("1 MHz")));
-        pnlStatusBar->setPanelText(ModePanel, html("clGray", QStringLiteral("MODE 0")));
+                                   panelText("clRed", QStringLiteral("Hardware Not Detected")));
+        pnlStatusBar->setPanelText(ClockPanel, panelText("clGray", QStringLiteral("1 MHz")));
+        pnlStatusBar->setPanelText(ModePanel, panelText("clGray", QStringLiteral("MODE 0")));
         return;
     }
-    pnlStatusBar->setPanelText(HardwarePanel, html("clGreen", QStringLiteral("Hardware Detected")));
+    pnlStatusBar->setPanelText(HardwarePanel,
+                               panelText("clGreen", QStringLiteral("Hardware Detected")));
     AdapterLink& adapter = link();
     if (adapter.activeDevice() == 0)
         return;
@@ -262,8 +210,8 @@ void TfrmMain::DeviceAttachMessage(bool Attached) {
     std::vector<std::uint8_t> reply;
     if (!spiQuery(adapter, Frame::command(Cmd::AdapterStatus), 4, 4, reply))
         return;
-    supplies_->showState(SupplyItems::Supply3V3, reply[2] == 0);
-    supplies_->showState(SupplyItems::Supply5V, reply[3] == 0);
+    supplies().showState(SupplyItems::Supply3V3, reply[2] == 0);
+    supplies().showState(SupplyItems::Supply5V, reply[3] == 0);
     if (adapter.deviceCount() > 0 &&
         spiQuery(adapter, Frame::command(Cmd::FirmwareRevision), 2, 1, reply))
         FirmwareRevision = reply[0];
@@ -271,9 +219,9 @@ void TfrmMain::DeviceAttachMessage(bool Attached) {
         return;
     const std::uint8_t configuration = reply[0];
     const QString clock = FirmwareRevision > 80 ? clockText(configuration) : QString();
-    pnlStatusBar->setPanelText(ClockPanel, html("clBlue", clock));
+    pnlStatusBar->setPanelText(ClockPanel, panelText("clBlue", clock));
     pnlStatusBar->setPanelText(
-        ModePanel, html("clBlue", QStringLiteral("MODE %1").arg((configuration & 0x0C) >> 2)));
+        ModePanel, panelText("clBlue", QStringLiteral("MODE %1").arg((configuration & 0x0C) >> 2)));
     pnlStatusBar->repaint();
 }
 
@@ -292,7 +240,7 @@ void TfrmMain::GetHardwareStatus() {
 }
 
 void TfrmMain::UpdateControls() {
-    supplies_->reset(false);
+    supplies().reset(false);
     ResetWarning();
 }
 
@@ -329,41 +277,11 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TfrmMain::ExitClick() {
-    close();
-}
-
-void TfrmMain::WindowCascadeItemClick() {
-    cascadeDeviceWindows();
-}
-
-void TfrmMain::WindowTileItemClick() {
-    tileDeviceWindows();
-}
-
-void TfrmMain::WindowMinimizeItemClick() {
-    const QList<QMdiSubWindow*> subs = mdiArea()->subWindowList(QMdiArea::CreationOrder);
-    for (auto i = subs.size() - 1; i >= 0; --i)
-        subs[i]->showMinimized();
-}
-
 void TfrmMain::ConfigClick() {
     if (!frmConfig)
         frmConfig = new TfrmConfig(*this);
     frmConfig->show();
     frmConfig->raise();
-}
-
-void TfrmMain::mnu3VPowerClick() {
-    supplies_->click(SupplyItems::Supply3V3);
-}
-
-void TfrmMain::mnu5VPowerClick() {
-    supplies_->click(SupplyItems::Supply5V);
-}
-
-bool TfrmMain::confirmPower() {
-    return execAndRelease(dlgWarning, new TdlgWarning(*this, this)) == QDialog::Accepted;
 }
 
 void TfrmMain::pnlStatusBarPanelDblClick(int panel) {
@@ -383,14 +301,8 @@ void TfrmMain::pnlStatusBarPanelDblClick(int panel) {
     }
 }
 
-void TfrmMain::mnuUpdateClick() {
-    runWebUpdate(*webUpdate_, this);
-}
-
 void TfrmMain::AboutItemClick() {
-    auto* box = new TAboutBox(*this, this);
-    box->FormShow();
-    execAndRelease(AboutBox, box);
+    showAboutBox(AboutBox, *this);
 }
 
 std::uint8_t TfrmMain::SPI_Write(std::uint16_t nBytes, std::span<const std::uint8_t> WriteData) {

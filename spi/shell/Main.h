@@ -81,21 +81,14 @@ public:
     QAction* Exit = nullptr;
     QAction* mnuExpert = nullptr;
     QAction* mnuConfig = nullptr;
-    QAction* mnu3VPower = nullptr;
-    QAction* mnu5VPower = nullptr;
     QAction* mnuUpdate = nullptr;
     QPointer<QAction> mnuDevice1; // gone after the first rebuild of the adapter items
-    QAction* WindowCascadeItem = nullptr;
-    QAction* WindowTileItem = nullptr;
-    QAction* WindowMinimizeItem = nullptr;
     QAction* AboutItem = nullptr;
 
     // Form components the program keeps without using them.
     FileDialogSpec opnDialog;
     FileDialogSpec SavMemory;
 
-    SupplyItems& supplies() { return *supplies_; }
-    WebUpdate& webUpdate() { return *webUpdate_; }
     // The number of open MDI children (the quick-start window counts).
     int mdiChildCount() const;
 
@@ -123,14 +116,7 @@ public:
     static QString clockText(std::uint8_t configuration);
 
 public slots:
-    void ExitClick();
-    void WindowCascadeItemClick();
-    void WindowTileItemClick();
-    void WindowMinimizeItemClick();
     void ConfigClick();
-    void mnu3VPowerClick();
-    void mnu5VPowerClick();
-    void mnuUpdateClick();
     void AboutItemClick();
     void pnlStatusBarPanelDblClick(int panel);
     // The window items by the number of open MDI children, then a refresh of the status bar.
@@ -143,21 +129,15 @@ protected:
     bool linkRegistered() override;
     void deviceAttached(std::uint32_t deviceCount) override;
     void deviceDetached(bool wasActive, std::uint32_t deviceCount) override;
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
-    void FormShow();
     void buildMenus();
-    bool confirmPower();
     void markAdapterItems();
 
     UsbKit* kit_ = nullptr;
-    SupplyItems* supplies_ = nullptr;
-    WebUpdate* webUpdate_ = nullptr;
-    bool shown_ = false;
 };
 
 // The running frame window.

@@ -4,9 +4,10 @@
 // closes, and taken over whatever way it is closed (there is no cancel). It belongs to its
 // expert window and goes with it, without writing anything.
 
+#include "ui/expert/ByteCellsEditor.h"
+
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <cstdint>
 
@@ -19,30 +20,23 @@ namespace pardune {
 
 class TfrmMessage;
 
-class TfrmEditor : public QWidget {
+class TfrmEditor : public ByteCellsEditor {
     Q_OBJECT
 public:
-    static constexpr int MaxBytes = 129;
-
     explicit TfrmEditor(TfrmMessage* owner);
     ~TfrmEditor() override;
 
-    QTableWidget* grdWrite = nullptr;
-    QSpinBox* spnBytes = nullptr;
-    QSpinBox* edtDelay = nullptr;
     QLineEdit* edtComments = nullptr;
     QPushButton* btnClose = nullptr;
 
     std::uint32_t EditMessage = 0; // the message being edited; 0: none
-    QString EditData;              // the bytes as written back
 
     // The expert window moved the message being edited to `number`; 0: it was removed, and the
     // edit is dropped (the editor hides without writing anything).
     void followMessage(std::uint32_t number);
 
 public slots:
-    void FormShow();      // loads the message of the expert grid's current row
-    void btnCloseClick(); // "Close Editor"
+    void FormShow() override; // loads the message of the expert grid's current row
     // The edit of byte cell `column` ended (Return): trimmed; empty becomes "FF", one character
     // gets a "0" in front.
     void grdWriteCellValidate(int column);
@@ -51,19 +45,12 @@ public slots:
     void grdWriteColChanging(int column);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormClose(); // writes the message back into the expert window
-    void spnBytesChanged(int value);
-    void setColumnCount(int count);
-    QString cellText(int column) const;
-    void setCellText(int column, const QString& text);
 
     TfrmMessage* owner_;
-    bool placed_ = false;
-    int columns_ = 1;
 };
 
 extern QPointer<TfrmEditor> frmEditor;

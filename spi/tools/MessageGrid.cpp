@@ -1,9 +1,6 @@
 #include "tools/MessageGrid.h"
 
-#include <QApplication>
 #include <QColor>
-#include <QPalette>
-#include <QStringList>
 
 namespace pardune {
 
@@ -26,7 +23,8 @@ QString TGridRecord::*field(int column) {
 }
 } // namespace
 
-MessageGridModel::MessageGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+MessageGridModel::MessageGridModel(QObject* parent)
+    : ExpertGridModel(Headers, FixedColumns, {ColData, ColDelay, ColNotes}, parent) {}
 
 bool MessageGridModel::holds(int column, int row) const {
     return row >= 1 && row < RowCount() && column >= 0 && column < ColumnCount;
@@ -34,7 +32,7 @@ bool MessageGridModel::holds(int column, int row) const {
 
 QString MessageGridModel::cell(int column, int row) const {
     if (row == 0)
-        return Headers.value(column);
+        return header(column);
     if (!holds(column, row))
         return {};
     const bool mosi = row % 2 == 1;
@@ -97,37 +95,10 @@ int MessageGridModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-int MessageGridModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-QVariant MessageGridModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid())
-        return {};
-    const int row = index.row() + 1;
-    switch (role) {
-    case Qt::DisplayRole:
-        return cell(index.column(), row);
-    case Qt::TextAlignmentRole:
-        return index.column() < FixedColumns ? QVariant(Qt::AlignCenter)
-                                             : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
-    case Qt::ForegroundRole:
-        if (index.column() == ColIO && row % 2 == 1)
-            return Olive;
-        return {};
-    case Qt::BackgroundRole:
-        if (index.column() < FixedColumns)
-            return QApplication::palette().button();
-        return {};
-    default:
-        return {};
-    }
-}
-
-QVariant MessageGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-        return Headers.value(section);
-    return QAbstractTableModel::headerData(section, orientation, role);
+QVariant MessageGridModel::foreground(int column, int row) const {
+    if (column == ColIO && row % 2 == 1)
+        return Olive;
+    return {};
 }
 
 } // namespace pardune

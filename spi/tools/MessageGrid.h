@@ -4,15 +4,15 @@
 // message number (the view merges it over both rows), column 1 "MOSI" (olive) or "MISO"; both
 // look fixed. Not edited in place.
 
-#include "tools/SpiPage.h"
+#include "pages/ExpertPage.h"
 
-#include <QAbstractTableModel>
+#include "ui/expert/ExpertGrid.h"
 
 #include <vector>
 
 namespace pardune {
 
-class MessageGridModel : public QAbstractTableModel {
+class MessageGridModel : public ExpertGridModel {
     Q_OBJECT
 public:
     enum Column { ColNumber, ColIO, ColData, ColDelay, ColNotes };
@@ -21,10 +21,8 @@ public:
 
     explicit MessageGridModel(QObject* parent = nullptr);
 
-    // Grid terms: row 0 is the header row, RowCount() counts it.
-    int RowCount() const { return static_cast<int>(rows_.size()) + 1; }
     int messageCount() const { return (RowCount() - 1) / 2; }
-    QString cell(int column, int row) const;
+    QString cell(int column, int row) const override;
     void setCell(int column, int row, const QString& text);
     TGridRecord texts(int row) const;
     void setTexts(int row, const TGridRecord& texts);
@@ -34,13 +32,15 @@ public:
     void setRows(const std::vector<TGridRecord>& rows);
     std::vector<TGridRecord> rows() const { return rows_; }
     // `count` empty rows inserted at grid row `row`; rows removed from grid row `row` on.
-    void insertGridRows(int row, int count);
-    void removeGridRows(int row, int count);
+    void insertGridRows(int row, int count) override;
+    void removeGridRows(int row, int count) override;
+    bool rowEmpty(int row) const override { return texts(row).empty(); }
+    void clearRow(int row) override { setTexts(row, {}); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+protected:
+    QVariant foreground(int column, int row) const override; // olive "MOSI"
 
 private:
     bool holds(int column, int row) const;

@@ -10,7 +10,7 @@
 #include "link/StatusTexts.h"
 #include "support/RecordingClock.h"
 #include "support/RigKit.h"
-#include "tools/ExpertGrid.h"
+#include "tools/MessageGrid.h"
 #include "tools/Universal_III.h"
 #include "ui/frame/DialogSeam.h"
 #include "ui/frame/MainFrame.h"
@@ -64,7 +64,7 @@ struct ExpertBench {
         window->btnPasteClick();
     }
     QString cell(int column, int row) const { return window->grid().cell(column, row); }
-    QString data(int row) const { return cell(ExpertGridModel::ColData, row); }
+    QString data(int row) const { return cell(MessageGridModel::ColData, row); }
     std::vector<Bytes> outFrames() { return kit.frameLog().outFrames(); }
     std::vector<Bytes> inReplies() {
         std::vector<Bytes> replies;

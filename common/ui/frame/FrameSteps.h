@@ -6,8 +6,17 @@
 #include <QDialog>
 #include <QPointer>
 
+class QAction;
+class QMenu;
 class QWidget;
 class WebUpdate;
+
+// A menu item named `name` (its objectName), enabled or not; a top-level menu named `name`.
+QAction* namedItem(QMenu* menu, const char* name, const QString& caption, bool enabled = true);
+QMenu* namedMenu(QWidget* parent, const char* name, const QString& caption);
+
+// A status panel's text in `colour` ("clRed", "clGreen", ...).
+QString panelText(const char* colour, const QString& text);
 
 // Moves `window` to the middle of the screen it is on.
 void centreOnScreen(QWidget* window);
@@ -23,3 +32,16 @@ template <class Dialog> int execAndRelease(QPointer<Dialog>& holder, Dialog* dia
 
 // The update item: the program's folder becomes the current directory, then the update runs.
 void runWebUpdate(WebUpdate& update, QWidget* parent);
+
+// The program's power warning, asked before a supply goes on: true when the user agreed.
+template <class Warning, class Frame>
+bool confirmPowerWith(QPointer<Warning>& holder, Frame& frame) {
+    return execAndRelease(holder, new Warning(frame, &frame)) == QDialog::Accepted;
+}
+
+// The program's About box, shown modally until closed.
+template <class Box, class Frame> void showAboutBox(QPointer<Box>& holder, Frame& frame) {
+    auto* box = new Box(frame, &frame);
+    box->FormShow();
+    execAndRelease(holder, box);
+}

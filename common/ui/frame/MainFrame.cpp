@@ -2,6 +2,9 @@
 
 #include "ui/frame/DeviceWindow.h"
 #include "ui/frame/DialogSeam.h"
+#include "ui/frame/FrameSteps.h"
+#include "ui/frame/SupplyItems.h"
+#include "ui/frame/WebUpdate.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -13,6 +16,7 @@
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QSettings>
+#include <QShowEvent>
 
 #include <array>
 
@@ -81,6 +85,10 @@ MainFrame::MainFrame(UsbKit* kit, const StatusTable& statusTable,
 }
 
 MainFrame::~MainFrame() {
+    if (startsWhenShown_) {
+        PutRegistryData();
+        stopLink();
+    }
     // The MDI area outlives this part of the frame; it must not call back into it.
     disconnect(mdiArea_, nullptr, this, nullptr);
     // Device windows go first, while the frame is still whole, closed ones waiting for their
@@ -94,6 +102,79 @@ MainFrame::~MainFrame() {
 
 MainFrame* MainFrame::instance() {
     return currentFrame.data();
+}
+
+void MainFrame::setUpProgram(const WebUpdateSpec& update, std::function<bool()> confirmPower) {
+    setObjectName(QStringLiteral("frmMain"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    webUpdate_ = new WebUpdate(update, this);
+    supplies_ = new SupplyItems(*this, std::move(confirmPower));
+    mnu3VPower = supplies_->item(SupplyItems::Supply3V3);
+    mnu5VPower = supplies_->item(SupplyItems::Supply5V);
+    setRegistryKey(update.organisation, update.application);
+    GetRegistryData();
+    startsWhenShown_ = true;
+}
+
+void MainFrame::addWindowItems(QMenu* menu, const QStringList& captions,
+                               std::vector<QAction*> more) {
+    WindowCascadeItem = namedItem(menu, "WindowCascadeItem", captions.value(0), false);
+    WindowTileItem = namedItem(menu, "WindowTileItem", captions.value(1), false);
+    WindowMinimizeItem = namedItem(menu, "WindowMinimizeItem", captions.value(2), false);
+    connect(WindowCascadeItem, &QAction::triggered, this, &MainFrame::WindowCascadeItemClick);
+    connect(WindowTileItem, &QAction::triggered, this, &MainFrame::WindowTileItemClick);
+    connect(WindowMinimizeItem, &QAction::triggered, this, &MainFrame::WindowMinimizeItemClick);
+    listWindowsIn(menu);
+    more.insert(more.begin(), {WindowCascadeItem, WindowTileItem, WindowMinimizeItem});
+    setWindowItems(std::move(more));
+}
+
+void MainFrame::setFrameMenus(std::initializer_list<std::pair<int, QMenu*>> menus) {
+    for (const auto& [group, menu] : menus) {
+        registerMenuGroup(group, menu);
+        menuBar()->addMenu(menu);
+    }
+}
+
+void MainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!startsWhenShown_ || shown_ || event->spontaneous())
+        return;
+    shown_ = true;
+    centreOnScreen(this);
+    FormShow();
+}
+
+void MainFrame::FormShow() {
+    startLink();
+}
+
+void MainFrame::mnu3VPowerClick() {
+    supplies_->click(SupplyItems::Supply3V3);
+}
+
+void MainFrame::mnu5VPowerClick() {
+    supplies_->click(SupplyItems::Supply5V);
+}
+
+void MainFrame::mnuUpdateClick() {
+    runWebUpdate(*webUpdate_, this);
+}
+
+void MainFrame::WindowCascadeItemClick() {
+    cascadeDeviceWindows();
+}
+
+void MainFrame::WindowTileItemClick() {
+    tileDeviceWindows();
+}
+
+void MainFrame::WindowMinimizeItemClick() {
+    minimizeDeviceWindows();
+}
+
+void MainFrame::ExitClick() {
+    fileExit();
 }
 
 void MainFrame::setRegistryKey(const QString& organisation, const QString& application) {

@@ -19,11 +19,17 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
 class DeviceWindow;
+class SupplyItems;
+class WebUpdate;
+struct WebUpdateSpec;
 class QAction;
 class QActionGroup;
 class QMdiArea;
@@ -58,6 +64,26 @@ public:
     QString registryApplication() const { return application_; }
     void GetRegistryData();
     void PutRegistryData();
+
+    // The program's own frame: named "frmMain", freed when closed, with the target supply items
+    // mnu3VPower and mnu5VPower (`confirmPower` is the power warning asked before a supply goes
+    // on), the update item of `update` and the two flags read from its settings key. Shown the
+    // first time (not by the system), it is centred on its screen and starts the link
+    // (FormShow); when it goes (FormDestroy) the flags go back to the settings, then the link
+    // stops, before its device windows go.
+    void setUpProgram(const WebUpdateSpec& update, std::function<bool()> confirmPower);
+    QAction* mnu3VPower = nullptr;
+    QAction* mnu5VPower = nullptr;
+    // The window items Cascade, Tile and Minimize All (`captions`) at the top of `menu`, the
+    // list of device windows below them; they and `more` follow the number of device windows.
+    void addWindowItems(QMenu* menu, const QStringList& captions, std::vector<QAction*> more = {});
+    QAction* WindowCascadeItem = nullptr;
+    QAction* WindowTileItem = nullptr;
+    QAction* WindowMinimizeItem = nullptr;
+    SupplyItems& supplies() { return *supplies_; }
+    WebUpdate& webUpdate() { return *webUpdate_; }
+    // The frame's top-level menus with their group numbers, in the menu bar in this order.
+    void setFrameMenus(std::initializer_list<std::pair<int, QMenu*>> menus);
 
     // Status display.
     void ErrorMessage(TAdapterStatus Acknowledge);
@@ -132,6 +158,16 @@ public:
     void postDetached(bool wasActive, std::uint32_t deviceCount) override;
     void postLinkMessage(const std::string& text) override;
 
+public slots:
+    // The handlers both programs' frames share.
+    void mnu3VPowerClick();
+    void mnu5VPowerClick();
+    void mnuUpdateClick();
+    void WindowCascadeItemClick();
+    void WindowTileItemClick();
+    void WindowMinimizeItemClick();
+    void ExitClick();
+
 signals:
     // The link's active adapter is another one than before, or none is left: adapter items
     // chosen, an adapter attached or detached. A window whose loop works on the bus until the
@@ -156,6 +192,8 @@ protected:
     virtual bool linkRegistered() { return true; }
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void FormShow(); // starts the link
 
 private slots:
     void subWindowActivated(QMdiSubWindow* window);
@@ -182,4 +220,8 @@ private:
     int adapterIndex_ = 0;
     QActionGroup* adapterGroup_ = nullptr;
     int adapterWatches_ = 0; // AdapterWatch nesting
+    SupplyItems* supplies_ = nullptr;
+    WebUpdate* webUpdate_ = nullptr;
+    bool startsWhenShown_ = false;
+    bool shown_ = false;
 };

@@ -6,7 +6,7 @@
 #include "emulator/VirtualClock.h"
 #include "launchers/Launchers.h"
 #include "shell/Main.h"
-#include "tools/ExpertGrid.h"
+#include "tools/MessageGrid.h"
 #include "tools/MessageEditor.h"
 #include "tools/Sequence.h"
 #include "tools/Universal_III.h"
@@ -97,10 +97,10 @@ void ExpertLauncherTest::expertModeOpensOnceAndSendsAPage() {
     QCOMPARE(w.RowCount(), 9);
     w.btnSendAll->click();
     QCOMPARE(w.lblSending->text(), QString("Done"));
-    const ExpertGridModel& grid = w.grid();
-    QCOMPARE(grid.cell(ExpertGridModel::ColData, 2), QString("00,10,20,30"));
-    QCOMPARE(grid.cell(ExpertGridModel::ColData, 5), QString("AA,55"));
-    QCOMPARE(grid.cell(ExpertGridModel::ColData, 7), QString("38,39,3A,3B,3C,3D,3E,3F"));
+    const MessageGridModel& grid = w.grid();
+    QCOMPARE(grid.cell(MessageGridModel::ColData, 2), QString("00,10,20,30"));
+    QCOMPARE(grid.cell(MessageGridModel::ColData, 5), QString("AA,55"));
+    QCOMPARE(grid.cell(MessageGridModel::ColData, 7), QString("38,39,3A,3B,3C,3D,3E,3F"));
     QCOMPARE(kit.frameLog().outFrames().back(),
              (std::vector<std::uint8_t>{0x01, 0x00, 0x00, 0x02, 0xA0, 0x40, 0xC3}));
     QCOMPARE(frame->pnlStatusBar->panelText(0),

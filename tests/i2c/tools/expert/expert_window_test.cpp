@@ -26,7 +26,7 @@
 using namespace kelmora;
 
 namespace {
-using Col = ExpertGridModel::Column;
+using Col = MessageGridModel::Column;
 
 TGridRecord write(const QString& address, const QString& data, const QString& stop = "Yes",
                   const QString& delay = "0", const QString& notes = {}) {

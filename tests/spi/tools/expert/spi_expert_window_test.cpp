@@ -6,7 +6,7 @@
 #include "ui/blocks/TypingLimit.h"
 
 #include "tools/MessageEditor.h"
-#include "tools/SPIDataFile.h"
+#include "pages/SPIDataFile.h"
 #include "tools/Sequence.h"
 
 #include <QHeaderView>

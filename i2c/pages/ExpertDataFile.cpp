@@ -1,4 +1,4 @@
-#include "tools/ExpertDataFile.h"
+#include "pages/ExpertDataFile.h"
 
 #include "ui/core/SequenceText.h"
 #include "ui/core/Windows1252.h"
@@ -10,8 +10,8 @@ namespace kelmora {
 namespace ExpertDataFile {
 
 namespace {
-const QString NotesMark = QStringLiteral(",Comments: ");
-const QString SequenceMark = QStringLiteral("Sequence:");
+const QString& NotesMark = PageFiles::notesMark();
+const QString& SequenceMark = PageFiles::sequenceMark();
 const std::array<QString, 3> Headers{QStringLiteral("Expert Mode Data File"),
                                      QStringLiteral("Ostrevan Data File"),
                                      QStringLiteral("TarveshNT Data File")};
@@ -131,14 +131,7 @@ ReadResult read(QByteArrayView bytes) {
 }
 
 ReadResult load(const QString& path) {
-    const SafeFile::Contents file = SafeFile::read(path, MaxFileBytes);
-    if (!file.ok()) {
-        ReadResult result;
-        result.outcome = Outcome::NotRead;
-        result.error = file.message;
-        return result;
-    }
-    return read(file.bytes);
+    return PageFiles::load(path, &read, Outcome::NotRead);
 }
 
 SafeFile::Outcome save(const QString& path, const std::vector<TGridRecord>& rows,

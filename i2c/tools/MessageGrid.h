@@ -3,43 +3,39 @@
 // their number, "ST", and the texts of the row (address, R/W, data, stop, delay, notes). Not
 // edited in place; columns 0 to 3 look fixed.
 
-#include "tools/ExpertPage.h"
+#include "pages/ExpertPage.h"
 
-#include <QAbstractTableModel>
-#include <QStringList>
+#include "ui/expert/ExpertGrid.h"
 
 #include <array>
 #include <vector>
 
 namespace kelmora {
 
-class ExpertGridModel : public QAbstractTableModel {
+class MessageGridModel : public ExpertGridModel {
     Q_OBJECT
 public:
     enum Column { ColNumber, ColStart, ColAddress, ColRW, ColData, ColStop, ColDelay, ColNotes };
     static constexpr int ColumnCount = 8;
     static constexpr int FixedColumns = 4;
 
-    explicit ExpertGridModel(QObject* parent = nullptr);
+    explicit MessageGridModel(QObject* parent = nullptr);
 
-    // Grid terms: row 0 is the header row.
-    int RowCount() const { return static_cast<int>(rows_.size()) + 1; }
-    QString cell(int column, int row) const;
+    QString cell(int column, int row) const override;
     void setCell(int column, int row, const QString& text);
     TGridRecord texts(int row) const;
     void setTexts(int row, const TGridRecord& texts);
 
     // `count` empty message rows numbered 1 to count.
     void reset(int count);
-    // Inserts an empty message row at grid row `row` and renumbers.
-    void insertMessageRow(int row);
-    void removeMessageRow(int row);
+    // Rows put in or taken out, and the rows renumbered.
+    void insertGridRows(int row, int count) override;
+    void removeGridRows(int row, int count) override;
+    bool rowEmpty(int row) const override { return texts(row).empty(); }
+    void clearRow(int row) override { setTexts(row, {}); }
     void setMessages(const std::vector<TGridRecord>& rows);
 
     int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
     using Row = std::array<QString, ColumnCount>;

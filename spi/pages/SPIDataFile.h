@@ -22,8 +22,8 @@
 // more than 129 bytes in a line, a sequence entry outside 1 to 64 or more than 64 entries) is
 // refused whole before anything is taken from it.
 
-#include "images/SafeFile.h"
-#include "tools/SpiPage.h"
+#include "expert/PageFiles.h"
+#include "pages/ExpertPage.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -61,28 +61,17 @@ enum class Outcome {
                      // large); `error` names the file and says why
 };
 
-struct ReadResult {
-    Outcome outcome = Outcome::Refused;
-    QString error;
-    Page page;
-};
+using ReadResult = PageFiles::ReadResult<Outcome, Page>;
 
-// Notes and the sequence text are read up to this many characters.
-constexpr int MaxTextLength = 255;
+using PageFiles::MaxFileBytes;
+using PageFiles::MaxTextLength;
 // Message lines a page holds: two per message.
 constexpr int MaxLines = 2 * SpiExpert::MaxMessages;
 
+// The page read from `bytes`, or from the page file `path`; the page written to `path` (the file
+// that was there stays as it was unless every byte of the page was written).
 ReadResult read(QByteArrayView bytes);
-
-// The largest page file read. A full page (128 lines of 129 bytes with 255 characters of notes,
-// and the sequence) takes under 84 KB; the rest leaves room for comment and blank lines.
-constexpr qint64 MaxFileBytes = qint64{1} << 20;
-
-// Reads a page file from disk (a regular file of at most MaxFileBytes).
 ReadResult load(const QString& path);
-
-// Writes the page to disk; the file that was there stays as it was unless every byte of the page
-// was written.
 SafeFile::Outcome save(const QString& path, const std::vector<TGridRecord>& rows,
                        const QString& sequence);
 

@@ -1,7 +1,4 @@
-#include "tools/ExpertGrid.h"
-
-#include <QApplication>
-#include <QPalette>
+#include "tools/MessageGrid.h"
 
 namespace kelmora {
 
@@ -16,17 +13,18 @@ const QStringList Headers{QStringLiteral("Msg #"),
                           QStringLiteral("Notes")};
 } // namespace
 
-ExpertGridModel::ExpertGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+MessageGridModel::MessageGridModel(QObject* parent)
+    : ExpertGridModel(Headers, FixedColumns, {ColData, ColNotes}, parent) {}
 
-QString ExpertGridModel::cell(int column, int row) const {
+QString MessageGridModel::cell(int column, int row) const {
     if (row == 0)
-        return Headers.value(column);
+        return header(column);
     if (row < 1 || row >= RowCount() || column < 0 || column >= ColumnCount)
         return {};
     return rows_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column)];
 }
 
-void ExpertGridModel::setCell(int column, int row, const QString& text) {
+void MessageGridModel::setCell(int column, int row, const QString& text) {
     if (row < 1 || row >= RowCount() || column < 0 || column >= ColumnCount)
         return;
     rows_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column)] = text;
@@ -34,12 +32,12 @@ void ExpertGridModel::setCell(int column, int row, const QString& text) {
     emit dataChanged(at, at);
 }
 
-TGridRecord ExpertGridModel::texts(int row) const {
+TGridRecord MessageGridModel::texts(int row) const {
     return {cell(ColAddress, row), cell(ColRW, row),    cell(ColData, row),
             cell(ColStop, row),    cell(ColDelay, row), cell(ColNotes, row)};
 }
 
-void ExpertGridModel::setTexts(int row, const TGridRecord& texts) {
+void MessageGridModel::setTexts(int row, const TGridRecord& texts) {
     setCell(ColAddress, row, texts.Address);
     setCell(ColRW, row, texts.RW);
     setCell(ColData, row, texts.DataString);
@@ -48,11 +46,11 @@ void ExpertGridModel::setTexts(int row, const TGridRecord& texts) {
     setCell(ColNotes, row, texts.Comments);
 }
 
-ExpertGridModel::Row ExpertGridModel::emptyRow() {
+MessageGridModel::Row MessageGridModel::emptyRow() {
     return Row{};
 }
 
-void ExpertGridModel::renumber() {
+void MessageGridModel::renumber() {
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         rows_[i][ColNumber] = QString::number(i + 1);
         rows_[i][ColStart] = QStringLiteral("ST");
@@ -61,64 +59,35 @@ void ExpertGridModel::renumber() {
         emit dataChanged(index(0, ColNumber), index(rowCount() - 1, ColStart));
 }
 
-void ExpertGridModel::reset(int count) {
+void MessageGridModel::reset(int count) {
     beginResetModel();
     rows_.assign(static_cast<std::size_t>(count), emptyRow());
     endResetModel();
     renumber();
 }
 
-void ExpertGridModel::setMessages(const std::vector<TGridRecord>& rows) {
+void MessageGridModel::setMessages(const std::vector<TGridRecord>& rows) {
     reset(static_cast<int>(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i)
         setTexts(static_cast<int>(i) + 1, rows[i]);
 }
 
-void ExpertGridModel::insertMessageRow(int row) {
-    beginInsertRows({}, row - 1, row - 1);
-    rows_.insert(rows_.begin() + (row - 1), emptyRow());
+void MessageGridModel::insertGridRows(int row, int count) {
+    beginInsertRows({}, row - 1, row + count - 2);
+    rows_.insert(rows_.begin() + (row - 1), static_cast<std::size_t>(count), emptyRow());
     endInsertRows();
     renumber();
 }
 
-void ExpertGridModel::removeMessageRow(int row) {
-    beginRemoveRows({}, row - 1, row - 1);
-    rows_.erase(rows_.begin() + (row - 1));
+void MessageGridModel::removeGridRows(int row, int count) {
+    beginRemoveRows({}, row - 1, row + count - 2);
+    rows_.erase(rows_.begin() + (row - 1), rows_.begin() + (row - 1 + count));
     endRemoveRows();
     renumber();
 }
 
-int ExpertGridModel::rowCount(const QModelIndex& parent) const {
+int MessageGridModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-int ExpertGridModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-QVariant ExpertGridModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid())
-        return {};
-    switch (role) {
-    case Qt::DisplayRole:
-        return cell(index.column(), index.row() + 1);
-    case Qt::TextAlignmentRole:
-        return index.column() == ColData || index.column() == ColNotes
-                   ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
-                   : QVariant(Qt::AlignCenter);
-    case Qt::BackgroundRole:
-        if (index.column() < FixedColumns)
-            return QApplication::palette().button();
-        return {};
-    default:
-        return {};
-    }
-}
-
-QVariant ExpertGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-        return Headers.value(section);
-    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 } // namespace kelmora

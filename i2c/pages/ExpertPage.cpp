@@ -1,4 +1,4 @@
-#include "tools/ExpertPage.h"
+#include "pages/ExpertPage.h"
 
 #include "ui/core/HexText.h"
 

@@ -12,8 +12,8 @@
 // and "TarveshNT Data File", passes over empty lines and lines that begin with "//", and takes
 // the "Sequence:" line wherever it stands.
 
-#include "images/SafeFile.h"
-#include "tools/ExpertPage.h"
+#include "expert/PageFiles.h"
+#include "pages/ExpertPage.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -44,28 +44,15 @@ enum class Outcome {
     NotRead,       // the file was not read (missing, no access, not a regular file, too large);
                    // `error` names the file and says why
 };
+using ReadResult = PageFiles::ReadResult<Outcome, Page>;
 
-struct ReadResult {
-    Outcome outcome = Outcome::Refused;
-    QString error;
-    Page page;
-};
+using PageFiles::MaxFileBytes;
+using PageFiles::MaxTextLength;
 
-// Notes and the sequence text are read up to this many characters.
-constexpr int MaxTextLength = 255;
-
+// The page read from `bytes`, or from the page file `path`; the page written to `path` (the file
+// that was there stays as it was unless every byte of the page was written).
 ReadResult read(QByteArrayView bytes);
-
-// The largest page file read. A full page (64 messages of 129 bytes with 255 characters of notes,
-// and the sequence) takes under 48 KB; the rest leaves room for comment lines, blank lines and
-// notes longer than those kept. Larger files are refused unread.
-constexpr qint64 MaxFileBytes = qint64{1} << 20;
-
-// Reads a page file from disk (a regular file of at most MaxFileBytes).
 ReadResult load(const QString& path);
-
-// Writes the page to disk; the file that was there stays as it was unless every byte of the page
-// was written.
 SafeFile::Outcome save(const QString& path, const std::vector<TGridRecord>& rows,
                        const QString& sequence);
 

@@ -1,4 +1,4 @@
-#include "tools/SPIDataFile.h"
+#include "pages/SPIDataFile.h"
 
 #include "ui/core/HexText.h"
 #include "ui/core/SequenceText.h"
@@ -9,9 +9,9 @@ namespace pardune {
 namespace SPIDataFile {
 
 namespace {
-const QString NotesMark = QStringLiteral(",Comments: ");
+const QString& NotesMark = PageFiles::notesMark();
 const QStringView NotesWord = QStringView(NotesMark).mid(1); // "Comments: "
-const QString SequenceMark = QStringLiteral("Sequence:");
+const QString& SequenceMark = PageFiles::sequenceMark();
 
 enum class LineKind { Skipped, Sequence, Row };
 
@@ -158,14 +158,7 @@ ReadResult read(QByteArrayView bytes) {
 }
 
 ReadResult load(const QString& path) {
-    const SafeFile::Contents file = SafeFile::read(path, MaxFileBytes);
-    if (!file.ok()) {
-        ReadResult result;
-        result.outcome = Outcome::NotRead;
-        result.error = file.message;
-        return result;
-    }
-    return read(file.bytes);
+    return PageFiles::load(path, &read, Outcome::NotRead);
 }
 
 SafeFile::Outcome save(const QString& path, const std::vector<TGridRecord>& rows,
