@@ -48,7 +48,8 @@ struct FourRegisterChip {
         return static_cast<std::uint8_t>(countRegisters(registers, "INPUT"));
     }
     constexpr std::uint8_t reset(std::string_view reg) const {
-        return static_cast<std::uint8_t>(findRegister(registers, reg)->reset);
+        return static_cast<std::uint8_t>(
+            registers[static_cast<std::size_t>(registerIndex(registers, reg))].reset);
     }
 };
 

@@ -60,7 +60,7 @@ struct PwmDriverChip {
     bool incrementInMode1 = false; // AI1 and AI0 in MODE1, AI2 alone in the control byte
     // What the map says of the chip.
     std::uint8_t channels = static_cast<std::uint8_t>(countRegisters(registers, "PWM"));
-    bool chase = findRegister(registers, "CHASE") != nullptr;
+    bool chase = hasRegister(registers, "CHASE");
 
     constexpr std::uint8_t groupPwm() const { return at("GRPPWM"); }
     constexpr std::uint8_t firstLedOut() const { return at("LEDOUT0"); }

@@ -3,6 +3,7 @@
 // chip holds after power-on. A window keeps its values in a RegisterDevice over these rows and
 // the simulated chip serves the same rows, so both read one table per chip.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -31,10 +32,25 @@ constexpr const RegisterDef* findRegister(RegisterRows rows, std::string_view na
     return nullptr;
 }
 
+// The index of the row named `name` in the map, -1 when it has none. The lookups below that run
+// in constant initialisers go by index: the sanitizer build's compiler does not take a test of a
+// row's address there.
+constexpr int registerIndex(RegisterRows rows, std::string_view name) {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].name == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// Whether the map has a register named `name`.
+constexpr bool hasRegister(RegisterRows rows, std::string_view name) {
+    return registerIndex(rows, name) >= 0;
+}
+
 // The address of the register named `name`; -1 when the map has none.
 constexpr int registerAddress(RegisterRows rows, std::string_view name) {
-    const RegisterDef* row = findRegister(rows, name);
-    return row ? row->address : -1;
+    const int i = registerIndex(rows, name);
+    return i >= 0 ? rows[static_cast<std::size_t>(i)].address : -1;
 }
 
 // How many registers of one kind the map has: the rows named `kind` itself or `kind` and a number

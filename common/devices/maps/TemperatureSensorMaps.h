@@ -86,16 +86,14 @@ struct TemperatureSensorChip {
     }
     // The power-on value of the register named `reg`, `absent` when the map has none.
     constexpr std::uint32_t reset(std::string_view reg, std::uint32_t absent = 0) const {
-        const RegisterDef* row = findRegister(registers, reg);
-        return row ? row->reset : absent;
+        const int i = registerIndex(registers, reg);
+        return i >= 0 ? registers[static_cast<std::size_t>(i)].reset : absent;
     }
-    constexpr bool has(std::string_view reg) const {
-        return findRegister(registers, reg) != nullptr;
-    }
+    constexpr bool has(std::string_view reg) const { return hasRegister(registers, reg); }
     // The width in bytes of the register named `reg`.
     constexpr int width(std::string_view reg) const {
-        const RegisterDef* row = findRegister(registers, reg);
-        return row ? row->width : 0;
+        const int i = registerIndex(registers, reg);
+        return i >= 0 ? registers[static_cast<std::size_t>(i)].width : 0;
     }
     // The pointer bits the chip decodes: the fewest low bits that name its highest register.
     constexpr std::uint8_t pointerMask() const {
