@@ -1,7 +1,7 @@
 // Expert page files, the sequence text and the rules that build a stored frame from a row.
 
-#include "support/FullDisk.h"
 #include "pages/ExpertDataFile.h"
+#include "support/FullDisk.h"
 #include "ui/core/SequenceText.h"
 #include "ui/core/Windows1252.h"
 

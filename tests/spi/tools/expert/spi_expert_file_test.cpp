@@ -1,7 +1,7 @@
 // SPI expert page files and the rules that build a stored 0x61 frame from a Data text.
 
-#include "support/FullDisk.h"
 #include "pages/SPIDataFile.h"
+#include "support/FullDisk.h"
 #include "ui/core/Windows1252.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "SpiExpertBench.h"
 #include "ui/blocks/TypingLimit.h"
 
-#include "tools/MessageEditor.h"
 #include "pages/SPIDataFile.h"
+#include "tools/MessageEditor.h"
 #include "tools/Sequence.h"
 
 #include <QHeaderView>
