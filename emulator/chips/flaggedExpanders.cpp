@@ -8,32 +8,14 @@ namespace {
 using enum RegisterAccess;
 using Id = std::array<std::uint8_t, 3>;
 
-// ---- PCA9574
+// ---- PCA9574 and PCA9575: names, access and power-on values from their maps; the bus-hold /
+// pull-up enable registers keep bits 1-0.
 constexpr RegisterSpec pca9574Regs[] = {
-    {.index = 0, .reset = 0xFF, .access = ReadOnly},
-    {.index = 1},
-    {.index = 2, .writeMask = 0x03},
-    {.index = 3, .reset = 0xFF},
-    {.index = 4, .reset = 0xFF},
-    {.index = 5},
-    {.index = 6, .reset = 0xFF},
-    {.index = 7, .access = ReadOnly},
+    {.index = std::uint8_t(registerAddress(pca9574Map, "PULLENABLE")), .writeMask = 0x03},
 };
-
-// ---- PCA9575: the PCA9574's registers as pairs.
 constexpr RegisterSpec pca9575Regs[] = {
-    {.index = 0, .reset = 0xFF, .access = ReadOnly},
-    {.index = 1, .reset = 0xFF, .access = ReadOnly},
-    {.index = 4, .writeMask = 0x03},
-    {.index = 5, .writeMask = 0x03},
-    {.index = 6, .reset = 0xFF},
-    {.index = 7, .reset = 0xFF},
-    {.index = 8, .reset = 0xFF},
-    {.index = 9, .reset = 0xFF},
-    {.index = 12, .reset = 0xFF},
-    {.index = 13, .reset = 0xFF},
-    {.index = 14, .access = ReadOnly},
-    {.index = 15, .access = ReadOnly},
+    {.index = std::uint8_t(registerAddress(pca9575Map, "PULLENABLE0")), .writeMask = 0x03},
+    {.index = std::uint8_t(registerAddress(pca9575Map, "PULLENABLE1")), .writeMask = 0x03},
 };
 
 // ---- PCA9502 GPIO block
@@ -71,12 +53,14 @@ constexpr RegisterChipType flaggedTypes[] = {
      .registers = 8,
      .increment = AutoIncrement::Flagged,
      .pointerMask = 0x07,
-     .specs = pca9574Regs},
+     .specs = pca9574Regs,
+     .map = pca9574Map},
     {.name = "PCA9575",
      .registers = 16,
      .increment = AutoIncrement::Flagged,
      .pointerMask = 0x0F,
-     .specs = pca9575Regs},
+     .specs = pca9575Regs,
+     .map = pca9575Map},
     {.name = "PCA9502",
      .registers = 256,
      .increment = AutoIncrement::None,
@@ -99,9 +83,27 @@ constexpr RegisterChipType flaggedTypes[] = {
      .specs = std::span(bankRegs).first(15)},
 };
 
-constexpr PortRegisters pca9574Ports{.input = 0, .output = 5, .polarity = 1, .config = 4};
-constexpr PortRegisters pca9575Ports{
-    .ports = 2, .input = 0, .output = 10, .polarity = 2, .config = 8};
+// Port 0's registers of a PCA9574 / PCA9575 map (`suffix` "" or "0").
+template <std::size_t N>
+constexpr PortRegisters flaggedPorts(const std::array<RegisterDef, N>& map,
+                                     std::string_view suffix) {
+    const auto at = [&](std::string_view kind) {
+        char name[16]{};
+        std::size_t n = 0;
+        for (const char c : kind)
+            name[n++] = c;
+        for (const char c : suffix)
+            name[n++] = c;
+        return static_cast<std::uint8_t>(registerAddress(map, std::string_view(name, n)));
+    };
+    return {.ports = static_cast<std::uint8_t>(countRegisters(map, "INPUT")),
+            .input = at("INPUT"),
+            .output = at("OUTPUT"),
+            .polarity = at("POLARITY"),
+            .config = at("CONFIG")};
+}
+constexpr PortRegisters pca9574Ports = flaggedPorts(pca9574Map, "");
+constexpr PortRegisters pca9575Ports = flaggedPorts(pca9575Map, "0");
 constexpr PortRegisters pca9502Ports{
     .input = 0x58, .output = 0x58, .config = 0x50, .configOneIsInput = false, .pinPrefix = "GPIO"};
 constexpr PortRegisters bankPorts{

@@ -22,6 +22,7 @@
 // (0001 100, read: its own 8-bit address). The PCA9574 and PCA9575 take the software reset call
 // at 0000 011 (A5h 5Ah, see ledDrivers.h). The alert response address itself is alertResponder.h.
 
+#include "devices/maps/FlaggedExpanderMaps.h"
 #include "emulator/ChipModelTable.h"
 #include "emulator/RegisterChip.h"
 #include "emulator/chips/expanders.h"

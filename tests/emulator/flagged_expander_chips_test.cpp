@@ -33,6 +33,32 @@ TEST_F(Bus, PairsMoveOnOnlyWithTheFlag) {
     EXPECT_EQ(readAt(0x20, 0x00, 1), (Bytes{0xFF}));
 }
 
+// The PCA9574 and PCA9575 open and come back from the reset call at their maps' power-on values,
+// and writes to the map's read-only registers are dropped.
+TEST_F(Bus, PowerOnValuesAndAccessAreTheMaps) {
+    const struct {
+        const char* name;
+        std::uint8_t address;
+        RegisterRows map;
+    } chips[] = {{"PCA9574", 0x20, pca9574Map}, {"PCA9575", 0x21, pca9575Map}};
+    for (const auto& c : chips) {
+        SCOPED_TRACE(c.name);
+        auto& chip = add<FlaggedExpander>(c.address, c.name);
+        for (const RegisterDef& row : c.map)
+            EXPECT_EQ(chip.reg(row.address), row.reset) << row.name;
+        for (const RegisterDef& row : c.map)
+            ASSERT_TRUE(write(c.address, {row.address, 0x5A}));
+        for (const RegisterDef& row : c.map)
+            if (!row.writable())
+                EXPECT_EQ(chip.reg(row.address), row.reset) << row.name;
+            else
+                EXPECT_NE(chip.reg(row.address), row.reset) << row.name;
+        chip.resetCall();
+        for (const RegisterDef& row : c.map)
+            EXPECT_EQ(chip.reg(row.address), row.reset) << row.name;
+    }
+}
+
 TEST_F(Bus, InputsAreLevelsThroughPolarityAndOutputsDrivePins) {
     auto& chip = add<FlaggedExpander>(0x20, "PCA9574");
     chip.setPin("IO0_7", false);

@@ -17,6 +17,7 @@ constexpr TaggedWindow chip{
     .kind = TaggedWindow::Kind::Registers,
     .registers = registers,
     .softwareReset = true,
+    .map = pca9574Map,
 };
 } // namespace
 

@@ -2,6 +2,7 @@
 // The PCA9574 8-bit I/O expander window: eight registers, one byte each, and the software reset
 // call. A new window opens on every click of its menu item; each works on its own address list.
 
+#include "devices/maps/FlaggedExpanderMaps.h"
 #include "panels/expanders/TaggedExpanderPanel.h"
 
 #include <QPointer>
@@ -15,7 +16,7 @@ extern const std::array<const char*, 2> Addresses;
 } // namespace PCA9574
 
 // The registers of the PCA9574, and as pairs those of the PCA9575, whose input fields open with
-// `inputStart`.
+// `inputStart`; the other fields open at the power-on values of the chip's map.
 constexpr std::array<TaggedRegister, 8> pca957xRegisters(const char* inputStart) {
     return {{
         {.tag = 0,
@@ -40,15 +41,13 @@ constexpr std::array<TaggedRegister, 8> pca957xRegisters(const char* inputStart)
          .group = "Register 3",
          .label = "Pull-up / Pull-down",
          .prefix = "P",
-         .hint = "0 = pull-down, 1=pull-up",
-         .start = "FF"},
+         .hint = "0 = pull-down, 1=pull-up"},
         {.tag = 4,
          .group = "Register 4",
          .label = "Configuration",
          .prefix = "C",
          .hint = "0 = corresponding port pin enabled as an output; 1 = corresponding port pin "
-                 "configured as input ",
-         .start = "FF"},
+                 "configured as input "},
         {.tag = 5,
          .group = "Register 5",
          .label = "Output",
@@ -58,8 +57,7 @@ constexpr std::array<TaggedRegister, 8> pca957xRegisters(const char* inputStart)
          .group = "Register 6",
          .label = "Interrupt Mask",
          .prefix = "M",
-         .hint = "0 = enable interrupt; 1 = disable interrupt",
-         .start = "FF"},
+         .hint = "0 = enable interrupt; 1 = disable interrupt"},
         {.tag = 7,
          .group = "Register 7",
          .label = "Interrupt Status",

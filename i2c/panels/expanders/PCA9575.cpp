@@ -23,6 +23,7 @@ constexpr TaggedWindow chip{
     .registers = registers,
     .readMasks = false,
     .exitReformats = true,
+    .map = pca9575Map,
 };
 } // namespace
 

@@ -44,6 +44,16 @@ QString legendOf(const TaggedRegister& reg, int ports) {
                 << QStringLiteral("%1%2.%3").arg(QString::fromUtf8(reg.prefix)).arg(port).arg(bit);
     return words.join(QLatin1Char(' '));
 }
+// The text field `port` of `reg` opens with: the power-on value of its register where the window
+// has a map (but for the input), else the register's start text.
+QString startText(const TaggedWindow& chip, const TaggedRegister& reg, int port) {
+    const int at = chip.kind == TaggedWindow::Kind::Pairs ? 2 * reg.tag + port : reg.tag;
+    if (!reg.input)
+        for (const RegisterDef& row : chip.map)
+            if (row.address == at)
+                return QStringLiteral("%1").arg(row.reset, 2, 16, QLatin1Char('0')).toUpper();
+    return QString::fromUtf8(reg.start);
+}
 } // namespace
 
 TaggedExpanderPanel::TaggedExpanderPanel(MainFrame* frame, const TaggedWindow& chip)
@@ -95,7 +105,7 @@ TaggedExpanderPanel::TaggedExpanderPanel(MainFrame* frame, const TaggedWindow& c
                                               : QStringLiteral("edtReg") + n);
             field->setProperty("Tag", reg.tag);
             field->setFixedWidth(44);
-            field->setTextDetached(QString::fromUtf8(reg.start));
+            field->setTextDetached(startText(chip, reg, port));
             if (reg.input) {
                 field->setReadOnly(true);
                 makeDisplayOnly(field);

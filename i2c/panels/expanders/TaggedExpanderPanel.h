@@ -6,6 +6,7 @@
 // work side by side on their own chips. The windows differ only in their TaggedWindow data.
 
 #include "devices/RegisterIo.h"
+#include "devices/maps/RegisterFacts.h"
 #include "ui/blocks/AutoWriteBox.h"
 #include "ui/frame/DeviceWindow.h"
 
@@ -27,7 +28,9 @@ struct TaggedRegister {
     const char* prefix;           // box captions: prefix, port, ".", bit ("N0.7")
     const char* legend = nullptr; // or every caption, highest bit first
     const char* hint = nullptr;
-    const char* start = "00"; // every field's text
+    // The fields' text at open; in a window over a register map only the input's: the others open
+    // at their registers' power-on values.
+    const char* start = "00";
     int bits = 8;             // boxes per port
     std::uint8_t mask = 0xFF; // bits each byte holds
     bool input = false;       // read only: display-only boxes and field, no Write
@@ -51,12 +54,17 @@ struct TaggedWindow {
     // Leaving a field: PadTwo ("7" gives "07"), or parsed and written as two digits.
     bool exitReformats = false;
     bool softwareReset = false;
+    // The chip's register map (devices/maps), which the simulated chip serves too; none for a
+    // window without one.
+    RegisterRows map{};
 };
 
-class TaggedExpanderPanel : public DeviceWindow {
+class TaggedExpanderPanel : public DeviceWindow, public MappedRegisters {
     Q_OBJECT
 public:
     TaggedExpanderPanel(MainFrame* frame, const TaggedWindow& chip);
+
+    RegisterRows registerMap() const override { return data_.map; }
 
     AddressSelector* cmbAddress = nullptr;
     AutoWriteBox* chbAuto = nullptr;
