@@ -33,17 +33,22 @@ TEST_F(Bus, PairsMoveOnOnlyWithTheFlag) {
     EXPECT_EQ(readAt(0x20, 0x00, 1), (Bytes{0xFF}));
 }
 
-// The PCA9574 and PCA9575 open and come back from the reset call at their maps' power-on values,
-// and writes to the map's read-only registers are dropped.
+// The PCA9574, PCA9575 and the PCA9502's GPIO block open at their maps' power-on values, the
+// PCA9574 and PCA9575 come back to them from the reset call, and writes to the map's read-only
+// registers are dropped.
 TEST_F(Bus, PowerOnValuesAndAccessAreTheMaps) {
     const struct {
         const char* name;
         std::uint8_t address;
         RegisterRows map;
-    } chips[] = {{"PCA9574", 0x20, pca9574Map}, {"PCA9575", 0x21, pca9575Map}};
+        bool resetCall;
+    } chips[] = {{"PCA9574", 0x20, pca9574Map, true},
+                 {"PCA9575", 0x21, pca9575Map, true},
+                 {"PCA9502", 0x48, pca9502::Map, false}};
     for (const auto& c : chips) {
         SCOPED_TRACE(c.name);
         auto& chip = add<FlaggedExpander>(c.address, c.name);
+        EXPECT_TRUE(sameRegisters(chip.registerMap(), c.map));
         for (const RegisterDef& row : c.map)
             EXPECT_EQ(chip.reg(row.address), row.reset) << row.name;
         for (const RegisterDef& row : c.map)
@@ -53,6 +58,8 @@ TEST_F(Bus, PowerOnValuesAndAccessAreTheMaps) {
                 EXPECT_EQ(chip.reg(row.address), row.reset) << row.name;
             else
                 EXPECT_NE(chip.reg(row.address), row.reset) << row.name;
+        if (!c.resetCall)
+            continue;
         chip.resetCall();
         for (const RegisterDef& row : c.map)
             EXPECT_EQ(chip.reg(row.address), row.reset) << row.name;

@@ -657,6 +657,11 @@ void RegisterExpanderWindowsTest::captionsAndStartValues() {
     QCOMPARE(text(c, "chbRegister60_3"), QStringLiteral("Int0.3"));
     QCOMPARE(text(c, "chbRegister70_0"), QStringLiteral("IOLatch"));
     QCOMPARE(text(c, "chbRegister70_7"), QStringLiteral("reserved"));
+    // Built over the chip's map; every field opens at 00, the I/O state too, whose power-on value
+    // is what the pins read.
+    QVERIFY(sameRegisters(c->registerMap(), rig.pca9502.registerMap()));
+    for (const char* field : {"edtReg50", "edtReg58", "edtReg60", "edtReg70"})
+        QCOMPARE(text(c, field), QStringLiteral("00"));
     // 70h holds two bits: FF typed gives 09.
     type(c, "edtReg70", "FF");
     QCOMPARE(text(c, "edtReg70"), QStringLiteral("09"));
