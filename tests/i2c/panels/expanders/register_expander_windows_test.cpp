@@ -21,6 +21,7 @@
 #include "ui/blocks/BitBoxGroup.h"
 #include "ui/blocks/HexByteEdit.h"
 #include "ui/blocks/MatrixDisplay.h"
+#include "ui/core/HexText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -1022,6 +1023,22 @@ void RegisterExpanderWindowsTest::fortyStartsAsCreated() {
     QVERIFY(box(w, "chbMSK7")->isChecked());
     QVERIFY(!box(w, "chbOP7")->isChecked());
     QCOMPARE(text(w, "edtConfig4"), QStringLiteral("FF"));
+    // The window is a view of the chip's map: every field but the inputs, and the device
+    // registers, open at what the chip holds after power-on.
+    QVERIFY(sameRegisters(w->registerMap(), rig.pca9698.registerMap()));
+    for (int kind = TfrmPCA9698::Output; kind < TfrmPCA9698::KindCount; ++kind)
+        for (int b = 0; b < fortybit::Banks; ++b) {
+            const RegisterDef* row =
+                findRegister(w->registerMap(), fortybit::bankRegisters[kind][b]);
+            QVERIFY(row);
+            QCOMPARE(w->fields[std::size_t(kind)][std::size_t(b)]->text(),
+                     hexByte(rig.pca9698.reg(row->address)));
+        }
+    for (const char* device : {"OUTCONF", "ALLBNK", "MODE"})
+        QCOMPARE(
+            text(w, (QByteArray("lbl") + device).constData()),
+            QString::fromUtf8(device) + QStringLiteral("=0x") +
+                hexByte(rig.pca9698.reg(std::uint8_t(registerAddress(w->registerMap(), device)))));
     rig.page(5);
     QCOMPARE(control<QGroupBox>(w, "grbOP")->title(), QStringLiteral("Output Port 4"));
     QVERIFY(!control(w, "edtOP4")->isHidden());
@@ -1047,6 +1064,10 @@ void RegisterExpanderWindowsTest::pca9505ThenPca9698() {
     QCOMPARE(frmPCA9698->cmbAddress->itemText(7), QStringLiteral("0x4E"));
     QCOMPARE(frmPCA9698->cmbAddress->currentText(), QStringLiteral("0x40"));
     QCOMPARE(PCA9698::DeviceAddress, 0x40);
+    // With these chips' addresses the window is a view of their map, without the device
+    // registers.
+    QVERIFY(sameRegisters(frmPCA9698->registerMap(), pca9505Map));
+    QVERIFY(sameRegisters(frmPCA9698->registerMap(), pca9506Map));
     rig.kit.frameLog().clear();
     frmPCA9698->AdvTabSet->setCurrentIndex(1);
     click(frmPCA9698, "btnReadOP");
@@ -1058,6 +1079,7 @@ void RegisterExpanderWindowsTest::pca9505ThenPca9698() {
     QCOMPARE(rig.frame->deviceWindowCount(), 1);
     QCOMPARE(frmPCA9698->cmbAddress->count(), 8);
     QCOMPARE(PCA9698::DeviceAddress, 0x40);
+    QVERIFY(sameRegisters(frmPCA9698->registerMap(), pca9505Map));
     QCOMPARE(rig.item("mnuPCA9506")->text(), QStringLiteral("PCA9506"));
     QVERIFY(
         rig.frame
