@@ -1,5 +1,7 @@
 #include "devices/RegisterDevice.h"
 
+#include <algorithm>
+
 namespace {
 std::uint32_t widthMask(std::uint8_t width) {
     return width >= 4 ? 0xFFFFFFFFu : (std::uint32_t{1} << (8 * width)) - 1;
@@ -10,8 +12,16 @@ RegisterDevice::RegisterDevice(RegisterIo io, RegisterMap map) : RegisterDevice(
     bind(std::move(io));
 }
 
-RegisterDevice::RegisterDevice(RegisterMap map)
-    : map_(map), bytes_(static_cast<std::size_t>(addressSpan(map.registers)), 0) {
+RegisterDevice::RegisterDevice(RegisterMap map) : map_(map) {
+    // Byte addressing places each register at its address; pointer addressing gives each row
+    // its own bytes, one row after another.
+    const bool pointer = map.addressing == RegisterMap::Addressing::Pointer;
+    std::size_t end = 0;
+    for (const RegisterDef& row : map.registers) {
+        offsets_.push_back(pointer ? end : row.address);
+        end = pointer ? end + row.width : std::max(end, std::size_t(row.address) + row.width);
+    }
+    bytes_.assign(end, 0);
     reset();
 }
 
@@ -104,7 +114,9 @@ std::vector<RegisterDevice::Block> RegisterDevice::blocks(bool reading, std::uin
             continue;
         // A register joins the block before it when it follows that block's last register
         // without a gap.
-        if (map_.blocks == RegisterMap::Blocks::Runs && !list.empty() && list.back().end == i) {
+        if (map_.blocks == RegisterMap::Blocks::Runs &&
+            map_.addressing == RegisterMap::Addressing::Consecutive && !list.empty() &&
+            list.back().end == i) {
             const RegisterDef& previous = map_.registers[i - 1];
             if (previous.address + previous.width == row.address) {
                 list.back().end = i + 1;
