@@ -74,22 +74,35 @@ void RegisterDevice::reset() {
 }
 
 TAdapterStatus RegisterDevice::write(std::uint8_t address) {
-    const std::size_t index = indexOf(address);
-    if (index == map_.registers.size() || !map_.registers[index].writable())
-        return substitute();
-    return writeBlock({index, index + 1});
+    return writeHeld(address, substitute());
 }
 
 TAdapterStatus RegisterDevice::write(std::uint8_t address, std::uint32_t value) {
+    return write(address, value, substitute());
+}
+
+TAdapterStatus RegisterDevice::write(std::uint8_t address, std::uint32_t value,
+                                     TAdapterStatus substitute) {
     setValue(address, value);
-    return write(address);
+    return writeHeld(address, substitute);
+}
+
+TAdapterStatus RegisterDevice::writeHeld(std::uint8_t address, TAdapterStatus substitute) {
+    const std::size_t index = indexOf(address);
+    if (index == map_.registers.size() || !map_.registers[index].writable())
+        return substitute;
+    return writeBlock({index, index + 1}, substitute);
 }
 
 TAdapterStatus RegisterDevice::read(std::uint8_t address) {
+    return read(address, substitute());
+}
+
+TAdapterStatus RegisterDevice::read(std::uint8_t address, TAdapterStatus substitute) {
     const std::size_t index = indexOf(address);
     if (index == map_.registers.size() || !map_.registers[index].readable())
-        return substitute();
-    return readBlock({index, index + 1});
+        return substitute;
+    return readBlock({index, index + 1}, substitute);
 }
 
 TAdapterStatus RegisterDevice::readRange(std::uint8_t first, std::uint8_t last) {
@@ -135,7 +148,7 @@ TAdapterStatus RegisterDevice::runBlocks(const std::vector<Block>& list, bool re
     steps.reserve(list.size());
     for (const Block& block : list)
         steps.emplace_back([this, block, reading]() -> std::optional<TAdapterStatus> {
-            return reading ? readBlock(block) : writeBlock(block);
+            return reading ? readBlock(block, substitute()) : writeBlock(block, substitute());
         });
     return runChain(map_.rule, steps).value_or(substitute());
 }
@@ -147,13 +160,13 @@ int RegisterDevice::bytesOf(Block block) const {
     return bytes;
 }
 
-TAdapterStatus RegisterDevice::readBlock(Block block) {
+TAdapterStatus RegisterDevice::readBlock(Block block, TAdapterStatus substitute) {
     if (!io_)
-        return substitute();
+        return substitute;
     const int count = bytesOf(block);
     std::vector<std::uint8_t> reply;
     const TAdapterStatus status =
-        io_->read(map_.registers[block.begin].address, count, reply, substitute());
+        io_->read(map_.registers[block.begin].address, count, reply, substitute);
     if (status != Status::Success || reply.size() < static_cast<std::size_t>(count) + 1)
         return status;
     std::size_t next = 1;
@@ -166,12 +179,12 @@ TAdapterStatus RegisterDevice::readBlock(Block block) {
     return status;
 }
 
-TAdapterStatus RegisterDevice::writeBlock(Block block) {
+TAdapterStatus RegisterDevice::writeBlock(Block block, TAdapterStatus substitute) {
     if (!io_)
-        return substitute();
+        return substitute;
     std::vector<std::uint8_t> bytes;
     for (std::size_t i = block.begin; i < block.end; ++i)
         for (int b = 0; b < map_.registers[i].width; ++b)
             bytes.push_back(bytes_[at(i, b)]);
-    return io_->write(map_.registers[block.begin].address, bytes, substitute());
+    return io_->write(map_.registers[block.begin].address, bytes, substitute);
 }

@@ -91,6 +91,10 @@ public:
     TAdapterStatus write(std::uint8_t address, std::uint32_t value);
     // Reads one register.
     TAdapterStatus read(std::uint8_t address);
+    // The same with `substitute` in place of the map's: for a window whose routines substitute
+    // by the register they move (a byte register's one status, a word register's another).
+    TAdapterStatus write(std::uint8_t address, std::uint32_t value, TAdapterStatus substitute);
+    TAdapterStatus read(std::uint8_t address, TAdapterStatus substitute);
     // Reads the registers whose addresses lie in [first, last], in map order.
     TAdapterStatus readRange(std::uint8_t first, std::uint8_t last);
     // Every readable register; every writable register.
@@ -109,8 +113,9 @@ private:
     // The frames of a read or write of the registers in [first, last].
     std::vector<Block> blocks(bool reading, std::uint8_t first = 0x00,
                               std::uint8_t last = 0xFF) const;
-    TAdapterStatus readBlock(Block block);
-    TAdapterStatus writeBlock(Block block);
+    TAdapterStatus writeHeld(std::uint8_t address, TAdapterStatus substitute);
+    TAdapterStatus readBlock(Block block, TAdapterStatus substitute);
+    TAdapterStatus writeBlock(Block block, TAdapterStatus substitute);
     TAdapterStatus runBlocks(const std::vector<Block>& list, bool reading);
     int bytesOf(Block block) const;
     std::size_t indexOf(std::uint8_t address) const; // map size when absent

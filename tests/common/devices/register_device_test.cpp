@@ -294,12 +294,27 @@ TEST_F(RegisterDeviceTest, PointerAddressingHoldsEachRegisterByItsRow) {
               (std::vector<std::uint8_t>{0x19, 0x60, 0x18, 0x4A, 0x80, 0x50, 0x00}));
     EXPECT_EQ(takeShown(), (Statuses{0, 0, 0, 0, 0, 0, 0, 0, 0}));
 
-    // A read that fails stores nothing.
+    // A read that fails stores nothing; a write that fails keeps what it asked. A window whose
+    // routines substitute by register gives its own substitute, shown like the map's.
     kit.injectFault(id, Fault::ShortIn);
     EXPECT_EQ(dev.read(0x00), Status::HardwareNotDetected);
+    kit.injectFault(id, Fault::EmptyIn);
+    EXPECT_EQ(dev.read(0x02, Status::NoHardwareConnected), Status::NoHardwareConnected);
+    kit.injectFault(id, Fault::ShortOut);
+    EXPECT_EQ(dev.write(0x03, 0x5080, Status::NoHardwareConnected), Status::NoHardwareConnected);
     EXPECT_EQ(dev.value(0x00), 0x1960u);
     EXPECT_EQ(dev.value(0x01), 0x18u);
+    EXPECT_EQ(dev.value(0x02), 0x4A80u);
+    EXPECT_EQ(dev.value(0x03), 0x5080u);
     EXPECT_EQ(applied.size(), 4u);
+    EXPECT_EQ(takeShown(), (Statuses{Status::HardwareNotDetected, Status::NoHardwareConnected,
+                                     Status::NoHardwareConnected}));
+    // Nothing to move: the substitute given, unshown.
+    EXPECT_EQ(dev.write(0x00, 0x1234, Status::NoHardwareConnected), Status::NoHardwareConnected);
+    EXPECT_EQ(dev.read(0x05, Status::NoHardwareConnected), Status::NoHardwareConnected);
+    EXPECT_EQ(takeShown(), Statuses{});
+    log();
+    settle();
 }
 
 // The stop rules of Read All on a map whose middle register the chip refuses (a pointer beyond
