@@ -4,6 +4,7 @@
 
 #include "support/LinkSimFixture.h"
 
+#include "devices/HeldValue.h"
 #include "devices/RegisterDevice.h"
 #include "emulator/FrameLog.h"
 #include "emulator/RegisterChip.h"
@@ -315,6 +316,28 @@ TEST_F(RegisterDeviceTest, PointerAddressingHoldsEachRegisterByItsRow) {
     EXPECT_EQ(takeShown(), Statuses{});
     log();
     settle();
+}
+
+// A window's variable as a view of one held register: reading converts the held value,
+// assigning holds the converted value masked to the register's width; nothing is sent.
+TEST_F(RegisterDeviceTest, HeldValueIsAViewOfOneRegister) {
+    RegisterDevice dev = device(
+        {.registers = tempsensormap::Lm75, .addressing = RegisterMap::Addressing::Pointer}, 0x90);
+    HeldValue<int> count(
+        dev, 0x02, [](std::uint32_t word) { return std::int16_t(word) >> 7; },
+        [](int steps) { return std::uint32_t(steps) << 7; });
+    HeldValue<std::uint16_t> conf(dev, 0x01);
+    EXPECT_EQ(int(count), 150);
+    count = -1;
+    EXPECT_EQ(dev.value(0x02), 0xFF80u);
+    EXPECT_EQ(int(count), -1);
+    dev.setValue(0x02, 0x4B7F);
+    EXPECT_EQ(int(count), 150);
+    conf = 0x1FF;
+    EXPECT_EQ(dev.value(0x01), 0xFFu);
+    EXPECT_EQ(std::uint16_t(conf), 0xFF);
+    EXPECT_EQ(dev.value(0x00), 0u);
+    EXPECT_EQ(log(), Lines{});
 }
 
 // The stop rules of Read All on a map whose middle register the chip refuses (a pointer beyond
