@@ -208,8 +208,8 @@ void changeAddressList(MemoryWindow& window, const AddressListChange& change) {
 
 // Before showing, what the row of the memory launcher table for the entry's size gives: the
 // grid's rows, the caption, the size, a small EEPROM's page size, the fill and copy edits, the
-// 8 KB window's word address and the 64 KB EEPROM's split option. The row's address list of the
-// window's kind replaces the window's before or after showing.
+// word address and the EEPROM's split option. The row's address list of the window's kind
+// replaces the window's before or after showing.
 template <class Form>
 void apply(Form& window, const Entry& entry, const MemoryWindowSize& memory, Stage stage,
            const WindowClass&) {
@@ -230,9 +230,9 @@ void apply(Form& window, const Entry& entry, const MemoryWindowSize& memory, Sta
             setEdit(window.edtCopyStart, row->copyFrom, row->copyFromLength);
             setEdit(window.edtCopyEnd, row->copyTo, row->copyToLength);
             setEdit(window.edtTargetStart, row->copyTarget, row->targetLength);
-            if (row->size == 8192)
-                window.lblWordAddress->setText(QStringLiteral("0000"));
-            if (memory.eeprom && row->size == 65536)
+            if (row->wordAddress)
+                window.lblWordAddress->setText(QString::fromLatin1(row->wordAddress));
+            if (memory.eeprom && row->eepromSplit)
                 window.chbSplit->setVisible(true);
         }
         const AddressListChange& list = memory.eeprom ? row->eepromList : row->ramList;

@@ -40,6 +40,10 @@ struct MemoryLauncher {
     // 256-byte chips and half the page of the larger ones; the 16-byte chips take no page
     // writes, only single bytes, so their window opens with "1" (item 0).
     int pageSizeItem = 1;
+    // The word address the window opens with (lblWordAddress); nullptr: the window's own.
+    const char* wordAddress = nullptr;
+    // Whether the EEPROM window shows its split option (chbSplit, the 24LC515's two halves).
+    bool eepromSplit = false;
 };
 
 std::span<const MemoryLauncher> memoryLaunchers();
