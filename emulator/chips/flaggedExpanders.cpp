@@ -18,12 +18,10 @@ constexpr RegisterSpec pca9575Regs[] = {
     {.index = std::uint8_t(registerAddress(pca9575Map, "PULLENABLE1")), .writeMask = 0x03},
 };
 
-// ---- PCA9502 GPIO block
+// ---- PCA9502 GPIO block: its registers, access and power-on values from its map; IOCONTROL
+// keeps bits 3 and 0.
 constexpr RegisterSpec pca9502Regs[] = {
-    {.index = 0x50},
-    {.index = 0x58, .reset = 0xFF},
-    {.index = 0x60},
-    {.index = 0x70, .writeMask = 0x09},
+    {.index = std::uint8_t(registerAddress(pca9502::Map, "IOCONTROL")), .writeMask = 0x09},
 };
 
 // ---- 40-bit parts: names, access and power-on values from their maps; ALLBNK keeps bits 7 and
@@ -54,7 +52,8 @@ constexpr RegisterChipType flaggedTypes[] = {
      .registers = 256,
      .increment = AutoIncrement::None,
      .pointerMask = 0x78,
-     .specs = pca9502Regs},
+     .specs = pca9502Regs,
+     .map = pca9502::Map},
     {.name = "PCA9698",
      .registers = std::uint16_t(addressSpan(pca9698Map)),
      .increment = AutoIncrement::Flagged,
@@ -95,7 +94,11 @@ constexpr PortRegisters flaggedPorts(const std::array<RegisterDef, N>& map,
 constexpr PortRegisters pca9574Ports = flaggedPorts(pca9574Map, "");
 constexpr PortRegisters pca9575Ports = flaggedPorts(pca9575Map, "0");
 constexpr PortRegisters pca9502Ports{
-    .input = 0x58, .output = 0x58, .config = 0x50, .configOneIsInput = false, .pinPrefix = "GPIO"};
+    .input = std::uint8_t(registerAddress(pca9502::Map, "IOSTATE")),
+    .output = std::uint8_t(registerAddress(pca9502::Map, "IOSTATE")),
+    .config = std::uint8_t(registerAddress(pca9502::Map, "IODIR")),
+    .configOneIsInput = false,
+    .pinPrefix = "GPIO"};
 // Bank 0's registers of a 40-bit map.
 constexpr PortRegisters bankPorts(RegisterRows map) {
     const auto at = [&](int kind) {

@@ -45,10 +45,11 @@ QString legendOf(const TaggedRegister& reg, int ports) {
     return words.join(QLatin1Char(' '));
 }
 // The text field `port` of `reg` opens with: the power-on value of its register where the window
-// has a map (but for the input), else the register's start text.
+// has a map (but for the input and the pin state, which read the pins), else the register's start
+// text.
 QString startText(const TaggedWindow& chip, const TaggedRegister& reg, int port) {
     const int at = chip.kind == TaggedWindow::Kind::Pairs ? 2 * reg.tag + port : reg.tag;
-    if (!reg.input)
+    if (!reg.input && !reg.pinState)
         for (const RegisterDef& row : chip.map)
             if (row.address == at)
                 return QStringLiteral("%1").arg(row.reset, 2, 16, QLatin1Char('0')).toUpper();

@@ -534,6 +534,7 @@ private slots:
     void pairWriteReachesBothRegisters();
     void eepromFieldsAreNotCompleted();
     void eepromFieldsHaveNoChangeHandling();
+    void nonVolatileGroupsHoldWhatMovedOnTheBus();
     void launchers_data();
     void launchers();
     void forty_data();
@@ -657,6 +658,11 @@ void RegisterExpanderWindowsTest::captionsAndStartValues() {
     QCOMPARE(text(c, "chbRegister60_3"), QStringLiteral("Int0.3"));
     QCOMPARE(text(c, "chbRegister70_0"), QStringLiteral("IOLatch"));
     QCOMPARE(text(c, "chbRegister70_7"), QStringLiteral("reserved"));
+    // Built over the chip's map; every field opens at 00, the I/O state too, whose power-on value
+    // is what the pins read.
+    QVERIFY(sameRegisters(c->registerMap(), rig.pca9502.registerMap()));
+    for (const char* field : {"edtReg50", "edtReg58", "edtReg60", "edtReg70"})
+        QCOMPARE(text(c, field), QStringLiteral("00"));
     // 70h holds two bits: FF typed gives 09.
     type(c, "edtReg70", "FF");
     QCOMPARE(text(c, "edtReg70"), QStringLiteral("09"));
@@ -817,6 +823,58 @@ void RegisterExpanderWindowsTest::eepromFieldsHaveNoChangeHandling() {
         QCOMPARE(rig.dialogs.messages.size(), std::size_t(1));
         QCOMPARE(rig.dialogs.lastText(), QStringLiteral("'$ZZ' is not a valid integer value"));
     }
+}
+
+// The non-volatile window's groups are built over their chips' maps (none for the PCA8550 and
+// PCA9559, which have no register array); the PCA9560 and PCA9561 groups hold what every read
+// brought and every write sent, whatever its status, and nothing from a read that failed.
+void RegisterExpanderWindowsTest::nonVolatileGroupsHoldWhatMovedOnTheBus() {
+    TaggedRig rig;
+    auto* w = rig.open<TfrmPCA8550>();
+    const struct {
+        const char* model;
+        NonVolatileChip& chip;
+    } groups[] = {{"PCA8550", rig.pca8550},
+                  {"PCA9559", rig.pca9559},
+                  {"PCA9560", rig.pca9560},
+                  {"PCA9561", rig.pca9561}};
+    for (const auto& g : groups) {
+        QVERIFY2(sameRegisters(w->registerMapOf(g.model), g.chip.registerMap()), g.model);
+        QCOMPARE(w->device(g.model) != nullptr, !g.chip.registerMap().empty());
+    }
+    QVERIFY(w->registerMapOf("PCA9555").empty());
+
+    rig.pca9560.setEeprom(0, 0x15);
+    rig.pca9560.setEeprom(1, 0x2A);
+    rig.pca9560.setPin("MUX_IN_C", false);
+    const RegisterDevice& held = *w->device("PCA9560");
+    QCOMPARE(held.value(0xFF), 0x1Fu); // the power-on values until something moved
+    click(w, "btnReadPCA9560");
+    click(w, "btnPCA9560Mux");
+    QCOMPARE(held.value(0x00), 0x15u);
+    QCOMPARE(held.value(0x01), 0x2Au);
+    QCOMPARE(held.value(0xFF), 0x1Bu);
+    type(w, "edt9560EE0", "3C");
+    type(w, "edt9560EE1", "01");
+    click(w, "btnWritePCA9560");
+    QCOMPARE(held.value(0x00), 0x3Cu);
+    QCOMPARE(held.value(0x01), 0x01u);
+    QCOMPARE(rig.pca9560.eeprom(0), 0x3C);
+    rig.bus().remove(0x4C); // no chip: the write fails, the read brings nothing
+    type(w, "edt9560EE1", "22");
+    click(w, "btn9560WEE1");
+    QCOMPARE(held.value(0x01), 0x22u);
+    click(w, "btnReadPCA9560");
+    QCOMPARE(held.value(0x00), 0x3Cu);
+    QCOMPARE(text(w, "edt9560EE0"), QStringLiteral("3C"));
+
+    choose(w, "cmbPCA9561Address", 3);
+    type(w, "edtEE3", "2D");
+    click(w, "btnEEPROM3");
+    rig.pca9561.setEeprom(3, 0x0B);
+    click(w, "btnReadEEPROM3");
+    QCOMPARE(w->device("PCA9561")->value(0x03), 0x0Bu);
+    QCOMPARE(text(w, "edtEE3"), QStringLiteral("0B"));
 }
 
 void RegisterExpanderWindowsTest::launchers_data() {
