@@ -247,7 +247,9 @@ void RegisterRowsPanel::addRow(const GroupSpec& group, const RowSpec& spec, QGri
     field->setObjectName(QString::fromUtf8(spec.field));
     field->setFixedWidth(spec.bytes == 2 ? 56 : 40);
     field->setReadOnly(spec.fieldReadOnly);
-    field->setTextDetached(QString::fromUtf8(spec.start));
+    field->setTextDetached(
+        spec.start ? QString::fromUtf8(spec.start)
+                   : hexByte(powerOnValue(data_.registers, spec.reg, spec.bytes), 2 * spec.bytes));
     const std::uint32_t start = parseHex(field->text()).value_or(0);
     grid->addWidget(field, line, 1);
 

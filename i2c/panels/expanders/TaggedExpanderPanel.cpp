@@ -48,10 +48,8 @@ QString legendOf(const TaggedRegister& reg, int ports) {
 // has a map (but for the input), else the register's start text.
 QString startText(const TaggedWindow& chip, const TaggedRegister& reg, int port) {
     const int at = chip.kind == TaggedWindow::Kind::Pairs ? 2 * reg.tag + port : reg.tag;
-    if (!reg.input)
-        for (const RegisterDef& row : chip.map)
-            if (row.address == at)
-                return QStringLiteral("%1").arg(row.reset, 2, 16, QLatin1Char('0')).toUpper();
+    if (!reg.input && !chip.map.empty())
+        return hexByte(powerOnValue(chip.map, at));
     return QString::fromUtf8(reg.start);
 }
 } // namespace
