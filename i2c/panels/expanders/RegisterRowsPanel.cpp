@@ -365,12 +365,8 @@ void RegisterRowsPanel::showValue(const RowSpec& spec, std::uint32_t value) {
 }
 
 void RegisterRowsPanel::hold(std::uint8_t first, std::span<const std::uint8_t> bytes) {
-    if (!device_)
-        return;
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        if (const RegisterDef* row = device_->find(static_cast<std::uint8_t>(first + i)))
-            if (row->width == 1)
-                device_->setValue(row->address, bytes[i]);
+    if (device_)
+        device_->holdRun(first, bytes);
 }
 
 TAdapterStatus RegisterRowsPanel::readRun(RegisterRun run, RegisterIo::Show show) {
