@@ -43,4 +43,17 @@ Result load(const QString& path, Result (*read)(QByteArrayView), Outcome notRead
     return result;
 }
 
+// A page format's file entry points over its reader and writer: `loadWith<&read>(path)` reads
+// the page file `path` (not read: the format's Outcome::NotRead), `saveWith<&write>(path, rows,
+// sequence)` writes the page (the file that was there stays as it was unless every byte of the
+// page was written).
+template <auto Read> auto loadWith(const QString& path) {
+    using Result = decltype(Read(QByteArrayView{}));
+    return load(path, Read, decltype(Result::outcome)::NotRead);
+}
+template <auto Write, class Rows>
+SafeFile::Outcome saveWith(const QString& path, const Rows& rows, const QString& sequence) {
+    return SafeFile::save(path, Write(rows, sequence));
+}
+
 } // namespace PageFiles

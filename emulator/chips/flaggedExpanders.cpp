@@ -18,34 +18,21 @@ constexpr RegisterSpec pca9575Regs[] = {
     {.index = std::uint8_t(registerAddress(pca9575Map, "PULLENABLE1")), .writeMask = 0x03},
 };
 
-// ---- PCA9502 GPIO block
+// ---- PCA9502 GPIO block: its registers, access and power-on values from its map; IOCONTROL
+// keeps bits 3 and 0.
 constexpr RegisterSpec pca9502Regs[] = {
-    {.index = 0x50},
-    {.index = 0x58, .reset = 0xFF},
-    {.index = 0x60},
-    {.index = 0x70, .writeMask = 0x09},
+    {.index = std::uint8_t(registerAddress(pca9502::Map, "IOCONTROL")), .writeMask = 0x09},
 };
 
-// ---- 40-bit parts
-constexpr RegisterSpec bankRegs[] = {
-    {.index = 0x00, .reset = 0xFF, .access = ReadOnly},
-    {.index = 0x01, .reset = 0xFF, .access = ReadOnly},
-    {.index = 0x02, .reset = 0xFF, .access = ReadOnly},
-    {.index = 0x03, .reset = 0xFF, .access = ReadOnly},
-    {.index = 0x04, .reset = 0xFF, .access = ReadOnly},
-    {.index = 0x18, .reset = 0xFF},
-    {.index = 0x19, .reset = 0xFF},
-    {.index = 0x1A, .reset = 0xFF},
-    {.index = 0x1B, .reset = 0xFF},
-    {.index = 0x1C, .reset = 0xFF},
-    {.index = 0x20, .reset = 0xFF},
-    {.index = 0x21, .reset = 0xFF},
-    {.index = 0x22, .reset = 0xFF},
-    {.index = 0x23, .reset = 0xFF},
-    {.index = 0x24, .reset = 0xFF},
-    {.index = 0x28, .reset = 0xFF},
-    {.index = 0x29, .reset = 0x80, .writeMask = 0x9F},
-    {.index = 0x2A, .reset = 0x02, .writeMask = 0x1B},
+// ---- 40-bit parts: names, access and power-on values from their maps; ALLBNK keeps bits 7 and
+// 4-0, MODE bits 4, 3, 1 and 0.
+constexpr RegisterSpec maskedSpec(RegisterRows map, std::string_view name, std::uint8_t mask) {
+    const RegisterDef& row = map[std::size_t(registerIndex(map, name))];
+    return {.index = row.address, .reset = std::uint8_t(row.reset), .writeMask = mask};
+}
+constexpr RegisterSpec pca9698Regs[] = {
+    maskedSpec(pca9698Map, "ALLBNK", 0x9F),
+    maskedSpec(pca9698Map, "MODE", 0x1B),
 };
 
 constexpr RegisterChipType flaggedTypes[] = {
@@ -65,22 +52,24 @@ constexpr RegisterChipType flaggedTypes[] = {
      .registers = 256,
      .increment = AutoIncrement::None,
      .pointerMask = 0x78,
-     .specs = pca9502Regs},
+     .specs = pca9502Regs,
+     .map = pca9502::Map},
     {.name = "PCA9698",
-     .registers = 0x2B,
+     .registers = std::uint16_t(addressSpan(pca9698Map)),
      .increment = AutoIncrement::Flagged,
      .pointerMask = 0x3F,
-     .specs = bankRegs},
+     .specs = pca9698Regs,
+     .map = pca9698Map},
     {.name = "PCA9505",
-     .registers = 0x25,
+     .registers = std::uint16_t(addressSpan(pca9505Map)),
      .increment = AutoIncrement::Flagged,
      .pointerMask = 0x3F,
-     .specs = std::span(bankRegs).first(15)},
+     .map = pca9505Map},
     {.name = "PCA9506",
-     .registers = 0x25,
+     .registers = std::uint16_t(addressSpan(pca9506Map)),
      .increment = AutoIncrement::Flagged,
      .pointerMask = 0x3F,
-     .specs = std::span(bankRegs).first(15)},
+     .map = pca9506Map},
 };
 
 // Port 0's registers of a PCA9574 / PCA9575 map (`suffix` "" or "0").
@@ -105,9 +94,22 @@ constexpr PortRegisters flaggedPorts(const std::array<RegisterDef, N>& map,
 constexpr PortRegisters pca9574Ports = flaggedPorts(pca9574Map, "");
 constexpr PortRegisters pca9575Ports = flaggedPorts(pca9575Map, "0");
 constexpr PortRegisters pca9502Ports{
-    .input = 0x58, .output = 0x58, .config = 0x50, .configOneIsInput = false, .pinPrefix = "GPIO"};
-constexpr PortRegisters bankPorts{
-    .ports = 5, .input = 0x00, .output = 0x08, .polarity = 0x10, .config = 0x18};
+    .input = std::uint8_t(registerAddress(pca9502::Map, "IOSTATE")),
+    .output = std::uint8_t(registerAddress(pca9502::Map, "IOSTATE")),
+    .config = std::uint8_t(registerAddress(pca9502::Map, "IODIR")),
+    .configOneIsInput = false,
+    .pinPrefix = "GPIO"};
+// Bank 0's registers of a 40-bit map.
+constexpr PortRegisters bankPorts(RegisterRows map) {
+    const auto at = [&](int kind) {
+        return static_cast<std::uint8_t>(registerAddress(map, fortybit::bankRegisters[kind][0]));
+    };
+    return {.ports = static_cast<std::uint8_t>(countRegisters(map, "IP")),
+            .input = at(0),
+            .output = at(1),
+            .polarity = at(2),
+            .config = at(3)};
+}
 
 // What each flagged expander adds to its register table.
 struct FlaggedModel {
@@ -119,15 +121,15 @@ constexpr FlaggedModel flaggedModels[] = {
     {"PCA9575", {.ports = pca9575Ports, .resetCall = true}},
     {"PCA9502", {.ports = pca9502Ports}},
     {"PCA9698",
-     {.ports = bankPorts,
+     {.ports = bankPorts(pca9698Map),
       .deviceId = Id{0x00, 0x0A, 0x40},
       .generalCallReset = true,
       .alert = true}},
-    {"PCA9505", {.ports = bankPorts, .generalCallReset = true}},
-    {"PCA9506", {.ports = bankPorts, .generalCallReset = true}},
+    {"PCA9505", {.ports = bankPorts(pca9505Map), .generalCallReset = true}},
+    {"PCA9506", {.ports = bankPorts(pca9506Map), .generalCallReset = true}},
 };
 
-constexpr std::uint8_t ModeRegister = 0x2A;
+constexpr auto ModeRegister = std::uint8_t(registerAddress(pca9698Map, "MODE"));
 constexpr std::uint8_t ModeSmbAlert = 0x10;
 
 } // namespace

@@ -15,7 +15,9 @@
 //            writes the output latch; IODir 1 makes a pin an output.
 //   PCA9698  five banks: input 00h-04h (read-only, "IO0_0".."IO4_7"), output 08h-0Ch,
 //            polarity 10h-14h, configuration 18h-1Ch, interrupt mask 20h-24h, OUTCONF 28h,
-//            ALLBNK 29h, MODE 2Ah. PCA9505 / PCA9506 the banks without 28h-2Ah.
+//            ALLBNK 29h, MODE 2Ah. PCA9505 / PCA9506 the banks without 28h-2Ah. The PCA9574,
+//            PCA9575, PCA9502 and 40-bit parts take their registers from their maps
+//            (devices/maps).
 // Writes to read-only registers are acknowledged and dropped; a pointer past the last register
 // is not acknowledged. The 40-bit parts take the general call's software reset; the PCA9698
 // answers the Device ID read and, with MODE bit 4 set, the SMBus alert response address
@@ -23,6 +25,8 @@
 // at 0000 011 (A5h 5Ah, see ledDrivers.h). The alert response address itself is alertResponder.h.
 
 #include "devices/maps/FlaggedExpanderMaps.h"
+#include "devices/maps/FortyBitExpanderMaps.h"
+#include "devices/maps/Pca9502Map.h"
 #include "emulator/ChipModelTable.h"
 #include "emulator/RegisterChip.h"
 #include "emulator/chips/expanders.h"

@@ -4,6 +4,8 @@
 
 void Saa1064Chip::powerOn() {
     regs_ = {};
+    for (const RegisterDef& row : saa1064::Map)
+        regs_[row.address] = static_cast<std::uint8_t>(row.reset);
     status_ = PowerResetFlag;
     pointer_ = 0;
     expectInstruction_ = false;

@@ -18,6 +18,7 @@
 // flags and the over-temperature condition through the chip.
 
 #include "devices/maps/ConstantCurrentMaps.h"
+#include "devices/maps/Saa1064Map.h"
 #include "emulator/I2cDevice.h"
 
 #include <array>
@@ -25,11 +26,14 @@
 #include <span>
 #include <string_view>
 
-class Saa1064Chip : public I2cDevice {
+// Its registers and their power-on values are its map's (devices/maps/Saa1064Map.h).
+class Saa1064Chip : public I2cDevice, public MappedRegisters {
 public:
     static constexpr std::uint8_t PowerResetFlag = 0x80;
 
     Saa1064Chip() { powerOn(); }
+
+    RegisterRows registerMap() const override { return saa1064::Map; }
 
     bool start(std::uint8_t address, bool read) override;
     bool write(std::uint8_t byte) override;

@@ -1,36 +1,20 @@
 #include "emulator/chips/nonVolatileRegisters.h"
 
-namespace {
-constexpr NonVolatileType nonVolatileTypes[] = {
-    {.name = "PCA8550", .bytes = 1, .dataMask = 0x1F, .plain = true},
-    {.name = "PCA9559", .bytes = 1, .dataMask = 0x3F, .plain = true, .writeProtect = true},
-    {.name = "PCA9560",
-     .bytes = 2,
-     .dataMask = 0x3F,
-     .writeProtect = true,
-     .firstMode = 0xF8,
-     .muxMask = 0x1F},
-    {.name = "PCA9561",
-     .bytes = 4,
-     .dataMask = 0x3F,
-     .writeProtect = true,
-     .firstMode = 0xF0,
-     .muxMask = 0x3F},
-};
-} // namespace
-
 NonVolatileChip::NonVolatileChip(const NonVolatileType& type) : type_(type) {
     mode_ = type.firstMode;
-    mux_ = type.muxMask;
+    mux_ = type.muxPins(); // every input high
+    for (const RegisterDef& row : type.registers)
+        if (row.address < type.eepromBytes())
+            eeprom_[row.address] = static_cast<std::uint8_t>(row.reset);
 }
 
 bool NonVolatileChip::start(std::uint8_t, bool read) {
-    expectPointer_ = !read && !type_.plain;
+    expectPointer_ = !read && !type_.plain();
     return true;
 }
 
 bool NonVolatileChip::write(std::uint8_t byte) {
-    if (type_.plain) {
+    if (type_.plain()) {
         if (wp_)
             return false;
         eeprom_[0] = byte & type_.dataMask;
@@ -38,9 +22,9 @@ bool NonVolatileChip::write(std::uint8_t byte) {
     }
     if (expectPointer_) {
         expectPointer_ = false;
-        if (byte < type_.bytes || byte == MuxRegister) {
+        if (byte < type_.eepromBytes() || byte == type_.muxRegister()) {
             pointer_ = byte;
-            if (byte == MuxRegister && type_.firstMode <= MuxRegister)
+            if (byte == type_.muxRegister() && type_.firstMode <= type_.muxRegister())
                 mode_ = byte;
             return true;
         }
@@ -50,20 +34,20 @@ bool NonVolatileChip::write(std::uint8_t byte) {
         }
         return false;
     }
-    if (pointer_ >= type_.bytes || wp_)
+    if (pointer_ >= type_.eepromBytes() || wp_)
         return false;
     eeprom_[pointer_] = byte & type_.dataMask;
-    pointer_ = static_cast<std::uint8_t>((pointer_ + 1) % type_.bytes);
+    pointer_ = static_cast<std::uint8_t>((pointer_ + 1) % type_.eepromBytes());
     return true;
 }
 
 std::uint8_t NonVolatileChip::read() {
-    if (type_.plain)
+    if (type_.plain())
         return eeprom_[0];
-    if (pointer_ == MuxRegister)
+    if (pointer_ == type_.muxRegister())
         return mux_;
     const std::uint8_t value = eeprom_[pointer_];
-    pointer_ = static_cast<std::uint8_t>((pointer_ + 1) % type_.bytes);
+    pointer_ = static_cast<std::uint8_t>((pointer_ + 1) % type_.eepromBytes());
     return value;
 }
 
@@ -71,10 +55,10 @@ void NonVolatileChip::stop() {}
 
 std::optional<unsigned> NonVolatileChip::muxBit(std::string_view name) const {
     // "MUX_IN_A" is bit 0.
-    if (!type_.muxMask || name.size() != 8 || !name.starts_with("MUX_IN_"))
+    if (!type_.muxPins() || name.size() != 8 || !name.starts_with("MUX_IN_"))
         return std::nullopt;
     const auto bit = static_cast<unsigned>(name[7] - 'A');
-    if (bit > 7 || !((type_.muxMask >> bit) & 1))
+    if (bit > 7 || !((type_.muxPins() >> bit) & 1))
         return std::nullopt;
     return bit;
 }
@@ -103,6 +87,6 @@ std::optional<bool> NonVolatileChip::pin(std::string_view name) const {
 
 const ChipModelTable& nonVolatileChipModels() {
     static const ChipModelTable table =
-        modelsOf<NonVolatileChip>(std::span<const NonVolatileType>(nonVolatileTypes));
+        modelsOf<NonVolatileChip>(std::span<const NonVolatileType>(nonVolatileChips));
     return table;
 }

@@ -4,10 +4,12 @@
 //                      read returns it.
 //   PCA9560 / PCA9561  two / four EEPROM bytes (registers 0-1 / 0-3), a mode byte written alone
 //                      (F8h-FFh / F0h-FDh), the multiplexer input read at FFh (pins "MUX_IN_A"..).
+// Registers, access and power-on values are their maps' (devices/maps/NonVolatileMaps.h).
 // The EEPROM keeps what was written; its write cycle is not modelled (the windows never wait
 // for one). The PCA9559, PCA9560 and PCA9561 have a write-protect pin "WP" (low: writable): held
 // high, an EEPROM byte is not acknowledged and not stored.
 
+#include "devices/maps/NonVolatileMaps.h"
 #include "emulator/ChipModelTable.h"
 #include "emulator/I2cDevice.h"
 
@@ -19,21 +21,14 @@
 #include <string_view>
 #include <vector>
 
-struct NonVolatileType {
-    std::string_view name;
-    std::uint8_t bytes = 1;    // EEPROM bytes
-    std::uint8_t dataMask = 0; // bits each byte holds
-    bool plain = false;        // a single byte written or read without a register number
-    bool writeProtect = false; // a WP pin: held high, EEPROM bytes are refused
-    std::uint8_t firstMode = 0xFF;
-    std::uint8_t muxMask = 0;
-};
+// A chip of nonVolatileChips (devices/maps/NonVolatileMaps.h), whose map the chip serves.
+using NonVolatileType = NonVolatileChipRow;
 
-class NonVolatileChip : public I2cDevice {
+class NonVolatileChip : public I2cDevice, public MappedRegisters {
 public:
-    static constexpr std::uint8_t MuxRegister = 0xFF;
-
     explicit NonVolatileChip(const NonVolatileType& type);
+
+    RegisterRows registerMap() const override { return type_.registers; }
 
     bool start(std::uint8_t address, bool read) override;
     bool write(std::uint8_t byte) override;

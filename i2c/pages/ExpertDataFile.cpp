@@ -130,15 +130,6 @@ ReadResult read(QByteArrayView bytes) {
     return result;
 }
 
-ReadResult load(const QString& path) {
-    return PageFiles::load(path, &read, Outcome::NotRead);
-}
-
-SafeFile::Outcome save(const QString& path, const std::vector<TGridRecord>& rows,
-                       const QString& sequence) {
-    return SafeFile::save(path, write(rows, sequence));
-}
-
 } // namespace ExpertDataFile
 
 } // namespace kelmora

@@ -52,9 +52,8 @@ using PageFiles::MaxTextLength;
 // The page read from `bytes`, or from the page file `path`; the page written to `path` (the file
 // that was there stays as it was unless every byte of the page was written).
 ReadResult read(QByteArrayView bytes);
-ReadResult load(const QString& path);
-SafeFile::Outcome save(const QString& path, const std::vector<TGridRecord>& rows,
-                       const QString& sequence);
+inline constexpr auto load = &PageFiles::loadWith<&read>;
+inline constexpr auto save = &PageFiles::saveWith<&write, std::vector<TGridRecord>>;
 
 } // namespace ExpertDataFile
 

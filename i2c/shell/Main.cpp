@@ -52,7 +52,7 @@ TfrmMain::TfrmMain(UsbKit* kit, QWidget* parent)
     setUpProgram({QStringLiteral("Kelmora"), QLatin1String(UpdateDescriptionPath),
                   QStringLiteral(PROJECT_VERSION_STRING), QLatin1String(Organisation),
                   QLatin1String(Application)},
-                 [this] { return confirmPowerWith(dlgWarning, *this); });
+                 [this] { return confirmPowerWith(dlgWarning, *this, warningSpec); });
     buildMenus();
     buildStatusBarMenu();
     resize(1024, 720);
@@ -382,7 +382,7 @@ void TfrmMain::mnuDLLUsersManualClick() {
 }
 
 void TfrmMain::AboutItemClick() {
-    showAboutBox(AboutBox, *this);
+    showAboutBox(AboutBox, *this, aboutBoxSpec());
 }
 
 } // namespace kelmora

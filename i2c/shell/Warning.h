@@ -7,13 +7,10 @@
 
 namespace kelmora {
 
-class TfrmMain;
+using TdlgWarning = PowerWarningDialog;
 
-class TdlgWarning : public PowerWarningDialog {
-    Q_OBJECT
-public:
-    explicit TdlgWarning(TfrmMain& frame, QWidget* parent = nullptr);
-};
+// The warning's buttons.
+extern const PowerWarningSpec warningSpec;
 
 // The warning while it is shown.
 extern QPointer<TdlgWarning> dlgWarning;

@@ -83,8 +83,6 @@ TfrmEditor::TfrmEditor(TfrmMessage* owner) : ByteCellsEditor(owner, false), owne
     resize(720, 280);
 }
 
-TfrmEditor::~TfrmEditor() = default;
-
 void TfrmEditor::edtAddressExit() {
     const QString text = paddedCell(edtAddress->text(), QStringLiteral("A0"));
     if (text != edtAddress->text())

@@ -7,13 +7,10 @@
 #include "ui/expert/ByteCellsEditor.h"
 
 #include <QPointer>
-#include <QString>
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
-class QTableWidget;
 
 namespace kelmora {
 
@@ -23,7 +20,6 @@ class TfrmEditor : public ByteCellsEditor {
     Q_OBJECT
 public:
     explicit TfrmEditor(TfrmMessage* owner);
-    ~TfrmEditor() override;
 
     QLineEdit* edtAddress = nullptr;
     QComboBox* cmbRW = nullptr;

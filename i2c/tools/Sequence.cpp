@@ -6,12 +6,14 @@ namespace kelmora {
 
 QPointer<TfrmSequenceEditor> frmSequenceEditor;
 
-TfrmSequenceEditor::TfrmSequenceEditor(TfrmMessage* owner)
-    : SequenceEditor(owner, owner->edtSequence, {QStringLiteral("OK")},
-                     [owner](const SequenceText::Sequence& sequence) {
-                         owner->SequencerArray.clear();
-                         for (std::size_t k = 0; k < sequence.entries.size(); ++k)
-                             owner->SequencerArray[static_cast<int>(k) + 1] = sequence.entries[k];
-                     }) {}
+TfrmSequenceEditor* newSequenceEditor(TfrmMessage* owner) {
+    return new SequenceEditor(owner, owner->edtSequence, {QStringLiteral("OK")},
+                              [owner](const SequenceText::Sequence& sequence) {
+                                  owner->SequencerArray.clear();
+                                  for (std::size_t k = 0; k < sequence.entries.size(); ++k)
+                                      owner->SequencerArray[static_cast<int>(k) + 1] =
+                                          sequence.entries[k];
+                              });
+}
 
 } // namespace kelmora

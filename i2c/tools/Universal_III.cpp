@@ -98,11 +98,11 @@ void TfrmMessage::setRowTexts(int row, const TGridRecord& texts) {
 }
 
 void TfrmMessage::showMessageEditor() {
-    showEditorOf(frmEditor, this, false);
+    showEditorOf(frmEditor, false, [this] { return new TfrmEditor(this); });
 }
 
 void TfrmMessage::showSequenceEditor() {
-    showEditorOf(frmSequenceEditor, this, true);
+    showEditorOf(frmSequenceEditor, true, [this] { return newSequenceEditor(this); });
 }
 
 // ---- Sending --------------------------------------------------------------------------------

@@ -1,16 +1,15 @@
 #include "shell/About.h"
 
-#include "shell/Main.h"
-
 namespace pardune {
 
 QPointer<TAboutBox> AboutBox;
 
-TAboutBox::TAboutBox(TfrmMain& frame, QWidget* parent)
-    : TAboutBox(frame, QStringLiteral(PROJECT_VERSION_STRING), parent) {}
+AboutBoxSpec aboutBoxSpec() {
+    return aboutBoxSpec(QStringLiteral(PROJECT_VERSION_STRING));
+}
 
-TAboutBox::TAboutBox(TfrmMain& frame, const QString& version, QWidget* parent)
-    : AboutBoxBase(frame, {QStringLiteral("About Pardune Caldrin"), "btnSendOne", version},
-                   parent) {}
+AboutBoxSpec aboutBoxSpec(const QString& version) {
+    return {QStringLiteral("About Pardune Caldrin"), "btnSendOne", version};
+}
 
 } // namespace pardune

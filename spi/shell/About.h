@@ -7,15 +7,11 @@
 
 namespace pardune {
 
-class TfrmMain;
+using TAboutBox = AboutBoxBase;
 
-class TAboutBox : public AboutBoxBase {
-    Q_OBJECT
-public:
-    // `version` is the build's version unless a caller gives another (empty: none).
-    explicit TAboutBox(TfrmMain& frame, QWidget* parent = nullptr);
-    TAboutBox(TfrmMain& frame, const QString& version, QWidget* parent = nullptr);
-};
+// The box's caption and OK button, with the build's version or `version` (empty: none).
+AboutBoxSpec aboutBoxSpec();
+AboutBoxSpec aboutBoxSpec(const QString& version);
 
 // The About box while it is open.
 extern QPointer<TAboutBox> AboutBox;

@@ -80,7 +80,7 @@ TfrmMain::TfrmMain(UsbKit* kit, QWidget* parent)
     setUpProgram({QStringLiteral("Pardune"), QLatin1String(UpdateDescriptionPath),
                   QStringLiteral(PROJECT_VERSION_STRING), QLatin1String(Organisation),
                   QLatin1String(Application)},
-                 [this] { return confirmPowerWith(dlgWarning, *this); });
+                 [this] { return confirmPowerWith(dlgWarning, *this, warningSpec); });
     buildMenus();
     connect(pnlStatusBar, &StatusPanels::panelDoubleClicked, this,
             &TfrmMain::pnlStatusBarPanelDblClick);
@@ -302,7 +302,7 @@ void TfrmMain::pnlStatusBarPanelDblClick(int panel) {
 }
 
 void TfrmMain::AboutItemClick() {
-    showAboutBox(AboutBox, *this);
+    showAboutBox(AboutBox, *this, aboutBoxSpec());
 }
 
 std::uint8_t TfrmMain::SPI_Write(std::uint16_t nBytes, std::span<const std::uint8_t> WriteData) {

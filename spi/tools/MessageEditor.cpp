@@ -79,8 +79,6 @@ TfrmEditor::TfrmEditor(TfrmMessage* owner) : ByteCellsEditor(owner, true), owner
     resize(777, 272);
 }
 
-TfrmEditor::~TfrmEditor() = default;
-
 void TfrmEditor::grdWriteCellValidate(int column) {
     if (column >= 0 && column < MaxBytes)
         setCellText(column, paddedCell(cellText(column), QStringLiteral("FF")));

@@ -7,14 +7,11 @@
 #include "ui/expert/ByteCellsEditor.h"
 
 #include <QPointer>
-#include <QString>
 
 #include <cstdint>
 
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
-class QTableWidget;
 
 namespace pardune {
 
@@ -24,7 +21,6 @@ class TfrmEditor : public ByteCellsEditor {
     Q_OBJECT
 public:
     explicit TfrmEditor(TfrmMessage* owner);
-    ~TfrmEditor() override;
 
     QLineEdit* edtComments = nullptr;
     QPushButton* btnClose = nullptr;

@@ -6,8 +6,9 @@ namespace pardune {
 
 QPointer<TfrmSequenceEditor> frmSequenceEditor;
 
-TfrmSequenceEditor::TfrmSequenceEditor(TfrmMessage* owner)
-    : SequenceEditor(owner, owner->edtSequence,
-                     {QStringLiteral("Close"), /*centreOnMainWindow=*/true}) {}
+TfrmSequenceEditor* newSequenceEditor(TfrmMessage* owner) {
+    return new SequenceEditor(owner, owner->edtSequence,
+                              {QStringLiteral("Close"), /*centreOnMainWindow=*/true});
+}
 
 } // namespace pardune

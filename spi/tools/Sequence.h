@@ -9,12 +9,9 @@
 namespace pardune {
 
 class TfrmMessage;
+using TfrmSequenceEditor = SequenceEditor;
 
-class TfrmSequenceEditor : public SequenceEditor {
-    Q_OBJECT
-public:
-    explicit TfrmSequenceEditor(TfrmMessage* owner);
-};
+TfrmSequenceEditor* newSequenceEditor(TfrmMessage* owner);
 
 extern QPointer<TfrmSequenceEditor> frmSequenceEditor;
 

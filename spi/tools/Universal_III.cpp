@@ -120,11 +120,11 @@ void TfrmMessage::FormResize() {
 }
 
 void TfrmMessage::showMessageEditor() {
-    showEditorOf(frmEditor, this, false);
+    showEditorOf(frmEditor, false, [this] { return new TfrmEditor(this); });
 }
 
 void TfrmMessage::showSequenceEditor() {
-    showEditorOf(frmSequenceEditor, this, true);
+    showEditorOf(frmSequenceEditor, true, [this] { return newSequenceEditor(this); });
 }
 
 bool TfrmMessage::eventFilter(QObject* watched, QEvent* event) {

@@ -56,6 +56,27 @@ TEST(Saa1064Model, InstructionByteAutoIncrementAndPowerResetFlag) {
     EXPECT_EQ(chip.status(), 0x80);
 }
 
+// The SAA1064 powers on at its map's values; its registers are written only, a read brings the
+// status byte whatever register the last write chose.
+TEST(Saa1064Model, PowerOnValuesAndAccessAreTheMap) {
+    Bench bench;
+    Saa1064Chip& chip = bench.firmware.i2c().add(0x38, std::make_unique<Saa1064Chip>());
+    const Bytes statusRead{0x01, 0x20, 0x00, 0x01, 0x71};
+    EXPECT_TRUE(sameRegisters(chip.registerMap(), saa1064::Map));
+    EXPECT_EQ(bench.run(statusRead), (Bytes{0x00, 0x80}));
+    for (const RegisterDef& row : chip.registerMap()) {
+        SCOPED_TRACE(row.name);
+        EXPECT_FALSE(row.readable());
+        EXPECT_EQ(chip.reg(row.address), row.reset);
+        EXPECT_EQ(bench.write(0x38, {row.address, 0x5A}), Bytes{0x00});
+        EXPECT_EQ(chip.reg(row.address), 0x5A);
+        EXPECT_EQ(bench.run(statusRead), (Bytes{0x00, 0x00}));
+    }
+    chip.powerOn();
+    for (const RegisterDef& row : chip.registerMap())
+        EXPECT_EQ(chip.reg(row.address), row.reset) << row.name;
+}
+
 TEST(CcDriverModels, PowerOnValuesByType) {
     struct Case {
         const char* name;

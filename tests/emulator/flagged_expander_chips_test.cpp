@@ -33,17 +33,26 @@ TEST_F(Bus, PairsMoveOnOnlyWithTheFlag) {
     EXPECT_EQ(readAt(0x20, 0x00, 1), (Bytes{0xFF}));
 }
 
-// The PCA9574 and PCA9575 open and come back from the reset call at their maps' power-on values,
-// and writes to the map's read-only registers are dropped.
+// The PCA9574 and PCA9575 (their reset call), the 40-bit parts (the general call's software
+// reset) and the PCA9502's GPIO block (which has no reset) open at their maps' power-on values
+// and come back to them from their reset, and writes to the map's read-only registers are
+// dropped.
 TEST_F(Bus, PowerOnValuesAndAccessAreTheMaps) {
+    const auto resetCall = [](FlaggedExpander& chip) { chip.resetCall(); };
+    const auto generalCall = [](FlaggedExpander& chip) { chip.softwareReset(); };
     const struct {
         const char* name;
         std::uint8_t address;
         RegisterRows map;
-    } chips[] = {{"PCA9574", 0x20, pca9574Map}, {"PCA9575", 0x21, pca9575Map}};
+        void (*reset)(FlaggedExpander&);
+    } chips[] = {
+        {"PCA9574", 0x20, pca9574Map, resetCall},   {"PCA9575", 0x21, pca9575Map, resetCall},
+        {"PCA9698", 0x22, pca9698Map, generalCall}, {"PCA9505", 0x23, pca9505Map, generalCall},
+        {"PCA9506", 0x24, pca9506Map, generalCall}, {"PCA9502", 0x48, pca9502::Map, nullptr}};
     for (const auto& c : chips) {
         SCOPED_TRACE(c.name);
         auto& chip = add<FlaggedExpander>(c.address, c.name);
+        EXPECT_TRUE(sameRegisters(chip.registerMap(), c.map));
         for (const RegisterDef& row : c.map)
             EXPECT_EQ(chip.reg(row.address), row.reset) << row.name;
         for (const RegisterDef& row : c.map)
@@ -53,7 +62,9 @@ TEST_F(Bus, PowerOnValuesAndAccessAreTheMaps) {
                 EXPECT_EQ(chip.reg(row.address), row.reset) << row.name;
             else
                 EXPECT_NE(chip.reg(row.address), row.reset) << row.name;
-        chip.resetCall();
+        if (!c.reset)
+            continue;
+        c.reset(chip);
         for (const RegisterDef& row : c.map)
             EXPECT_EQ(chip.reg(row.address), row.reset) << row.name;
     }

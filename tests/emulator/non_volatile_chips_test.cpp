@@ -37,3 +37,31 @@ TEST_F(Bus, NonVolatileRegisters) {
     EXPECT_EQ(readAt(0x4C, 0x00, 1), (Bytes{0x12}));
     EXPECT_FALSE(latch.setPin("WP", true)); // the PCA8550 has none
 }
+
+// The PCA9560 and PCA9561 open at their maps' power-on values and take writes to the map's
+// writable registers only; the PCA8550 and PCA9559 have no register array and serve no map.
+TEST_F(Bus, PowerOnValuesAndAccessAreTheMaps) {
+    const struct {
+        const char* name;
+        std::uint8_t address;
+        bool mapped;
+    } chips[] = {{"PCA8550", 0x4E, false},
+                 {"PCA9559", 0x4D, false},
+                 {"PCA9560", 0x4C, true},
+                 {"PCA9561", 0x4F, true}};
+    for (const auto& c : chips) {
+        SCOPED_TRACE(c.name);
+        auto& chip = add<NonVolatileChip>(c.address, c.name);
+        const RegisterRows map = chip.registerMap();
+        EXPECT_EQ(!map.empty(), c.mapped);
+        for (const RegisterDef& row : map)
+            EXPECT_EQ(readAt(c.address, row.address, 1), Bytes{std::uint8_t(row.reset)})
+                << row.name;
+        for (const RegisterDef& row : map)
+            EXPECT_EQ(write(c.address, {row.address, 0x15}), row.writable()) << row.name;
+        for (const RegisterDef& row : map)
+            EXPECT_EQ(readAt(c.address, row.address, 1),
+                      Bytes{std::uint8_t(row.writable() ? 0x15 : row.reset)})
+                << row.name;
+    }
+}

@@ -170,9 +170,9 @@ void LooksTest::dialogCaptionsAreExact() {
     frame.BitRateClick();
     QVERIFY(frmBitrate);
     QCOMPARE(frmBitrate->windowTitle(), QStringLiteral("I\u00b2C Frequency"));
-    TdlgWarning warning(frame, &frame);
+    TdlgWarning warning(frame, warningSpec, &frame);
     QCOMPARE(warning.windowTitle(), QStringLiteral("Warning !"));
-    TAboutBox about(frame, &frame);
+    TAboutBox about(frame, aboutBoxSpec(), &frame);
     QCOMPARE(about.windowTitle(), QStringLiteral("About Kelmora Caldrin"));
 }
 
@@ -400,7 +400,7 @@ void LooksTest::aboutBoxIsWideEnoughForItsTexts() {
         QVERIFY(box.width() >= box.captionRoom());
     };
     {
-        TAboutBox box(*rig.frame, rig.frame);
+        TAboutBox box(*rig.frame, aboutBoxSpec(), rig.frame);
         box.FormShow();
         box.show();
         QCoreApplication::processEvents();
@@ -414,7 +414,7 @@ void LooksTest::aboutBoxIsWideEnoughForItsTexts() {
     settings.setValue("Maker/SupportMail", "support@an-example-maker-with-a-long-name.example");
     settings.setValue("Maker/OrderTelephone", "+44 (0) 1234 567 890");
     settings.sync();
-    TAboutBox box(*rig.frame, rig.frame);
+    TAboutBox box(*rig.frame, aboutBoxSpec(), rig.frame);
     box.FormShow();
     box.show();
     QCoreApplication::processEvents();

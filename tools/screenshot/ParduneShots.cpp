@@ -155,14 +155,14 @@ int main(int argc, char* argv[]) {
          }},
         {"pardune-about",
          [](TfrmMain& f) -> QWidget* {
-             AboutBox = new TAboutBox(f, &f);
+             AboutBox = new TAboutBox(f, aboutBoxSpec(), &f);
              AboutBox->FormShow();
              AboutBox->show();
              return AboutBox;
          }},
         {"pardune-warning",
          [](TfrmMain& f) -> QWidget* {
-             dlgWarning = new TdlgWarning(f, &f);
+             dlgWarning = new TdlgWarning(f, warningSpec, &f);
              dlgWarning->show();
              return dlgWarning;
          }},

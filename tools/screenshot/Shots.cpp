@@ -85,14 +85,14 @@ std::vector<Shot> shots() {
          }},
         {QStringLiteral("about"),
          [](TfrmMain& f) -> QWidget* {
-             AboutBox = new TAboutBox(f, &f);
+             AboutBox = new TAboutBox(f, aboutBoxSpec(), &f);
              AboutBox->FormShow();
              AboutBox->show();
              return AboutBox;
          }},
         {QStringLiteral("warning"),
          [](TfrmMain& f) -> QWidget* {
-             dlgWarning = new TdlgWarning(f, &f);
+             dlgWarning = new TdlgWarning(f, warningSpec, &f);
              dlgWarning->show();
              return dlgWarning;
          }},

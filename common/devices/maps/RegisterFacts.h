@@ -111,6 +111,13 @@ constexpr const Row* findChipRow(const Row (&rows)[N], std::string_view name) {
 class MappedRegisters {
 public:
     virtual RegisterRows registerMap() const = 0;
+    // The map of chip `model`: a window that holds a group for each of several chips names the
+    // map of that chip's group (none when it has no such group or the chip no map); a window or
+    // chip of one map has it for every name.
+    virtual RegisterRows registerMapOf(std::string_view model) const {
+        static_cast<void>(model);
+        return registerMap();
+    }
 
 protected:
     ~MappedRegisters() = default;

@@ -212,12 +212,13 @@ private:
     SendLoop* sendLoop_ = nullptr;
 };
 
-// Shows the editor `holder` names, creating it for `owner` on first use: a hidden editor comes
+// Shows the editor `holder` names, creating it on first use: a hidden editor comes
 // up (and, with `activate`, to the front); a visible one comes to the front.
-template <class Editor, class Owner>
-void showEditorOf(QPointer<Editor>& holder, Owner* owner, bool activate) {
+// `make` creates the editor when there is none.
+template <class Editor, class Make>
+void showEditorOf(QPointer<Editor>& holder, bool activate, Make make) {
     if (!holder)
-        holder = new Editor(owner);
+        holder = make();
     const bool wasVisible = holder->isVisible();
     holder->show();
     if (wasVisible || activate) {

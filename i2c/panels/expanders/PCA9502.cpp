@@ -14,7 +14,7 @@ namespace {
 // The chip's register number x 8 is the sub-address.
 constexpr TaggedRegister registers[] = {
     {.tag = 0x50, .group = "IO Direction", .label = "IO Direction", .prefix = "IODir"},
-    {.tag = 0x58, .group = "I/O State", .label = "I/O State", .prefix = "State"},
+    {.tag = 0x58, .group = "I/O State", .label = "I/O State", .prefix = "State", .pinState = true},
     {.tag = 0x60, .group = "Interrupt Enable", .label = "Interrupt Enable", .prefix = "Int"},
     {.tag = 0x70,
      .group = "I/O Control",
@@ -31,6 +31,7 @@ constexpr TaggedWindow chip{
     .registers = registers,
     .readWritesBack = true,
     .exitReformats = true,
+    .map = pca9502::Map,
 };
 } // namespace
 

@@ -1,7 +1,9 @@
 #pragma once
-// The PCA9502 window: the GPIO registers of the bridge at sub-addresses 50h, 58h, 60h, 70h.
+// The PCA9502 window: the GPIO registers of the bridge at sub-addresses 50h, 58h, 60h, 70h, over
+// the chip's map; the I/O state field opens at "00", the others at their power-on values.
 // A new window opens on every click of its menu item; each works on its own address list.
 
+#include "devices/maps/Pca9502Map.h"
 #include "panels/expanders/TaggedExpanderPanel.h"
 
 #include <QPointer>

@@ -22,6 +22,9 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <span>
+
 namespace kelmora {
 
 QPointer<TfrmPCA9698> frmPCA9698;
@@ -43,9 +46,8 @@ constexpr std::array<const char*, 8> PCA9505Addresses{"0x40", "0x42", "0x44", "0
 namespace {
 constexpr TAdapterStatus Substitute = Status::HardwareNotDetected;
 constexpr std::uint8_t AutoIncrement = 0x80;
-constexpr std::uint8_t FirstDeviceRegister = 0x28; // OUTCONF, ALLBNK, MODE
 constexpr std::uint8_t AlertResponseAddress = 0x19;
-constexpr int Banks = 5;
+constexpr int Banks = fortybit::Banks;
 constexpr int DeviceConfigurationTab = 0;
 constexpr int DeviceIdTab = 6;
 constexpr int AlertTab = 7;
@@ -55,16 +57,30 @@ struct KindLook {
     const char* field;  // field names: prefix and bank
     const char* title;  // group title, "%1" the bank
     const char* legend;
-    const char* start;
-    std::uint8_t base; // register of bank 0; the Read and Write buttons' Tag
 };
 constexpr KindLook kinds[TfrmPCA9698::KindCount] = {
-    {"IP", "edtIP", "Input Port %1", "Checked=high Uncheck=low", "00", 0x00},
-    {"OP", "edtOP", "Output Port %1", "Checked=high Uncheck=low", "00", 0x08},
-    {"PI", "edtPOL", "Polarity Port %1", "Checked=inverted Uncheck=normal", "00", 0x10},
-    {"IOC", "edtConfig", "Configuration %1", "Checked=input Uncheck=output", "FF", 0x18},
-    {"MSK", "edtMSK", "Mask Interrupts %1", "Checked=masked Uncheck=unmasked", "FF", 0x20},
+    {"IP", "edtIP", "Input Port %1", "Checked=high Uncheck=low"},
+    {"OP", "edtOP", "Output Port %1", "Checked=high Uncheck=low"},
+    {"PI", "edtPOL", "Polarity Port %1", "Checked=inverted Uncheck=normal"},
+    {"IOC", "edtConfig", "Configuration %1", "Checked=input Uncheck=output"},
+    {"MSK", "edtMSK", "Mask Interrupts %1", "Checked=masked Uncheck=unmasked"},
 };
+// The input fields open with this text; the others at their registers' power-on values.
+constexpr const char* InputStart = "00";
+
+// The register of bank `b` of `kind` in the PCA9698's map (the banks are the same on the PCA9505
+// and PCA9506).
+const RegisterDef& bankRegister(int kind, int b) {
+    return pca9698Map[std::size_t(registerIndex(pca9698Map, fortybit::bankRegisters[kind][b]))];
+}
+// Bank 0's register of `kind`: the Read and Write buttons' Tag.
+std::uint8_t bankBase(int kind) {
+    return bankRegister(kind, 0).address;
+}
+QString startText(int kind, int b) {
+    return kind == TfrmPCA9698::Input ? QString::fromUtf8(InputStart)
+                                      : hexByte(bankRegister(kind, b).reset);
+}
 
 struct ChoiceLook {
     const char* name;
@@ -89,8 +105,23 @@ constexpr ChoiceLook modeChoices[] = {
     {"cmbSMBA", 4, "No response to Alert Response", "Response to an Alert Response"},
 };
 constexpr std::uint8_t BselBit = 7;
+// The PCA9698's registers after the banks, by their names in its map.
 constexpr const char* deviceNames[] = {"OUTCONF", "ALLBNK", "MODE"};
-constexpr std::uint8_t deviceStart[] = {0xFF, 0x80, 0x02};
+static_assert(std::ranges::all_of(deviceNames,
+                                  [](const char* name) { return hasRegister(pca9698Map, name); }));
+const RegisterDef& deviceRegister(int device) {
+    return pca9698Map[std::size_t(registerIndex(pca9698Map, deviceNames[device]))];
+}
+
+// Whether `list` holds exactly the addresses `items`.
+bool holdsAddresses(const QComboBox& list, std::span<const char* const> items) {
+    if (list.count() != int(items.size()))
+        return false;
+    for (int i = 0; i < list.count(); ++i)
+        if (list.itemText(i) != QLatin1String(items[std::size_t(i)]))
+            return false;
+    return true;
+}
 
 // The two items of bank b's ALLBNK choice for a BSEL value.
 std::array<QString, 2> bankItems(int bank, bool bsel) {
@@ -142,7 +173,7 @@ TfrmPCA9698::TfrmPCA9698(MainFrame* frame)
             auto* field = new HexByteEdit(group, 2, HexByteEdit::Completion::None);
             field->setObjectName(QString::fromUtf8(look.field) + QString::number(b));
             field->setFixedWidth(44);
-            field->setTextDetached(QString::fromUtf8(look.start));
+            field->setTextDetached(startText(kind, b));
             if (kind == Input)
                 field->setReadOnly(true);
             grid->addWidget(field, 0, 0);
@@ -165,7 +196,7 @@ TfrmPCA9698::TfrmPCA9698(MainFrame* frame)
                                       .legend = words.constData(),
                                       .readOnly = kind == Input},
                                      group);
-        bits->setValue(parseHex(QString::fromUtf8(look.start)).value_or(0));
+        bits->setValue(parseHex(startText(kind, 0)).value_or(0));
         boxes[std::size_t(kind)] = bits;
         connect(bits, &BitBoxGroup::bitClicked, this,
                 [this, kind](std::uint32_t mask, bool checked) { bitClick(kind, mask, checked); });
@@ -174,13 +205,13 @@ TfrmPCA9698::TfrmPCA9698(MainFrame* frame)
         grid->setColumnStretch(2, 1);
         const QString suffix = QString::fromUtf8(look.field).mid(3);
         auto* read = namedButton(("btnRead" + suffix).toUtf8().constData(), "Read", nullptr, group);
-        read->setProperty("Tag", look.base);
+        read->setProperty("Tag", bankBase(kind));
         connect(read, &QPushButton::clicked, this, [this, kind] { readRegister(kind); });
         grid->addWidget(read, 0, 3);
         if (kind != Input) {
             auto* write =
                 namedButton(("btnWrite" + suffix).toUtf8().constData(), "Write", nullptr, group);
-            write->setProperty("Tag", look.base);
+            write->setProperty("Tag", bankBase(kind));
             connect(write, &QPushButton::clicked, this, [this, kind] { writeRegister(kind); });
             grid->addWidget(write, 1, 3);
         }
@@ -260,7 +291,7 @@ TfrmPCA9698::TfrmPCA9698(MainFrame* frame)
         grid->addWidget(write, 2, 1);
     }
     for (int device = 0; device < DeviceCount; ++device)
-        showDevice(device, deviceStart[device]);
+        showDevice(device, std::uint8_t(deviceRegister(device).reset));
 
     // Device ID and alert response.
     grbDeviceID = new DeviceIdGroup(
@@ -302,6 +333,12 @@ TfrmPCA9698::TfrmPCA9698(MainFrame* frame)
 
     connect(AdvTabSet, &QTabBar::currentChanged, this, &TfrmPCA9698::AdvTabSetChange);
     AdvTabSetChange(DeviceConfigurationTab);
+}
+
+RegisterRows TfrmPCA9698::registerMap() const {
+    if (holdsAddresses(*cmbAddress, PCA9698::PCA9505Addresses))
+        return pca9505Map;
+    return pca9698Map;
 }
 
 std::optional<std::uint8_t> TfrmPCA9698::address() {
@@ -369,8 +406,7 @@ void TfrmPCA9698::bitClick(int kind, std::uint32_t mask, bool checked) {
 }
 
 void TfrmPCA9698::readRegister(int kind) {
-    const auto reg = static_cast<std::uint8_t>(kinds[kind].base + bank_);
-    if (io_.read(reg, 1, ReplyBuffer, Substitute) != Status::Success)
+    if (io_.read(bankRegister(kind, bank_).address, 1, ReplyBuffer, Substitute) != Status::Success)
         return;
     fields[std::size_t(kind)][std::size_t(bank_)]->setTextDetached(hexByte(ReplyBuffer[1]));
     fieldChange(kind, bank_);
@@ -383,11 +419,11 @@ void TfrmPCA9698::writeRegister(int kind) {
 
 TAdapterStatus TfrmPCA9698::writeBank(int kind, int b, std::uint32_t value) {
     const std::uint8_t bytes[] = {static_cast<std::uint8_t>(value)};
-    return io_.write(static_cast<std::uint8_t>(kinds[kind].base + b), bytes, Substitute);
+    return io_.write(bankRegister(kind, b).address, bytes, Substitute);
 }
 
 TAdapterStatus TfrmPCA9698::readBank(int kind, RegisterIo::Show show) {
-    const auto reg = static_cast<std::uint8_t>(kinds[kind].base | AutoIncrement);
+    const auto reg = static_cast<std::uint8_t>(bankBase(kind) | AutoIncrement);
     const TAdapterStatus status = io_.read(reg, Banks, ReplyBuffer, Substitute, show);
     if (status != Status::Success)
         return status;
@@ -422,7 +458,7 @@ void TfrmPCA9698::btnWriteAllClick() {
                     return std::nullopt;
                 bytes.push_back(static_cast<std::uint8_t>(*value));
             }
-            return io_.write(static_cast<std::uint8_t>(kinds[kind].base | AutoIncrement), bytes,
+            return io_.write(static_cast<std::uint8_t>(bankBase(kind) | AutoIncrement), bytes,
                              Substitute, RegisterIo::Show::No);
         });
     for (int device = 0; device < DeviceCount; ++device)
@@ -471,8 +507,8 @@ void TfrmPCA9698::relabelBanks() {
 }
 
 TAdapterStatus TfrmPCA9698::readDevice(int device) {
-    const auto reg = static_cast<std::uint8_t>(FirstDeviceRegister + device);
-    const TAdapterStatus status = io_.read(reg, 1, ReplyBuffer, Substitute);
+    const TAdapterStatus status =
+        io_.read(deviceRegister(device).address, 1, ReplyBuffer, Substitute);
     if (status == Status::Success)
         showDevice(device, ReplyBuffer[1]);
     return status;
@@ -481,8 +517,7 @@ TAdapterStatus TfrmPCA9698::readDevice(int device) {
 TAdapterStatus TfrmPCA9698::writeDevice(int device, RegisterIo::Show show) {
     const std::uint8_t bytes[] = {
         static_cast<std::uint8_t>(deviceLabels_[std::size_t(device)]->property("Tag").toUInt())};
-    return io_.write(static_cast<std::uint8_t>(FirstDeviceRegister + device), bytes, Substitute,
-                     show);
+    return io_.write(deviceRegister(device).address, bytes, Substitute, show);
 }
 
 void TfrmPCA9698::btnSMBalertClick() {

@@ -2,13 +2,15 @@
 // The window of the 40-bit I/O expanders PCA9698, PCA9505 and PCA9506: five banks of input,
 // output, polarity inversion, configuration and interrupt mask registers, shown one bank a page
 // with the same fields and boxes; the PCA9698's OUTCONF, ALLBNK and MODE registers as choices,
-// its Device ID and the SMBus alert response.
+// its Device ID and the SMBus alert response. The registers are the chips' maps (devices/maps),
+// which the simulated chips serve too: the fields and choices open at their power-on values.
 //
 // A field's change handling runs for what the user types (and for the completion when the user
 // leaves the field), and when the window calls it itself (page switch, reads); the window's own
 // updates of a field run nothing by themselves.
 
 #include "devices/RegisterIo.h"
+#include "devices/maps/FortyBitExpanderMaps.h"
 #include "ui/blocks/AutoWriteBox.h"
 #include "ui/frame/DeviceWindow.h"
 
@@ -37,13 +39,18 @@ extern const std::array<const char*, 64> Addresses;
 extern const std::array<const char*, 8> PCA9505Addresses;
 } // namespace PCA9698
 
-class TfrmPCA9698 : public DeviceWindow {
+class TfrmPCA9698 : public DeviceWindow, public MappedRegisters {
     Q_OBJECT
 public:
     // The register kinds of a bank, in the order of their base registers.
     enum Kind { Input, Output, Polarity, Config, Mask, KindCount };
+    static_assert(KindCount == fortybit::BankKinds);
 
     explicit TfrmPCA9698(MainFrame* frame);
+
+    // The PCA9698's map; the PCA9505's (and the PCA9506's, the same registers) while the address
+    // list holds the eight addresses of these chips, as their launchers leave it.
+    RegisterRows registerMap() const override;
 
     QTabBar* AdvTabSet = nullptr;
     AddressSelector* cmbAddress = nullptr;

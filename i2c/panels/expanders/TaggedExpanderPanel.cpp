@@ -45,10 +45,11 @@ QString legendOf(const TaggedRegister& reg, int ports) {
     return words.join(QLatin1Char(' '));
 }
 // The text field `port` of `reg` opens with: the power-on value of its register where the window
-// has a map (but for the input), else the register's start text.
+// has a map (but for the input and the pin state, which read the pins), else the register's start
+// text.
 QString startText(const TaggedWindow& chip, const TaggedRegister& reg, int port) {
     const int at = chip.kind == TaggedWindow::Kind::Pairs ? 2 * reg.tag + port : reg.tag;
-    if (!reg.input && !chip.map.empty())
+    if (!reg.input && !reg.pinState && !chip.map.empty())
         return hexByte(powerOnValue(chip.map, at));
     return QString::fromUtf8(reg.start);
 }
@@ -405,6 +406,7 @@ void TaggedExpanderPanel::btnWriteAllClick() {
                 const auto bytes = fieldBytes(row);
                 if (!bytes)
                     return std::nullopt;
+                hold(row.spec->tag, *bytes);
                 return io_.write(row.spec->tag, *bytes, Status::HardwareNotDetected,
                                  RegisterIo::Show::No);
             });

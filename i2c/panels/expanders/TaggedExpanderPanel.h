@@ -29,12 +29,13 @@ struct TaggedRegister {
     const char* prefix;           // box captions: prefix, port, ".", bit ("N0.7")
     const char* legend = nullptr; // or every caption, highest bit first
     const char* hint = nullptr;
-    // The fields' text at open; in a window over a register map only the input's: the others open
-    // at their registers' power-on values.
+    // The fields' text at open; in a window over a register map only the input's and the pin
+    // state's: the others open at their registers' power-on values.
     const char* start = "00";
     int bits = 8;             // boxes per port
     std::uint8_t mask = 0xFF; // bits each byte holds
     bool input = false;       // read only: display-only boxes and field, no Write
+    bool pinState = false;    // reads the pins, writes the output latch
 };
 
 struct TaggedWindow {

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <bit>
+
 namespace kelmora {
 
 QPointer<TfrmPCA8550> frmPCA8550;
@@ -33,7 +35,17 @@ constexpr std::array<std::uint8_t, 4> PCA9560Modes{0xF8, 0xFC, 0xFE, 0xFF};
 
 namespace {
 constexpr TAdapterStatus Substitute = Status::NoHardwareConnected;
-constexpr std::uint8_t MuxRegister = 0xFF;
+
+// The chips of the four groups.
+constexpr const NonVolatileChipRow* chip8550 = findNonVolatileChip("PCA8550");
+constexpr const NonVolatileChipRow* chip9559 = findNonVolatileChip("PCA9559");
+constexpr const NonVolatileChipRow* chip9560 = findNonVolatileChip("PCA9560");
+constexpr const NonVolatileChipRow* chip9561 = findNonVolatileChip("PCA9561");
+constexpr const NonVolatileChipRow* groupChips[] = {chip8550, chip9559, chip9560, chip9561};
+
+RegisterMap mapOf(const NonVolatileChipRow* chip) {
+    return {.registers = chip->registers, .rule = {.substitute = Substitute}};
+}
 
 QLabel* staticText(const char* name, const char* text, QWidget* parent) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
@@ -75,8 +87,8 @@ TfrmPCA8550::TfrmPCA8550(MainFrame* frame)
     : DeviceWindow(frame, {.hexKeyFilter = true}),
       io8550_(frame->registerIo(addressOf(pca8550::PCA8550Address))),
       io9559_(frame->registerIo(addressOf(pca8550::PCA9559Address))),
-      io9560_(frame->registerIo(addressOf(pca8550::PCA9560Address))),
-      io9561_(frame->registerIo(addressOf(pca8550::PCA9561Address))) {
+      pca9560_(frame->registerIo(addressOf(pca8550::PCA9560Address)), mapOf(chip9560)),
+      pca9561_(frame->registerIo(addressOf(pca8550::PCA9561Address)), mapOf(chip9561)) {
     using namespace pca8550;
     PCA8550Address = 0x9C;
     PCA9559Address = 0x98;
@@ -95,7 +107,7 @@ TfrmPCA8550::TfrmPCA8550(MainFrame* frame)
         const char* data;
         const char* boxes; // the boxes' names, lowest bit first
         const char* legend;
-        int bits;
+        const NonVolatileChipRow* chip;
         const char* autoWrite;
         const char* read;
         const char* write;
@@ -103,11 +115,11 @@ TfrmPCA8550::TfrmPCA8550(MainFrame* frame)
     constexpr DataGroupLook looks[] = {
         {"grbPCA8550", "PCA8550", "edt8550Data",
          "chbMuxDataA chbMuxDataB chbMuxDataC chbMuxDataD chbLatchA",
-         "Mux|Data|A Mux|Data|B Mux|Data|C Mux|Data|D Non-muxed|data", 5, "chb8550AutoWrite",
+         "Mux|Data|A Mux|Data|B Mux|Data|C Mux|Data|D Non-muxed|data", chip8550, "chb8550AutoWrite",
          "btn8550Read", "btnPCA8550Write"},
         {"grbPCA9559", "PCA9559", "edt9559Data",
          "chbPCA9559_A chbPCA9559_B chbPCA9559_C chbPCA9559_D chbPCA9559_E chbPCA9559_F",
-         "Mux|Data|A Mux|Data|B Mux|Data|C Mux|Data|D Mux|Data|E Non-muxed|data", 6,
+         "Mux|Data|A Mux|Data|B Mux|Data|C Mux|Data|D Mux|Data|E Non-muxed|data", chip9559,
          "chb9559AutoWrite", "btn9559Read", "btnPCA9559Write"},
     };
     for (int g = 0; g < 2; ++g) {
@@ -131,9 +143,11 @@ TfrmPCA8550::TfrmPCA8550(MainFrame* frame)
         grid->addWidget(new QLabel(QStringLiteral("Data Byte"), group), 1, 0);
         QLabel* shown = staticText(look.data, "00", group);
         grid->addWidget(shown, 1, 1);
-        // One box a bit, lowest bit first; "|" stands for the blanks of a caption.
-        auto* boxes = new BitBoxGroup({.highestBit = look.bits - 1,
-                                       .count = look.bits,
+        // One box a bit of the chip's data byte, lowest bit first; "|" stands for the blanks of
+        // a caption.
+        const int bits = std::popcount(look.chip->dataMask);
+        auto* boxes = new BitBoxGroup({.highestBit = bits - 1,
+                                       .count = bits,
                                        .checkedCaption = nullptr,
                                        .uncheckedCaption = nullptr,
                                        .legend = look.legend,
@@ -180,7 +194,7 @@ TfrmPCA8550::TfrmPCA8550(MainFrame* frame)
     cmbPCA9561Address = addressList("cmbPCA9561Address", g9561, PCA9561Address, this);
     grid61->addWidget(new QLabel(QStringLiteral("I²C Address"), g9561), 0, 0);
     grid61->addWidget(cmbPCA9561Address, 0, 1);
-    for (int n = 0; n < 4; ++n) {
+    for (int n = 0; n < chip9561->eepromBytes(); ++n) {
         auto* field = eepromField(QStringLiteral("edtEE%1").arg(n), g9561);
         edtEE[static_cast<std::size_t>(n)] = field;
         auto* write = namedButton(QStringLiteral("btnEEPROM%1").arg(n).toUtf8().constData(),
@@ -189,9 +203,9 @@ TfrmPCA8550::TfrmPCA8550(MainFrame* frame)
                                  "Read", nullptr, g9561);
         const auto reg = static_cast<std::uint8_t>(n);
         connect(write, &QPushButton::clicked, this,
-                [this, reg, field] { writeField(io9561_, reg, field); });
+                [this, reg, field] { writeField(pca9561_, reg, field); });
         connect(read, &QPushButton::clicked, this,
-                [this, reg, field] { readField(io9561_, reg, field); });
+                [this, reg, field] { readField(pca9561_, reg, field); });
         grid61->addWidget(new QLabel(QStringLiteral("EEPROM Byte %1").arg(n), g9561), n + 1, 0);
         grid61->addWidget(field, n + 1, 1);
         grid61->addWidget(write, n + 1, 2);
@@ -210,14 +224,14 @@ TfrmPCA8550::TfrmPCA8550(MainFrame* frame)
     connect(modeWrite61, &QPushButton::clicked, this, [this] {
         const int item = cmbSpecial->currentIndex();
         if (item >= 0)
-            WriteOneByte(io9561_, pca8550::PCA9561Modes[static_cast<std::size_t>(item)]);
+            WriteOneByte(pca9561_.io(), pca8550::PCA9561Modes[static_cast<std::size_t>(item)]);
     });
     grid61->addWidget(cmbSpecial, 5, 0, 1, 2);
     grid61->addWidget(new QLabel(QStringLiteral("is sourced to MUX_OUT"), g9561), 5, 2);
     grid61->addWidget(modeWrite61, 5, 3);
     edtMuxIn = new MatrixDisplay(QStringLiteral("edtMuxIn"), g9561);
     auto* mux61 = namedButton("btnMuxIn", "Read Mux", nullptr, g9561);
-    connect(mux61, &QPushButton::clicked, this, [this] { readMux(io9561_, edtMuxIn); });
+    connect(mux61, &QPushButton::clicked, this, [this] { readMux(pca9561_, edtMuxIn); });
     grid61->addWidget(new QLabel(QStringLiteral("Mux In"), g9561), 6, 0);
     grid61->addWidget(edtMuxIn, 6, 1);
     grid61->addWidget(mux61, 6, 2);
@@ -232,7 +246,7 @@ TfrmPCA8550::TfrmPCA8550(MainFrame* frame)
     grid60->addWidget(cmbPCA9560Address, 0, 1);
     edt9560EE0 = eepromField(QStringLiteral("edt9560EE0"), g9560);
     edt9560EE1 = eepromField(QStringLiteral("edt9560EE1"), g9560);
-    for (int n = 0; n < 2; ++n) {
+    for (int n = 0; n < chip9560->eepromBytes(); ++n) {
         HexByteEdit* field = n == 0 ? edt9560EE0 : edt9560EE1;
         const auto reg = static_cast<std::uint8_t>(n);
         auto* read =
@@ -242,9 +256,9 @@ TfrmPCA8550::TfrmPCA8550(MainFrame* frame)
             namedButton(QStringLiteral("btn9560WEE%1").arg(n).toUtf8().constData(),
                         QStringLiteral("Write EE%1").arg(n).toUtf8().constData(), nullptr, g9560);
         connect(read, &QPushButton::clicked, this,
-                [this, reg, field] { readField(io9560_, reg, field); });
+                [this, reg, field] { readField(pca9560_, reg, field); });
         connect(write, &QPushButton::clicked, this,
-                [this, reg, field] { writeField(io9560_, reg, field); });
+                [this, reg, field] { writeField(pca9560_, reg, field); });
         grid60->addWidget(new QLabel(QStringLiteral("EEPROM Byte %1").arg(n), g9560), n + 1, 0);
         grid60->addWidget(field, n + 1, 1);
         grid60->addWidget(write, n + 1, 2);
@@ -259,13 +273,13 @@ TfrmPCA8550::TfrmPCA8550(MainFrame* frame)
     connect(modeWrite60, &QPushButton::clicked, this, [this] {
         const int item = cmbPCa9560Special->currentIndex();
         if (item >= 0)
-            WriteOneByte(io9560_, pca8550::PCA9560Modes[static_cast<std::size_t>(item)]);
+            WriteOneByte(pca9560_.io(), pca8550::PCA9560Modes[static_cast<std::size_t>(item)]);
     });
     grid60->addWidget(cmbPCa9560Special, 3, 0, 1, 3);
     grid60->addWidget(modeWrite60, 3, 3);
     edtPCA9560 = new MatrixDisplay(QStringLiteral("edtPCA9560"), g9560);
     auto* mux60 = namedButton("btnPCA9560Mux", "Read Mux", nullptr, g9560);
-    connect(mux60, &QPushButton::clicked, this, [this] { readMux(io9560_, edtPCA9560); });
+    connect(mux60, &QPushButton::clicked, this, [this] { readMux(pca9560_, edtPCA9560); });
     grid60->addWidget(new QLabel(QStringLiteral("Mux In"), g9560), 4, 0);
     grid60->addWidget(edtPCA9560, 4, 1);
     grid60->addWidget(mux60, 4, 2);
@@ -281,14 +295,28 @@ TfrmPCA8550::TfrmPCA8550(MainFrame* frame)
     layout->setColumnStretch(2, 1);
 }
 
-TAdapterStatus TfrmPCA8550::WriteByte(RegisterIo& io, std::uint8_t SubAddress,
-                                      std::uint8_t DataByte) {
-    const std::uint8_t bytes[] = {DataByte};
-    return io.write(SubAddress, bytes, Substitute);
+RegisterRows TfrmPCA8550::registerMapOf(std::string_view model) const {
+    for (const NonVolatileChipRow* chip : groupChips)
+        if (chip->name == model)
+            return chip->registers;
+    return {};
 }
 
-TAdapterStatus TfrmPCA8550::ReadByte(RegisterIo& io, std::uint8_t SubAddress) {
-    return io.read(SubAddress, 1, ReplyBuffer, Substitute);
+const RegisterDevice* TfrmPCA8550::device(std::string_view model) const {
+    if (model == chip9560->name)
+        return &pca9560_;
+    if (model == chip9561->name)
+        return &pca9561_;
+    return nullptr;
+}
+
+TAdapterStatus TfrmPCA8550::WriteByte(RegisterDevice& chip, std::uint8_t SubAddress,
+                                      std::uint8_t DataByte) {
+    return chip.write(SubAddress, DataByte);
+}
+
+TAdapterStatus TfrmPCA8550::ReadByte(RegisterDevice& chip, std::uint8_t SubAddress) {
+    return chip.read(SubAddress);
 }
 
 TAdapterStatus TfrmPCA8550::WriteOneByte(RegisterIo& io, std::uint8_t CommandByte) {
@@ -297,11 +325,11 @@ TAdapterStatus TfrmPCA8550::WriteOneByte(RegisterIo& io, std::uint8_t CommandByt
 }
 
 void TfrmPCA8550::Set8550CheckBoxes(std::uint8_t Data) {
-    chb8550Data->setValue(Data & 0x1F);
+    chb8550Data->setValue(Data & chip8550->dataMask);
 }
 
 void TfrmPCA8550::Set9559CheckBoxes(std::uint8_t Data) {
-    chbPCA9559->setValue(Data & 0x3F);
+    chbPCA9559->setValue(Data & chip9559->dataMask);
 }
 
 void TfrmPCA8550::dataBitClick(RegisterIo& io, std::uint8_t& byte, QLabel* shown,
@@ -327,26 +355,28 @@ void TfrmPCA8550::plainRead(RegisterIo& io, std::uint8_t& byte, QLabel* shown, B
     io.show(status);
 }
 
-void TfrmPCA8550::writeField(RegisterIo& io, std::uint8_t reg, HexByteEdit* field) {
+void TfrmPCA8550::writeField(RegisterDevice& chip, std::uint8_t reg, HexByteEdit* field) {
     if (const auto value = field->value())
-        WriteByte(io, reg, static_cast<std::uint8_t>(*value));
+        WriteByte(chip, reg, static_cast<std::uint8_t>(*value));
 }
 
-void TfrmPCA8550::readField(RegisterIo& io, std::uint8_t reg, HexByteEdit* field) {
-    if (ReadByte(io, reg) == Status::Success)
-        field->setTextDetached(hexByte(ReplyBuffer[1]));
+void TfrmPCA8550::readField(RegisterDevice& chip, std::uint8_t reg, HexByteEdit* field) {
+    if (ReadByte(chip, reg) == Status::Success)
+        field->setTextDetached(hexByte(chip.value(reg)));
 }
 
-void TfrmPCA8550::readMux(RegisterIo& io, MatrixDisplay* display) {
-    if (ReadByte(io, MuxRegister) == Status::Success)
-        display->setText(hexByte(ReplyBuffer[1]));
+void TfrmPCA8550::readMux(RegisterDevice& chip, MatrixDisplay* display) {
+    const auto reg = static_cast<std::uint8_t>(registerAddress(chip.map().registers, "MUX_IN"));
+    if (ReadByte(chip, reg) == Status::Success)
+        display->setText(hexByte(chip.value(reg)));
 }
 
+// Read All and Write All move the EEPROM bytes, one frame from register 0.
 void TfrmPCA8550::btnReadPCA9560Click() {
-    const TAdapterStatus status = io9560_.read(0x00, 2, ReplyBuffer, Substitute);
-    if (status == Status::Success) {
-        edt9560EE0->setTextDetached(hexByte(ReplyBuffer[1]));
-        edt9560EE1->setTextDetached(hexByte(ReplyBuffer[2]));
+    const auto last = static_cast<std::uint8_t>(chip9560->eepromBytes() - 1);
+    if (pca9560_.readRange(0x00, last) == Status::Success) {
+        edt9560EE0->setTextDetached(hexByte(pca9560_.value(0x00)));
+        edt9560EE1->setTextDetached(hexByte(pca9560_.value(0x01)));
     }
 }
 
@@ -357,8 +387,9 @@ void TfrmPCA8550::btnWritePCA9560Click() {
     const auto e1 = edt9560EE1->value();
     if (!e1)
         return;
-    const std::uint8_t bytes[] = {static_cast<std::uint8_t>(*e0), static_cast<std::uint8_t>(*e1)};
-    io9560_.write(0x00, bytes, Substitute);
+    pca9560_.setValue(0x00, *e0);
+    pca9560_.setValue(0x01, *e1);
+    pca9560_.writeAll();
 }
 
 } // namespace kelmora

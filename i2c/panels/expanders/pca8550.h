@@ -4,9 +4,13 @@
 //   with a plain read, a box per bit and an Auto Write box of the group's own;
 //   PCA9561: four EEPROM bytes, the mode byte and the multiplexer input (read at FFh);
 //   PCA9560: two EEPROM bytes, the mode byte, the multiplexer input, Read All and Write All.
-// Every frame not sent whole takes status 170.
+// Every frame not sent whole takes status 170. The groups are built over their chips' rows of
+// devices/maps/NonVolatileMaps.h; the PCA9560 and PCA9561 groups move their registers through a
+// RegisterDevice over the chip's map, which holds what every read brought and every write sent.
 
+#include "devices/RegisterDevice.h"
 #include "devices/RegisterIo.h"
+#include "devices/maps/NonVolatileMaps.h"
 #include "ui/blocks/AutoWriteBox.h"
 #include "ui/frame/DeviceWindow.h"
 
@@ -14,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 class AddressSelector;
@@ -38,10 +43,17 @@ extern const std::array<std::uint8_t, 9> PCA9561Modes;
 extern const std::array<std::uint8_t, 4> PCA9560Modes;
 } // namespace pca8550
 
-class TfrmPCA8550 : public DeviceWindow {
+class TfrmPCA8550 : public DeviceWindow, public MappedRegisters {
     Q_OBJECT
 public:
     explicit TfrmPCA8550(MainFrame* frame);
+
+    // The window has no one map: each group has its chip's (registerMapOf).
+    RegisterRows registerMap() const override { return {}; }
+    RegisterRows registerMapOf(std::string_view model) const override;
+    // The registers of the group of chip `model` as last read or written; null for the chips
+    // without a map and for a model the window has no group for.
+    const RegisterDevice* device(std::string_view model) const;
 
     QLabel* edtPCA8550Address = nullptr;
     QLabel* edt8550Data = nullptr;
@@ -61,9 +73,10 @@ public:
     MatrixDisplay* edtMuxIn = nullptr;
     MatrixDisplay* edtPCA9560 = nullptr;
 
-    // The bus routines, at the group's address; each shows its status.
-    TAdapterStatus WriteByte(RegisterIo& io, std::uint8_t SubAddress, std::uint8_t DataByte);
-    TAdapterStatus ReadByte(RegisterIo& io, std::uint8_t SubAddress);
+    // The bus routines, at the group's address; each shows its status. WriteByte holds the byte
+    // in the chip's registers, ReadByte the byte read.
+    TAdapterStatus WriteByte(RegisterDevice& chip, std::uint8_t SubAddress, std::uint8_t DataByte);
+    TAdapterStatus ReadByte(RegisterDevice& chip, std::uint8_t SubAddress);
     TAdapterStatus WriteOneByte(RegisterIo& io, std::uint8_t CommandByte);
     void Set8550CheckBoxes(std::uint8_t Data);
     void Set9559CheckBoxes(std::uint8_t Data);
@@ -76,14 +89,14 @@ private:
     void dataBitClick(RegisterIo& io, std::uint8_t& byte, QLabel* shown, AutoWriteBox* autoWrite,
                       std::uint32_t mask, bool checked);
     void plainRead(RegisterIo& io, std::uint8_t& byte, QLabel* shown, BitBoxGroup* boxes);
-    void writeField(RegisterIo& io, std::uint8_t reg, HexByteEdit* field);
-    void readField(RegisterIo& io, std::uint8_t reg, HexByteEdit* field);
-    void readMux(RegisterIo& io, MatrixDisplay* display);
+    void writeField(RegisterDevice& chip, std::uint8_t reg, HexByteEdit* field);
+    void readField(RegisterDevice& chip, std::uint8_t reg, HexByteEdit* field);
+    void readMux(RegisterDevice& chip, MatrixDisplay* display);
 
     RegisterIo io8550_;
     RegisterIo io9559_;
-    RegisterIo io9560_;
-    RegisterIo io9561_;
+    RegisterDevice pca9560_;
+    RegisterDevice pca9561_;
     std::vector<std::uint8_t> ReplyBuffer;
 };
 

@@ -81,8 +81,11 @@ TfrmSAA1064::TfrmSAA1064(MainFrame* frame, FileDialogSpec& openDialog, FileDialo
 void TfrmSAA1064::FormCreate() {
     cmbAddress->select(0);
     DeviceAddress = Saa1064File::Addresses[0];
-    SAAControl = 0;
-    SAADigit = {};
+    // The registers at their power-on values.
+    device_.reset();
+    SAAControl = static_cast<std::uint8_t>(device_.value(0));
+    for (std::size_t digit = 0; digit < SAADigit.size(); ++digit)
+        SAADigit[digit] = static_cast<std::uint8_t>(device_.value(std::uint8_t(digit + 1)));
     SelectedRegister = 0;
     DataModified = false;
 }
@@ -282,8 +285,8 @@ void TfrmSAA1064::SAAI2CDigit() {
                                        ? edtControl
                                        : edtDigit[static_cast<std::size_t>(SelectedRegister - 1)];
     const std::uint8_t bytes[] = {static_cast<std::uint8_t>(display->text().toUInt(nullptr, 16))};
-    if (io_.write(static_cast<std::uint8_t>(SelectedRegister), bytes,
-                  Status::HardwareNotDetected) != Status::Success)
+    if (send(static_cast<std::uint8_t>(SelectedRegister), bytes, Status::HardwareNotDetected) !=
+        Status::Success)
         chbEnabled->switchOff();
 }
 
@@ -297,7 +300,14 @@ void TfrmSAA1064::btnWriteClick() {
     bytes[0] = static_cast<std::uint8_t>(edtControl->text().toUInt(nullptr, 16));
     for (std::size_t digit = 0; digit < 4; ++digit)
         bytes[digit + 1] = static_cast<std::uint8_t>(edtDigit[digit]->text().toUInt(nullptr, 16));
-    io_.write(0x00, bytes, Status::NoHardwareConnected);
+    send(0x00, bytes, Status::NoHardwareConnected);
+}
+
+TAdapterStatus TfrmSAA1064::send(std::uint8_t first, std::span<const std::uint8_t> bytes,
+                                 TAdapterStatus substitute) {
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        device_.setValue(static_cast<std::uint8_t>(first + i), bytes[i]);
+    return io_.write(first, bytes, substitute);
 }
 
 void TfrmSAA1064::btnReadClick() {

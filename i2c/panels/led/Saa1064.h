@@ -3,9 +3,12 @@
 // digit blanking, segment test, output current) and the four digit registers as check boxes,
 // one register written per change under Auto Write, Write All of the five registers, the chip's
 // status byte, and the six data bytes kept in a data file (Saa1064Record.h) through the frame
-// window's open and save dialogs.
+// window's open and save dialogs. The registers are the chip's map (devices/maps/Saa1064Map.h),
+// whose power-on values the window opens at; a RegisterDevice over it holds what every write sent.
 
+#include "devices/RegisterDevice.h"
 #include "devices/RegisterIo.h"
+#include "devices/maps/Saa1064Map.h"
 #include "formats/Saa1064Record.h"
 #include "ui/frame/DeviceWindow.h"
 
@@ -13,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 class AddressSelector;
 class AutoWriteBox;
@@ -38,11 +42,15 @@ extern int SelectedRegister;
 extern bool DataModified;
 } // namespace Saa1064
 
-class TfrmSAA1064 : public DeviceWindow {
+class TfrmSAA1064 : public DeviceWindow, public MappedRegisters {
     Q_OBJECT
 public:
     // `openDialog` and `saveDialog`: the frame window's dialogs, which keep what the window sets.
     TfrmSAA1064(MainFrame* frame, FileDialogSpec& openDialog, FileDialogSpec& saveDialog);
+
+    RegisterRows registerMap() const override { return saa1064::Map; }
+    // The chip's registers as last written (whatever the write's status).
+    const RegisterDevice& device() const { return device_; }
 
     QSlider* trbBright = nullptr;
     QPushButton* btnWrite = nullptr;
@@ -74,7 +82,11 @@ private:
     void showDynamicDigits();
     void changed(int reg);
     void apply(const Saa1064File::TSAA1064FileRecord& record);
+    // Holds `bytes` in the registers from `first` on, then writes them in one frame.
+    TAdapterStatus send(std::uint8_t first, std::span<const std::uint8_t> bytes,
+                        TAdapterStatus substitute);
 
+    RegisterDevice device_{RegisterMap{.registers = saa1064::Map}};
     RegisterIo io_;
     FileDialogSpec& opnDialog_;
     FileDialogSpec& savMemory_;

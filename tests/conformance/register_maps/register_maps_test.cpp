@@ -1,5 +1,6 @@
 // Every entry of Kelmora's catalog: the window its menu item opens and the simulated chip that
-// serves it on the default bench are built over the same register map, or neither has one. The
+// serves it on the default bench are built over the same register map, or neither has one (a
+// window that holds a group for each of several chips: the map of the entry's chip's group). The
 // map is the chip's row in devices/maps, which both read; this check catches a window or a
 // bench chip wired to another chip's row, or one side built over a map and the other not.
 
@@ -9,6 +10,8 @@
 #include "emulator/I2cBus.h"
 
 #include <QTest>
+
+#include <string>
 
 namespace {
 QByteArray describe(RegisterRows rows) {
@@ -20,10 +23,11 @@ QByteArray describe(RegisterRows rows) {
     return text;
 }
 
-// The map a window or chip is built over; none when it is built over none.
-template <class T> RegisterRows mapOf(T* object) {
+// The map a window or chip is built over for chip `model` (a window of several chips has one
+// for each of its groups); none when it is built over none.
+template <class T> RegisterRows mapOf(T* object, const std::string& model) {
     const auto* mapped = dynamic_cast<const MappedRegisters*>(object);
-    return mapped ? mapped->registerMap() : RegisterRows{};
+    return mapped ? mapped->registerMapOf(model) : RegisterRows{};
 }
 
 int mappedEntries = 0;
@@ -47,8 +51,9 @@ private slots:
                               .i2c()
                               .deviceAt(std::uint8_t(open.entry.address));
         QVERIFY2(chip, open.name() + ": no chip at its place on the bench");
-        const RegisterRows windowMap = mapOf(open.window.data());
-        const RegisterRows chipMap = mapOf(chip);
+        const std::string model = open.entry.model.toStdString();
+        const RegisterRows windowMap = mapOf(open.window.data(), model);
+        const RegisterRows chipMap = mapOf(chip, model);
         QVERIFY2(windowMap.empty() == chipMap.empty(),
                  open.name() +
                      (windowMap.empty() ? ": the chip has a register map, its window "

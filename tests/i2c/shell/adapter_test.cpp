@@ -386,7 +386,7 @@ private slots:
         QVERIFY(bench.outFrames().empty());
         QVERIFY(AboutBox.isNull()); // freed, the next opening makes a fresh one
 
-        TAboutBox unversioned(frame, QString());
+        TAboutBox unversioned(frame, aboutBoxSpec(QString()));
         unversioned.FormShow();
         QCOMPARE(unversioned.Version->text(), QStringLiteral("No version information found"));
         QCOMPARE(unversioned.windowTitle(), QStringLiteral("About Kelmora Caldrin"));
@@ -429,7 +429,7 @@ private slots:
         KelmoraBench bench;
         TfrmMain& frame = bench.start();
         {
-            TAboutBox box(frame);
+            TAboutBox box(frame, aboutBoxSpec());
             for (const char* name : {"lblOrder", "lblSales", "lblSupport", "lblUpdate", "lblOrders",
                                      "lblEmail", "lblTechnical", "lblUpdates", "lblFax"})
                 QVERIFY2(box.findChild<QLabel*>(name)->isHidden(), name);
@@ -439,7 +439,7 @@ private slots:
         settings.setValue("Maker/SalesMail", "sales@maker.example");
         settings.setValue("Maker/SupportMail", "support@maker.example");
         settings.sync();
-        TAboutBox box(frame);
+        TAboutBox box(frame, aboutBoxSpec());
         QCOMPARE(box.lblOrder->text(), QStringLiteral("https://maker.example/shop/"));
         QVERIFY(!box.lblOrder->isHidden() && !box.lblOrders->isHidden());
         QVERIFY(box.lblFax->isHidden()); // no telephone number set

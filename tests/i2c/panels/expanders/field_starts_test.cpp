@@ -9,6 +9,8 @@
 #include "devices/maps/AgileExpanderMaps.h"
 #include "devices/maps/FlaggedExpanderMaps.h"
 #include "devices/maps/FourRegisterMaps.h"
+#include "devices/maps/Pca9502Map.h"
+#include "panels/expanders/PCA9502.h"
 #include "panels/expanders/PCA9574.h"
 #include "panels/expanders/PCA9575.h"
 #include "panels/expanders/Pca9536.h"
@@ -122,6 +124,7 @@ const std::vector<StartCase>& startCases() {
          pca9575Map,
          taggedFields(2),
          {{"edtReg0_0", "00"}, {"edtReg0_1", "00"}}},
+        {"PCA9502", opened<TfrmPCA9502>, pca9502::Map, taggedFields(1), {{"edtReg58", "00"}}},
     };
     return cases;
 }

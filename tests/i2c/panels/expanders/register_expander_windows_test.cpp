@@ -21,6 +21,7 @@
 #include "ui/blocks/BitBoxGroup.h"
 #include "ui/blocks/HexByteEdit.h"
 #include "ui/blocks/MatrixDisplay.h"
+#include "ui/core/HexText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -535,6 +536,7 @@ private slots:
     void pairWriteReachesBothRegisters();
     void eepromFieldsAreNotCompleted();
     void eepromFieldsHaveNoChangeHandling();
+    void nonVolatileGroupsHoldWhatMovedOnTheBus();
     void launchers_data();
     void launchers();
     void forty_data();
@@ -615,15 +617,19 @@ void RegisterExpanderWindowsTest::failures() {
 }
 
 namespace {
-// A flagged expander window and its chip: a field whose register keeps bits 1-0 only, a Read
-// button and the first register it reads, a field typed while the chip is gone.
+// A flagged expander window and its chip: the registers that read the pins (one a port), a
+// field whose register keeps some bits only and what FF typed there sends, a Read button and the
+// first register it reads, a field typed while the chip is gone.
 struct HoldCase {
     const char* name;
     std::function<TaggedExpanderPanel*(TaggedRig&)> open;
     std::function<FlaggedExpander&(TaggedRig&)> chip;
     std::uint8_t address7;
+    std::uint8_t pinsAt;
+    std::uint8_t pinPorts;
     const char* masked;
     std::uint8_t maskedReg;
+    std::uint8_t maskedValue;
     const char* read;
     std::uint8_t readReg;
     const char* lost;
@@ -633,11 +639,14 @@ struct HoldCase {
 const std::vector<HoldCase>& holdCases() {
     static const std::vector<HoldCase> cases{
         {"PCA9574", [](TaggedRig& r) -> TaggedExpanderPanel* { return r.open<TfrmPCA9574>(); },
-         [](TaggedRig& r) -> FlaggedExpander& { return r.pca9574; }, 0x20, "edtReg2", 2,
+         [](TaggedRig& r) -> FlaggedExpander& { return r.pca9574; }, 0x20, 0, 1, "edtReg2", 2, 0x03,
          "btnRegRead3", 3, "edtReg5", 5},
         {"PCA9575", [](TaggedRig& r) -> TaggedExpanderPanel* { return r.open<TfrmPCA9575>(2); },
-         [](TaggedRig& r) -> FlaggedExpander& { return r.pca9575; }, 0x22, "edtReg2_1", 5,
-         "btnRegRead3", 6, "edtReg5_0", 10},
+         [](TaggedRig& r) -> FlaggedExpander& { return r.pca9575; }, 0x22, 0, 2, "edtReg2_1", 5,
+         0x03, "btnRegRead3", 6, "edtReg5_0", 10},
+        {"PCA9502", [](TaggedRig& r) -> TaggedExpanderPanel* { return r.open<TfrmPCA9502>(); },
+         [](TaggedRig& r) -> FlaggedExpander& { return r.pca9502; }, 0x48, 0x58, 1, "edtReg70",
+         0x70, 0x09, "btnRegRead50", 0x50, "edtReg60", 0x60},
     };
     return cases;
 }
@@ -665,17 +674,16 @@ void RegisterExpanderWindowsTest::registersHoldWhatMovedOnTheBus() {
 
     click(w, "btnReadAll");
     for (const RegisterDef& row : map) {
-        // The input registers read the pins (the port is the register's address).
-        const bool input = row.name.starts_with("INPUT");
-        const std::uint8_t onChip = input ? chip.input(row.address) : chip.reg(row.address);
+        const unsigned port = row.address - c.pinsAt;
+        const std::uint8_t onChip = port < c.pinPorts ? chip.input(port) : chip.reg(row.address);
         QVERIFY2(held->value(row.address) == onChip, row.name.data());
     }
     chip.setReg(c.readReg, 0x0F);
     click(w, c.read);
     QCOMPARE(held->value(c.readReg), 0x0Fu);
-    type(w, c.masked, "FF"); // Auto Write sends 03
-    QCOMPARE(held->value(c.maskedReg), 0x03u);
-    QCOMPARE(chip.reg(c.maskedReg) & 0x03, 0x03);
+    type(w, c.masked, "FF"); // Auto Write sends the bits the register keeps
+    QCOMPARE(held->value(c.maskedReg), std::uint32_t(c.maskedValue));
+    QCOMPARE(chip.reg(c.maskedReg) & c.maskedValue, c.maskedValue);
 
     rig.bus().remove(c.address7); // no chip: the write fails, the reads bring nothing
     type(w, c.lost, "77");
@@ -730,6 +738,11 @@ void RegisterExpanderWindowsTest::captionsAndStartValues() {
     QCOMPARE(text(c, "chbRegister60_3"), QStringLiteral("Int0.3"));
     QCOMPARE(text(c, "chbRegister70_0"), QStringLiteral("IOLatch"));
     QCOMPARE(text(c, "chbRegister70_7"), QStringLiteral("reserved"));
+    // Built over the chip's map; every field opens at 00, the I/O state too, whose power-on value
+    // is what the pins read.
+    QVERIFY(sameRegisters(c->registerMap(), rig.pca9502.registerMap()));
+    for (const char* field : {"edtReg50", "edtReg58", "edtReg60", "edtReg70"})
+        QCOMPARE(text(c, field), QStringLiteral("00"));
     // 70h holds two bits: FF typed gives 09.
     type(c, "edtReg70", "FF");
     QCOMPARE(text(c, "edtReg70"), QStringLiteral("09"));
@@ -892,6 +905,58 @@ void RegisterExpanderWindowsTest::eepromFieldsHaveNoChangeHandling() {
     }
 }
 
+// The non-volatile window's groups are built over their chips' maps (none for the PCA8550 and
+// PCA9559, which have no register array); the PCA9560 and PCA9561 groups hold what every read
+// brought and every write sent, whatever its status, and nothing from a read that failed.
+void RegisterExpanderWindowsTest::nonVolatileGroupsHoldWhatMovedOnTheBus() {
+    TaggedRig rig;
+    auto* w = rig.open<TfrmPCA8550>();
+    const struct {
+        const char* model;
+        NonVolatileChip& chip;
+    } groups[] = {{"PCA8550", rig.pca8550},
+                  {"PCA9559", rig.pca9559},
+                  {"PCA9560", rig.pca9560},
+                  {"PCA9561", rig.pca9561}};
+    for (const auto& g : groups) {
+        QVERIFY2(sameRegisters(w->registerMapOf(g.model), g.chip.registerMap()), g.model);
+        QCOMPARE(w->device(g.model) != nullptr, !g.chip.registerMap().empty());
+    }
+    QVERIFY(w->registerMapOf("PCA9555").empty());
+
+    rig.pca9560.setEeprom(0, 0x15);
+    rig.pca9560.setEeprom(1, 0x2A);
+    rig.pca9560.setPin("MUX_IN_C", false);
+    const RegisterDevice& held = *w->device("PCA9560");
+    QCOMPARE(held.value(0xFF), 0x1Fu); // the power-on values until something moved
+    click(w, "btnReadPCA9560");
+    click(w, "btnPCA9560Mux");
+    QCOMPARE(held.value(0x00), 0x15u);
+    QCOMPARE(held.value(0x01), 0x2Au);
+    QCOMPARE(held.value(0xFF), 0x1Bu);
+    type(w, "edt9560EE0", "3C");
+    type(w, "edt9560EE1", "01");
+    click(w, "btnWritePCA9560");
+    QCOMPARE(held.value(0x00), 0x3Cu);
+    QCOMPARE(held.value(0x01), 0x01u);
+    QCOMPARE(rig.pca9560.eeprom(0), 0x3C);
+    rig.bus().remove(0x4C); // no chip: the write fails, the read brings nothing
+    type(w, "edt9560EE1", "22");
+    click(w, "btn9560WEE1");
+    QCOMPARE(held.value(0x01), 0x22u);
+    click(w, "btnReadPCA9560");
+    QCOMPARE(held.value(0x00), 0x3Cu);
+    QCOMPARE(text(w, "edt9560EE0"), QStringLiteral("3C"));
+
+    choose(w, "cmbPCA9561Address", 3);
+    type(w, "edtEE3", "2D");
+    click(w, "btnEEPROM3");
+    rig.pca9561.setEeprom(3, 0x0B);
+    click(w, "btnReadEEPROM3");
+    QCOMPARE(w->device("PCA9561")->value(0x03), 0x0Bu);
+    QCOMPARE(text(w, "edtEE3"), QStringLiteral("0B"));
+}
+
 void RegisterExpanderWindowsTest::launchers_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("menu");
@@ -1038,6 +1103,22 @@ void RegisterExpanderWindowsTest::fortyStartsAsCreated() {
     QVERIFY(box(w, "chbMSK7")->isChecked());
     QVERIFY(!box(w, "chbOP7")->isChecked());
     QCOMPARE(text(w, "edtConfig4"), QStringLiteral("FF"));
+    // The window is a view of the chip's map: every field but the inputs, and the device
+    // registers, open at what the chip holds after power-on.
+    QVERIFY(sameRegisters(w->registerMap(), rig.pca9698.registerMap()));
+    for (int kind = TfrmPCA9698::Output; kind < TfrmPCA9698::KindCount; ++kind)
+        for (int b = 0; b < fortybit::Banks; ++b) {
+            const RegisterDef* row =
+                findRegister(w->registerMap(), fortybit::bankRegisters[kind][b]);
+            QVERIFY(row);
+            QCOMPARE(w->fields[std::size_t(kind)][std::size_t(b)]->text(),
+                     hexByte(rig.pca9698.reg(row->address)));
+        }
+    for (const char* device : {"OUTCONF", "ALLBNK", "MODE"})
+        QCOMPARE(
+            text(w, (QByteArray("lbl") + device).constData()),
+            QString::fromUtf8(device) + QStringLiteral("=0x") +
+                hexByte(rig.pca9698.reg(std::uint8_t(registerAddress(w->registerMap(), device)))));
     rig.page(5);
     QCOMPARE(control<QGroupBox>(w, "grbOP")->title(), QStringLiteral("Output Port 4"));
     QVERIFY(!control(w, "edtOP4")->isHidden());
@@ -1063,6 +1144,10 @@ void RegisterExpanderWindowsTest::pca9505ThenPca9698() {
     QCOMPARE(frmPCA9698->cmbAddress->itemText(7), QStringLiteral("0x4E"));
     QCOMPARE(frmPCA9698->cmbAddress->currentText(), QStringLiteral("0x40"));
     QCOMPARE(PCA9698::DeviceAddress, 0x40);
+    // With these chips' addresses the window is a view of their map, without the device
+    // registers.
+    QVERIFY(sameRegisters(frmPCA9698->registerMap(), pca9505Map));
+    QVERIFY(sameRegisters(frmPCA9698->registerMap(), pca9506Map));
     rig.kit.frameLog().clear();
     frmPCA9698->AdvTabSet->setCurrentIndex(1);
     click(frmPCA9698, "btnReadOP");
@@ -1074,6 +1159,7 @@ void RegisterExpanderWindowsTest::pca9505ThenPca9698() {
     QCOMPARE(rig.frame->deviceWindowCount(), 1);
     QCOMPARE(frmPCA9698->cmbAddress->count(), 8);
     QCOMPARE(PCA9698::DeviceAddress, 0x40);
+    QVERIFY(sameRegisters(frmPCA9698->registerMap(), pca9505Map));
     QCOMPARE(rig.item("mnuPCA9506")->text(), QStringLiteral("PCA9506"));
     QVERIFY(
         rig.frame

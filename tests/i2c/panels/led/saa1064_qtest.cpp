@@ -105,6 +105,7 @@ private slots:
     void dynamicModeShowsDigits3And4();
     void writeAllAndReadStatus();
     void failedTransfers();
+    void registersHoldWhatWasSent();
     void addressList();
     void saveAsWritesTheRecord();
     void saveAsReplacesALongerFile();
@@ -248,6 +249,29 @@ void Saa1064Test::failedTransfers() {
     rig.tick("chbDigit12");
     QCOMPARE(hexFrames(rig.sim.frames()), QStringList{"01 00 00 02 70 01 02"});
     QCOMPARE(rig.shows("edtDigit1"), QStringLiteral("06"));
+}
+
+// The window is built over the chip's map and opens at its power-on values; its registers hold
+// every byte a write sent, whatever the write's status.
+void Saa1064Test::registersHoldWhatWasSent() {
+    Rig rig;
+    QVERIFY(sameRegisters(rig.window->registerMap(), rig.chip->registerMap()));
+    const RegisterDevice& held = rig.window->device();
+    for (const RegisterDef& row : rig.window->registerMap()) {
+        QCOMPARE(held.value(row.address), row.reset);
+        QCOMPARE(std::uint32_t(rig.chip->reg(row.address)), row.reset);
+    }
+    rig.tick("chbDigit27");
+    rig.tick("chbControl2");
+    QCOMPARE(held.value(0x02), 0x80u);
+    QCOMPARE(held.value(0x00), 0x04u);
+    rig.sim.bus().remove(0x38); // no chip: the writes fail
+    click(rig.window, "btnWrite");
+    rig.tick("chbDigit13");
+    QCOMPARE(rig.sim.status(), statusText(Status::AddressNack));
+    QCOMPARE(held.value(0x01), 0x08u);
+    QCOMPARE(held.value(0x02), 0x80u);
+    QCOMPARE(held.value(0x00), 0x04u);
 }
 
 void Saa1064Test::addressList() {
