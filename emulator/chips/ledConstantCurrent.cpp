@@ -58,7 +58,7 @@ void CcDriverChip::powerOn() {
 }
 
 bool CcDriverChip::isErrorFlag(std::uint8_t index) const {
-    return index >= type_.firstEflag && index < type_.firstEflag + (type_.channels + 3) / 4;
+    return index >= type_.firstEflag && index < type_.firstEflag + type_.errorFlags;
 }
 
 bool CcDriverChip::errorReported() const {
@@ -69,10 +69,13 @@ bool CcDriverChip::errorReported() const {
 }
 
 void CcDriverChip::setLedError(int led, std::uint8_t code) {
-    const auto index = static_cast<std::uint8_t>(type_.firstEflag + led / 4);
-    const int shift = 2 * (led % 4);
-    regs_[index] =
-        static_cast<std::uint8_t>((regs_[index] & ~(3 << shift)) | ((code & 3) << shift));
+    const int share = type_.ledsPerErrorFlag();
+    const int bits = 8 / share;
+    const int mask = (1 << bits) - 1;
+    const auto index = static_cast<std::uint8_t>(type_.firstEflag + led / share);
+    const int shift = bits * (led % share);
+    const int flag = bits == 1 ? (code != 0 ? 1 : 0) : code & mask; // one bit: any error
+    regs_[index] = static_cast<std::uint8_t>((regs_[index] & ~(mask << shift)) | (flag << shift));
 }
 
 bool CcDriverChip::startDemonstration(std::string_view) {

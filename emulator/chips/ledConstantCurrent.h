@@ -12,10 +12,10 @@
 // acknowledged); with the flag the pointer moves on after each byte and wraps from the last
 // register to 0x00. MODE1's bit 7 reads 1 and stays so. MODE2: bit 7 reads the over-temperature
 // condition, bit 6 whether any LED reports an error (EFLAG not 0; the PCA9955's bit 6 starts its
-// fault test instead); writing bit 4 (CLRERR) clears
-// every error flag and reads back 0. PWMALL and IREFALL are write-only: a write sets every PWM
-// or IREF register and they read 0. The error-flag registers are read-only; a test sets the
-// flags and the over-temperature condition through the chip.
+// fault test instead); writing bit 4 (CLRERR) clears every error flag and reads back 0. PWMALL
+// and IREFALL are write-only: a write sets every PWM or IREF register and they read 0. The
+// error-flag registers are the map's EFLAG rows, read-only; a test sets the flags and the
+// over-temperature condition through the chip.
 
 #include "devices/maps/ConstantCurrentMaps.h"
 #include "devices/maps/Saa1064Map.h"
@@ -81,7 +81,8 @@ public:
     // Registers as the chip holds them (MODE2's flags not folded in).
     std::uint8_t reg(std::uint8_t index) const { return regs_[index]; }
     void setReg(std::uint8_t index, std::uint8_t value) { regs_[index] = value; }
-    // The error code of `led` (0 none, 1 short circuit, 2 open circuit).
+    // The error code of `led` (0 none, 1 short circuit, 2 open circuit); where its flag is one
+    // bit (the PCA9955), any error sets it.
     void setLedError(int led, std::uint8_t code);
     void setOverTemperature(bool hot) { overTemperature_ = hot; }
     // The demonstration state of the default bench: the channels ramped from dark to full,

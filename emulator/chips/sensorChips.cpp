@@ -13,8 +13,7 @@ const ChipModelTable& sensorChipModels() {
         ChipModelTable rows;
         addModels<Lm75Chip>(rows, std::span<const TemperatureSensorChip>(lm75Chips));
         rows.push_back(chipModel<Pct2202Chip>(std::string(pct2202Chip.name)));
-        rows.push_back(chipModel<Sa56004Chip>("NE1617", true));
-        rows.push_back(chipModel<Sa56004Chip>("SA56004", false));
+        addModels<Sa56004Chip>(rows, std::span<const RemoteSensorChip>(remoteSensorChips));
         addModels<Se97Chip>(rows, se97Types());
         rows.push_back(chipModel<Pcf8563Chip>("PCF8563"));
         rows.push_back(chipModel<Pca9541Chip>("PCA9541"));

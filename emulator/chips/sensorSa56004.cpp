@@ -1,36 +1,29 @@
 #include "emulator/chips/sensorSa56004.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace {
-// Write codes that differ from their register's read code.
-std::optional<std::uint8_t> readCodeOf(std::uint8_t writeCode) {
-    switch (writeCode) {
-    case 0x09:
-        return 0x03;
-    case 0x0A:
-        return 0x04;
-    case 0x0B:
-        return 0x05;
-    case 0x0C:
-        return 0x06;
-    case 0x0D:
-        return 0x07;
-    case 0x0E:
-        return 0x08;
-    case 0x11:
-    case 0x12:
-    case 0x13:
-    case 0x14:
-    case 0x19:
-    case 0x20:
-    case 0x21:
-        return writeCode;
-    default:
-        return std::nullopt;
-    }
-}
+// The family's registers by name: the SA56004's map holds them all. The chip keeps each register
+// at its read code; an NE1617 never reaches those above its last code.
+constexpr RemoteSensorChip family{.name = "SA56004", .registers = remotesensormap::Sa56004};
+constexpr std::uint8_t Lthb = family.at("LTHB");
+constexpr std::uint8_t Ltlb = family.at("LTLB");
+constexpr std::uint8_t Rthb = family.at("RTHB");
+constexpr std::uint8_t Rtlb = family.at("RTLB");
+constexpr std::uint8_t Sr = family.at("SR");
+constexpr std::uint8_t Con = family.at("CON");
+constexpr std::uint8_t Cr = family.at("CR");
+constexpr std::uint8_t Lhs = family.at("LHS");
+constexpr std::uint8_t Lls = family.at("LLS");
+constexpr std::uint8_t Rhshb = family.at("RHSHB");
+constexpr std::uint8_t Rhslb = family.at("RHSLB");
+constexpr std::uint8_t Rlshb = family.at("RLSHB");
+constexpr std::uint8_t Rlslb = family.at("RLSLB");
+constexpr std::uint8_t Rtohb = family.at("RTOHB");
+constexpr std::uint8_t Rtolb = family.at("RTOLB");
+constexpr std::uint8_t Rcs = family.at("RCS");
+constexpr std::uint8_t Lcs = family.at("LCS");
+constexpr std::uint8_t OneShot = family.at("ONESHOT");
 
 constexpr std::uint8_t Standby = 0x40;
 
@@ -40,23 +33,17 @@ int eighths(std::uint8_t high, std::uint8_t low) {
 }
 } // namespace
 
-Sa56004Chip::Sa56004Chip(Clock& clock, bool ne1617)
-    : clock_(clock), ne1617_(ne1617), lastConversionUs_(clock.nowUs()) {
-    regs_[0x04] = ne1617 ? 0x02 : 0x08;
-    regs_[0x05] = ne1617 ? 0x7F : 0x46;
-    regs_[0x06] = ne1617 ? 0xC9 : 0x00;
-    regs_[0x07] = ne1617 ? 0x7F : 0x46;
-    regs_[0x08] = ne1617 ? 0xC9 : 0x00;
-    regs_[0x19] = 0x55;
-    regs_[0x20] = 0x55;
-    regs_[0x21] = 0x0A;
-    regs_[0xFE] = ne1617 ? 0x00 : 0xA1;
+Sa56004Chip::Sa56004Chip(const RemoteSensorChip& type, Clock& clock)
+    : type_(type), clock_(clock), lastConversionUs_(clock.nowUs()) {
+    for (const RegisterDef& row : type.registers)
+        if (row.readable())
+            regs_[row.address] = static_cast<std::uint8_t>(row.reset);
     convert();
 }
 
 std::uint64_t Sa56004Chip::periodUs() const {
     // Rate 0 is 0.0625 Hz (16 s); each step doubles it, up to 32 Hz at 9.
-    const int rate = std::min<int>(regs_[0x04], 9);
+    const int rate = std::min<int>(regs_[Cr], 9);
     return 16000000ull >> rate;
 }
 
@@ -69,20 +56,24 @@ bool Sa56004Chip::start(std::uint8_t, bool read) {
 bool Sa56004Chip::write(std::uint8_t byte) {
     if (expectCode_) {
         expectCode_ = false;
-        if (ne1617_ && byte >= 0x10)
+        if (byte > type_.lastCode())
             return false; // no such code
         code_ = byte;
-        if (code_ == 0x0F) {
+        if (code_ == OneShot) {
             ++oneShots_;
             convert();
         }
         return true;
     }
-    if (code_ == 0xBF) {
+    const int index = writtenRegisterIndex(type_.registers, code_);
+    if (index < 0)
+        return true;
+    const RegisterDef& row = type_.registers[static_cast<std::size_t>(index)];
+    if (row.name == "AM") {
         alertMode_ = byte & 0x01;
-    } else if (const auto target = readCodeOf(code_)) {
-        regs_[*target] = byte;
-        if (*target != 0x04 && *target != 0x03)
+    } else if (row.readable()) {
+        regs_[row.address] = byte;
+        if (row.address != Cr && row.address != Con)
             convert();
     }
     return true;
@@ -95,14 +86,14 @@ std::uint8_t Sa56004Chip::read() {
 void Sa56004Chip::setLocalEighths(int value) {
     catchUp();
     local_ = std::clamp(value, -1024, 1023);
-    if (!(regs_[0x03] & Standby))
+    if (!(regs_[Con] & Standby))
         convert();
 }
 
 void Sa56004Chip::setRemoteEighths(int value) {
     catchUp();
     remote_ = std::clamp(value, -1024, 1023);
-    if (!(regs_[0x03] & Standby))
+    if (!(regs_[Con] & Standby))
         convert();
 }
 
@@ -117,33 +108,33 @@ void Sa56004Chip::catchUp() {
     if (now < lastConversionUs_ + period)
         return;
     lastConversionUs_ += (now - lastConversionUs_) / period * period;
-    if (!(regs_[0x03] & Standby))
+    if (!(regs_[Con] & Standby))
         convert();
 }
 
 void Sa56004Chip::convert() {
-    const int offset = eighths(regs_[0x11], regs_[0x12]);
+    const int offset = eighths(regs_[Rtohb], regs_[Rtolb]);
     const int remote = std::clamp(remote_ + offset, -1024, 1023);
     const auto word = [](int value) { return static_cast<std::uint16_t>(value * 32); };
-    regs_[0x00] = word(local_) >> 8;
-    regs_[0x22] = word(local_) & 0xE0;
-    regs_[0x01] = word(remote) >> 8;
-    regs_[0x10] = word(remote) & 0xE0;
+    regs_[Lthb] = word(local_) >> 8;
+    regs_[Ltlb] = word(local_) & 0xE0;
+    regs_[Rthb] = word(remote) >> 8;
+    regs_[Rtlb] = word(remote) & 0xE0;
     const auto degrees = [](std::uint8_t value) { return static_cast<std::int8_t>(value) * 8; };
     std::uint8_t status = 0;
-    if (local_ > degrees(regs_[0x05]))
+    if (local_ > degrees(regs_[Lhs]))
         status |= 0x40;
-    if (local_ < degrees(regs_[0x06]))
+    if (local_ < degrees(regs_[Lls]))
         status |= 0x20;
-    if (!open_ && remote > eighths(regs_[0x07], regs_[0x13]))
+    if (!open_ && remote > eighths(regs_[Rhshb], regs_[Rhslb]))
         status |= 0x10;
-    if (!open_ && remote < eighths(regs_[0x08], regs_[0x14]))
+    if (!open_ && remote < eighths(regs_[Rlshb], regs_[Rlslb]))
         status |= 0x08;
     if (open_)
         status |= 0x04;
-    if (!ne1617_ && !open_ && remote >= degrees(regs_[0x19]))
+    if (type_.has("RCS") && !open_ && remote >= degrees(regs_[Rcs]))
         status |= 0x02;
-    if (!ne1617_ && local_ >= degrees(regs_[0x20]))
+    if (type_.has("LCS") && local_ >= degrees(regs_[Lcs]))
         status |= 0x01;
-    regs_[0x02] = status;
+    regs_[Sr] = status;
 }

@@ -1,39 +1,37 @@
 #pragma once
-// SA56004 local and remote temperature monitor. A write's first byte is a command code; most
-// settings have a read code and a write code (the remote setpoints' low bytes, the offset,
-// T_CRIT and hysteresis registers use one code for both); a byte after a write code is that
-// register's new value, and a read returns the register the last code named.
+// SA56004 local and remote temperature monitor, and the NE1617. A write's first byte is a
+// command code; a byte after a write code is that register's new value, and a read returns the
+// register the last code named. The codes, their registers and their power-on values are the
+// chip's row of remoteSensorChips (devices/maps), the map the SA56004 and NE1617 windows read:
 //
-//   read  write  register
-//   00 22  -     local temperature, high and low byte (bits 7-5: 0.125 degC)
-//   01 10  -     remote temperature (with the offset added), high and low byte
-//   02     -     status: BUSY 7, local high 6, local low 5, remote high 4, remote low 3,
-//                diode OPEN 2, remote T_CRIT 1, local T_CRIT 0
-//   03     09    configuration      04  0A  conversion rate (0-9; others read back as written)
-//   05     0B    local high         06  0C  local low setpoint
-//   07     0D    remote high (HB)   13  13  remote high (LB)
-//   08     0E    remote low (HB)    14  14  remote low (LB)
-//   11 12  11 12 remote offset      19  19  remote T_CRIT   20 20 local T_CRIT   21 21 hysteresis
-//   -      0F    one-shot (converts at once)    -  BF  alert mode (bit 0)
-//   FE FF  -     identification bytes (A1, 00)
+//   - a code above the highest its map names is not acknowledged (the NE1617's codes 10h and
+//     up); a code the map does not name is acknowledged, reads 0 and takes no data;
+//   - a byte after a write code goes to the register that code writes: into its read code's
+//     place, or for AM (alert mode, bit 0) into the chip's alert mode; ONESHOT converts at once
+//     when its code arrives and takes no data;
+//   - status SR: BUSY 7, local high 6, local low 5, remote high 4, remote low 3, diode OPEN 2,
+//     remote T_CRIT 1, local T_CRIT 0 (the T_CRIT bits only where the map has RCS and LCS);
+//   - the temperatures are 11-bit values, high byte and low byte (bits 7-5: 0.125 degC); the
+//     remote one has the offset RTOHB/RTOLB added. The NE1617 reads only the high bytes, whole
+//     degrees.
 //
 // Temperatures a test sets (steps of 0.125 degC) reach the registers at each conversion: every
-// period of the rate register, never in standby (configuration bit 6), at once after a one-shot.
-//
-// The NE1617 is the same chip without the extended codes: codes 10h and up are not
-// acknowledged, its temperatures are whole degrees (the high bytes) and its status has no
-// T_CRIT bits.
+// period of the rate register, never in standby (configuration bit 6), at once after a one-shot
+// and after a write of any register but CON and CR.
 
+#include "devices/maps/RemoteSensorMaps.h"
 #include "emulator/I2cDevice.h"
 #include "link/Clock.h"
 
 #include <array>
 #include <cstdint>
 
-class Sa56004Chip : public I2cDevice {
+class Sa56004Chip : public I2cDevice, public MappedRegisters {
 public:
-    // `ne1617`: the chip is an NE1617.
-    explicit Sa56004Chip(Clock& clock, bool ne1617 = false);
+    // The chip of `type`'s map: without the extended codes, an NE1617.
+    Sa56004Chip(const RemoteSensorChip& type, Clock& clock);
+
+    RegisterRows registerMap() const override { return type_.registers; }
 
     bool start(std::uint8_t address, bool read) override;
     bool write(std::uint8_t byte) override;
@@ -60,8 +58,8 @@ private:
     void convert();
     std::uint64_t periodUs() const;
 
+    const RemoteSensorChip& type_;
     Clock& clock_;
-    bool ne1617_;
     std::uint64_t lastConversionUs_;
     std::array<std::uint8_t, 256> regs_{}; // by read code
     int local_ = 25 * 8;

@@ -1,7 +1,7 @@
 // The simulated SAA1064 and constant-current drivers on the adapter's firmware: the SAA1064's
 // instruction byte, auto-incremented writes and power-reset flag; the drivers' control byte,
-// auto-increment and its wrap, write-only PWMALL and IREFALL, read-only error flags, the MODE2
-// flags and CLRERR.
+// auto-increment and its wrap, write-only PWMALL and IREFALL, read-only error flags shared out
+// over the map's flag registers, the MODE2 flags and CLRERR.
 
 #include "emulator/Firmware.h"
 #include "emulator/VirtualClock.h"
@@ -137,6 +137,44 @@ TEST(CcDriverModels, AllRegistersErrorFlagsClearErrorsAndOverTemperature) {
     EXPECT_EQ(bench.read(0x01, 0x01, 1), (Bytes{0x00, 0x85}));
     chip.setOverTemperature(false);
     EXPECT_EQ(bench.read(0x01, 0x01, 1), (Bytes{0x00, 0x05}));
+}
+
+// The error flags are the map's EFLAG registers and nothing past them: the LEDs share them out in
+// order, four a register with two bits each, or eight with one bit each on the PCA9955, whose
+// flags end at 45h. Read with auto-increment from the first flag, the last one is followed by
+// MODE1; CLRERR clears them all.
+TEST(CcDriverModels, ErrorFlagsAreTheMapsEflagRegisters) {
+    struct Case {
+        const char* name;
+        std::uint8_t firstFlag;
+        std::vector<std::pair<int, std::uint8_t>> errors; // LED, code
+        Bytes flags;
+    };
+    const Case cases[] = {
+        {"PCA9955", 0x44, {{0, 1}, {9, 3}, {15, 2}}, {0x01, 0x82}},
+        {"PCA9956A", 0x41, {{0, 1}, {9, 3}, {23, 2}}, {0x01, 0x00, 0x0C, 0x00, 0x00, 0x80}},
+        {"PCA9955A", 0x46, {{0, 1}, {9, 3}, {15, 2}}, {0x01, 0x00, 0x0C, 0x80}},
+    };
+    for (const Case& c : cases) {
+        Bench bench;
+        CcDriverChip& chip = bench.driver(0x01, c.name);
+        for (const auto& [led, code] : c.errors)
+            chip.setLedError(led, code);
+        Bytes expected{0x00};
+        expected.insert(expected.end(), c.flags.begin(), c.flags.end());
+        expected.push_back(0x89);
+        EXPECT_EQ(
+            bench.read(0x01, std::uint8_t(0x80 | c.firstFlag), std::uint8_t(c.flags.size() + 1)),
+            expected)
+            << c.name;
+        EXPECT_EQ(bench.write(0x01, {std::uint8_t(c.firstFlag + c.flags.size())}), Bytes{0x02})
+            << c.name;
+        EXPECT_EQ(bench.write(0x01, {0x01, 0x15}), Bytes{0x00}); // CLRERR
+        EXPECT_FALSE(chip.errorReported()) << c.name;
+        EXPECT_EQ(bench.read(0x01, std::uint8_t(0x80 | c.firstFlag), std::uint8_t(c.flags.size())),
+                  (Bytes(c.flags.size() + 1, 0x00)))
+            << c.name;
+    }
 }
 
 TEST(CcDriverModels, Pca9955FaultTestInMode2Bit6) {

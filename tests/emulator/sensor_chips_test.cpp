@@ -1,5 +1,5 @@
-// The simulated LM75A/B, bus switches and multiplexers and PCF8563 on the bus, driven byte by
-// byte as the adapter's firmware drives them, on virtual time.
+// The simulated LM75A/B, SA56004 and NE1617, bus switches and multiplexers and PCF8563 on the
+// bus, driven byte by byte as the adapter's firmware drives them, on virtual time.
 
 #include "emulator/I2cBus.h"
 #include "emulator/VirtualClock.h"
@@ -7,6 +7,7 @@
 #include "emulator/chips/sensorLm75.h"
 #include "emulator/chips/sensorPct2202.h"
 #include "emulator/chips/sensorRtc.h"
+#include "emulator/chips/sensorSa56004.h"
 #include "emulator/chips/sensorSe97.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,82 @@ TEST_F(ChipTest, Lm75OsInterruptEndsWithARead) {
     EXPECT_FALSE(chip.osActive());
     chip.setTemperatureEighths(70 * 8); // the next event: at or below Thyst
     EXPECT_TRUE(chip.osActive());
+}
+
+// SA56004 and NE1617 --------------------------------------------------------------------------
+
+// Every register of the chip's map but the status answers at its read code with its power-on
+// value (the temperatures with the conversion's) and takes a byte at its write code alone: a
+// byte after a read code that is not also its write code changes nothing. A code above the
+// map's highest is not acknowledged.
+TEST_F(ChipTest, RemoteSensorsServeTheirMapByReadAndWriteCode) {
+    std::uint8_t address = 0x18;
+    for (const RemoteSensorChip& type : remoteSensorChips) {
+        auto& chip = place<Sa56004Chip>(address, std::string(type.name).c_str());
+        chip.setLocalEighths(25 * 8 + 3);   // 19h 60h
+        chip.setRemoteEighths(-24 * 8 - 3); // E7h A0h
+        const std::pair<std::string_view, std::uint8_t> measured[] = {
+            {"LTHB", 0x19}, {"LTLB", 0x60}, {"RTHB", 0xE7}, {"RTLB", 0xA0}};
+        for (const RegisterDef& row : type.registers) {
+            if (!row.readable() || row.name == "SR")
+                continue;
+            std::uint8_t expected = static_cast<std::uint8_t>(row.reset);
+            for (const auto& [name, value] : measured)
+                expected = row.name == name ? value : expected;
+            EXPECT_EQ(wire.readAt(address, row.address, 1), Bytes{expected})
+                << type.name << " " << row.name;
+        }
+        for (const RegisterDef& row : type.registers) {
+            if (!row.readable() || !row.writable() || row.name == "CON")
+                continue;
+            ASSERT_TRUE(wire.write(address, {row.writeAddress(), 0x2A})) << row.name;
+            EXPECT_EQ(chip.reg(row.address), 0x2A) << type.name << " " << row.name;
+            if (row.writeAddress() != row.address) {
+                ASSERT_TRUE(wire.write(address, {row.address, 0x15}));
+                EXPECT_EQ(chip.reg(row.address), 0x2A) << type.name << " " << row.name;
+            }
+        }
+        const int beyond = type.lastCode() + 1;
+        if (beyond <= 0xFF) {
+            EXPECT_FALSE(wire.write(address, {static_cast<std::uint8_t>(beyond)})) << type.name;
+        }
+        EXPECT_TRUE(wire.write(address, {type.lastCode()})) << type.name;
+        ++address;
+    }
+    EXPECT_EQ(remoteSensorChips[0].lastCode(), 0x0F); // the NE1617 has no codes from 10h on
+}
+
+// The status follows the setpoints a write code set; only a chip whose map has the T_CRIT
+// limits reports them. The one-shot converts when its code arrives; the alert mode byte is the
+// chip's own.
+TEST_F(ChipTest, RemoteSensorStatusOneShotAndAlertMode) {
+    const struct {
+        const char* model;
+        std::uint8_t status; // local 90 degC, remote 30 degC over a high setpoint of 20
+    } cases[] = {{"SA56004", 0x40 | 0x10 | 0x01}, {"NE1617", 0x40 | 0x10}};
+    for (const auto& c : cases) {
+        auto& chip = place<Sa56004Chip>(0x4C, c.model);
+        ASSERT_TRUE(wire.write(0x4C, {0x09, 0x40})); // standby: no conversion by itself
+        chip.setLocalEighths(90 * 8);
+        chip.setRemoteEighths(30 * 8);
+        ASSERT_TRUE(wire.write(0x4C, {0x0B, 80})); // local high
+        ASSERT_TRUE(wire.write(0x4C, {0x0D, 20})); // remote high
+        EXPECT_EQ(wire.readAt(0x4C, 0x00, 1), Bytes{90}) << c.model;
+        EXPECT_EQ(wire.readAt(0x4C, 0x02, 1), Bytes{c.status}) << c.model;
+        chip.setLocalEighths(20 * 8);
+        EXPECT_EQ(wire.readAt(0x4C, 0x00, 1), Bytes{90}) << c.model; // standby
+        const int shots = chip.oneShots();
+        ASSERT_TRUE(wire.write(0x4C, {0x0F}));
+        EXPECT_EQ(chip.oneShots(), shots + 1);
+        EXPECT_EQ(wire.readAt(0x4C, 0x00, 1), Bytes{20}) << c.model;
+        bus.remove(0x4C);
+    }
+    auto& chip = place<Sa56004Chip>(0x4C, "SA56004");
+    ASSERT_TRUE(wire.write(0x4C, {0xBF, 0x03}));
+    EXPECT_EQ(chip.alertMode(), 0x01);
+    EXPECT_EQ(wire.readAt(0x4C, 0xBF, 1), Bytes{0x00}); // write-only
+    EXPECT_EQ(wire.readAt(0x4C, 0xFE, 1), Bytes{0xA1});
+    EXPECT_EQ(wire.readAt(0x4C, 0xFF, 1), Bytes{0x00});
 }
 
 // Switches and multiplexers ------------------------------------------------------------------

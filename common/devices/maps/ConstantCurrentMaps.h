@@ -3,7 +3,9 @@
 //   MODE1, MODE2, LEDOUT0 up (four LEDs each), GRPPWM, GRPFREQ, PWM0 up, IREF0 up, [the
 //   gradation groups of the PCA9955A: RAMP_RATE, STEP_TIME, HOLD_CNTL and IREF of groups 0-3,
 //   GRAD_MODE_SEL0-1, GRAD_GRP_SEL0-3, GRAD_CNTL], OFFSET, SUBADR1-3, ALLCALLADR, PWMALL,
-//   IREFALL, EFLAG0 up (four LEDs each, read-only)
+//   IREFALL, EFLAG0 up (read-only; the LEDs in order, as many a register as the flags share
+//   out: four with two bits each, or on the PCA9955 with its two flag registers eight with one
+//   bit each)
 // PWMALL and IREFALL are write-only (a write sets every PWM or IREF register). Registers the
 // chip has but no window shows are "reserved".
 //
@@ -95,7 +97,11 @@ struct ConstantCurrentChip {
     std::uint8_t firstIref = at("IREF0");
     std::uint8_t pwmAll = at("PWMALL");
     std::uint8_t irefAll = at("IREFALL");
-    std::uint8_t firstEflag = at("EFLAG0"); // four LEDs a register, two bits each
+    std::uint8_t firstEflag = at("EFLAG0");
+    std::uint8_t errorFlags = static_cast<std::uint8_t>(countRegisters(registers, "EFLAG"));
+
+    // How many LEDs share one error-flag register; each has 8 / that bits.
+    constexpr int ledsPerErrorFlag() const { return (channels + errorFlags - 1) / errorFlags; }
 
     constexpr std::uint8_t registerCount() const {
         return static_cast<std::uint8_t>(addressSpan(registers));

@@ -2,9 +2,14 @@
 // A chip's register facts: its registers by name, with address, width, access and the value the
 // chip holds after power-on. A window keeps its values in a RegisterDevice over these rows and
 // the simulated chip serves the same rows, so both read one table per chip.
+//
+// Most chips read and write a register at one address. A chip with command codes of its own for
+// reading and for writing a register names the write code in `writeAt`; a write-only register's
+// one code is its `address`.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -13,12 +18,15 @@ struct RegisterDef {
 
     std::string_view name;
     std::uint8_t address = 0;
-    std::uint8_t width = 1; // bytes, 1 to 4
+    std::optional<std::uint8_t> writeAt{}; // where a write goes when not to `address`
+    std::uint8_t width = 1;                // bytes, 1 to 4
     Access access = ReadWrite;
     std::uint32_t reset = 0; // the value after power-on (and what RegisterDevice::reset() gives)
 
     constexpr bool readable() const { return access != WriteOnly; }
     constexpr bool writable() const { return access != ReadOnly; }
+    // The address a write of the register names.
+    constexpr std::uint8_t writeAddress() const { return writeAt.value_or(address); }
     constexpr bool operator==(const RegisterDef&) const = default;
 };
 
@@ -51,6 +59,20 @@ constexpr bool hasRegister(RegisterRows rows, std::string_view name) {
 constexpr int registerAddress(RegisterRows rows, std::string_view name) {
     const int i = registerIndex(rows, name);
     return i >= 0 ? rows[static_cast<std::size_t>(i)].address : -1;
+}
+
+// The address a write of the register named `name` goes to; -1 when the map has none.
+constexpr int writeAddress(RegisterRows rows, std::string_view name) {
+    const int i = registerIndex(rows, name);
+    return i >= 0 ? rows[static_cast<std::size_t>(i)].writeAddress() : -1;
+}
+
+// The index of the writable register a write to `address` names, -1 when the map has none.
+constexpr int writtenRegisterIndex(RegisterRows rows, std::uint8_t address) {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].writable() && rows[i].writeAddress() == address)
+            return static_cast<int>(i);
+    return -1;
 }
 
 // How many registers of one kind the map has: the rows named `kind` itself or `kind` and a number

@@ -6,6 +6,7 @@
 
 #include "devices/RegisterIo.h"
 #include "devices/TransferChain.h"
+#include "devices/maps/RemoteSensorMaps.h"
 #include "ui/blocks/AddressSelector.h"
 #include "ui/blocks/CyclicRead.h"
 #include "ui/blocks/DisplayOnly.h"
@@ -34,6 +35,9 @@ namespace kelmora {
 QPointer<TfrmSA56004> frmSA56004;
 
 namespace {
+// The chip's map: every code the window sends and the values its controls open at.
+const RemoteSensorChip& chip = *findChipRow(remoteSensorChips, "SA56004");
+
 constexpr const char* addressItems[] = {"0x90", "0x92", "0x94", "0x96",
                                         "0x98", "0x9A", "0x9C", "0x9E"};
 
@@ -116,10 +120,10 @@ TfrmSA56004::TfrmSA56004(MainFrame* frame) : DeviceWindow(frame, Options{.openMa
         frame, QStringLiteral("Timer"), CyclicIntervalMs, [this] { return cyclicTick(); }, this);
     connect(cyclic_, &CyclicRead::stopped, this, [this] { showCyclicState(true); });
     buildForm();
-    // FormCreate: address item 4 (0x98), rate item 8 (16 Hz); nothing is sent.
+    // FormCreate: address item 4 (0x98), the power-on rate (item 8, 16 Hz); nothing is sent.
     cmbAddress->select(4);
     DeviceAddress = 0x98;
-    cmbCR->setCurrentIndex(8);
+    cmbCR->setCurrentIndex(chip.reset("CR"));
     // Another device window becoming active deactivates this one.
     connect(frame->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         if (sub && sub != subWindow())
@@ -129,6 +133,10 @@ TfrmSA56004::TfrmSA56004(MainFrame* frame) : DeviceWindow(frame, Options{.openMa
 
 TfrmSA56004::~TfrmSA56004() {
     delete io_;
+}
+
+RegisterRows TfrmSA56004::registerMap() const {
+    return chip.registers;
 }
 
 QSpinBox* TfrmSA56004::spin(const char* name, int max, int step, int start, QWidget* parent) {
@@ -231,7 +239,7 @@ void TfrmSA56004::buildForm() {
                                               : ConfigRegister & static_cast<std::uint8_t>(~mask);
             UpdateCON(ConfigRegister);
             if (chbAutoWrite->isChecked())
-                WriteByte(0x09, ConfigRegister); // shown, not kept
+                writeRegister("CON", ConfigRegister); // shown, not kept
         });
     }
     auto* conButtons = new QHBoxLayout;
@@ -273,12 +281,13 @@ void TfrmSA56004::buildForm() {
         layout->addWidget(w, 10, 1);
         return std::pair{box, layout};
     };
+    // Each spin edit opens at its register's power-on value.
     const auto add = [this](QGridLayout* layout, int row, Setting setting, const char* high,
-                            int highStart, const char* low, const char* label, const char* text) {
+                            const char* low, const char* label, const char* text) {
         QWidget* parent = layout->parentWidget();
-        setting.high = spin(high, 255, 1, highStart, parent);
+        setting.high = spin(high, 255, 1, chip.reset(setting.highRegister), parent);
         if (low)
-            setting.low = spin(low, 224, 32, 0, parent);
+            setting.low = spin(low, 224, 32, chip.reset(setting.lowRegister), parent);
         setting.label = whiteOnNavy(label, text, parent);
         layout->addWidget(setting.high, row, 0);
         if (setting.low)
@@ -294,36 +303,34 @@ void TfrmSA56004::buildForm() {
     auto [grbLocal, local] =
         group("grbLocalLimits", "Local Limits", "btnReadLocalLimits", "btnWriteLocalLimits",
               &TfrmSA56004::btnReadLocalLimitsClick, &TfrmSA56004::btnWriteLocalLimitsClick);
-    add(local, 0, {"Local HIGH Setpoint=", Kind::ByteDegrees, 0x05, 0x0B}, "spnLHS", 0x46, nullptr,
-        "lblLHS", "Local HIGH Setpoint = 70°C");
-    add(local, 2, {"Local LOW Setpoint=", Kind::ByteDegrees, 0x06, 0x0C}, "spnLLS", 0, nullptr,
-        "lblLLS", "Local LOW Setpoint = 0°C");
+    add(local, 0, {"Local HIGH Setpoint=", Kind::ByteDegrees, "LHS"}, "spnLHS", nullptr, "lblLHS",
+        "Local HIGH Setpoint = 70°C");
+    add(local, 2, {"Local LOW Setpoint=", Kind::ByteDegrees, "LLS"}, "spnLLS", nullptr, "lblLLS",
+        "Local LOW Setpoint = 0°C");
     auto [grbRemote, remote] = group(
         "grbRemoteLimits", "Remote Limits", "btnReadRemoteTempLimits", "btnWriteRemoteTempLimits",
         &TfrmSA56004::btnReadRemoteTempLimitsClick, &TfrmSA56004::btnWriteRemoteTempLimitsClick);
-    add(remote, 0, {"Remote HIGH Setpoint=", Kind::ElevenBit, 0x07, 0x0D, 0x13, 0x13}, "spnRHSHB",
-        0x46, "spnRHSLB", "lblRHS", "Remote HIGH Setpoint = 70°C");
-    add(remote, 2, {"Remote LOW Setpoint=", Kind::ElevenBit, 0x08, 0x0E, 0x14, 0x14}, "spnRLSHB", 0,
+    add(remote, 0, {"Remote HIGH Setpoint=", Kind::ElevenBit, "RHSHB", "RHSLB"}, "spnRHSHB",
+        "spnRHSLB", "lblRHS", "Remote HIGH Setpoint = 70°C");
+    add(remote, 2, {"Remote LOW Setpoint=", Kind::ElevenBit, "RLSHB", "RLSLB"}, "spnRLSHB",
         "spnRLSLB", "lblRLS", "Remote LOW Setpoint = 0°C");
     auto [grbOffset, offset] =
         group("grbOffset", "Remote Temperature Offset", "btnReadRTO", "btnWriteRTO",
               &TfrmSA56004::btnReadRTOClick, &TfrmSA56004::btnWriteRTOClick);
-    Setting rto{"Remote Temp Offset=", Kind::ElevenBit, 0x11, 0x11, 0x12, 0x12};
+    Setting rto{"Remote Temp Offset=", Kind::ElevenBit, "RTOHB", "RTOLB"};
     rto.clearsError = true;
-    add(offset, 0, rto, "spnRTOHB", 0, "spnRTOLB", "lblRTO", "Remote Temp Offset=0°C");
+    add(offset, 0, rto, "spnRTOHB", "spnRTOLB", "lblRTO", "Remote Temp Offset=0°C");
     auto [grbRCS, rcs] =
         group("grbRemoteTCRIT", "Remote T_CRIT", "btnReadRemoteT_CRIT", "btnWriteRemoteTCRIT",
               &TfrmSA56004::btnReadRemoteT_CRITClick, &TfrmSA56004::btnWriteRemoteTCRITClick);
-    add(rcs, 0, {"T_CRIT=", Kind::ByteDegrees, 0x19, 0x19}, "spnRCS", 0x55, nullptr, "lblRCS",
-        "T_CRIT=85°C");
+    add(rcs, 0, {"T_CRIT=", Kind::ByteDegrees, "RCS"}, "spnRCS", nullptr, "lblRCS", "T_CRIT=85°C");
     auto [grbLCS, lcs] =
         group("grbLocalTCRIT", "Local T_CRIT", "btnReadT_CRIT", "btnWriteLocalTCRIT",
               &TfrmSA56004::btnReadT_CRITClick, &TfrmSA56004::btnWriteLocalTCRITClick);
-    add(lcs, 0, {"T_CRIT=", Kind::ByteDegrees, 0x20, 0x20}, "spnLCS", 0x55, nullptr, "lblLCS",
-        "T_CRIT=85°C");
+    add(lcs, 0, {"T_CRIT=", Kind::ByteDegrees, "LCS"}, "spnLCS", nullptr, "lblLCS", "T_CRIT=85°C");
     auto [grbTH, th] = group("grbTH", "T_CRIT Hysteresis", "btnReadTH", "btnWriteTH",
                              &TfrmSA56004::btnReadTHClick, &TfrmSA56004::btnWriteTHClick);
-    add(th, 0, {"Hysteresis=", Kind::Hysteresis, 0x21, 0x21}, "spnTH", 0x0A, nullptr, "lblTH",
+    add(th, 0, {"Hysteresis=", Kind::Hysteresis, "TH"}, "spnTH", nullptr, "lblTH",
         "Hysteresis=10°C");
 
     // Identification.
@@ -368,6 +375,14 @@ TAdapterStatus TfrmSA56004::ReadByte(std::uint8_t code) {
     return io_->read(code, 1, ReplyBuffer, Status::HardwareNotDetected);
 }
 
+TAdapterStatus TfrmSA56004::writeRegister(std::string_view name, std::uint8_t value) {
+    return WriteByte(chip.writeAt(name), value);
+}
+
+TAdapterStatus TfrmSA56004::readRegister(std::string_view name) {
+    return ReadByte(chip.at(name));
+}
+
 // Auto Write -------------------------------------------------------------------------------
 
 void TfrmSA56004::showAutoWrite() {
@@ -385,12 +400,12 @@ void TfrmSA56004::ResetAutoWrite() {
 
 void TfrmSA56004::btnReadLocalTempClick() {
     LastError = 0;
-    if (ReadByte(0x00) != Status::Success) {
+    if (readRegister("LTHB") != Status::Success) {
         LastError = 1;
         return;
     }
     const std::uint8_t high = ReplyBuffer[1];
-    if (ReadByte(0x22) != Status::Success) {
+    if (readRegister("LTLB") != Status::Success) {
         LastError = 1;
         return;
     }
@@ -403,12 +418,12 @@ void TfrmSA56004::btnReadLocalTempClick() {
 }
 
 void TfrmSA56004::btnRemoteTempClick() {
-    if (ReadByte(0x01) != Status::Success) {
+    if (readRegister("RTHB") != Status::Success) {
         LastError = 1;
         return;
     }
     const std::uint8_t high = ReplyBuffer[1];
-    if (ReadByte(0x10) != Status::Success) {
+    if (readRegister("RTLB") != Status::Success) {
         LastError = 1;
         return;
     }
@@ -422,7 +437,7 @@ void TfrmSA56004::btnRemoteTempClick() {
 // Status, configuration, rate, identification, one-shot ------------------------------------
 
 void TfrmSA56004::btnReadStatusClick() {
-    if (ReadByte(0x02) != Status::Success)
+    if (readRegister("SR") != Status::Success)
         return;
     const std::uint8_t value = ReplyBuffer[1];
     grbStatus->setTitle(QStringLiteral("Status Byte (0x02) = 0x") + hexByte(value));
@@ -439,16 +454,16 @@ void TfrmSA56004::UpdateCON(std::uint8_t Register03) {
 }
 
 void TfrmSA56004::btnReadCONClick() {
-    if (ReadByte(0x03) == Status::Success)
+    if (readRegister("CON") == Status::Success)
         UpdateCON(ReplyBuffer[1]);
 }
 
 void TfrmSA56004::btnWriteCONClick() {
-    WriteByte(0x09, ConfigRegister);
+    writeRegister("CON", ConfigRegister);
 }
 
 void TfrmSA56004::btnReadCRClick() {
-    if (ReadByte(0x04) != Status::Success)
+    if (readRegister("CR") != Status::Success)
         return;
     // A rate of 10 to 15 names no item: none is selected.
     const int index = ReplyBuffer[1] & 0x0F;
@@ -458,27 +473,28 @@ void TfrmSA56004::btnReadCRClick() {
 void TfrmSA56004::btnWriteCRClick() {
     // With no rate selected there is nothing to write.
     if (cmbCR->currentIndex() >= 0)
-        WriteByte(0x0A, static_cast<std::uint8_t>(cmbCR->currentIndex()));
+        writeRegister("CR", static_cast<std::uint8_t>(cmbCR->currentIndex()));
 }
 
 void TfrmSA56004::cmbCRChange() {
     if (chbAutoWrite->isChecked())
-        LastError = WriteByte(0x0A, static_cast<std::uint8_t>(std::max(cmbCR->currentIndex(), 0)));
+        LastError =
+            writeRegister("CR", static_cast<std::uint8_t>(std::max(cmbCR->currentIndex(), 0)));
     if (LastError != 0)
         ResetAutoWrite();
 }
 
 void TfrmSA56004::btnReadIDClick() {
     // A failed read ends here, so that the status bar shows the failure.
-    if (ReadByte(0xFE) != Status::Success)
+    if (readRegister("RMID") != Status::Success)
         return;
     lblID->setText(QStringLiteral("RMID=0x") + hexByte(ReplyBuffer[1]));
-    if (ReadByte(0xFF) == Status::Success)
+    if (readRegister("RDR") == Status::Success)
         lblRDR->setText(QStringLiteral("RDR=0x") + hexByte(ReplyBuffer[1]));
 }
 
 void TfrmSA56004::btnOneShotClick() {
-    WriteByte(0x0F, 0x00);
+    writeRegister("ONESHOT", 0x00);
 }
 
 void TfrmSA56004::showAlertMode() {
@@ -489,7 +505,7 @@ void TfrmSA56004::showAlertMode() {
 void TfrmSA56004::chbAlertModeClick() {
     showAlertMode();
     if (chbAutoWrite->isChecked())
-        WriteByte(0xBF, chbAlertMode->isChecked() ? 1 : 0); // shown, not kept
+        writeRegister("AM", chbAlertMode->isChecked() ? 1 : 0); // shown, not kept
 }
 
 // Settings ---------------------------------------------------------------------------------
@@ -520,10 +536,10 @@ void TfrmSA56004::showSetting(const Setting& s) {
 
 TAdapterStatus TfrmSA56004::writeSetting(const Setting& s) {
     const TAdapterStatus status =
-        WriteByte(s.writeHigh, static_cast<std::uint8_t>(s.high->value()));
+        writeRegister(s.highRegister, static_cast<std::uint8_t>(s.high->value()));
     if (status != Status::Success || !s.low)
         return status;
-    return WriteByte(s.writeLow, static_cast<std::uint8_t>(s.low->value()));
+    return writeRegister(s.lowRegister, static_cast<std::uint8_t>(s.low->value()));
 }
 
 void TfrmSA56004::settingChange(const Setting& s) {
@@ -539,7 +555,7 @@ void TfrmSA56004::settingChange(const Setting& s) {
 
 bool TfrmSA56004::readSetting(const Setting& s) {
     // Values set from code run no change handling: a read never writes.
-    if (ReadByte(s.readHigh) != Status::Success)
+    if (readRegister(s.highRegister) != Status::Success)
         return false;
     const int high = ReplyBuffer[1];
     if (s.low && s.clearsError) {
@@ -548,7 +564,7 @@ bool TfrmSA56004::readSetting(const Setting& s) {
         s.high->setValue(high);
     }
     if (s.low) {
-        if (ReadByte(s.readLow) != Status::Success)
+        if (readRegister(s.lowRegister) != Status::Success)
             return false;
         const QSignalBlocker blockedLow(s.low);
         s.low->setValue(ReplyBuffer[1]);
@@ -593,10 +609,13 @@ void TfrmSA56004::btnWriteLocalLimitsClick() {
 void TfrmSA56004::btnWriteRemoteTempLimitsClick() {
     const Setting& high = setting("spnRHSHB");
     const Setting& low = setting("spnRLSHB");
-    runChain({}, {[&] { return WriteByte(0x0D, static_cast<std::uint8_t>(high.high->value())); },
-                  [&] { return WriteByte(0x0E, static_cast<std::uint8_t>(low.high->value())); },
-                  [&] { return WriteByte(0x13, static_cast<std::uint8_t>(high.low->value())); },
-                  [&] { return WriteByte(0x14, static_cast<std::uint8_t>(low.low->value())); }});
+    const auto write = [this](std::string_view name, const QSpinBox* box) {
+        return [this, name, box] {
+            return writeRegister(name, static_cast<std::uint8_t>(box->value()));
+        };
+    };
+    runChain({}, {write(high.highRegister, high.high), write(low.highRegister, low.high),
+                  write(high.lowRegister, high.low), write(low.lowRegister, low.low)});
 }
 
 void TfrmSA56004::btnWriteRTOClick() {
@@ -621,39 +640,39 @@ void TfrmSA56004::btnWriteAllClick() {
         return static_cast<std::uint8_t>((low ? s.low : s.high)->value());
     };
     struct Step {
-        std::uint8_t code;
+        std::string_view name;                             // the register in the chip's map
         std::function<std::optional<std::uint8_t>()> data; // nullopt: nothing to write
     };
     const Step steps[] = {
-        {0x09, [this] { return std::optional<std::uint8_t>(ConfigRegister); }},
-        {0x0A,
+        {"CON", [this] { return std::optional<std::uint8_t>(ConfigRegister); }},
+        {"CR",
          [this]() -> std::optional<std::uint8_t> {
              if (cmbCR->currentIndex() < 0)
                  return std::nullopt; // no rate selected: the rate is left out
              return static_cast<std::uint8_t>(cmbCR->currentIndex());
          }},
-        {0x0B, [&] { return std::optional(value("spnLHS")); }},
-        {0x0C, [&] { return std::optional(value("spnLLS")); }},
-        {0x0D, [&] { return std::optional(value("spnRHSHB")); }},
-        {0x0E, [&] { return std::optional(value("spnRLSHB")); }},
-        {0x11, [&] { return std::optional(value("spnRTOHB")); }},
-        {0x12, [&] { return std::optional(value("spnRTOHB", true)); }},
-        {0x13, [&] { return std::optional(value("spnRHSHB", true)); }},
-        {0x14, [&] { return std::optional(value("spnRLSHB", true)); }},
-        {0x19, [&] { return std::optional(value("spnRCS")); }},
-        {0x20, [&] { return std::optional(value("spnLCS")); }},
+        {"LHS", [&] { return std::optional(value("spnLHS")); }},
+        {"LLS", [&] { return std::optional(value("spnLLS")); }},
+        {"RHSHB", [&] { return std::optional(value("spnRHSHB")); }},
+        {"RLSHB", [&] { return std::optional(value("spnRLSHB")); }},
+        {"RTOHB", [&] { return std::optional(value("spnRTOHB")); }},
+        {"RTOLB", [&] { return std::optional(value("spnRTOHB", true)); }},
+        {"RHSLB", [&] { return std::optional(value("spnRHSHB", true)); }},
+        {"RLSLB", [&] { return std::optional(value("spnRLSHB", true)); }},
+        {"RCS", [&] { return std::optional(value("spnRCS")); }},
+        {"LCS", [&] { return std::optional(value("spnLCS")); }},
     };
     for (const Step& step : steps) {
         const std::optional<std::uint8_t> byte = step.data();
         if (!byte)
             continue;
-        LastError = WriteByte(step.code, *byte);
+        LastError = writeRegister(step.name, *byte);
         if (LastError != 0)
             return; // Auto Write stays as it is
     }
-    LastError = WriteByte(0x21, value("spnTH"));
+    LastError = writeRegister("TH", value("spnTH"));
     showAlertMode();
-    WriteByte(0xBF, chbAlertMode->isChecked() ? 1 : 0);
+    writeRegister("AM", chbAlertMode->isChecked() ? 1 : 0);
 }
 
 // Cyclic read ------------------------------------------------------------------------------

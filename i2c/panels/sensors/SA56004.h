@@ -2,18 +2,22 @@
 // The SA56004A window: local and remote temperature, status, configuration, conversion rate,
 // setpoints, remote offset, T_CRIT limits and hysteresis of one sensor at one of eight
 // addresses, each setting in one control that a read fills and a write sends. Most settings have
-// a read code and a write code. A cyclic read of both temperatures runs every 1250 ms.
+// a read code and a write code: the window names every register by the chip's map
+// (remoteSensorChips, devices/maps), whose power-on values its controls open at. A cyclic read
+// of both temperatures runs every 1250 ms.
 //
 // LastError is the window's error flag: the temperature reads, the Auto Write writes of the
 // setting controls, the offset's Write and Write All set it; the cyclic read stops at a tick that
 // finds it set. A failed Auto Write switches Auto Write off ("Off" in red).
 
+#include "devices/maps/RegisterFacts.h"
 #include "link/StatusTexts.h"
 #include "ui/frame/DeviceWindow.h"
 
 #include <QPointer>
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 class AddressSelector;
@@ -28,11 +32,13 @@ class RegisterIo;
 
 namespace kelmora {
 
-class TfrmSA56004 : public DeviceWindow {
+class TfrmSA56004 : public DeviceWindow, public MappedRegisters {
     Q_OBJECT
 public:
     static constexpr const char* Caption = "SA56004A Temperature Sensor";
     static constexpr int CyclicIntervalMs = 1250;
+
+    RegisterRows registerMap() const override;
 
     explicit TfrmSA56004(MainFrame* frame);
     ~TfrmSA56004() override;
@@ -79,6 +85,10 @@ public slots:
 
 private:
     struct Setting;
+    // WriteByte and ReadByte by the name of a register of the chip's map: its write code, its
+    // read code.
+    TAdapterStatus writeRegister(std::string_view name, std::uint8_t value);
+    TAdapterStatus readRegister(std::string_view name);
     void buildForm();
     QSpinBox* spin(const char* name, int max, int step, int start, QWidget* parent);
     void showSetting(const Setting& setting);
@@ -119,8 +129,8 @@ private:
     struct Setting {
         const char* prefix; // the label's text before the value
         Kind kind;
-        std::uint8_t readHigh, writeHigh;
-        std::uint8_t readLow = 0, writeLow = 0; // ElevenBit only
+        std::string_view highRegister;     // the register's name in the chip's map
+        std::string_view lowRegister = {}; // ElevenBit only
         QSpinBox* high = nullptr;
         QSpinBox* low = nullptr;
         QLabel* label = nullptr;

@@ -5,6 +5,7 @@
 #include "panels/sensors/AddressGroup.h"
 
 #include "devices/RegisterIo.h"
+#include "devices/maps/RemoteSensorMaps.h"
 #include "ui/blocks/AddressSelector.h"
 #include "ui/blocks/DisplayOnly.h"
 #include "ui/blocks/NamedControls.h"
@@ -28,6 +29,9 @@ namespace kelmora {
 QPointer<TfrmNE1617> frmNE1617;
 
 namespace {
+// The chip's map: every code the window sends and the values its write controls open at.
+const RemoteSensorChip& chip = *findChipRow(remoteSensorChips, "NE1617");
+
 constexpr const char* addressItems[] = {"0x30", "0x32", "0x34", "0x52", "0x54",
                                         "0x56", "0x98", "0x9A", "0x9C"};
 
@@ -70,14 +74,18 @@ TfrmNE1617::TfrmNE1617(MainFrame* frame) : DeviceWindow(frame, Options{.openMaxi
     io_ = new RegisterIo(
         frame->registerIo([this]() -> std::optional<std::uint8_t> { return DeviceAddress; }));
     buildForm();
-    // FormCreate: address item 0 (0x30), rate item 2; nothing is sent.
+    // FormCreate: address item 0 (0x30), the power-on rate (item 2); nothing is sent.
     cmbAddress->select(0);
     DeviceAddress = 0x30;
-    cmbWCR->setCurrentIndex(2);
+    cmbWCR->setCurrentIndex(chip.reset("CR"));
 }
 
 TfrmNE1617::~TfrmNE1617() {
     delete io_;
+}
+
+RegisterRows TfrmNE1617::registerMap() const {
+    return chip.registers;
 }
 
 void TfrmNE1617::FormActivate() {
@@ -111,12 +119,12 @@ void TfrmNE1617::buildForm() {
 
     // Read displays: temperatures and limits.
     displays_ = {
-        {0x00, "RIT Register(0x00)=0x", "Internal Temp="},
-        {0x01, "RET Register(0x01) = 0x", "External Tempe = "},
-        {0x05, "RIHL Register(0x05)=0x", "Int High Temp Limit="},
-        {0x06, "RILL Register(0x06)=0x", "Int Low Temp Limit="},
-        {0x07, "REHL Register(0x07)=0x", "Ext High Temp Limit="},
-        {0x08, "RELL Register(0x08)=0x", "Ext Low Temp Limit="},
+        {"LTHB", "RIT Register(0x00)=0x", "Internal Temp="},
+        {"RTHB", "RET Register(0x01) = 0x", "External Tempe = "},
+        {"LHS", "RIHL Register(0x05)=0x", "Int High Temp Limit="},
+        {"LLS", "RILL Register(0x06)=0x", "Int Low Temp Limit="},
+        {"RHSHB", "REHL Register(0x07)=0x", "Ext High Temp Limit="},
+        {"RLSHB", "RELL Register(0x08)=0x", "Ext Low Temp Limit="},
     };
     const struct {
         const char* group;
@@ -230,26 +238,26 @@ void TfrmNE1617::buildForm() {
     const struct {
         const char* name;
         const char* label;
-        std::uint8_t code;
-        int start;
+        std::string_view reg;
         QGridLayout* layout;
         int row;
     } limitForms[] = {
-        {"spnWIHL", " WIHL (0x0B)", 0x0B, 127, intLayout, 0},
-        {"spnWILL", " WILL (0x0C)", 0x0C, -55, intLayout, 1},
-        {"spnWEHL", " WEHL (0x0D)", 0x0D, 127, extLayout, 0},
-        {"spnWELL", " WELL (0x0E)", 0x0E, -55, extLayout, 1},
+        {"spnWIHL", " WIHL (0x0B)", "LHS", intLayout, 0},
+        {"spnWILL", " WILL (0x0C)", "LLS", intLayout, 1},
+        {"spnWEHL", " WEHL (0x0D)", "RHSHB", extLayout, 0},
+        {"spnWELL", " WELL (0x0E)", "RLSHB", extLayout, 1},
     };
     for (const auto& form : limitForms) {
         auto* spin = new QSpinBox(form.layout->parentWidget());
         spin->setObjectName(QString::fromUtf8(form.name));
         spin->setRange(-128, 127);
-        spin->setValue(form.start);
+        // The limit's power-on value, in whole degrees.
+        spin->setValue(static_cast<std::int8_t>(chip.reset(form.reg)));
         form.layout->addWidget(new QLabel(QString::fromUtf8(form.label)), form.row, 0);
         form.layout->addWidget(spin, form.row, 1);
-        limits_.emplace_back(spin, form.code);
+        limits_.emplace_back(spin, form.reg);
         connect(spin, &QSpinBox::valueChanged, this,
-                [this, spin, code = form.code] { limitChange(spin, code); });
+                [this, spin, reg = form.reg] { limitChange(spin, reg); });
     }
 
     grid->addWidget(grbAddress, 0, 0);
@@ -279,10 +287,18 @@ TAdapterStatus TfrmNE1617::ReadByte(std::uint8_t subaddress) {
     return io_->read(subaddress, 1, ReplyBuffer, Status::HardwareNotDetected);
 }
 
+TAdapterStatus TfrmNE1617::readRegister(std::string_view name) {
+    return ReadByte(chip.at(name));
+}
+
+TAdapterStatus TfrmNE1617::writeRegister(std::string_view name, std::uint8_t value) {
+    return WriteByte(chip.writeAt(name), value);
+}
+
 // Reads ------------------------------------------------------------------------------------
 
 void TfrmNE1617::readDisplay(const Display& display) {
-    LastStatus = ReadByte(display.code);
+    LastStatus = readRegister(display.name);
     if (LastStatus != Status::Success)
         return;
     const std::uint8_t value = ReplyBuffer[1];
@@ -292,7 +308,7 @@ void TfrmNE1617::readDisplay(const Display& display) {
 }
 
 void TfrmNE1617::btnReadStatusClick() {
-    LastStatus = ReadByte(0x02);
+    LastStatus = readRegister("SR");
     if (LastStatus != Status::Success)
         return;
     const std::uint8_t value = ReplyBuffer[1];
@@ -305,7 +321,7 @@ void TfrmNE1617::btnReadStatusClick() {
 }
 
 void TfrmNE1617::btnReadRCClick() {
-    LastStatus = ReadByte(0x03);
+    LastStatus = readRegister("CON");
     if (LastStatus != Status::Success)
         return;
     const std::uint8_t value = ReplyBuffer[1];
@@ -319,7 +335,7 @@ void TfrmNE1617::btnReadRCClick() {
 }
 
 void TfrmNE1617::btnRCRClick() {
-    LastStatus = ReadByte(0x04);
+    LastStatus = readRegister("CR");
     if (LastStatus != Status::Success)
         return;
     const std::uint8_t value = ReplyBuffer[1];
@@ -367,7 +383,7 @@ void TfrmNE1617::chbWCClick() {
                                           : QStringLiteral("Running mode enabled"));
     grbWC->setTitle(QStringLiteral(" WC Register (0x09)=0x") + hexByte(value));
     if (chbAutoWrite->isChecked())
-        LastStatus = WriteByte(0x09, value);
+        LastStatus = writeRegister("CON", value);
     afterWrite();
 }
 
@@ -376,13 +392,13 @@ void TfrmNE1617::cmbWCRChange() {
     grbWCR->setTitle(QStringLiteral(" WCR Register (0x0A)=0x") +
                      hexByte(static_cast<std::uint32_t>(index)));
     if (chbAutoWrite->isChecked())
-        LastStatus = WriteByte(0x0A, static_cast<std::uint8_t>(index));
+        LastStatus = writeRegister("CR", static_cast<std::uint8_t>(index));
     afterWrite();
 }
 
-void TfrmNE1617::limitChange(QSpinBox* spin, std::uint8_t code) {
+void TfrmNE1617::limitChange(QSpinBox* spin, std::string_view name) {
     if (chbAutoWrite->isChecked())
-        LastStatus = WriteByte(code, static_cast<std::uint8_t>(spin->value()));
+        LastStatus = writeRegister(name, static_cast<std::uint8_t>(spin->value()));
     afterWrite();
 }
 
@@ -391,8 +407,8 @@ void TfrmNE1617::btnWriteAllClick() {
     const bool autoWrite = chbAutoWrite->isChecked();
     setAutoWrite(true);
     std::vector<std::function<void()>> writes{[this] { chbWCClick(); }, [this] { cmbWCRChange(); }};
-    for (const auto& [spin, code] : limits_)
-        writes.emplace_back([this, s = spin, c = code] { limitChange(s, c); });
+    for (const auto& [spin, name] : limits_)
+        writes.emplace_back([this, s = spin, n = name] { limitChange(s, n); });
     for (const auto& write : writes) {
         write();
         if (LastStatus != Status::Success)
@@ -403,7 +419,7 @@ void TfrmNE1617::btnWriteAllClick() {
 
 void TfrmNE1617::btnOneShotClick() {
     // The command code alone; LastStatus stays as it is.
-    const std::uint8_t code[] = {0x0F};
+    const std::uint8_t code[] = {chip.writeAt("ONESHOT")};
     io_->writeRaw(code, Status::HardwareNotDetected);
 }
 

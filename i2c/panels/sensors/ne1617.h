@@ -4,13 +4,19 @@
 // codes (00h-08h) and write codes (09h-0Eh), so every read register has a display of its own and
 // every writable setting a control of its own: a read never changes a write control. Auto Write
 // starts off and is switched off by a failed write; Write All writes with it on and gives it back.
+//
+// The window names every register by the chip's map (remoteSensorChips, devices/maps), which
+// holds both codes of each: a display reads a register's read code, a control writes its write
+// code, and the write controls open at the map's power-on values.
 
+#include "devices/maps/RegisterFacts.h"
 #include "link/StatusTexts.h"
 #include "ui/frame/DeviceWindow.h"
 
 #include <QPointer>
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 class AddressSelector;
@@ -23,10 +29,12 @@ class RegisterIo;
 
 namespace kelmora {
 
-class TfrmNE1617 : public DeviceWindow {
+class TfrmNE1617 : public DeviceWindow, public MappedRegisters {
     Q_OBJECT
 public:
     static constexpr const char* Caption = "NE1617(A) Temperature Monitor";
+
+    RegisterRows registerMap() const override;
 
     explicit TfrmNE1617(MainFrame* frame);
     ~TfrmNE1617() override;
@@ -55,8 +63,12 @@ protected:
 private:
     struct Display;
     void buildForm();
+    // ReadByte and WriteByte by the name of a register of the chip's map: its read code, its
+    // write code.
+    TAdapterStatus readRegister(std::string_view name);
+    TAdapterStatus writeRegister(std::string_view name, std::uint8_t value);
     void readDisplay(const Display& display);
-    void limitChange(QSpinBox* spin, std::uint8_t code);
+    void limitChange(QSpinBox* spin, std::string_view name);
     void afterWrite();
     void setAutoWrite(bool on);
 
@@ -75,11 +87,12 @@ private:
     QCheckBox* chbWCRS = nullptr;
     QGroupBox* grbWCR = nullptr;
     QComboBox* cmbWCR = nullptr;
-    std::vector<std::pair<QSpinBox*, std::uint8_t>> limits_; // spin edit and its write code
+    // Spin edit and the register it writes.
+    std::vector<std::pair<QSpinBox*, std::string_view>> limits_;
 
-    // A temperature or limit read: code, group and label.
+    // A temperature or limit read: register, group and label.
     struct Display {
-        std::uint8_t code;
+        std::string_view name;
         const char* captionPrefix;
         const char* labelPrefix;
         QGroupBox* group = nullptr;

@@ -18,8 +18,10 @@ QByteArray describe(RegisterRows rows) {
     QByteArray text;
     for (const RegisterDef& row : rows)
         text += QByteArray(row.name.data(), qsizetype(row.name.size())) + '@' +
-                QByteArray::number(row.address, 16) + 'x' + QByteArray::number(row.width) + '/' +
-                QByteArray::number(int(row.access)) + '=' + QByteArray::number(row.reset, 16) + ' ';
+                QByteArray::number(row.address, 16) +
+                (row.writeAt ? '>' + QByteArray::number(*row.writeAt, 16) : QByteArray()) + 'x' +
+                QByteArray::number(row.width) + '/' + QByteArray::number(int(row.access)) + '=' +
+                QByteArray::number(row.reset, 16) + ' ';
     return text;
 }
 
