@@ -2,4 +2,4 @@
 # against the modelled transfer time of the same frames), and the grid model filled with 1 MB.
 kp_bench(memory_bench
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/memory_bench.cpp
-    LIBS kelmora_tools emulator Qt6::Widgets)
+    LIBS kelmora_launchers emulator Qt6::Widgets)

@@ -11,9 +11,9 @@
 #include "emulator/SerialMemory.h"
 #include "emulator/SimulatedKit.h"
 #include "emulator/VirtualClock.h"
+#include "launchers/Catalog.h"
 #include "link/Frames.h"
 #include "link/Transaction.h"
-#include "tools/MemoryLaunch.h"
 #include "tools/MemoryWindow.h"
 #include "ui/frame/DialogSeam.h"
 #include "ui/frame/MainFrame.h"
@@ -36,6 +36,12 @@
 using namespace kelmora;
 
 namespace {
+
+// A new 64 KB EEPROM or RAM window, opened as its Device menu item opens it.
+MemoryWindow* launchMemory(MainFrame& frame, bool eeprom) {
+    return qobject_cast<MemoryWindow*>(
+        catalog::launch(frame, *catalog::memoryEntry(65536, eeprom)));
+}
 
 // Measured first, before other benchmarks leave freed memory for it to reuse.
 void BM_WindowMemory1M(benchmark::State& state) {
@@ -70,7 +76,7 @@ void BM_OpenAndReadAll64K(benchmark::State& state) {
     for (auto _ : state) {
         const std::uint64_t modelledBefore = kit.modelledUs();
         const auto start = std::chrono::steady_clock::now();
-        MemoryWindow* window = launchMemoryWindow(frame, *findMemoryLauncher(65536), true);
+        MemoryWindow* window = launchMemory(frame, true);
         window->btnReadClick();
         QApplication::processEvents();
         hostUs +=
@@ -118,7 +124,7 @@ struct TransferBench {
         const auto high = static_cast<std::uint8_t>(divider / 2);
         sendFrame(frame->link(),
                   Frame::setBitRate(high, static_cast<std::uint8_t>(divider - high)));
-        window = launchMemoryWindow(*frame, *findMemoryLauncher(65536), eeprom);
+        window = launchMemory(*frame, eeprom);
         std::vector<std::uint8_t> bytes(65536);
         for (std::size_t i = 0; i < bytes.size(); ++i)
             bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 256);

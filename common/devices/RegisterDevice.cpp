@@ -68,6 +68,14 @@ void RegisterDevice::setValue(std::uint8_t address, std::uint32_t value) {
         store(index, value & widthMask(map_.registers[index].width));
 }
 
+void RegisterDevice::holdRun(std::uint8_t first, std::span<const std::uint8_t> bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::size_t index = indexOf(static_cast<std::uint8_t>(first + i));
+        if (index < map_.registers.size() && map_.registers[index].width == 1)
+            store(index, bytes[i]);
+    }
+}
+
 void RegisterDevice::reset() {
     for (std::size_t i = 0; i < map_.registers.size(); ++i)
         store(i, map_.registers[i].reset & widthMask(map_.registers[i].width));

@@ -77,6 +77,10 @@ public:
     std::uint32_t value(std::uint8_t address) const;
     // Sets the held value, masked to the register's width; nothing is sent.
     void setValue(std::uint8_t address, std::uint32_t value);
+    // Holds the bytes of one run that moved on the bus from register `first` on, the chip's
+    // pointer moving on after each byte: byte i on the one-byte register at first + i (addresses
+    // the map does not hold and wider registers are passed over); nothing is sent.
+    void holdRun(std::uint8_t first, std::span<const std::uint8_t> bytes);
     // Every held value to its reset value; nothing is sent.
     void reset();
     // The held values byte by byte, indexed by register address (addresses the map does not

@@ -25,6 +25,21 @@ std::vector<const Entry*> everyEntry() {
     return list;
 }
 
+const Entry* findEntry(std::string_view item) {
+    for (const Entry* entry : everyEntry())
+        if (item == entry->item)
+            return entry;
+    return nullptr;
+}
+
+const Entry* memoryEntry(int size, bool eeprom) {
+    for (const Entry& entry : memoryCatalog())
+        if (const auto* window = std::get_if<MemoryWindowSize>(&entry.variant))
+            if (window->size == size && window->eeprom == eeprom)
+                return &entry;
+    return nullptr;
+}
+
 QAction* install(TfrmMain& frame, const Entry& entry) {
     return launchers::addItem(frame, frame.*entry.menu, entry.item, entry.caption,
                               [&frame, &entry](const QString&) { launch(frame, entry); });

@@ -22,6 +22,9 @@
 namespace kelmora::catalog {
 
 enum class Creation { Once, PerClick };
+// When the launcher shows the window: between the two steps of the entry's variant (what it sets
+// before showing, then what it sets after), or first, before either step.
+enum class Showing { BetweenSteps, First };
 
 // What tells the chips of one window apart.
 struct NoVariant {};
@@ -44,7 +47,8 @@ struct AddressItem {
     std::uint8_t address = 0;
     std::span<const char* const> addresses{};
 };
-// A memory window of `size` bytes (the row of the memory launcher table).
+// A memory window of `size` bytes: the launcher sets what the row of the memory launcher table
+// for that size gives the EEPROM or the RAM window.
 struct MemoryWindowSize {
     int size;
     bool eeprom;
@@ -77,6 +81,7 @@ struct Entry {
     const char* windowClass = "";     // "TfrmPCA9670", one of the launcher's window classes
     Creation creation = Creation::Once;
     Variant variant{}; // what the launcher sets in the window
+    Showing showing = Showing::BetweenSteps;
     BenchPlace chip{};
     CatalogPicture picture{}; // kelmora-<name>.png
     // The buttons that read the chip, pressed in this order for the picture and the check.
@@ -104,10 +109,15 @@ std::span<const Entry> toolCatalog();
 std::span<const Family> families();
 // The entries of every family, in that order.
 std::vector<const Entry*> everyEntry();
+// The entry whose item is `item` ("mnuExpert"); nullptr when none.
+const Entry* findEntry(std::string_view item);
+// The memories' entry of the EEPROM or RAM window of `size` bytes; nullptr when none.
+const Entry* memoryEntry(int size, bool eeprom);
 
 // The launcher of every entry: opens the window of the entry's class (a new one on every click,
-// or the one there as the entry's creation says), applies the entry's variant and shows it.
-DeviceWindow* launch(TfrmMain& frame, const Entry& entry);
+// or the one there as the entry's creation says), applies the entry's variant and shows it in
+// `frame` (the display driver window opens in Kelmora's frame window only).
+DeviceWindow* launch(MainFrame& frame, const Entry& entry);
 // True when the launcher opens windows of class `name`.
 bool knowsWindowClass(std::string_view name);
 

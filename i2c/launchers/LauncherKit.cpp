@@ -9,8 +9,11 @@ namespace kelmora {
 
 namespace launchers {
 
-void show(DeviceWindow& window, TfrmMain& frame) {
-    window.showInFrame();
+void show(DeviceWindow& window, MainFrame& frame, bool maximised) {
+    if (maximised)
+        window.showMaximizedInFrame();
+    else
+        window.showInFrame();
     frame.EnableMenus();
 }
 

@@ -16,8 +16,9 @@ namespace kelmora {
 
 namespace launchers {
 
-// Shows the window in the frame's MDI area, then lets the frame enable its window menus.
-void show(DeviceWindow& window, TfrmMain& frame);
+// Shows the window in the frame's MDI area (maximised there, or as it was), then lets the frame
+// enable its window menus.
+void show(DeviceWindow& window, MainFrame& frame, bool maximised = false);
 
 // Adds an item with its objectName and caption to the menu; a click runs `launch` with the
 // item's objectName (the launchers shared by several items tell them apart by it).

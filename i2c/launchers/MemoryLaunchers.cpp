@@ -15,6 +15,11 @@ namespace kelmora {
 namespace {
 using catalog::BenchPlace;
 using catalog::MemoryWindowSize;
+using catalog::Showing;
+
+// The size of the one EEPROM window shown (maximised) before the launcher sets it up; every other
+// memory window is set up first.
+constexpr int eepromShownFirst = 65536;
 
 // The chips of every size on the default bench. Each window finds its own kind at an address of
 // its list: the 512-byte, 1 KB and 2 KB chips answer at 2, 4 and 8 addresses, so the EEPROMs and
@@ -62,6 +67,8 @@ std::span<const Entry> memoryCatalog() {
                                           : (large ? "TfrmLargeRAM" : "TfrmSmallRAM"),
                     .creation = Creation::PerClick,
                     .variant = MemoryWindowSize{chips.size, eeprom},
+                    .showing = eeprom && chips.size == eepromShownFirst ? Showing::First
+                                                                        : Showing::BetweenSteps,
                     .chip = eeprom ? chips.eeprom : chips.ram,
                     // One picture of each window class, with its smallest size.
                     .picture = {eeprom ? (large ? "eeprom-large" : "eeprom-small")

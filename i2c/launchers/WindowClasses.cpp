@@ -1,8 +1,9 @@
 // The windows the Device menu opens, by class name, and the one launcher every catalog entry runs:
 // take the window of the entry's class (a new one on every click, or the one in its form variable,
 // created while that is empty), apply the entry's variant to it, show it in the frame and call
-// EnableMenus, then apply the rest of the variant. The memory windows, the expert window and the
-// user-definable device are opened by their tools, which know how.
+// EnableMenus, then apply the rest of the variant. A class says how its windows are shown
+// (maximised, or maximised only when new and brought to the front as they are later); an entry
+// may have its window shown before the variant is applied at all.
 
 #include "launchers/Catalog.h"
 #include "launchers/LauncherKit.h"
@@ -52,15 +53,22 @@
 #include "panels/sensors/SE97.h"
 #include "panels/sensors/SE98.h"
 #include "panels/sensors/ne1617.h"
+#include "tools/Eeprom.h"
+#include "tools/LargeRAM.h"
 #include "tools/Longi2c.h"
 #include "tools/MemoryLaunch.h"
 #include "tools/MemoryWindow.h"
+#include "tools/SmallEE.h"
+#include "tools/SmallRAM.h"
 #include "tools/Universal_III.h"
 
 #include "ui/blocks/AddressSelector.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
 
 #include <concepts>
 #include <stdexcept>
@@ -72,12 +80,17 @@ namespace kelmora::catalog {
 namespace {
 enum class Stage { BeforeShowing, AfterShowing };
 
-// A class's windows: how they are opened for an entry, and the unit's DeviceAddress an
-// AddressItem sets (nullptr: the class has none).
+// How a class's windows are shown in the frame: as they are, maximised, or maximised when new and
+// as they are when an entry's item brings the open one to the front.
+enum class Shown { AsTheyAre, Maximised, MaximisedWhenNew };
+
+// A class's windows: how they are opened for an entry, the unit's DeviceAddress an AddressItem
+// sets (nullptr: the class has none) and how they are shown.
 struct WindowClass {
     const char* name;
-    DeviceWindow* (*open)(TfrmMain& frame, const Entry& entry, const WindowClass& windowClass);
+    DeviceWindow* (*open)(MainFrame& frame, const Entry& entry, const WindowClass& windowClass);
     std::uint8_t* unitAddress = nullptr;
+    Shown shown = Shown::AsTheyAre;
 };
 
 [[noreturn]] void mismatch(const Entry& entry, const char* alternative) {
@@ -85,12 +98,15 @@ struct WindowClass {
                            entry.windowClass);
 }
 
-template <class Form> Form* create(TfrmMain& frame) {
+template <class Form> Form* create(MainFrame& frame) {
     return new Form(&frame);
 }
-// The display driver window uses the frame's open and save dialogs.
-template <> TfrmSAA1064* create(TfrmMain& frame) {
-    return new TfrmSAA1064(&frame, frame.opnDialog, frame.SavMemory);
+// The display driver window uses the open and save dialogs of Kelmora's frame window.
+template <> TfrmSAA1064* create(MainFrame& frame) {
+    auto* kelmora = qobject_cast<TfrmMain*>(&frame);
+    if (!kelmora)
+        throw std::logic_error("TfrmSAA1064 opens in Kelmora's frame window only");
+    return new TfrmSAA1064(kelmora, kelmora->opnDialog, kelmora->SavMemory);
 }
 
 // The window's address list: its addressList() or its cmbAddress; nullptr when it has neither.
@@ -168,10 +184,64 @@ void apply(Form& window, const Entry& entry, const AddressItem& choice, Stage st
         *windowClass.unitAddress = choice.address;
 }
 
-// The memory windows take their size when they are made (openMemoryWindow).
+// The maximum length limits typing; the texts set here are never cut by it.
+void setEdit(QLineEdit* edit, const char* text, int maxLength) {
+    MemoryWindowView::setTypingLimit(edit, maxLength);
+    if (text)
+        edit->setText(QString::fromLatin1(text));
+}
+
+// The row's address list in place of the window's (selected from code: no change handling).
+void changeAddressList(MemoryWindow& window, const AddressListChange& change) {
+    QComboBox* combo = window.cmbAddress;
+    const QString typed = combo->currentText();
+    QSignalBlocker block(combo);
+    combo->clear();
+    combo->addItems(QString::fromLatin1(change.items).split(' '));
+    if (change.selectFirst) {
+        combo->setCurrentIndex(0);
+    } else {
+        combo->setCurrentIndex(-1);
+        combo->setEditText(typed);
+    }
+}
+
+// Before showing, what the row of the memory launcher table for the entry's size gives: the
+// grid's rows, the caption, the size, a small EEPROM's page size, the fill and copy edits, the
+// word address and the EEPROM's split option. The row's address list of the window's kind
+// replaces the window's before or after showing.
 template <class Form>
-void apply(Form&, const Entry& entry, const MemoryWindowSize&, Stage, const WindowClass&) {
-    mismatch(entry, "MemoryWindowSize");
+void apply(Form& window, const Entry& entry, const MemoryWindowSize& memory, Stage stage,
+           const WindowClass&) {
+    if constexpr (std::is_base_of_v<MemoryWindow, Form>) {
+        const MemoryLauncher* row = findMemoryLauncher(memory.size);
+        if (!row)
+            mismatch(entry, "MemoryWindowSize of no memory launcher's size");
+        if (stage == Stage::BeforeShowing) {
+            window.setRowCount(row->size / 16 + 1);
+            window.setCaption(QStringLiteral("%1 %2").arg(
+                QString::fromLatin1(row->sizeCaption),
+                memory.eeprom ? QStringLiteral("EEPROM") : QStringLiteral("RAM / FRAM")));
+            window.lblDeviceSize->setText(QString::number(row->size));
+            if constexpr (std::is_same_v<Form, TfrmSmallEE>)
+                window.cmbPageSize->setCurrentIndex(row->pageSizeItem);
+            setEdit(window.fillFrom, row->fillFrom, row->fillFromLength);
+            setEdit(window.fillTo, row->fillTo, row->fillToLength);
+            setEdit(window.edtCopyStart, row->copyFrom, row->copyFromLength);
+            setEdit(window.edtCopyEnd, row->copyTo, row->copyToLength);
+            setEdit(window.edtTargetStart, row->copyTarget, row->targetLength);
+            if (row->wordAddress)
+                window.lblWordAddress->setText(QString::fromLatin1(row->wordAddress));
+            if (memory.eeprom && row->eepromSplit)
+                window.chbSplit->setVisible(true);
+        }
+        const AddressListChange& list = memory.eeprom ? row->eepromList : row->ramList;
+        if (list.when == (stage == Stage::BeforeShowing ? AddressListTime::BeforeShow
+                                                        : AddressListTime::AfterShow))
+            changeAddressList(window, list);
+    } else {
+        mismatch(entry, "MemoryWindowSize");
+    }
 }
 
 // The caption and the OUTNE and OUTDRV controls before showing, the address edit after.
@@ -220,31 +290,24 @@ void applyVariant(Form& window, const Entry& entry, Stage stage, const WindowCla
         entry.variant);
 }
 
-// The window kept in `variable`.
+// The window kept in `variable`: a new one when the entry opens one on every click or none is
+// open, shown as its class and the entry say.
 template <auto* variable>
-DeviceWindow* openForm(TfrmMain& frame, const Entry& entry, const WindowClass& windowClass) {
+DeviceWindow* openForm(MainFrame& frame, const Entry& entry, const WindowClass& windowClass) {
     using Form = std::remove_pointer_t<decltype(variable->data())>;
-    if (entry.creation == Creation::PerClick || !*variable)
+    const bool created = entry.creation == Creation::PerClick || !*variable;
+    if (created)
         *variable = create<Form>(frame);
     Form& window = **variable;
+    const bool maximised = windowClass.shown == Shown::Maximised ||
+                           (windowClass.shown == Shown::MaximisedWhenNew && created);
+    if (entry.showing == Showing::First)
+        launchers::show(window, frame, maximised);
     applyVariant(window, entry, Stage::BeforeShowing, windowClass);
-    launchers::show(window, frame);
+    if (entry.showing == Showing::BetweenSteps)
+        launchers::show(window, frame, maximised);
     applyVariant(window, entry, Stage::AfterShowing, windowClass);
     return &window;
-}
-
-// One more memory window of the entry's size and kind.
-DeviceWindow* openMemoryWindow(TfrmMain& frame, const Entry& entry, const WindowClass&) {
-    const MemoryWindowSize& window = std::get<MemoryWindowSize>(entry.variant);
-    return launchMemoryWindow(frame, *findMemoryLauncher(window.size), window.eeprom);
-}
-
-DeviceWindow* openExpertMode(TfrmMain& frame, const Entry&, const WindowClass&) {
-    return showExpertMode(frame);
-}
-
-DeviceWindow* openUserDefinableDevice(TfrmMain& frame, const Entry&, const WindowClass&) {
-    return showUserDefinableDevice(frame);
 }
 
 const WindowClass windowClasses[] = {
@@ -294,12 +357,12 @@ const WindowClass windowClasses[] = {
     {"TfrmSE97", openForm<&frmSE97>},
     {"TfrmSE98", openForm<&frmSE98>},
     // Memories and tools.
-    {"TfrmSmallEE", openMemoryWindow},
-    {"TfrmEEPROM", openMemoryWindow},
-    {"TfrmSmallRAM", openMemoryWindow},
-    {"TfrmLargeRAM", openMemoryWindow},
-    {"TfrmMessage", openExpertMode},
-    {"TfrmLongI2C", openUserDefinableDevice},
+    {"TfrmSmallEE", openForm<&frmSmallEE>, nullptr, Shown::Maximised},
+    {"TfrmEEPROM", openForm<&frmEEPROM>, nullptr, Shown::Maximised},
+    {"TfrmSmallRAM", openForm<&frmSmallRAM>, nullptr, Shown::Maximised},
+    {"TfrmLargeRAM", openForm<&frmLargeRAM>, nullptr, Shown::Maximised},
+    {"TfrmMessage", openForm<&frmMessage>, nullptr, Shown::MaximisedWhenNew},
+    {"TfrmLongI2C", openForm<&frmLongI2C>, nullptr, Shown::Maximised},
 };
 
 const WindowClass* findWindowClass(std::string_view name) {
@@ -314,7 +377,7 @@ bool knowsWindowClass(std::string_view name) {
     return findWindowClass(name) != nullptr;
 }
 
-DeviceWindow* launch(TfrmMain& frame, const Entry& entry) {
+DeviceWindow* launch(MainFrame& frame, const Entry& entry) {
     const WindowClass* windowClass = findWindowClass(entry.windowClass);
     if (!windowClass)
         throw std::logic_error(std::string(entry.item) + ": no window class " + entry.windowClass);

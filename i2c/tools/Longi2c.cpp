@@ -904,14 +904,4 @@ void TfrmLongI2C::mnuExitClick() {
     mainFrame_->fileExit();
 }
 
-// ---- Launcher -------------------------------------------------------------------------------
-
-TfrmLongI2C* showUserDefinableDevice(MainFrame& frame) {
-    if (!frmLongI2C)
-        frmLongI2C = new TfrmLongI2C(&frame);
-    frmLongI2C->showMaximizedInFrame();
-    frame.EnableMenus();
-    return frmLongI2C;
-}
-
 } // namespace kelmora

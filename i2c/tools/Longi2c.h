@@ -186,8 +186,4 @@ private:
 // The user-definable device window while one is open.
 extern QPointer<TfrmLongI2C> frmLongI2C;
 
-// Device > "Universal Modes" > "User Definable Device": opens the window, or brings the open one
-// to the front, and switches the frame's window items on.
-TfrmLongI2C* showUserDefinableDevice(MainFrame& frame);
-
 } // namespace kelmora

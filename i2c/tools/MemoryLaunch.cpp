@@ -1,19 +1,5 @@
 #include "tools/MemoryLaunch.h"
 
-#include "tools/Eeprom.h"
-#include "tools/LargeRAM.h"
-#include "tools/SmallEE.h"
-#include "tools/SmallRAM.h"
-#include "ui/frame/MainFrame.h"
-
-#include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMdiSubWindow>
-#include <QMenu>
-
 #include <array>
 
 namespace kelmora {
@@ -83,35 +69,32 @@ constexpr std::array<MemoryLauncher, 11> launchers{{
     {"4K x 8 (32K bit)", "mnu4Kx8Click", "mnuRAM_32K_bitClick", 4096, "4096 Byte (32768 bit)",
      nullptr, "FFF", "000", "7FF", "800", 3, 3, 3, 4, 3, Keep, Keep},
     {"8K x 8 (64K bit)", "mnu8Kx8Click", "mnuRAM_64K_bitClick", 8192, "8192 Byte (64K bit)",
-     nullptr, "1FFF", "0000", "FFF", "1000", 4, 4, 4, 4, 4, Keep, Keep},
+     nullptr, "1FFF", "0000", "FFF", "1000", 4, 4, 4, 4, 4, Keep, Keep, 1, "0000"},
     {"16K x 8 (128K bit)", "mnu16Kx8Click", "mnuRAM_128K_bitClick", 16384, "16384 Byte (128K bit)",
      nullptr, "3FFF", "0000", "1FFF", "2000", 4, 4, 4, 4, 4, Keep, Keep},
     {"32K x 8 (256K bit)", "mnu32Kx8Click", "mnuRAM_256K_bitClick", 32768, "32768 Byte (256K bit)",
      nullptr, "7FFF", "0000", "3FFF", "4000", 4, 4, 4, 4, 4, Keep, Keep},
-    {"64K x 8 (512K bit)", "mnu64Kx8Click", "mnuRAM_512K_bitClick", 65536, "65536 Byte (512K bit)",
-     nullptr, "FFFF", "0000", "7FFF", "8000", 4, 4, 4, 4, 4, Keep, Keep},
+    {"64K x 8 (512K bit)",
+     "mnu64Kx8Click",
+     "mnuRAM_512K_bitClick",
+     65536,
+     "65536 Byte (512K bit)",
+     nullptr,
+     "FFFF",
+     "0000",
+     "7FFF",
+     "8000",
+     4,
+     4,
+     4,
+     4,
+     4,
+     Keep,
+     Keep,
+     1,
+     nullptr,
+     true},
 }};
-
-// The maximum length limits typing; the texts set here are never cut by it.
-void setEdit(QLineEdit* edit, const char* text, int maxLength) {
-    MemoryWindowView::setTypingLimit(edit, maxLength);
-    if (text)
-        edit->setText(QString::fromLatin1(text));
-}
-
-void changeAddressList(MemoryWindow& window, const AddressListChange& change) {
-    QComboBox* combo = window.cmbAddress;
-    const QString typed = combo->currentText();
-    QSignalBlocker block(combo);
-    combo->clear();
-    combo->addItems(QString::fromLatin1(change.items).split(' '));
-    if (change.selectFirst) {
-        combo->setCurrentIndex(0);
-    } else {
-        combo->setCurrentIndex(-1);
-        combo->setEditText(typed);
-    }
-}
 
 } // namespace
 
@@ -124,66 +107,6 @@ const MemoryLauncher* findMemoryLauncher(int size) {
         if (l.size == size)
             return &l;
     return nullptr;
-}
-
-MemoryWindow* launchMemoryWindow(MainFrame& frame, const MemoryLauncher& launcher, bool eeprom) {
-    const bool large = launcher.size > 2048;
-    MemoryWindow* window = nullptr;
-    if (eeprom && large)
-        window = frmEEPROM = new TfrmEEPROM(&frame);
-    else if (eeprom)
-        window = frmSmallEE = new TfrmSmallEE(&frame);
-    else if (large)
-        window = frmLargeRAM = new TfrmLargeRAM(&frame);
-    else
-        window = frmSmallRAM = new TfrmSmallRAM(&frame);
-    const bool showFirst = eeprom && launcher.size == 65536;
-    if (showFirst)
-        window->showMaximizedInFrame();
-
-    window->setRowCount(launcher.size / 16 + 1);
-    window->setCaption(QStringLiteral("%1 %2").arg(QString::fromLatin1(launcher.sizeCaption),
-                                                   eeprom ? QStringLiteral("EEPROM")
-                                                          : QStringLiteral("RAM / FRAM")));
-    window->lblDeviceSize->setText(QString::number(launcher.size));
-    if (eeprom && !large)
-        window->cmbPageSize->setCurrentIndex(launcher.pageSizeItem);
-    setEdit(window->fillFrom, launcher.fillFrom, launcher.fillFromLength);
-    setEdit(window->fillTo, launcher.fillTo, launcher.fillToLength);
-    setEdit(window->edtCopyStart, launcher.copyFrom, launcher.copyFromLength);
-    setEdit(window->edtCopyEnd, launcher.copyTo, launcher.copyToLength);
-    setEdit(window->edtTargetStart, launcher.copyTarget, launcher.targetLength);
-    if (launcher.size == 8192)
-        window->lblWordAddress->setText(QStringLiteral("0000"));
-    if (eeprom && launcher.size == 65536)
-        window->chbSplit->setVisible(true);
-    const AddressListChange& list = eeprom ? launcher.eepromList : launcher.ramList;
-    if (list.when == AddressListTime::BeforeShow)
-        changeAddressList(*window, list);
-    if (!showFirst)
-        window->showMaximizedInFrame();
-    if (list.when == AddressListTime::AfterShow)
-        changeAddressList(*window, list);
-    frame.EnableMenus();
-    return window;
-}
-
-void installMemoryMenus(MainFrame& frame, QMenu* eepromMenu, QMenu* ramMenu) {
-    for (const MemoryLauncher& launcher : launchers) {
-        for (const bool eeprom : {true, false}) {
-            QMenu* menu = eeprom ? eepromMenu : ramMenu;
-            if (!menu)
-                continue;
-            QAction* item = menu->addAction(QString::fromLatin1(launcher.caption));
-            QString name =
-                QString::fromLatin1(eeprom ? launcher.eepromHandler : launcher.ramHandler);
-            name.chop(5); // "Click"
-            item->setObjectName(name);
-            QObject::connect(item, &QAction::triggered, &frame, [&frame, &launcher, eeprom] {
-                launchMemoryWindow(frame, launcher, eeprom);
-            });
-        }
-    }
 }
 
 } // namespace kelmora

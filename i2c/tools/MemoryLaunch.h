@@ -1,18 +1,13 @@
 #pragma once
 // The 22 memory launchers of the Device menu's "EEPROM" and "RAM / FRAM" sub-menus as a table:
-// one row per size, each opening a new window of its class on every click.
+// one row per size, with what the launcher sets in a new EEPROM or RAM window of that size (the
+// memories' catalog makes one entry of each row and kind).
 
 #include <QString>
 
 #include <span>
 
-class MainFrame;
-
-class QMenu;
-
 namespace kelmora {
-
-class MemoryWindow;
 
 // When a launcher replaces a small window's address list, and whether it selects item 0.
 enum class AddressListTime : unsigned char { None, BeforeShow, AfterShow };
@@ -45,17 +40,13 @@ struct MemoryLauncher {
     // 256-byte chips and half the page of the larger ones; the 16-byte chips take no page
     // writes, only single bytes, so their window opens with "1" (item 0).
     int pageSizeItem = 1;
+    // The word address the window opens with (lblWordAddress); nullptr: the window's own.
+    const char* wordAddress = nullptr;
+    // Whether the EEPROM window shows its split option (chbSplit, the 24LC515's two halves).
+    bool eepromSplit = false;
 };
 
 std::span<const MemoryLauncher> memoryLaunchers();
 const MemoryLauncher* findMemoryLauncher(int size);
-
-// Creates, fills and shows a new window of the row's size: TfrmSmallEE or TfrmEEPROM for
-// EEPROM, TfrmSmallRAM or TfrmLargeRAM for RAM / FRAM; its form variable names it.
-MemoryWindow* launchMemoryWindow(MainFrame& frame, const MemoryLauncher& launcher, bool eeprom);
-
-// Adds the 11 items of each size to the two sub-menus; each item's objectName is its handler's
-// name without "Click" (mnu16B, mnuRAM_128_bit, ...).
-void installMemoryMenus(MainFrame& frame, QMenu* eepromMenu, QMenu* ramMenu);
 
 } // namespace kelmora

@@ -303,17 +303,4 @@ void TfrmMessage::readPage(const QString& fileName) {
     ExpertModified = false;
 }
 
-// ---- Launcher -------------------------------------------------------------------------------
-
-TfrmMessage* showExpertMode(MainFrame& frame) {
-    if (!frmMessage) {
-        frmMessage = new TfrmMessage(&frame);
-        frmMessage->showMaximizedInFrame();
-    } else {
-        frmMessage->showInFrame();
-    }
-    frame.EnableMenus();
-    return frmMessage;
-}
-
 } // namespace kelmora

@@ -99,8 +99,4 @@ private:
 // The expert window while one is open.
 extern QPointer<TfrmMessage> frmMessage;
 
-// Device > "Universal Modes" > "Expert Mode": opens the expert window, or brings the open one
-// to the front, and switches the frame's window items on.
-TfrmMessage* showExpertMode(MainFrame& frame);
-
 } // namespace kelmora

@@ -8,6 +8,7 @@
 #include "emulator/SimulatedKit.h"
 #include "emulator/VirtualClock.h"
 #include "link/StatusTexts.h"
+#include "support/KelmoraLaunch.h"
 #include "support/RecordingClock.h"
 #include "support/RigKit.h"
 #include "tools/MessageGrid.h"
@@ -46,7 +47,7 @@ struct ExpertBench {
         frame->show();
         frame->startLink();
         frame->link().chooseActive(1);
-        window = showExpertMode(*frame);
+        window = launchExpertMode(*frame);
         kit.frameLog().clear();
         clock.sleepsUs.clear();
     }

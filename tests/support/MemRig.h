@@ -3,8 +3,8 @@
 // dialogs, for the memory window tests.
 
 #include "emulator/SerialMemory.h"
+#include "support/KelmoraLaunch.h"
 #include "support/SimFrame.h"
-#include "tools/MemoryLaunch.h"
 #include "tools/MemoryWindow.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/StatusPanels.h"
@@ -44,9 +44,7 @@ struct MemRig : OneAdapter {
     SerialMemory& add(std::uint8_t address, const char* model) {
         return bus().add(address, std::make_unique<SerialMemory>(*findMemoryType(model), clock));
     }
-    MemoryWindow* open(int size, bool eeprom) {
-        return launchMemoryWindow(frame, *findMemoryLauncher(size), eeprom);
-    }
+    MemoryWindow* open(int size, bool eeprom) { return launchMemoryWindow(frame, size, eeprom); }
     std::vector<Bytes> outFrames() { return kit.frameLog().outFrames(); }
     void clearLog() { kit.frameLog().clear(); }
     QString message() const { return frame.pnlStatusBar->panelText(0); }

@@ -8,7 +8,6 @@
 #include "support/AtProgress.h"
 #include "support/KelmoraBench.h"
 #include "support/MemRig.h"
-#include "tools/MemoryLaunch.h"
 #include "tools/MemoryWindow.h"
 #include "ui/frame/StatusPanels.h"
 
@@ -32,7 +31,7 @@ struct MemoryBench : KelmoraBench {
     MemoryBench() {
         start();
         frame->resize(1200, 800);
-        window = launchMemoryWindow(*frame, *findMemoryLauncher(65536), true);
+        window = launchMemoryWindow(*frame, 65536, true);
         window->cmbAddress->setEditText("A0");
         window->cmbPageSize->setCurrentText("64");
     }

@@ -98,6 +98,17 @@ constexpr int addressSpan(RegisterRows rows) {
     return end;
 }
 
+// The power-on value of a field over `count` consecutive registers from `first`, the first the
+// low byte (a pair's odd register the high digits); 0 for a register the map does not hold. It
+// tests rows' addresses, so it runs when a window opens, never in a constant initialiser.
+inline std::uint32_t powerOnValue(RegisterRows rows, int first, int count = 1) {
+    std::uint32_t value = 0;
+    for (const RegisterDef& row : rows)
+        if (row.address >= first && row.address < first + count)
+            value |= row.reset << (8 * (row.address - first));
+    return value;
+}
+
 // Whether two maps hold the same registers in the same order.
 constexpr bool sameRegisters(RegisterRows a, RegisterRows b) {
     if (a.size() != b.size())

@@ -33,14 +33,10 @@ FourRegisterTables::FourRegisterTables(const FourRegisterWindow& chip) {
             legend += look.legendLetter + QByteArray::number(bit) + (bit ? " " : "");
         const bool input = reg == 0;
         const auto r = static_cast<std::uint8_t>(reg);
-        starts_[reg] = input ? QByteArray(chip.inputStart)
-                             : QByteArray::number(chip.chip->registers[reg].reset, 16)
-                                   .toUpper()
-                                   .rightJustified(2, '0');
         rows_[reg] = RowSpec{
             .reg = r,
             .field = look.field,
-            .start = starts_[reg].constData(),
+            .start = input ? chip.inputStart : nullptr,
             .completion = input ? HexByteEdit::Completion::None : HexByteEdit::Completion::PadTwo,
             .fieldReadOnly = input,
             .boxes = look.boxes,

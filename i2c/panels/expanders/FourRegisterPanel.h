@@ -44,7 +44,6 @@ struct FourRegisterTables {
     explicit FourRegisterTables(const FourRegisterWindow& chip);
 
     std::array<QByteArray, 4> legends_;
-    std::array<QByteArray, 4> starts_;
     std::array<RowSpec, 4> rows_{};
     std::array<GroupSpec, 4> groups_{};
     std::array<RegisterTransfer, 4> readAll_{};

@@ -15,7 +15,8 @@ constexpr std::array<const char*, 12> Addresses{"0x40", "0x42", "0x44", "0x46", 
 namespace {
 using C = HexByteEdit::Completion;
 
-// Port 1 above port 0.
+// Port 1 above port 0. The input fields open with a text of their own, not the map's power-on
+// value: an input register follows its pins.
 constexpr RowSpec inputs[] = {
     {.reg = 1,
      .field = "edtRegister1",
@@ -35,7 +36,6 @@ constexpr RowSpec inputs[] = {
 constexpr RowSpec outputs[] = {
     {.reg = 3,
      .field = "edtRegister3",
-     .start = "FF",
      .boxes = "chbReg3%1",
      .panel = "pnlReg3",
      .legend = "3.7 3.6 3.5 3.4 3.3 3.2 3.1 3.0",
@@ -43,7 +43,6 @@ constexpr RowSpec outputs[] = {
      .write = "btnWrite3"},
     {.reg = 2,
      .field = "edtRegister2",
-     .start = "FF",
      .boxes = "chbReg2%1",
      .panel = "pnlReg2",
      .legend = "2.7 2.6 2.5 2.4 2.3 2.2 2.1 2.0",
@@ -53,7 +52,6 @@ constexpr RowSpec outputs[] = {
 constexpr RowSpec polarities[] = {
     {.reg = 5,
      .field = "edtPolarity1",
-     .start = "00",
      .boxes = "chb5%1",
      .panel = "pnlReg5",
      .legend = "5.7 5.6 5.5 5.4 5.3 5.2 5.1 5.0",
@@ -61,7 +59,6 @@ constexpr RowSpec polarities[] = {
      .write = "btnWrite5"},
     {.reg = 4,
      .field = "edtPolarity0",
-     .start = "00",
      .boxes = "chb4%1",
      .panel = "pnlReg4",
      .legend = "4.7 4.6 4.5 4.4 4.3 4.2 4.1 4.0",
@@ -71,7 +68,6 @@ constexpr RowSpec polarities[] = {
 constexpr RowSpec configurations[] = {
     {.reg = 7,
      .field = "edtConfig1",
-     .start = "FF",
      .boxes = "chb7%1",
      .panel = "pnlReg7",
      .legend = "7.7 7.6 7.5 7.4 7.3 7.2 7.1 7.0",
@@ -79,7 +75,6 @@ constexpr RowSpec configurations[] = {
      .write = "btnWrite7"},
     {.reg = 6,
      .field = "edtConfig0",
-     .start = "FF",
      .boxes = "chb6%1",
      .panel = "pnlReg6",
      .legend = "6.7 6.6 6.5 6.4 6.3 6.2 6.1 6.0",

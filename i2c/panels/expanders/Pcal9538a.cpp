@@ -25,6 +25,8 @@ constexpr TwoBitChoiceLayout drive1{.namePattern = "cmbCC%1",
 // Both drive-strength registers, as the group's buttons and Auto Write move them.
 constexpr RegisterTransfer bothDrives{{0x40, 1}, {0x41, 1}};
 
+// The input fields open with a text of their own, not the map's power-on value: an input
+// register follows its pins.
 constexpr RowSpec input[] = {{.reg = 0x00,
                               .field = "edtRead",
                               .start = "",
@@ -35,59 +37,39 @@ constexpr RowSpec input[] = {{.reg = 0x00,
                               .boxesReadOnly = true,
                               .boxStart = BoxStart::Undefined,
                               .writes = false}};
-constexpr RowSpec output[] = {{.reg = 0x01,
-                               .field = "edtOutput",
-                               .start = "FF",
-                               .boxes = "chbReg1%1",
-                               .legend = "O7 O6 O5 O4 O3 O2 O1 O0"}};
+constexpr RowSpec output[] = {
+    {.reg = 0x01, .field = "edtOutput", .boxes = "chbReg1%1", .legend = "O7 O6 O5 O4 O3 O2 O1 O0"}};
 constexpr RowSpec polarity[] = {{.reg = 0x02,
                                  .field = "edtPolarity",
-                                 .start = "00",
                                  .boxes = "chbReg2%1",
                                  .legend = "N7 N6 N5 N4 N3 N2 N1 N0"}};
-constexpr RowSpec config[] = {{.reg = 0x03,
-                               .field = "edtConfig",
-                               .start = "FF",
-                               .boxes = "chbReg3%1",
-                               .legend = "C7 C6 C5 C4 C3 C2 C1 C0"}};
+constexpr RowSpec config[] = {
+    {.reg = 0x03, .field = "edtConfig", .boxes = "chbReg3%1", .legend = "C7 C6 C5 C4 C3 C2 C1 C0"}};
 constexpr RowSpec drive[] = {
-    {.reg = 0x40, .field = "edtCC0", .start = "FF", .choices = &drive0, .autoWrite = bothDrives},
-    {.reg = 0x41, .field = "edtCC1", .start = "FF", .choices = &drive1, .autoWrite = bothDrives}};
-constexpr RowSpec latch[] = {{.reg = 0x42,
-                              .field = "edt42",
-                              .start = "00",
-                              .boxes = "chbL%1",
-                              .legend = "L7 L6 L5 L4 L3 L2 L1 L0"}};
+    {.reg = 0x40, .field = "edtCC0", .choices = &drive0, .autoWrite = bothDrives},
+    {.reg = 0x41, .field = "edtCC1", .choices = &drive1, .autoWrite = bothDrives}};
+constexpr RowSpec latch[] = {
+    {.reg = 0x42, .field = "edt42", .boxes = "chbL%1", .legend = "L7 L6 L5 L4 L3 L2 L1 L0"}};
 constexpr RowSpec pullEnable[] = {{.reg = 0x43,
                                    .field = "edt43",
-                                   .start = "00",
                                    .boxes = "chbPE%1",
                                    .legend = "PE7 PE6 PE5 PE4 PE3 PE2 PE1 PE0"}};
 constexpr RowSpec pullSelect[] = {{.reg = 0x44,
                                    .field = "edt44",
-                                   .start = "FF",
                                    .boxes = "chbPUD%1",
                                    .legend = "PUD7 PUD6 PUD5 PUD4 PUD3 PUD2 PUD1 PUD0"}};
-constexpr RowSpec mask[] = {{.reg = 0x45,
-                             .field = "edt45",
-                             .start = "FF",
-                             .boxes = "chbM%1",
-                             .legend = "M7 M6 M5 M4 M3 M2 M1 M0"}};
+constexpr RowSpec mask[] = {
+    {.reg = 0x45, .field = "edt45", .boxes = "chbM%1", .legend = "M7 M6 M5 M4 M3 M2 M1 M0"}};
 constexpr RowSpec status[] = {{.reg = 0x46,
                                .field = "edt46",
-                               .start = "00",
                                .completion = C::None,
                                .fieldReadOnly = true,
                                .boxes = "chbS%1",
                                .legend = "S7 S6 S5 S4 S3 S2 S1 S0",
                                .boxesReadOnly = true,
                                .writes = false}};
-constexpr RowSpec outputConfig[] = {{.reg = 0x4F,
-                                     .field = "edt4F",
-                                     .start = "00",
-                                     .boxes = "chbODEN%1",
-                                     .legend = "ODEN0",
-                                     .bits = 1}};
+constexpr RowSpec outputConfig[] = {
+    {.reg = 0x4F, .field = "edt4F", .boxes = "chbODEN%1", .legend = "ODEN0", .bits = 1}};
 
 constexpr RegisterTransfer one(std::uint8_t reg) {
     return {{reg, 1}};

@@ -247,7 +247,9 @@ void RegisterRowsPanel::addRow(const GroupSpec& group, const RowSpec& spec, QGri
     field->setObjectName(QString::fromUtf8(spec.field));
     field->setFixedWidth(spec.bytes == 2 ? 56 : 40);
     field->setReadOnly(spec.fieldReadOnly);
-    field->setTextDetached(QString::fromUtf8(spec.start));
+    field->setTextDetached(
+        spec.start ? QString::fromUtf8(spec.start)
+                   : hexByte(powerOnValue(data_.registers, spec.reg, spec.bytes), 2 * spec.bytes));
     const std::uint32_t start = parseHex(field->text()).value_or(0);
     grid->addWidget(field, line, 1);
 
@@ -363,12 +365,8 @@ void RegisterRowsPanel::showValue(const RowSpec& spec, std::uint32_t value) {
 }
 
 void RegisterRowsPanel::hold(std::uint8_t first, std::span<const std::uint8_t> bytes) {
-    if (!device_)
-        return;
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        if (const RegisterDef* row = device_->find(static_cast<std::uint8_t>(first + i)))
-            if (row->width == 1)
-                device_->setValue(row->address, bytes[i]);
+    if (device_)
+        device_->holdRun(first, bytes);
 }
 
 TAdapterStatus RegisterRowsPanel::readRun(RegisterRun run, RegisterIo::Show show) {

@@ -73,8 +73,9 @@ enum class BoxStart : std::uint8_t { FromField, Clear, Undefined };
 struct RowSpec {
     std::uint8_t reg = 0;
     const char* field = nullptr; // objectName of the hex field
-    const char* start = "00";    // its text at open
-    int bytes = 1;               // 2: a four-digit field over reg and reg + 1
+    // Its text at open; null: the power-on value of its register(s) in the window's map.
+    const char* start = nullptr;
+    int bytes = 1; // 2: a four-digit field over reg and reg + 1
     HexByteEdit::Completion completion = HexByteEdit::Completion::PadTwo;
     bool fieldReadOnly = false;
     // Bit boxes: objectName pattern of the boxes ("%1" the bit), of their panel, a title above
@@ -148,8 +149,9 @@ struct RegisterRowsWindow {
     bool checkGroups = false;   // boxes captioned by their words, as items of a check group
     bool bitsFromBoxes = false; // a box click takes the boxes' value, not the field's text
     // The chip's register map (devices/maps), which the simulated chip serves too; the values
-    // every read brought and every write sent are held in a RegisterDevice over it. None: the
-    // fields alone hold them.
+    // every read brought and every write sent are held in a RegisterDevice over it, and the fields
+    // open at its power-on values (but where their rows say otherwise). None: the fields alone
+    // hold them.
     RegisterRows registers{};
 };
 

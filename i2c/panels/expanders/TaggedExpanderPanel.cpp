@@ -49,10 +49,8 @@ QString legendOf(const TaggedRegister& reg, int ports) {
 // text.
 QString startText(const TaggedWindow& chip, const TaggedRegister& reg, int port) {
     const int at = chip.kind == TaggedWindow::Kind::Pairs ? 2 * reg.tag + port : reg.tag;
-    if (!reg.input && !reg.pinState)
-        for (const RegisterDef& row : chip.map)
-            if (row.address == at)
-                return QStringLiteral("%1").arg(row.reset, 2, 16, QLatin1Char('0')).toUpper();
+    if (!reg.input && !reg.pinState && !chip.map.empty())
+        return hexByte(powerOnValue(chip.map, at));
     return QString::fromUtf8(reg.start);
 }
 } // namespace
@@ -60,6 +58,8 @@ QString startText(const TaggedWindow& chip, const TaggedRegister& reg, int port)
 TaggedExpanderPanel::TaggedExpanderPanel(MainFrame* frame, const TaggedWindow& chip)
     : DeviceWindow(frame, {.hexKeyFilter = true, .openMaximized = true}), data_(chip),
       io_(frame->registerIo([this] { return address(); })) {
+    if (!chip.map.empty())
+        device_.emplace(RegisterMap{.registers = chip.map});
     setCaption(QString::fromUtf8(chip.caption));
     // The groups one a line, the window's own controls on their right (below the few wide
     // groups of the GPIO window).
@@ -264,14 +264,24 @@ std::optional<std::vector<std::uint8_t>> TaggedExpanderPanel::fieldBytes(Row& ro
     return bytes;
 }
 
+void TaggedExpanderPanel::hold(std::uint8_t sub, std::span<const std::uint8_t> bytes) {
+    if (device_)
+        device_->holdRun(static_cast<std::uint8_t>(sub & ~AutoIncrement), bytes);
+}
+
 TAdapterStatus TaggedExpanderPanel::readRow(Row& row, std::vector<std::uint8_t>& reply) {
     const auto substitute =
         data_.kind == TaggedWindow::Kind::Registers ? OwnFrameSubstitute : data_.readSubstitute;
-    return io_.read(subAddress(row), ports(), reply, substitute, RegisterIo::Show::No);
+    const TAdapterStatus status =
+        io_.read(subAddress(row), ports(), reply, substitute, RegisterIo::Show::No);
+    if (status == Status::Success)
+        hold(subAddress(row), std::span(reply).subspan(1));
+    return status;
 }
 
 TAdapterStatus TaggedExpanderPanel::writeRow(Row& row, std::span<const std::uint8_t> bytes,
                                              RegisterIo::Show show) {
+    hold(subAddress(row), bytes);
     return io_.write(subAddress(row), bytes, OwnFrameSubstitute, show);
 }
 
@@ -378,11 +388,13 @@ void TaggedExpanderPanel::btnReadAllClick() {
         data_.kind == TaggedWindow::Kind::Registers ? OwnFrameSubstitute : data_.readSubstitute;
     const TAdapterStatus status =
         io_.read(AutoIncrement, count, ReplyBuffer, substitute, RegisterIo::Show::No);
-    if (status == Status::Success)
+    if (status == Status::Success) {
+        hold(AutoIncrement, std::span(ReplyBuffer).subspan(1));
         for (std::size_t i = 0; i < rows_.size(); ++i)
             showRead(
                 rows_[i],
                 std::span(ReplyBuffer).subspan(1 + i * std::size_t(ports()), std::size_t(ports())));
+    }
     io_.show(status);
 }
 
@@ -394,6 +406,7 @@ void TaggedExpanderPanel::btnWriteAllClick() {
                 const auto bytes = fieldBytes(row);
                 if (!bytes)
                     return std::nullopt;
+                hold(row.spec->tag, *bytes);
                 return io_.write(row.spec->tag, *bytes, Status::HardwareNotDetected,
                                  RegisterIo::Show::No);
             });
@@ -417,8 +430,10 @@ void TaggedExpanderPanel::btnWriteAllClick() {
             bytes.push_back(static_cast<std::uint8_t>(*value));
         }
     }
-    if (first)
-        io_.write(static_cast<std::uint8_t>(*first | AutoIncrement), bytes, OwnFrameSubstitute);
+    if (!first)
+        return;
+    hold(*first, bytes);
+    io_.write(static_cast<std::uint8_t>(*first | AutoIncrement), bytes, OwnFrameSubstitute);
 }
 
 void TaggedExpanderPanel::btnSoftwareResetClick() {

@@ -5,6 +5,7 @@
 // Every transfer takes the address from the window's own list, so several windows of one kind
 // work side by side on their own chips. The windows differ only in their TaggedWindow data.
 
+#include "devices/RegisterDevice.h"
 #include "devices/RegisterIo.h"
 #include "devices/maps/RegisterFacts.h"
 #include "ui/blocks/AutoWriteBox.h"
@@ -55,8 +56,9 @@ struct TaggedWindow {
     // Leaving a field: PadTwo ("7" gives "07"), or parsed and written as two digits.
     bool exitReformats = false;
     bool softwareReset = false;
-    // The chip's register map (devices/maps), which the simulated chip serves too; none for a
-    // window without one.
+    // The chip's register map (devices/maps), which the simulated chip serves too; the values
+    // every read brought and every write sent are held in a RegisterDevice over it. None: the
+    // fields alone hold them.
     RegisterRows map{};
 };
 
@@ -66,6 +68,8 @@ public:
     TaggedExpanderPanel(MainFrame* frame, const TaggedWindow& chip);
 
     RegisterRows registerMap() const override { return data_.map; }
+    // The chip's registers as last read or written; null for a window without a map.
+    const RegisterDevice* device() const { return device_ ? &*device_ : nullptr; }
 
     AddressSelector* cmbAddress = nullptr;
     AutoWriteBox* chbAuto = nullptr;
@@ -99,6 +103,9 @@ private:
     // Shows bytes read (through the change handling when reads write back).
     void showRead(Row& row, std::span<const std::uint8_t> bytes);
 
+    // Holds the bytes of a run from sub-address `sub` on (its auto-increment flag aside), where
+    // the window has a map.
+    void hold(std::uint8_t sub, std::span<const std::uint8_t> bytes);
     TAdapterStatus readRow(Row& row, std::vector<std::uint8_t>& reply);
     TAdapterStatus writeRow(Row& row, std::span<const std::uint8_t> bytes, RegisterIo::Show show);
 
@@ -110,6 +117,7 @@ private:
 
     const TaggedWindow& data_;
     RegisterIo io_;
+    std::optional<RegisterDevice> device_;
     std::vector<std::uint8_t> ReplyBuffer;
     std::vector<Row> rows_;
 };

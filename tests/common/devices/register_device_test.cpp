@@ -101,6 +101,24 @@ TEST_F(RegisterDeviceTest, HoldsResetValuesMaskedToTheirWidth) {
     EXPECT_EQ(log(), Lines{});
 }
 
+// A run that moved on the bus lands byte by byte on the one-byte registers it passed, read-only
+// ones too; wider registers and addresses the map does not hold keep what they held.
+TEST_F(RegisterDeviceTest, HoldsARunOnTheOneByteRegistersItPassed) {
+    RegisterDevice dev = device(mixedMap, 0xA0);
+    const std::uint8_t run[] = {0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29};
+    dev.holdRun(0x00, run);
+    EXPECT_EQ(dev.value(0x00), 0x21u);
+    EXPECT_EQ(dev.value(0x01), 0x22u);
+    EXPECT_EQ(dev.value(0x02), 0x1234u);
+    EXPECT_EQ(dev.value(0x04), 0x25u);
+    EXPECT_EQ(dev.value(0x05), 0x26u);
+    EXPECT_EQ(dev.value(0x08), 0u);
+    dev.holdRun(0x05, std::span(run).first(1));
+    EXPECT_EQ(dev.value(0x05), 0x21u);
+    EXPECT_EQ(dev.value(0x04), 0x25u);
+    EXPECT_EQ(log(), Lines{});
+}
+
 // The bytes a window's register array views: each register's bytes at its addresses in bus
 // order, what a read brings landing there, and what is written into them sent as it is.
 TEST_F(RegisterDeviceTest, BytesAreTheValuesAtTheirAddressesInBusOrder) {

@@ -4,10 +4,10 @@
 // items stay enabled and whether the program keeps running.
 
 #include "support/KelmoraBench.h"
+#include "support/KelmoraLaunch.h"
 
 #include "panels/expanders/PCA9670.h"
 #include "panels/expanders/Pca9554.h"
-#include "tools/MemoryLaunch.h"
 #include "tools/MemoryWindow.h"
 #include "tools/Universal_III.h"
 
@@ -128,13 +128,13 @@ void CloseCommandsTest::closeCommands() {
     QPointer<DeviceWindow> window;
     switch (static_cast<Kind>(kind)) {
     case Kind::Memory: {
-        MemoryWindow* memory = launchMemoryWindow(frame, *findMemoryLauncher(256), true);
+        MemoryWindow* memory = launchMemoryWindow(frame, 256, true);
         memory->MemoryModified = ans.answer != Answer::Unmodified;
         window = memory;
         break;
     }
     case Kind::Expert: {
-        TfrmMessage* expert = showExpertMode(frame);
+        TfrmMessage* expert = launchExpertMode(frame);
         expert->ExpertModified = ans.answer != Answer::Unmodified;
         window = expert;
         break;

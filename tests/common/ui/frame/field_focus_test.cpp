@@ -5,8 +5,8 @@
 // check boxes and buttons keep their keys.
 
 #include "support/ExpanderRig.h"
+#include "support/KelmoraLaunch.h"
 
-#include "tools/MemoryLaunch.h"
 #include "tools/MemoryWindow.h"
 
 #include <QApplication>
@@ -91,7 +91,7 @@ struct FocusRig : ExpanderRig {
             return pca9554Window(0, 0x40);
         if (name == QLatin1String("pca9670"))
             return portWindow<TfrmPCA9670>(PCA9670::PCA9670Addresses);
-        return launchMemoryWindow(*frame, *findMemoryLauncher(16), true);
+        return launchMemoryWindow(*frame, 16, true);
     }
 };
 
@@ -203,7 +203,7 @@ void FieldFocusTest::activatingAnotherWindowIsNotLeaving() {
 void FieldFocusTest::memoryCellIsNotCompletedByAnotherWindow() {
     FocusRig rig;
     auto* other = rig.portWindow<TfrmPCA9671>(PCA9671::PCA9671Addresses);
-    MemoryWindow* w = launchMemoryWindow(*rig.frame, *findMemoryLauncher(16), true);
+    MemoryWindow* w = launchMemoryWindow(*rig.frame, 16, true);
     w->subWindow()->showNormal();
     rig.frame->mdiArea()->tileSubWindows();
     rig.frame->mdiArea()->setActiveSubWindow(w->subWindow());

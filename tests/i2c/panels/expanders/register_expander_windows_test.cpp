@@ -529,6 +529,8 @@ private slots:
     void failures_data();
     void failures();
     void captionsAndStartValues();
+    void registersHoldWhatMovedOnTheBus_data();
+    void registersHoldWhatMovedOnTheBus();
     void leavingAField();
     void twoPca9574WindowsStayApart();
     void pairWriteReachesBothRegisters();
@@ -612,6 +614,84 @@ void RegisterExpanderWindowsTest::failures() {
         QCOMPARE(text(window, c.field), QString::fromUtf8(c.keeps));
     for (AutoWriteBox* box : window->findChildren<AutoWriteBox*>())
         QVERIFY(box->isOn());
+}
+
+namespace {
+// A flagged expander window and its chip: the registers that read the pins (one a port), a
+// field whose register keeps some bits only and what FF typed there sends, a Read button and the
+// first register it reads, a field typed while the chip is gone.
+struct HoldCase {
+    const char* name;
+    std::function<TaggedExpanderPanel*(TaggedRig&)> open;
+    std::function<FlaggedExpander&(TaggedRig&)> chip;
+    std::uint8_t address7;
+    std::uint8_t pinsAt;
+    std::uint8_t pinPorts;
+    const char* masked;
+    std::uint8_t maskedReg;
+    std::uint8_t maskedValue;
+    const char* read;
+    std::uint8_t readReg;
+    const char* lost;
+    std::uint8_t lostReg;
+};
+
+const std::vector<HoldCase>& holdCases() {
+    static const std::vector<HoldCase> cases{
+        {"PCA9574", [](TaggedRig& r) -> TaggedExpanderPanel* { return r.open<TfrmPCA9574>(); },
+         [](TaggedRig& r) -> FlaggedExpander& { return r.pca9574; }, 0x20, 0, 1, "edtReg2", 2, 0x03,
+         "btnRegRead3", 3, "edtReg5", 5},
+        {"PCA9575", [](TaggedRig& r) -> TaggedExpanderPanel* { return r.open<TfrmPCA9575>(2); },
+         [](TaggedRig& r) -> FlaggedExpander& { return r.pca9575; }, 0x22, 0, 2, "edtReg2_1", 5,
+         0x03, "btnRegRead3", 6, "edtReg5_0", 10},
+        {"PCA9502", [](TaggedRig& r) -> TaggedExpanderPanel* { return r.open<TfrmPCA9502>(); },
+         [](TaggedRig& r) -> FlaggedExpander& { return r.pca9502; }, 0x48, 0x58, 1, "edtReg70",
+         0x70, 0x09, "btnRegRead50", 0x50, "edtReg60", 0x60},
+    };
+    return cases;
+}
+} // namespace
+
+void RegisterExpanderWindowsTest::registersHoldWhatMovedOnTheBus_data() {
+    caseRows(holdCases());
+}
+
+// The window's registers hold the chip's values after Read All and a Read, the value a write
+// sent (whatever its status), and nothing from a read that failed.
+void RegisterExpanderWindowsTest::registersHoldWhatMovedOnTheBus() {
+    QFETCH(int, index);
+    const HoldCase& c = holdCases()[static_cast<std::size_t>(index)];
+    TaggedRig rig;
+    FlaggedExpander& chip = c.chip(rig);
+    const RegisterRows map = chip.registerMap();
+    for (const RegisterDef& row : map) // values of their own, none a power-on value
+        chip.setReg(row.address, static_cast<std::uint8_t>(0x40 + row.address));
+    TaggedExpanderPanel* w = c.open(rig);
+    const RegisterDevice* held = w->device();
+    QVERIFY(held);
+    for (const RegisterDef& row : map) // the power-on values until something moved
+        QCOMPARE(held->value(row.address), row.reset);
+
+    click(w, "btnReadAll");
+    for (const RegisterDef& row : map) {
+        const unsigned port = row.address - c.pinsAt;
+        const std::uint8_t onChip = port < c.pinPorts ? chip.input(port) : chip.reg(row.address);
+        QVERIFY2(held->value(row.address) == onChip, row.name.data());
+    }
+    chip.setReg(c.readReg, 0x0F);
+    click(w, c.read);
+    QCOMPARE(held->value(c.readReg), 0x0Fu);
+    type(w, c.masked, "FF"); // Auto Write sends the bits the register keeps
+    QCOMPARE(held->value(c.maskedReg), std::uint32_t(c.maskedValue));
+    QCOMPARE(chip.reg(c.maskedReg) & c.maskedValue, c.maskedValue);
+
+    rig.bus().remove(c.address7); // no chip: the write fails, the reads bring nothing
+    type(w, c.lost, "77");
+    QCOMPARE(held->value(c.lostReg), 0x77u);
+    const std::vector<std::uint8_t> before(held->bytes().begin(), held->bytes().end());
+    click(w, "btnReadAll");
+    click(w, c.read);
+    QCOMPARE(std::vector<std::uint8_t>(held->bytes().begin(), held->bytes().end()), before);
 }
 
 void RegisterExpanderWindowsTest::captionsAndStartValues() {

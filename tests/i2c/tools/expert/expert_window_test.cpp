@@ -883,7 +883,7 @@ void ExpertWindowTest::windowOpensOnceAndLooksRight() {
     QCOMPARE(first->lblSending->text(), QString("Idle"));
     // The window has no activate handler: the status text stays when it is brought forward.
     bench.frame->ErrorMessage(2);
-    QCOMPARE(showExpertMode(*bench.frame), first);
+    QCOMPARE(launchExpertMode(*bench.frame), first);
     QCOMPARE(bench.frame->deviceWindowCount(), 1);
     QCOMPARE(bench.panel0(), ExpertBench::statusText(2));
     // Its File and Edit menus join the frame's menu bar.

@@ -1,10 +1,12 @@
 // The memory windows' launchers, image files through Open and Save As, the unsaved-changes flag
 // and the save question, and the go-to dialog opened from a window.
 
+#include "support/LauncherRig.h"
 #include "support/MemRig.h"
 
 #include "tools/Eeprom.h"
 #include "tools/LargeRAM.h"
+#include "tools/MemoryLaunch.h"
 #include "tools/SmallEE.h"
 #include "tools/SmallRAM.h"
 #include "ui/core/HexText.h"
@@ -56,6 +58,7 @@ QStringList items(const QComboBox* combo) {
 class MemoryFilesTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { isolateSettings(settings_); }
     void launcherTable();
     void menus();
     void savedBytes();
@@ -69,6 +72,9 @@ private slots:
     void unsavedChanges();
     void modifiedFlagPerWindow();
     void gotoFromWindow();
+
+private:
+    QTemporaryDir settings_;
 };
 
 void MemoryFilesTest::launcherTable() {
@@ -166,11 +172,11 @@ void MemoryFilesTest::launcherTable() {
     QCOMPARE(rig.frame.deviceWindowCount(), before + 2);
 }
 
+// The items of the frame's Device menu.
 void MemoryFilesTest::menus() {
-    MemRig rig;
-    auto* eeprom = new QMenu("EEPROM", &rig.frame);
-    auto* ram = new QMenu("RAM / FRAM", &rig.frame);
-    installMemoryMenus(rig.frame, eeprom, ram);
+    LauncherRig rig(false);
+    QMenu* eeprom = rig.frame->mnuEEPROM;
+    QMenu* ram = rig.frame->mnuRAM;
     QCOMPARE(eeprom->actions().size(), 11);
     QCOMPARE(ram->actions().size(), 11);
     QCOMPARE(eeprom->actions().first()->text(), QStringLiteral("16 x 8 (128 bit)"));
@@ -191,7 +197,7 @@ void MemoryFilesTest::menus() {
         edit << a->text();
     QCOMPARE(file.join('|'), QStringLiteral("Open|Save As...|Close|Close All|E&xit"));
     QCOMPARE(edit.join('|'), QStringLiteral("Checkerboard|Inverted Checkerboard"));
-    MemoryWindow* large = rig.open(4096, true);
+    MemoryWindow* large = launchMemoryWindow(*rig.frame, 4096, true);
     edit.clear();
     for (QAction* a : large->editMenu->actions())
         edit << a->objectName() + "=" + a->text();

@@ -5,6 +5,7 @@
 
 #include "emulator/RegisterChip.h"
 #include "support/FullDisk.h"
+#include "support/KelmoraLaunch.h"
 #include "support/SimFrame.h"
 #include "tools/Bits.h"
 #include "tools/Definition.h"
@@ -87,7 +88,7 @@ struct Rig : SimFrame {
         if (clearRecentFiles)
             QSettings("Wrenfield", "Kelmora").clear();
         frame->show();
-        window = showUserDefinableDevice(*frame);
+        window = launchUserDefinableDevice(*frame);
         frames();
     }
     ~Rig() {
@@ -1095,13 +1096,13 @@ void DeviceWindowTest::resetGridAndLauncher() {
     QCOMPARE(rig.w().pnlRegister->text(), QString("0x00: Undefined Register"));
 
     // One window: a second launch brings it forward; after closing, a fresh one.
-    QCOMPARE(showUserDefinableDevice(*rig.frame), rig.window.data());
+    QCOMPARE(launchUserDefinableDevice(*rig.frame), rig.window.data());
     QCOMPARE(rig.frame->deviceWindowCount(), 1);
     QVERIFY(rig.w().subWindow()->isMaximized());
     rig.w().mnuCloseClick();
     Rig::flush();
     QVERIFY(!frmLongI2C);
-    rig.window = showUserDefinableDevice(*rig.frame);
+    rig.window = launchUserDefinableDevice(*rig.frame);
     QCOMPARE(rig.w().windowTitle(), QString("User Definable Device"));
 }
 
