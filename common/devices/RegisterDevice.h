@@ -55,6 +55,20 @@ struct RegisterMap {
     ChainRule rule{};
 };
 
+class RegisterDevice;
+
+// A window over its chip's register map that holds the chip's values in a RegisterDevice over
+// that map.
+class HeldRegisters : public MappedRegisters {
+public:
+    // The device holding the registers of chip `model` (a window that holds a group for each of
+    // several chips: that chip's group's); null when it holds none.
+    virtual const RegisterDevice* heldRegisters(std::string_view model) const = 0;
+
+protected:
+    ~HeldRegisters() = default;
+};
+
 class RegisterDevice {
 public:
     RegisterDevice(RegisterIo io, RegisterMap map);

@@ -155,7 +155,7 @@ struct RegisterRowsWindow {
     RegisterRows registers{};
 };
 
-class RegisterRowsPanel : public DeviceWindow, public MappedRegisters {
+class RegisterRowsPanel : public DeviceWindow, public HeldRegisters {
     Q_OBJECT
 public:
     RegisterRowsPanel(MainFrame* frame, const RegisterRowsWindow& window);
@@ -166,6 +166,7 @@ public:
     QTabWidget* pagRegisters = nullptr;
 
     RegisterRows registerMap() const override { return data_.registers; }
+    const RegisterDevice* heldRegisters(std::string_view) const override { return device(); }
     // The chip's registers as last read or written; null for a window without a map.
     const RegisterDevice* device() const { return device_ ? &*device_ : nullptr; }
 

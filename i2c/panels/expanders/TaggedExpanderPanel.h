@@ -62,12 +62,13 @@ struct TaggedWindow {
     RegisterRows map{};
 };
 
-class TaggedExpanderPanel : public DeviceWindow, public MappedRegisters {
+class TaggedExpanderPanel : public DeviceWindow, public HeldRegisters {
     Q_OBJECT
 public:
     TaggedExpanderPanel(MainFrame* frame, const TaggedWindow& chip);
 
     RegisterRows registerMap() const override { return data_.map; }
+    const RegisterDevice* heldRegisters(std::string_view) const override { return device(); }
     // The chip's registers as last read or written; null for a window without a map.
     const RegisterDevice* device() const { return device_ ? &*device_ : nullptr; }
 

@@ -43,7 +43,7 @@ extern const std::array<std::uint8_t, 9> PCA9561Modes;
 extern const std::array<std::uint8_t, 4> PCA9560Modes;
 } // namespace pca8550
 
-class TfrmPCA8550 : public DeviceWindow, public MappedRegisters {
+class TfrmPCA8550 : public DeviceWindow, public HeldRegisters {
     Q_OBJECT
 public:
     explicit TfrmPCA8550(MainFrame* frame);
@@ -51,6 +51,9 @@ public:
     // The window has no one map: each group has its chip's (registerMapOf).
     RegisterRows registerMap() const override { return {}; }
     RegisterRows registerMapOf(std::string_view model) const override;
+    const RegisterDevice* heldRegisters(std::string_view model) const override {
+        return device(model);
+    }
     // The registers of the group of chip `model` as last read or written; null for the chips
     // without a map and for a model the window has no group for.
     const RegisterDevice* device(std::string_view model) const;

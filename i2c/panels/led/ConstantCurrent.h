@@ -115,7 +115,7 @@ struct CcDesign {
     const char* exportTitle = nullptr;
 };
 
-class ConstantCurrentWindow : public DeviceWindow, public MappedRegisters {
+class ConstantCurrentWindow : public DeviceWindow, public HeldRegisters {
     Q_OBJECT
 public:
     ConstantCurrentWindow(MainFrame* frame, const CcDesign& design);
@@ -123,6 +123,7 @@ public:
     const CcDesign& design() const { return design_; }
     std::span<const std::uint8_t> RegisterImage() const { return image_; }
     RegisterRows registerMap() const override { return device_.map().registers; }
+    const RegisterDevice* heldRegisters(std::string_view) const override { return &device_; }
     std::uint8_t DeviceAddress() const { return address_; }
 
     // Sets the controls of the registers from `first` on to `values` and stores them in the

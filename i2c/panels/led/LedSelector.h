@@ -95,7 +95,7 @@ struct LedSelectorUnit {
 // Texts of the LED codes as the text read-out shows them.
 const char* ledCodeText(const LedSelectorTable& chip, int code);
 
-class LedSelectorWindow : public DeviceWindow, public MappedRegisters {
+class LedSelectorWindow : public DeviceWindow, public HeldRegisters {
     Q_OBJECT
 public:
     static constexpr std::uint8_t AutoIncrement = 0x10;
@@ -105,6 +105,7 @@ public:
     const LedSelectorTable& chip() const { return chip_; }
     LedSelectorUnit& unit() const { return unit_; }
     RegisterRows registerMap() const override { return chip_.map->registers; }
+    const RegisterDevice* heldRegisters(std::string_view) const override { return &unit_.Device; }
     AddressSelector* addressList() const { return cmbAddress; }
 
     // One-register write: off goes Auto Write when the status is not 0.

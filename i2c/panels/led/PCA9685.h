@@ -51,12 +51,15 @@ extern std::uint8_t WriteStatus;
 int frequency(int prescale);
 } // namespace PCA9685
 
-class TfrmPCA9685 : public DeviceWindow, public MappedRegisters {
+class TfrmPCA9685 : public DeviceWindow, public HeldRegisters {
     Q_OBJECT
 public:
     explicit TfrmPCA9685(MainFrame* frame);
 
     RegisterRows registerMap() const override { return PCA9685::Device.map().registers; }
+    const RegisterDevice* heldRegisters(std::string_view) const override {
+        return &PCA9685::Device;
+    }
 
     void setAddressText(const QString& text);
     // Shows registers 00-45 as read from the chip, with Auto Write suspended.

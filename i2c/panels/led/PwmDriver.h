@@ -109,7 +109,7 @@ constexpr std::array<std::uint8_t, Count> shownPowerOn(const PwmDriverChip& chip
 std::vector<std::uint8_t> startValues(const Layout& layout);
 } // namespace PwmDriver
 
-class PwmDriverWindow : public DeviceWindow, public MappedRegisters {
+class PwmDriverWindow : public DeviceWindow, public HeldRegisters {
     Q_OBJECT
 public:
     // `device` holds the unit's registers (made by PwmDriver::registerDevice(layout)); the
@@ -121,6 +121,7 @@ public:
 
     const PwmDriver::Layout& layout() const { return layout_; }
     RegisterRows registerMap() const override { return device_.map().registers; }
+    const RegisterDevice* heldRegisters(std::string_view) const override { return &device_; }
 
     // The launchers' settings: the caption, the OUTNE and OUTDRV controls, the address edit.
     void setOutputControlsShown(bool shown);

@@ -42,13 +42,14 @@ extern int SelectedRegister;
 extern bool DataModified;
 } // namespace Saa1064
 
-class TfrmSAA1064 : public DeviceWindow, public MappedRegisters {
+class TfrmSAA1064 : public DeviceWindow, public HeldRegisters {
     Q_OBJECT
 public:
     // `openDialog` and `saveDialog`: the frame window's dialogs, which keep what the window sets.
     TfrmSAA1064(MainFrame* frame, FileDialogSpec& openDialog, FileDialogSpec& saveDialog);
 
     RegisterRows registerMap() const override { return saa1064::Map; }
+    const RegisterDevice* heldRegisters(std::string_view) const override { return &device_; }
     // The chip's registers as last written (whatever the write's status).
     const RegisterDevice& device() const { return device_; }
 

@@ -74,7 +74,7 @@ struct ModuleSensorDesign {
 
 } // namespace modulesensor
 
-class ModuleSensorPanel : public DeviceWindow, public MappedRegisters {
+class ModuleSensorPanel : public DeviceWindow, public HeldRegisters {
     Q_OBJECT
     // The chip's registers: what moved on the bus and what the window set.
     RegisterDevice device_;
@@ -86,6 +86,7 @@ public:
     ~ModuleSensorPanel() override;
 
     RegisterRows registerMap() const override { return design_.chip->registers; }
+    const RegisterDevice* heldRegisters(std::string_view) const override { return &device_; }
     const RegisterDevice& device() const { return device_; }
 
     // The configuration register (a view of the device); the alarm trips the window steps, in

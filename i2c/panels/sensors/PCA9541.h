@@ -25,12 +25,13 @@ namespace kelmora {
 
 // The window shows one group per register of the chip's map (selectormap::Pca9541), in map
 // order; a read-only register has no Write button and its indicators cannot be switched.
-class TfrmPCA9541 : public DeviceWindow, public MappedRegisters {
+class TfrmPCA9541 : public DeviceWindow, public HeldRegisters {
     Q_OBJECT
 public:
     static constexpr const char* Caption = "PCA9541 2-to-1 Master Selector";
 
     RegisterRows registerMap() const override { return selectormap::Pca9541; }
+    const RegisterDevice* heldRegisters(std::string_view) const override { return &device_; }
     const RegisterDevice& device() const { return device_; }
 
     explicit TfrmPCA9541(MainFrame* frame);

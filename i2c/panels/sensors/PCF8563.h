@@ -5,6 +5,7 @@
 // values to the grid and the controls without ever writing back. The time registers can be read
 // cyclically every 450 ms. At creation the image holds the computer's date and time.
 
+#include "devices/RegisterDevice.h"
 #include "devices/maps/Pcf8563Map.h"
 #include "link/StatusTexts.h"
 #include "ui/frame/DeviceWindow.h"
@@ -26,7 +27,6 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 class CyclicRead;
-class RegisterDevice;
 class UpDownButtons;
 
 namespace kelmora {
@@ -49,12 +49,13 @@ int weekdayNumber(const QDate& date);
 QString weekdayName(int number);
 } // namespace pcf8563
 
-class TfrmPCF8563 : public DeviceWindow, public MappedRegisters {
+class TfrmPCF8563 : public DeviceWindow, public HeldRegisters {
     Q_OBJECT
 public:
     static constexpr const char* Caption = "PCF8563 Real time clock/calendar";
 
     RegisterRows registerMap() const override { return ::pcf8563map::Map; }
+    const RegisterDevice* heldRegisters(std::string_view) const override { return device_.get(); }
     static constexpr std::uint8_t ChipAddress = 0xA2;
     static constexpr int CyclicIntervalMs = 450;
 

@@ -98,7 +98,7 @@ extern const char* const StopPollingText;
 
 } // namespace tempsensor
 
-class TemperatureSensorPanel : public DeviceWindow, public MappedRegisters {
+class TemperatureSensorPanel : public DeviceWindow, public HeldRegisters {
     Q_OBJECT
     // The chip's registers: what moved on the bus and what the window set.
     RegisterDevice device_;
@@ -109,6 +109,7 @@ public:
 
     const tempsensor::SensorDesign& design() const { return design_; }
     RegisterRows registerMap() const override { return design_.chip->registers; }
+    const RegisterDevice* heldRegisters(std::string_view) const override { return &device_; }
     const RegisterDevice& device() const { return device_; }
 
     std::uint8_t DeviceAddress = 0;

@@ -3,9 +3,11 @@
 // window that holds a group for each of several chips: the map of the entry's chip's group). The
 // map is the chip's row in devices/maps, which both read; this check catches a window or a
 // bench chip wired to another chip's row, or one side built over a map and the other not.
+// A window over a map holds the values that moved on the bus in a RegisterDevice over that map.
 
 #include "support/CatalogWindows.h"
 
+#include "devices/RegisterDevice.h"
 #include "devices/maps/RegisterFacts.h"
 #include "emulator/I2cBus.h"
 
@@ -66,6 +68,12 @@ private slots:
         ++mappedEntries;
         QVERIFY2(sameRegisters(windowMap, chipMap),
                  open.name() + ": window " + describe(windowMap) + "\nchip   " + describe(chipMap));
+        const auto* held = dynamic_cast<const HeldRegisters*>(open.window.data());
+        const RegisterDevice* device = held ? held->heldRegisters(model) : nullptr;
+        QVERIFY2(device, open.name() + ": the window holds its registers in no RegisterDevice");
+        QVERIFY2(sameRegisters(device->map().registers, windowMap),
+                 open.name() + ": the window's RegisterDevice is over " +
+                     describe(device->map().registers));
     }
     void cleanupTestCase() { qInfo("%d entries over a register map", mappedEntries); }
 };
