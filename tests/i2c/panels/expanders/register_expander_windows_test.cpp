@@ -531,6 +531,8 @@ private slots:
     void captionsAndStartValues();
     void registersHoldWhatMovedOnTheBus_data();
     void registersHoldWhatMovedOnTheBus();
+    void softwareResetPutsHeldValuesAtPowerOn_data();
+    void softwareResetPutsHeldValuesAtPowerOn();
     void leavingAField();
     void twoPca9574WindowsStayApart();
     void pairWriteReachesBothRegisters();
@@ -693,6 +695,65 @@ void RegisterExpanderWindowsTest::registersHoldWhatMovedOnTheBus() {
     click(w, "btnReadAll");
     click(w, c.read);
     QCOMPARE(std::vector<std::uint8_t>(held->bytes().begin(), held->bytes().end()), before);
+}
+
+namespace {
+// A window holding its registers with a software reset, and whether the reset call goes out.
+struct ResetCase {
+    const char* name;
+    std::function<TaggedExpanderPanel*(TaggedRig&)> open;
+    const char* field; // typed before the reset
+    std::optional<Fault> fault;
+};
+
+const std::vector<ResetCase>& resetCases() {
+    auto at9574 = [](TaggedRig& r) -> TaggedExpanderPanel* { return r.open<TfrmPCA9574>(); };
+    static const std::vector<ResetCase> cases{
+        {"PCA9574 reset sent", at9574, "edtReg5", std::nullopt},
+        {"PCA9574 reset unsent", at9574, "edtReg5", Fault::ShortOut},
+    };
+    return cases;
+}
+} // namespace
+
+void RegisterExpanderWindowsTest::softwareResetPutsHeldValuesAtPowerOn_data() {
+    caseRows(resetCases());
+}
+
+// A reset call sent with status 0 puts the held registers back at the map's power-on values, as
+// it does the chip's; a call that failed leaves them. The fields show what they showed.
+void RegisterExpanderWindowsTest::softwareResetPutsHeldValuesAtPowerOn() {
+    QFETCH(int, index);
+    const ResetCase& c = resetCases()[static_cast<std::size_t>(index)];
+    TaggedRig rig;
+    TaggedExpanderPanel* w = c.open(rig);
+    const RegisterDevice* held = w->device();
+    QVERIFY(held);
+    type(w, c.field, "A5");
+    click(w, "btnReadAll");
+    const std::vector<std::uint8_t> before(held->bytes().begin(), held->bytes().end());
+    const auto shown = [w] {
+        QStringList texts;
+        for (const QLineEdit* field : w->findChildren<QLineEdit*>())
+            texts << field->objectName() + QLatin1Char('=') + field->text();
+        return texts;
+    };
+    const QStringList fieldsBefore = shown();
+    rig.frames();
+    if (c.fault)
+        rig.fault(*c.fault);
+    click(w, "btnSoftwareReset");
+    QCOMPARE(int(rig.frames().size()), 1);
+    QCOMPARE(shown(), fieldsBefore);
+    if (c.fault) {
+        QVERIFY(rig.status() != statusText(0));
+        QCOMPARE(std::vector<std::uint8_t>(held->bytes().begin(), held->bytes().end()), before);
+        return;
+    }
+    QCOMPARE(rig.status(), statusText(0));
+    QVERIFY(std::vector<std::uint8_t>(held->bytes().begin(), held->bytes().end()) != before);
+    for (const RegisterDef& row : w->registerMap())
+        QVERIFY2(held->value(row.address) == row.reset, row.name.data());
 }
 
 void RegisterExpanderWindowsTest::captionsAndStartValues() {
