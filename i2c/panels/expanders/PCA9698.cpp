@@ -341,6 +341,19 @@ RegisterRows TfrmPCA9698::registerMap() const {
     return pca9698Map;
 }
 
+const RegisterDevice& TfrmPCA9698::device() const {
+    return holdsPca9505() ? pca9505_ : pca9698_;
+}
+
+bool TfrmPCA9698::holdsPca9505() const {
+    return registerMap().data() == pca9505Map.data();
+}
+
+void TfrmPCA9698::hold(std::uint8_t reg, std::span<const std::uint8_t> bytes) {
+    (holdsPca9505() ? pca9505_ : pca9698_)
+        .holdRun(static_cast<std::uint8_t>(reg & ~AutoIncrement), bytes);
+}
+
 std::optional<std::uint8_t> TfrmPCA9698::address() {
     return writeAddress(PCA9698::DeviceAddress);
 }
@@ -406,8 +419,10 @@ void TfrmPCA9698::bitClick(int kind, std::uint32_t mask, bool checked) {
 }
 
 void TfrmPCA9698::readRegister(int kind) {
-    if (io_.read(bankRegister(kind, bank_).address, 1, ReplyBuffer, Substitute) != Status::Success)
+    const std::uint8_t reg = bankRegister(kind, bank_).address;
+    if (io_.read(reg, 1, ReplyBuffer, Substitute) != Status::Success)
         return;
+    hold(reg, std::span(ReplyBuffer).subspan(1, 1));
     fields[std::size_t(kind)][std::size_t(bank_)]->setTextDetached(hexByte(ReplyBuffer[1]));
     fieldChange(kind, bank_);
 }
@@ -419,6 +434,7 @@ void TfrmPCA9698::writeRegister(int kind) {
 
 TAdapterStatus TfrmPCA9698::writeBank(int kind, int b, std::uint32_t value) {
     const std::uint8_t bytes[] = {static_cast<std::uint8_t>(value)};
+    hold(bankRegister(kind, b).address, bytes);
     return io_.write(bankRegister(kind, b).address, bytes, Substitute);
 }
 
@@ -427,6 +443,7 @@ TAdapterStatus TfrmPCA9698::readBank(int kind, RegisterIo::Show show) {
     const TAdapterStatus status = io_.read(reg, Banks, ReplyBuffer, Substitute, show);
     if (status != Status::Success)
         return status;
+    hold(reg, std::span(ReplyBuffer).subspan(1, Banks));
     for (int b = 0; b < Banks; ++b)
         fields[std::size_t(kind)][std::size_t(b)]->setTextDetached(
             hexByte(ReplyBuffer[std::size_t(b) + 1]));
@@ -458,6 +475,7 @@ void TfrmPCA9698::btnWriteAllClick() {
                     return std::nullopt;
                 bytes.push_back(static_cast<std::uint8_t>(*value));
             }
+            hold(bankBase(kind), bytes);
             return io_.write(static_cast<std::uint8_t>(bankBase(kind) | AutoIncrement), bytes,
                              Substitute, RegisterIo::Show::No);
         });
@@ -509,14 +527,17 @@ void TfrmPCA9698::relabelBanks() {
 TAdapterStatus TfrmPCA9698::readDevice(int device) {
     const TAdapterStatus status =
         io_.read(deviceRegister(device).address, 1, ReplyBuffer, Substitute);
-    if (status == Status::Success)
+    if (status == Status::Success) {
+        hold(deviceRegister(device).address, std::span(ReplyBuffer).subspan(1, 1));
         showDevice(device, ReplyBuffer[1]);
+    }
     return status;
 }
 
 TAdapterStatus TfrmPCA9698::writeDevice(int device, RegisterIo::Show show) {
     const std::uint8_t bytes[] = {
         static_cast<std::uint8_t>(deviceLabels_[std::size_t(device)]->property("Tag").toUInt())};
+    hold(deviceRegister(device).address, bytes);
     return io_.write(deviceRegister(device).address, bytes, Substitute, show);
 }
 

@@ -8,7 +8,12 @@
 // A field's change handling runs for what the user types (and for the completion when the user
 // leaves the field), and when the window calls it itself (page switch, reads); the window's own
 // updates of a field run nothing by themselves.
+//
+// What every read brought (on status 0) and every write sent (whatever its status) is held in a
+// RegisterDevice over the map the window names: the PCA9698's, or the PCA9505's while the
+// address list holds those chips' addresses.
 
+#include "devices/RegisterDevice.h"
 #include "devices/RegisterIo.h"
 #include "devices/maps/FortyBitExpanderMaps.h"
 #include "ui/blocks/AutoWriteBox.h"
@@ -19,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 class AddressSelector;
@@ -51,6 +57,8 @@ public:
     // The PCA9698's map; the PCA9505's (and the PCA9506's, the same registers) while the address
     // list holds the eight addresses of these chips, as their launchers leave it.
     RegisterRows registerMap() const override;
+    // The registers of the chip registerMap() names, as last read or written.
+    const RegisterDevice& device() const;
 
     QTabBar* AdvTabSet = nullptr;
     AddressSelector* cmbAddress = nullptr;
@@ -97,8 +105,13 @@ private:
     void relabelBanks();
     TAdapterStatus readDevice(int device);
     TAdapterStatus writeDevice(int device, RegisterIo::Show show);
+    bool holdsPca9505() const;
+    // Holds the bytes of a run from register `reg` on (its auto-increment flag aside).
+    void hold(std::uint8_t reg, std::span<const std::uint8_t> bytes);
 
     RegisterIo io_;
+    RegisterDevice pca9698_{RegisterMap{.registers = pca9698Map}};
+    RegisterDevice pca9505_{RegisterMap{.registers = pca9505Map}};
     std::vector<std::uint8_t> ReplyBuffer;
     int bank_ = 0;
     std::array<QGroupBox*, KindCount> kindGroups_{};

@@ -13,8 +13,18 @@ constexpr std::uint8_t GeneralCall = 0x00;
 constexpr std::uint8_t SoftwareReset = 0x06;
 } // namespace
 
-SoftwareResetGroup::SoftwareResetGroup(RegisterIo& io, TAdapterStatus substitute, QWidget* parent)
-    : QGroupBox(QStringLiteral("Software Reset"), parent), io_(io), substitute_(substitute) {
+TAdapterStatus sendSoftwareReset(RegisterIo& io, std::span<const std::uint8_t> frame,
+                                 TAdapterStatus substitute, RegisterDevice* held) {
+    const TAdapterStatus status = io.writeFrame(frame, substitute);
+    if (status == Status::Success && held)
+        held->reset();
+    return status;
+}
+
+SoftwareResetGroup::SoftwareResetGroup(RegisterIo& io, TAdapterStatus substitute, QWidget* parent,
+                                       RegisterDevice* held)
+    : QGroupBox(QStringLiteral("Software Reset"), parent), io_(io), substitute_(substitute),
+      held_(held) {
     setObjectName(QStringLiteral("grbSoftwareReset"));
     auto* column = new QVBoxLayout(this);
     auto* text = new QLabel(QStringLiteral("The Software Reset Call allows all the devices on "
@@ -30,7 +40,7 @@ SoftwareResetGroup::SoftwareResetGroup(RegisterIo& io, TAdapterStatus substitute
 
 void SoftwareResetGroup::btnResetClick() {
     const std::uint8_t bytes[] = {SoftwareReset};
-    io_.writeFrame(Frame::i2cWrite(GeneralCall, bytes), substitute_);
+    sendSoftwareReset(io_, Frame::i2cWrite(GeneralCall, bytes), substitute_, held_);
 }
 
 } // namespace kelmora

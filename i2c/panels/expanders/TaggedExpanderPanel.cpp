@@ -2,6 +2,7 @@
 
 #include "devices/TransferChain.h"
 #include "link/Frames.h"
+#include "panels/expanders/SoftwareResetGroup.h"
 #include "ui/blocks/AddressSelector.h"
 #include "ui/blocks/BitBoxGroup.h"
 #include "ui/blocks/DisplayOnly.h"
@@ -437,7 +438,8 @@ void TaggedExpanderPanel::btnWriteAllClick() {
 }
 
 void TaggedExpanderPanel::btnSoftwareResetClick() {
-    io_.writeFrame(Frame::i2cWrite(ResetCallAddress, ResetCallBytes), Status::HardwareNotDetected);
+    sendSoftwareReset(io_, Frame::i2cWrite(ResetCallAddress, ResetCallBytes),
+                      Status::HardwareNotDetected, device_ ? &*device_ : nullptr);
 }
 
 } // namespace kelmora

@@ -531,6 +531,8 @@ private slots:
     void captionsAndStartValues();
     void registersHoldWhatMovedOnTheBus_data();
     void registersHoldWhatMovedOnTheBus();
+    void softwareResetPutsHeldValuesAtPowerOn_data();
+    void softwareResetPutsHeldValuesAtPowerOn();
     void leavingAField();
     void twoPca9574WindowsStayApart();
     void pairWriteReachesBothRegisters();
@@ -544,6 +546,7 @@ private slots:
     void fortyFailures();
     void everyButtonSucceeds();
     void fortyStartsAsCreated();
+    void fortyRegistersHoldWhatMovedOnTheBus();
     void pca9505ThenPca9698();
 };
 
@@ -692,6 +695,65 @@ void RegisterExpanderWindowsTest::registersHoldWhatMovedOnTheBus() {
     click(w, "btnReadAll");
     click(w, c.read);
     QCOMPARE(std::vector<std::uint8_t>(held->bytes().begin(), held->bytes().end()), before);
+}
+
+namespace {
+// A window holding its registers with a software reset, and whether the reset call goes out.
+struct ResetCase {
+    const char* name;
+    std::function<TaggedExpanderPanel*(TaggedRig&)> open;
+    const char* field; // typed before the reset
+    std::optional<Fault> fault;
+};
+
+const std::vector<ResetCase>& resetCases() {
+    auto at9574 = [](TaggedRig& r) -> TaggedExpanderPanel* { return r.open<TfrmPCA9574>(); };
+    static const std::vector<ResetCase> cases{
+        {"PCA9574 reset sent", at9574, "edtReg5", std::nullopt},
+        {"PCA9574 reset unsent", at9574, "edtReg5", Fault::ShortOut},
+    };
+    return cases;
+}
+} // namespace
+
+void RegisterExpanderWindowsTest::softwareResetPutsHeldValuesAtPowerOn_data() {
+    caseRows(resetCases());
+}
+
+// A reset call sent with status 0 puts the held registers back at the map's power-on values, as
+// it does the chip's; a call that failed leaves them. The fields show what they showed.
+void RegisterExpanderWindowsTest::softwareResetPutsHeldValuesAtPowerOn() {
+    QFETCH(int, index);
+    const ResetCase& c = resetCases()[static_cast<std::size_t>(index)];
+    TaggedRig rig;
+    TaggedExpanderPanel* w = c.open(rig);
+    const RegisterDevice* held = w->device();
+    QVERIFY(held);
+    type(w, c.field, "A5");
+    click(w, "btnReadAll");
+    const std::vector<std::uint8_t> before(held->bytes().begin(), held->bytes().end());
+    const auto shown = [w] {
+        QStringList texts;
+        for (const QLineEdit* field : w->findChildren<QLineEdit*>())
+            texts << field->objectName() + QLatin1Char('=') + field->text();
+        return texts;
+    };
+    const QStringList fieldsBefore = shown();
+    rig.frames();
+    if (c.fault)
+        rig.fault(*c.fault);
+    click(w, "btnSoftwareReset");
+    QCOMPARE(int(rig.frames().size()), 1);
+    QCOMPARE(shown(), fieldsBefore);
+    if (c.fault) {
+        QVERIFY(rig.status() != statusText(0));
+        QCOMPARE(std::vector<std::uint8_t>(held->bytes().begin(), held->bytes().end()), before);
+        return;
+    }
+    QCOMPARE(rig.status(), statusText(0));
+    QVERIFY(std::vector<std::uint8_t>(held->bytes().begin(), held->bytes().end()) != before);
+    for (const RegisterDef& row : w->registerMap())
+        QVERIFY2(held->value(row.address) == row.reset, row.name.data());
 }
 
 void RegisterExpanderWindowsTest::captionsAndStartValues() {
@@ -1128,6 +1190,54 @@ void RegisterExpanderWindowsTest::fortyStartsAsCreated() {
     // The user picks another address.
     choose(w, "cmbAddress", 0);
     QCOMPARE(PCA9698::DeviceAddress, 0x20);
+}
+
+// The 40-bit window's registers hold the chip's values after Read All and a Read, what a Write,
+// Write All and a device register's Write sent (whatever the status), and nothing from a read
+// that failed.
+void RegisterExpanderWindowsTest::fortyRegistersHoldWhatMovedOnTheBus() {
+    FortyRig rig;
+    TfrmPCA9698* w = rig.window;
+    const RegisterRows map = rig.pca9698.registerMap();
+    for (const RegisterDef& row : map) // values of their own, none a power-on value
+        rig.pca9698.setReg(row.address, static_cast<std::uint8_t>(0x40 + row.address));
+    const RegisterDevice& held = w->device();
+    QVERIFY(sameRegisters(held.map().registers, map));
+    for (const RegisterDef& row : map) // the power-on values until something moved
+        QCOMPARE(held.value(row.address), row.reset);
+    const auto at = [&](int kind, int b) {
+        return std::uint8_t(registerAddress(map, fortybit::bankRegisters[kind][b]));
+    };
+
+    click(w, "btnReadAll");
+    for (int b = 0; b < fortybit::Banks; ++b) // the inputs read the pins
+        QCOMPARE(held.value(at(TfrmPCA9698::Input, b)), std::uint32_t(rig.pca9698.input(b)));
+    for (const RegisterDef& row : map)
+        if (!row.name.starts_with("IP"))
+            QVERIFY2(held.value(row.address) == rig.pca9698.reg(row.address), row.name.data());
+    rig.page(2); // bank 1
+    rig.pca9698.setReg(at(TfrmPCA9698::Output, 1), 0x0F);
+    click(w, "btnReadOP");
+    QCOMPARE(held.value(at(TfrmPCA9698::Output, 1)), 0x0Fu);
+    type(w, "edtOP1", "5A");
+    click(w, "btnWriteOP");
+    QCOMPARE(held.value(at(TfrmPCA9698::Output, 1)), 0x5Au);
+    QCOMPARE(rig.pca9698.reg(at(TfrmPCA9698::Output, 1)), 0x5A);
+    type(w, "edtMSK1", "3C");
+    click(w, "btnWriteAll");
+    QCOMPARE(held.value(at(TfrmPCA9698::Mask, 1)), 0x3Cu);
+    QCOMPARE(held.value(at(TfrmPCA9698::Polarity, 4)),
+             std::uint32_t(rig.pca9698.reg(at(TfrmPCA9698::Polarity, 4))));
+
+    rig.bus().remove(0x21); // no chip: the write fails, the reads bring nothing
+    type(w, "edtPOL1", "77");
+    click(w, "btnWritePOL");
+    QCOMPARE(held.value(at(TfrmPCA9698::Polarity, 1)), 0x77u);
+    const std::vector<std::uint8_t> before(held.bytes().begin(), held.bytes().end());
+    click(w, "btnReadAll");
+    click(w, "btnReadOP");
+    click(w, "btnReadMODE");
+    QCOMPARE(std::vector<std::uint8_t>(held.bytes().begin(), held.bytes().end()), before);
 }
 
 void RegisterExpanderWindowsTest::pca9505ThenPca9698() {
