@@ -45,7 +45,7 @@ extern const std::array<const char*, 64> Addresses;
 extern const std::array<const char*, 8> PCA9505Addresses;
 } // namespace PCA9698
 
-class TfrmPCA9698 : public DeviceWindow, public MappedRegisters {
+class TfrmPCA9698 : public DeviceWindow, public HeldRegisters {
     Q_OBJECT
 public:
     // The register kinds of a bank, in the order of their base registers.
@@ -59,6 +59,7 @@ public:
     RegisterRows registerMap() const override;
     // The registers of the chip registerMap() names, as last read or written.
     const RegisterDevice& device() const;
+    const RegisterDevice* heldRegisters(std::string_view) const override { return &device(); }
 
     QTabBar* AdvTabSet = nullptr;
     AddressSelector* cmbAddress = nullptr;

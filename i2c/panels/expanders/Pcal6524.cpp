@@ -741,7 +741,8 @@ TfrmPCAL6524::TfrmPCAL6524(MainFrame* frame) : RegisterRowsPanel(frame, design) 
             return static_cast<std::uint8_t>(*address | 1);
         },
         this, QStringLiteral("0x"));
-    grbSoftwareReset = new SoftwareResetGroup(io(), Status::HardwareNotDetected, this);
+    grbSoftwareReset =
+        new SoftwareResetGroup(io(), Status::HardwareNotDetected, this, heldDevice());
     column(5, 0)->insertWidget(0, grbDeviceID);
     column(5, 0)->insertWidget(1, grbSoftwareReset);
     grbDeviceID->setFixedWidth(300);

@@ -193,6 +193,8 @@ protected:
     // The layout of a page's column, for the groups a window adds of its own.
     QVBoxLayout* column(int page, int column) const;
     RegisterIo& io() { return io_; }
+    // The device holding the chip's values; null when the window has no map.
+    RegisterDevice* heldDevice() { return device_ ? &*device_ : nullptr; }
     // The left-hand column of a paged window, or the line below the groups.
     QBoxLayout* controls() const { return controls_; }
 

@@ -246,6 +246,7 @@ private slots:
     void everyButtonOnTheChip_data();
     void everyButtonOnTheChip();
     void chipModels();
+    void softwareResetPutsHeldValuesAtPowerOn();
 };
 
 void PcalExpanderWindowsTest::frames_data() {
@@ -975,6 +976,25 @@ void PcalExpanderWindowsTest::chipModels() {
     QCOMPARE(rig.pcal6524.reg(0x06), 0xFF);
     QCOMPARE(rig.pcal6524.reg(0x60), 0x00);
     QCOMPARE(rig.pcal9555a.reg(0x02), 0x00);
+}
+
+// The general call's reset puts the chip at its power-on values, and with it what the window holds
+// of the chip; the fields keep what they show.
+void PcalExpanderWindowsTest::softwareResetPutsHeldValuesAtPowerOn() {
+    PcalExpanderRig rig;
+    auto* w = rig.pcal6524Window();
+    click(w, "btnReadAll");
+    type(w, "edtRegister74", "12");
+    click(w, "btnWriteReg74");
+    const RegisterDevice* held = w->heldRegisters("PCAL6524");
+    QVERIFY(held);
+    const RegisterDevice powerOn(RegisterMap{.registers = w->registerMap()});
+    QCOMPARE(held->value(0x74), 0x12u);
+    click(w, "btnReset");
+    QCOMPARE(rig.status(), statusText(Status::Success));
+    QCOMPARE(text(w, "edtRegister74"), QStringLiteral("12"));
+    const std::vector<std::uint8_t> expected(powerOn.bytes().begin(), powerOn.bytes().end());
+    QCOMPARE(std::vector<std::uint8_t>(held->bytes().begin(), held->bytes().end()), expected);
 }
 
 QTEST_MAIN(PcalExpanderWindowsTest)
