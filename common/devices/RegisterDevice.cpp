@@ -1,5 +1,7 @@
 #include "devices/RegisterDevice.h"
 
+#include <algorithm>
+
 namespace {
 std::uint32_t widthMask(std::uint8_t width) {
     return width >= 4 ? 0xFFFFFFFFu : (std::uint32_t{1} << (8 * width)) - 1;
@@ -10,8 +12,16 @@ RegisterDevice::RegisterDevice(RegisterIo io, RegisterMap map) : RegisterDevice(
     bind(std::move(io));
 }
 
-RegisterDevice::RegisterDevice(RegisterMap map)
-    : map_(map), bytes_(static_cast<std::size_t>(addressSpan(map.registers)), 0) {
+RegisterDevice::RegisterDevice(RegisterMap map) : map_(map) {
+    // Byte addressing places each register at its address; pointer addressing gives each row
+    // its own bytes, one row after another.
+    const bool pointer = map.addressing == RegisterMap::Addressing::Pointer;
+    std::size_t end = 0;
+    for (const RegisterDef& row : map.registers) {
+        offsets_.push_back(pointer ? end : row.address);
+        end = pointer ? end + row.width : std::max(end, std::size_t(row.address) + row.width);
+    }
+    bytes_.assign(end, 0);
     reset();
 }
 
@@ -80,22 +90,35 @@ void RegisterDevice::reset() {
 }
 
 TAdapterStatus RegisterDevice::write(std::uint8_t address) {
-    const std::size_t index = indexOf(address);
-    if (index == map_.registers.size() || !map_.registers[index].writable())
-        return substitute();
-    return writeBlock({index, index + 1});
+    return writeHeld(address, substitute());
 }
 
 TAdapterStatus RegisterDevice::write(std::uint8_t address, std::uint32_t value) {
+    return write(address, value, substitute());
+}
+
+TAdapterStatus RegisterDevice::write(std::uint8_t address, std::uint32_t value,
+                                     TAdapterStatus substitute) {
     setValue(address, value);
-    return write(address);
+    return writeHeld(address, substitute);
+}
+
+TAdapterStatus RegisterDevice::writeHeld(std::uint8_t address, TAdapterStatus substitute) {
+    const std::size_t index = indexOf(address);
+    if (index == map_.registers.size() || !map_.registers[index].writable())
+        return substitute;
+    return writeBlock({index, index + 1}, substitute);
 }
 
 TAdapterStatus RegisterDevice::read(std::uint8_t address) {
+    return read(address, substitute());
+}
+
+TAdapterStatus RegisterDevice::read(std::uint8_t address, TAdapterStatus substitute) {
     const std::size_t index = indexOf(address);
     if (index == map_.registers.size() || !map_.registers[index].readable())
-        return substitute();
-    return readBlock({index, index + 1});
+        return substitute;
+    return readBlock({index, index + 1}, substitute);
 }
 
 TAdapterStatus RegisterDevice::readRange(std::uint8_t first, std::uint8_t last) {
@@ -120,7 +143,9 @@ std::vector<RegisterDevice::Block> RegisterDevice::blocks(bool reading, std::uin
             continue;
         // A register joins the block before it when it follows that block's last register
         // without a gap.
-        if (map_.blocks == RegisterMap::Blocks::Runs && !list.empty() && list.back().end == i) {
+        if (map_.blocks == RegisterMap::Blocks::Runs &&
+            map_.addressing == RegisterMap::Addressing::Consecutive && !list.empty() &&
+            list.back().end == i) {
             const RegisterDef& previous = map_.registers[i - 1];
             if (previous.address + previous.width == row.address) {
                 list.back().end = i + 1;
@@ -139,7 +164,7 @@ TAdapterStatus RegisterDevice::runBlocks(const std::vector<Block>& list, bool re
     steps.reserve(list.size());
     for (const Block& block : list)
         steps.emplace_back([this, block, reading]() -> std::optional<TAdapterStatus> {
-            return reading ? readBlock(block) : writeBlock(block);
+            return reading ? readBlock(block, substitute()) : writeBlock(block, substitute());
         });
     return runChain(map_.rule, steps).value_or(substitute());
 }
@@ -151,13 +176,13 @@ int RegisterDevice::bytesOf(Block block) const {
     return bytes;
 }
 
-TAdapterStatus RegisterDevice::readBlock(Block block) {
+TAdapterStatus RegisterDevice::readBlock(Block block, TAdapterStatus substitute) {
     if (!io_)
-        return substitute();
+        return substitute;
     const int count = bytesOf(block);
     std::vector<std::uint8_t> reply;
     const TAdapterStatus status =
-        io_->read(map_.registers[block.begin].address, count, reply, substitute());
+        io_->read(map_.registers[block.begin].address, count, reply, substitute);
     if (status != Status::Success || reply.size() < static_cast<std::size_t>(count) + 1)
         return status;
     std::size_t next = 1;
@@ -170,12 +195,12 @@ TAdapterStatus RegisterDevice::readBlock(Block block) {
     return status;
 }
 
-TAdapterStatus RegisterDevice::writeBlock(Block block) {
+TAdapterStatus RegisterDevice::writeBlock(Block block, TAdapterStatus substitute) {
     if (!io_)
-        return substitute();
+        return substitute;
     std::vector<std::uint8_t> bytes;
     for (std::size_t i = block.begin; i < block.end; ++i)
         for (int b = 0; b < map_.registers[i].width; ++b)
             bytes.push_back(bytes_[at(i, b)]);
-    return io_->write(map_.registers[block.begin].address, bytes, substitute());
+    return io_->write(map_.registers[block.begin].address, bytes, substitute);
 }

@@ -12,6 +12,9 @@
 // over the bus in the map's byte order. With Blocks::Runs the chip's pointer moves on after
 // every byte, so readable (or writable) registers that follow each other without a gap move in
 // one frame per run; with Blocks::EachRegister every register has a frame of its own.
+// With Addressing::Pointer a pointer value names one whole register whatever its width (an
+// LM75's two-byte temperature at pointer 0, its configuration at pointer 1): each register's
+// bytes are held by its row alone and move in a frame of their own.
 //
 // Rules:
 //   - a read stores values only when its status is 0 and every data byte came; a failed read
@@ -39,10 +42,14 @@
 struct RegisterMap {
     enum class ByteOrder : std::uint8_t { MsbFirst, LsbFirst };
     enum class Blocks : std::uint8_t { Runs, EachRegister };
+    // Consecutive: a register of width w takes w consecutive addresses; Pointer: one pointer
+    // value names one whole register.
+    enum class Addressing : std::uint8_t { Consecutive, Pointer };
 
     std::span<const RegisterDef> registers;
     ByteOrder order = ByteOrder::MsbFirst;
     Blocks blocks = Blocks::Runs;
+    Addressing addressing = Addressing::Consecutive;
     // The stop rule of the multi-frame operations; its substitute is the status of a frame that
     // did not go out whole or got no reply.
     ChainRule rule{};
@@ -82,7 +89,8 @@ public:
     // Every held value to its reset value; nothing is sent.
     void reset();
     // The held values byte by byte, indexed by register address (addresses the map does not
-    // hold are 0): the view a window's register array is.
+    // hold are 0): the view a window's register array is. With pointer addressing the bytes
+    // of each register in turn, in map order.
     std::span<std::uint8_t> bytes() { return bytes_; }
     std::span<const std::uint8_t> bytes() const { return bytes_; }
 
@@ -92,6 +100,10 @@ public:
     TAdapterStatus write(std::uint8_t address, std::uint32_t value);
     // Reads one register.
     TAdapterStatus read(std::uint8_t address);
+    // The same with `substitute` in place of the map's: for a window whose routines substitute
+    // by the register they move (a byte register's one status, a word register's another).
+    TAdapterStatus write(std::uint8_t address, std::uint32_t value, TAdapterStatus substitute);
+    TAdapterStatus read(std::uint8_t address, TAdapterStatus substitute);
     // Reads the registers whose addresses lie in [first, last], in map order.
     TAdapterStatus readRange(std::uint8_t first, std::uint8_t last);
     // Every readable register; every writable register.
@@ -110,21 +122,21 @@ private:
     // The frames of a read or write of the registers in [first, last].
     std::vector<Block> blocks(bool reading, std::uint8_t first = 0x00,
                               std::uint8_t last = 0xFF) const;
-    TAdapterStatus readBlock(Block block);
-    TAdapterStatus writeBlock(Block block);
+    TAdapterStatus writeHeld(std::uint8_t address, TAdapterStatus substitute);
+    TAdapterStatus readBlock(Block block, TAdapterStatus substitute);
+    TAdapterStatus writeBlock(Block block, TAdapterStatus substitute);
     TAdapterStatus runBlocks(const std::vector<Block>& list, bool reading);
     int bytesOf(Block block) const;
     std::size_t indexOf(std::uint8_t address) const; // map size when absent
 
     // Where register `index` of the map sits in bytes_ and the place of its byte `b` (0 the
     // first on the bus).
-    std::size_t at(std::size_t index, int b) const {
-        return std::size_t(map_.registers[index].address) + std::size_t(b);
-    }
+    std::size_t at(std::size_t index, int b) const { return offsets_[index] + std::size_t(b); }
     std::uint32_t valueAt(std::size_t index) const;
     void store(std::size_t index, std::uint32_t value);
 
     std::optional<RegisterIo> io_;
     RegisterMap map_;
+    std::vector<std::size_t> offsets_; // where each row's first byte sits in bytes_
     std::vector<std::uint8_t> bytes_;
 };

@@ -2,7 +2,6 @@
 
 #include "panels/sensors/TemperatureMath.h"
 
-#include "devices/RegisterIo.h"
 #include "ui/blocks/AddressSelector.h"
 #include "ui/blocks/CyclicRead.h"
 #include "ui/blocks/NamedControls.h"
@@ -92,23 +91,24 @@ QString hex4(std::uint16_t value) {
 
 ModuleSensorPanel::ModuleSensorPanel(MainFrame* frame,
                                      const modulesensor::ModuleSensorDesign& design)
-    : DeviceWindow(frame, Options{.openMaximized = true}), design_(design) {
+    : DeviceWindow(frame, Options{.openMaximized = true}),
+      device_(RegisterMap{.registers = design.chip->registers,
+                          .addressing = RegisterMap::Addressing::Pointer}),
+      ConfigRegister(device_, design.chip->at("CONFIG")), design_(design) {
     setObjectName(QString::fromUtf8(design.formName));
     setWindowTitle(QString::fromUtf8(design.caption));
-    io_ = new RegisterIo(frame->registerIo(
+    device_.bind(frame->registerIo(
         [this]() -> std::optional<std::uint8_t> { return cmbAddress->address(); }));
     cyclic_ = new CyclicRead(
         frame, QStringLiteral("Timer"), CyclicIntervalMs, [this] { return cyclicTick(); }, this);
     connect(cyclic_, &CyclicRead::stopped, this, &ModuleSensorPanel::showCyclicState);
     buildForm();
-    // FormCreate: address 0x30, no hysteresis shown; the copies start at 0.
+    // FormCreate: address 0x30, no hysteresis shown; the configuration and the trips start at 0.
     cmbAddress->select(0);
     cmbHEN->setCurrentIndex(0);
 }
 
-ModuleSensorPanel::~ModuleSensorPanel() {
-    delete io_;
-}
+ModuleSensorPanel::~ModuleSensorPanel() = default;
 
 std::uint8_t ModuleSensorPanel::deviceAddress() const {
     return addressFromText(cmbAddress->currentText()).value_or(0);
@@ -340,13 +340,11 @@ QGroupBox* ModuleSensorPanel::buildTrip(Trip& trip, const char* caption, const c
 // Transfers --------------------------------------------------------------------------------
 
 TAdapterStatus ModuleSensorPanel::ReadWord(std::uint8_t reg) {
-    return io_->read(reg, 2, ReplyBuffer, Status::HardwareNotDetected);
+    return device_.read(reg, Status::HardwareNotDetected);
 }
 
 TAdapterStatus ModuleSensorPanel::WriteWord(std::uint8_t reg, std::uint16_t value) {
-    const std::uint8_t bytes[] = {static_cast<std::uint8_t>(value >> 8),
-                                  static_cast<std::uint8_t>(value)};
-    return ReplyBuffer[0] = io_->write(reg, bytes, Status::HardwareNotDetected);
+    return device_.write(reg, value, Status::HardwareNotDetected);
 }
 
 // A register read by a Read button: LastError 1 and nothing else on failure.
@@ -357,7 +355,7 @@ void ModuleSensorPanel::readRegister(std::uint8_t reg,
         return;
     }
     LastError = 0;
-    apply(static_cast<std::uint16_t>(ReplyBuffer[1] << 8 | ReplyBuffer[2]));
+    apply(static_cast<std::uint16_t>(device_.value(reg)));
 }
 
 // Auto Write -------------------------------------------------------------------------------
@@ -384,10 +382,8 @@ void ModuleSensorPanel::UpdateCON(std::uint16_t value) {
 }
 
 void ModuleSensorPanel::chbConClick(QCheckBox* box, std::uint16_t mask) {
-    if (isOn(box))
-        ConfigRegister |= mask;
-    else
-        ConfigRegister &= static_cast<std::uint16_t>(~mask);
+    ConfigRegister =
+        isOn(box) ? ConfigRegister | mask : ConfigRegister & static_cast<std::uint16_t>(~mask);
     UpdateCON(ConfigRegister);
     if (chbAutoWrite->isChecked())
         WriteWord(reg("CONFIG"), ConfigRegister);
@@ -556,7 +552,7 @@ void ModuleSensorPanel::btnCyclicReadClick() {
 
 bool ModuleSensorPanel::cyclicTick() {
     btnReadLocalTempClick();
-    return ReplyBuffer[0] == Status::Success;
+    return LastError == 0;
 }
 
 bool ModuleSensorPanel::FormCloseQuery() {

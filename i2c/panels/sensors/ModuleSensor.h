@@ -5,12 +5,16 @@
 // failure, and a cyclic temperature read every second with an LED lit meanwhile. The two chips'
 // windows are one design; a ModuleSensorDesign row holds what differs.
 //
-// Each window keeps its own copies (configuration, alarm trips, reply): several SE97B windows
-// open at once each work their own sensor. A read changes nothing when it fails; a read never
-// writes. Alarm trips step from the window's own value (not from a read) and stop at -256.00
-// and +255.75 degC, so the label shows what is written. Auto Write is never switched off.
+// Each window holds its chip's registers in a RegisterDevice over the chip's map (pointer-
+// addressed): what every read brought and every write sent, whatever the write's status; the
+// configuration is a view of it. Several SE97B windows open at once each work their own sensor.
+// A read changes nothing when it fails; a read never writes. Alarm trips step from the window's
+// own value (not from a read) and stop at -256.00 and +255.75 degC, so the label shows what is
+// written. Auto Write is never switched off.
 // The cyclic read stops at a failed read and when the window closes; deactivation leaves it on.
 
+#include "devices/HeldValue.h"
+#include "devices/RegisterDevice.h"
 #include "devices/maps/TemperatureSensorMaps.h"
 #include "link/StatusTexts.h"
 #include "ui/frame/DeviceWindow.h"
@@ -27,7 +31,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class RegisterIo;
 
 namespace kelmora {
 
@@ -73,6 +76,9 @@ struct ModuleSensorDesign {
 
 class ModuleSensorPanel : public DeviceWindow, public MappedRegisters {
     Q_OBJECT
+    // The chip's registers: what moved on the bus and what the window set.
+    RegisterDevice device_;
+
 public:
     static constexpr int CyclicIntervalMs = 1000;
 
@@ -80,13 +86,14 @@ public:
     ~ModuleSensorPanel() override;
 
     RegisterRows registerMap() const override { return design_.chip->registers; }
+    const RegisterDevice& device() const { return device_; }
 
-    // The window's copies.
-    std::uint16_t ConfigRegister = 0;
+    // The configuration register (a view of the device); the alarm trips the window steps, in
+    // 1/16 degC.
+    HeldValue<std::uint16_t> ConfigRegister;
     int UpperAlarmTrip = 0;
     int LowerAlarmTrip = 0;
     int CriticalAlarmTrip = 0;
-    std::vector<std::uint8_t> ReplyBuffer = std::vector<std::uint8_t>(3, 0);
     TAdapterStatus LastError = 0;
 
     // The address the window's list shows.
@@ -94,6 +101,7 @@ public:
     // The cyclic read (its timer is "Timer").
     CyclicRead* cyclic() const { return cyclic_; }
 
+    // One register each: a read holds what came, a write holds `value` and sends it.
     TAdapterStatus ReadWord(std::uint8_t reg);
     TAdapterStatus WriteWord(std::uint8_t reg, std::uint16_t value);
 
@@ -135,7 +143,6 @@ private:
     void showAutoWriteCaption();
 
     const modulesensor::ModuleSensorDesign& design_;
-    RegisterIo* io_ = nullptr;
     CyclicRead* cyclic_ = nullptr;
 
     AddressSelector* cmbAddress = nullptr;

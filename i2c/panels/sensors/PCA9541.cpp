@@ -66,14 +66,12 @@ TfrmPCA9541::TfrmPCA9541(MainFrame* frame) : DeviceWindow(frame, Options{.openMa
     setObjectName(QStringLiteral("frmPCA9541"));
     setWindowTitle(QString::fromUtf8(Caption));
     // Every transaction takes the address the list shows at that moment.
-    io_ = new RegisterIo(frame->registerIo(
+    device_.bind(frame->registerIo(
         [this]() -> std::optional<std::uint8_t> { return cmbAddress->address(); }));
     buildForm();
 }
 
-TfrmPCA9541::~TfrmPCA9541() {
-    delete io_;
-}
+TfrmPCA9541::~TfrmPCA9541() = default;
 
 void TfrmPCA9541::buildForm() {
     auto* grid = new QGridLayout(this);
@@ -157,48 +155,59 @@ void TfrmPCA9541::setAutoWrite(bool on) {
     chbAutoWrite->setText(on ? QStringLiteral("Auto Write On") : QStringLiteral("Auto Write Off"));
 }
 
-std::uint8_t TfrmPCA9541::displayed(int reg) const {
-    // The display always holds the two hex digits the window put there.
-    return static_cast<std::uint8_t>(parseHex(displays_[reg]->text()).value_or(0));
+void TfrmPCA9541::showHeld(std::uint8_t subaddress) {
+    for (int reg = 0; reg < 3; ++reg) {
+        if (selectormap::Pca9541[reg].address != subaddress)
+            continue;
+        const std::uint32_t value = device_.value(subaddress);
+        displays_[reg]->setText(hexByte(value));
+        // Set from code: no change handling runs, so showing never writes.
+        for (const auto& [box, bit] : indicators_[reg])
+            box->setChecked(value & (1u << bit));
+    }
 }
 
 TAdapterStatus TfrmPCA9541::WriteByte(std::uint8_t subaddress, std::uint8_t databyte) {
+    device_.setValue(subaddress, databyte);
+    showHeld(subaddress);
     const std::uint8_t bytes[] = {databyte};
+    RegisterIo& io = device_.io();
     const TAdapterStatus status =
-        io_->write(subaddress, bytes, Status::NoHardwareConnected, RegisterIo::Show::No);
-    ReplyBuffer[0] = status;
+        io.write(subaddress, bytes, Status::NoHardwareConnected, RegisterIo::Show::No);
     // A failed write switches Auto Write off before the status is shown.
     if (status != Status::Success)
         setAutoWrite(false);
-    io_->show(status);
+    io.show(status);
     return status;
 }
 
 TAdapterStatus TfrmPCA9541::ReadByte(std::uint8_t subaddress) {
-    return io_->read(subaddress, 1, ReplyBuffer, Status::NoHardwareConnected);
+    const TAdapterStatus status = device_.read(subaddress, Status::NoHardwareConnected);
+    if (status == Status::Success)
+        showHeld(subaddress);
+    return status;
 }
 
 void TfrmPCA9541::indicatorChange(int reg, QCheckBox* indicator) {
+    const std::uint8_t address = selectormap::Pca9541[reg].address;
     const auto tag = static_cast<std::uint8_t>(indicator->property("Tag").toUInt());
-    std::uint8_t value = displayed(reg);
-    value = indicator->isChecked() ? value | tag : value & static_cast<std::uint8_t>(~tag);
-    displays_[reg]->setText(hexByte(value));
-    if (chbAutoWrite->isChecked())
-        WriteByte(selectormap::Pca9541[reg].address, value);
+    const auto held = static_cast<std::uint8_t>(device_.value(address));
+    const auto value = static_cast<std::uint8_t>(indicator->isChecked() ? held | tag : held & ~tag);
+    if (chbAutoWrite->isChecked()) {
+        WriteByte(address, value);
+        return;
+    }
+    device_.setValue(address, value);
+    showHeld(address);
 }
 
 void TfrmPCA9541::writeRegister(int reg) {
-    WriteByte(selectormap::Pca9541[reg].address, displayed(reg));
+    const std::uint8_t address = selectormap::Pca9541[reg].address;
+    WriteByte(address, static_cast<std::uint8_t>(device_.value(address)));
 }
 
 void TfrmPCA9541::readRegister(int reg) {
-    if (ReadByte(selectormap::Pca9541[reg].address) != Status::Success)
-        return;
-    const std::uint8_t value = ReplyBuffer[1];
-    displays_[reg]->setText(hexByte(value));
-    // Set from code: no change handling runs, so a read never writes.
-    for (const auto& [box, bit] : indicators_[reg])
-        box->setChecked(value & (1 << bit));
+    ReadByte(selectormap::Pca9541[reg].address);
 }
 
 } // namespace kelmora

@@ -3,8 +3,11 @@
 // registers as hex displays and LED indicators at one of 16 addresses, read from the list at
 // every transaction. An indicator of register 0 or 1 switched by the user writes its register
 // under Auto Write; a read sets displays and indicators without writing. A failed write switches
-// Auto Write off.
+// Auto Write off. The registers' values are held in a RegisterDevice over the chip's map: what
+// each read brought (a failed read leaves them), what each write sent whatever its status, and
+// what the indicators set meanwhile; the displays and indicators show it.
 
+#include "devices/RegisterDevice.h"
 #include "devices/maps/MasterSelectorMaps.h"
 #include "link/StatusTexts.h"
 #include "ui/frame/DeviceWindow.h"
@@ -17,7 +20,6 @@
 class AddressSelector;
 class MatrixDisplay;
 class QCheckBox;
-class RegisterIo;
 
 namespace kelmora {
 
@@ -29,12 +31,13 @@ public:
     static constexpr const char* Caption = "PCA9541 2-to-1 Master Selector";
 
     RegisterRows registerMap() const override { return selectormap::Pca9541; }
+    const RegisterDevice& device() const { return device_; }
 
     explicit TfrmPCA9541(MainFrame* frame);
     ~TfrmPCA9541() override;
 
-    std::vector<std::uint8_t> ReplyBuffer = std::vector<std::uint8_t>(2, 0);
-
+    // One register each: a write holds `databyte` and sends it, a read holds what came; the
+    // register's display and indicators show what is held.
     TAdapterStatus WriteByte(std::uint8_t subaddress, std::uint8_t databyte);
     TAdapterStatus ReadByte(std::uint8_t subaddress);
     AddressSelector* addressList() const { return cmbAddress; }
@@ -51,10 +54,12 @@ private:
     void indicatorChange(int reg, QCheckBox* indicator);
     void writeRegister(int reg);
     void readRegister(int reg);
-    std::uint8_t displayed(int reg) const;
+    // The display and indicators of the register at `subaddress` from the held value.
+    void showHeld(std::uint8_t subaddress);
     void setAutoWrite(bool on);
 
-    RegisterIo* io_ = nullptr;
+    RegisterDevice device_{RegisterMap{.registers = selectormap::Pca9541,
+                                       .addressing = RegisterMap::Addressing::Pointer}};
     AddressSelector* cmbAddress = nullptr;
     QCheckBox* chbAutoWrite = nullptr;
     MatrixDisplay* displays_[3] = {};

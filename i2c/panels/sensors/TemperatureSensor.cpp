@@ -4,7 +4,6 @@
 
 #include "panels/sensors/AddressGroup.h"
 
-#include "devices/RegisterIo.h"
 #include "devices/TransferChain.h"
 #include "ui/blocks/AddressSelector.h"
 #include "ui/blocks/AutoWriteBox.h"
@@ -35,6 +34,14 @@ const char* const StopPollingText =
 namespace {
 constexpr std::uint16_t AlertBit = 0x0020;
 
+// A threshold register and the window's count of it.
+int heldThresholdCount(std::uint32_t word) {
+    return lm75::thresholdCount(static_cast<std::uint16_t>(word));
+}
+std::uint32_t thresholdToHeld(int count) {
+    return lm75::thresholdWord(count);
+}
+
 QLabel* caption(const char* text, QWidget* parent) {
     return new QLabel(QString::fromUtf8(text), parent);
 }
@@ -50,10 +57,16 @@ QLineEdit* typedEdit(const QString& name, const QString& text, QWidget* parent) 
 
 TemperatureSensorPanel::TemperatureSensorPanel(MainFrame* frame,
                                                const tempsensor::SensorDesign& design)
-    : DeviceWindow(frame, Options{.openMaximized = true}), design_(design) {
+    : DeviceWindow(frame, Options{.openMaximized = true}),
+      device_(RegisterMap{.registers = design.chip->registers,
+                          .addressing = RegisterMap::Addressing::Pointer}),
+      ConfigRegister(device_, design.chip->at("Conf")),
+      ThystCount(device_, design.chip->at("Thyst"), heldThresholdCount, thresholdToHeld),
+      TOSCount(device_, design.chip->at("Tos"), heldThresholdCount, thresholdToHeld),
+      TidleCount(device_, design.chip->at("Tidle")), design_(design) {
     setObjectName(QString::fromUtf8(design.formName));
     setWindowTitle(QString::fromUtf8(design.caption));
-    io_ = new RegisterIo(
+    device_.bind(
         frame->registerIo([this]() -> std::optional<std::uint8_t> { return DeviceAddress; }));
     poll_ = new CyclicRead(
         frame, QStringLiteral("PollTimer"), 0, [this] { return pollOnce(); }, this);
@@ -62,9 +75,7 @@ TemperatureSensorPanel::TemperatureSensorPanel(MainFrame* frame,
     FormCreate();
 }
 
-TemperatureSensorPanel::~TemperatureSensorPanel() {
-    delete io_;
-}
+TemperatureSensorPanel::~TemperatureSensorPanel() = default;
 
 void TemperatureSensorPanel::buildForm() {
     auto* grid = new QGridLayout(this);
@@ -267,11 +278,7 @@ void TemperatureSensorPanel::FormCreate() {
     cmbAddress->select(0);
     DeviceAddress = addressFromText(cmbAddress->currentText()).value_or(0);
     // The chip's power-on values.
-    const TemperatureSensorChip& chip = *design_.chip;
-    ConfigRegister = design_.configStart;
-    ThystCount = lm75::thresholdCount(static_cast<std::uint16_t>(chip.reset("Thyst")));
-    TOSCount = lm75::thresholdCount(static_cast<std::uint16_t>(chip.reset("Tos")));
-    TidleCount = static_cast<int>(chip.reset("Tidle", 1));
+    device_.reset();
     // The lists and the alert box start as the start configuration reads.
     showConfigControls();
 }
@@ -280,37 +287,39 @@ void TemperatureSensorPanel::FormCreate() {
 
 TAdapterStatus TemperatureSensorPanel::WriteByte(std::uint8_t subaddress, std::uint8_t DataByte) {
     const std::uint8_t bytes[] = {DataByte};
-    return ReplyBuffer[0] = io_->write(subaddress, bytes, Status::HardwareNotDetected);
+    return device_.io().write(subaddress, bytes, Status::HardwareNotDetected);
 }
 
 TAdapterStatus TemperatureSensorPanel::ReadByte(std::uint8_t subaddress) {
-    return io_->read(subaddress, 1, ReplyBuffer, Status::HardwareNotDetected);
+    return device_.read(subaddress, Status::HardwareNotDetected);
 }
 
 TAdapterStatus TemperatureSensorPanel::ReadWord(std::uint8_t subaddress) {
-    return io_->read(subaddress, 2, ReplyBuffer, Status::NoHardwareConnected);
+    return device_.read(subaddress, Status::NoHardwareConnected);
 }
 
 TAdapterStatus TemperatureSensorPanel::WriteWord(std::uint8_t subaddress, std::uint8_t high,
                                                  std::uint8_t low) {
     const std::uint8_t bytes[] = {high, low};
-    return ReplyBuffer[0] = io_->write(subaddress, bytes, Status::NoHardwareConnected);
+    return device_.io().write(subaddress, bytes, Status::NoHardwareConnected);
 }
 
-std::uint16_t TemperatureSensorPanel::word() const {
-    return static_cast<std::uint16_t>(ReplyBuffer[1] << 8 | ReplyBuffer[2]);
+std::uint16_t TemperatureSensorPanel::held(std::uint8_t pointer) const {
+    return static_cast<std::uint16_t>(device_.value(pointer));
 }
 
 // Temperature ------------------------------------------------------------------------------
 
 TAdapterStatus TemperatureSensorPanel::ReadTemp() {
-    const TAdapterStatus status = ReadWord(design_.chip->at("Temp"));
+    const std::uint8_t pointer = design_.chip->at("Temp");
+    const TAdapterStatus status = ReadWord(pointer);
     if (status == Status::Success) {
         const tempsensor::TemperatureFormat& format = design_.temperature;
         const bool extended = format.extendedBit && (ConfigRegister & format.extendedBit);
+        const std::uint16_t temp = held(pointer);
         const int steps =
-            tempsensor::temperatureSteps(word(), extended ? format.extendedShift : format.shift);
-        txtTempHex->setText(lm75::wordText(word()));
+            tempsensor::temperatureSteps(temp, extended ? format.extendedShift : format.shift);
+        txtTempHex->setText(lm75::wordText(temp));
         txtTemp->setText(
             tempsensor::celsiusText(steps, format.step, format.precision, format.decimals));
     }
@@ -340,7 +349,6 @@ TAdapterStatus TemperatureSensorPanel::ReadConfig() {
     const TAdapterStatus status = design_.configBytes == 1 ? ReadByte(conf) : ReadWord(conf);
     if (status != Status::Success)
         return status;
-    ConfigRegister = design_.configBytes == 1 ? ReplyBuffer[1] : word();
     showConfigControls();
     return status;
 }
@@ -376,16 +384,17 @@ void TemperatureSensorPanel::showThreshold(const Threshold& threshold) {
 TAdapterStatus TemperatureSensorPanel::readThreshold(Threshold& threshold) {
     const TAdapterStatus status = ReadWord(threshold.reg);
     if (status == Status::Success) {
-        *threshold.count = lm75::thresholdCount(word());
         showThreshold(threshold);
         // The hex read-out shows the register as read, low bits included.
-        threshold.hex->setText(lm75::wordText(word()));
+        threshold.hex->setText(lm75::wordText(held(threshold.reg)));
     }
     return status;
 }
 
 TAdapterStatus TemperatureSensorPanel::writeThreshold(const Threshold& threshold) {
     const std::uint16_t value = lm75::thresholdWord(*threshold.count);
+    // The register holds what is written: a read's low bits are no part of the count.
+    device_.setValue(threshold.reg, value);
     return WriteWord(threshold.reg, static_cast<std::uint8_t>(value >> 8),
                      static_cast<std::uint8_t>(value));
 }
@@ -466,10 +475,8 @@ void TemperatureSensorPanel::showTidle() {
 
 TAdapterStatus TemperatureSensorPanel::ReadTIDLE() {
     const TAdapterStatus status = ReadByte(design_.chip->at("Tidle"));
-    if (status == Status::Success) {
-        TidleCount = ReplyBuffer[1];
+    if (status == Status::Success)
         showTidle();
-    }
     return status;
 }
 

@@ -7,6 +7,11 @@
 // idle-time register Tidle), its address list, the fields of its configuration register, its
 // temperature format, and which extras it has (typed thresholds, polling of the temperature).
 //
+// The window's copies of the chip's registers (configuration, thresholds, idle time) are views of
+// a RegisterDevice over the chip's map, pointer-addressed: it holds what the reads brought and
+// the writes sent (a failed read leaves it as it was, a write keeps what it asked) and what the
+// window set meanwhile.
+//
 // Transfers: the byte routines (configuration byte, Tidle) substitute 255 for a frame that did
 // not go out whole, the word routines (temperature, thresholds, configuration word) 170. A read
 // that fails changes nothing; a read never writes back. Read All and Write All stop at the
@@ -15,6 +20,8 @@
 // Polling reads the temperature one read after another (never two at a time) until the button
 // is released or a read fails; while it runs the window refuses to close.
 
+#include "devices/HeldValue.h"
+#include "devices/RegisterDevice.h"
 #include "devices/maps/TemperatureSensorMaps.h"
 #include "link/StatusTexts.h"
 #include "ui/frame/DeviceWindow.h"
@@ -31,7 +38,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class RegisterIo;
 
 namespace kelmora {
 
@@ -82,9 +88,8 @@ struct SensorDesign {
     bool typedThresholds; // edtThyst/edtTOS in place of the degC read-outs
     bool trailingConfig;  // Read All and Write All end with the configuration once more
     // By the map: the configuration's width (1: a byte with the byte routines; 2: a word with the
-    // word routines) and start value, and the idle-time register.
+    // word routines), and the idle-time register.
     int configBytes = chip->width("Conf");
-    std::uint16_t configStart = static_cast<std::uint16_t>(chip->reset("Conf"));
     bool tidle = chip->has("Tidle");
 };
 
@@ -95,26 +100,31 @@ extern const char* const StopPollingText;
 
 class TemperatureSensorPanel : public DeviceWindow, public MappedRegisters {
     Q_OBJECT
+    // The chip's registers: what moved on the bus and what the window set.
+    RegisterDevice device_;
+
 public:
     TemperatureSensorPanel(MainFrame* frame, const tempsensor::SensorDesign& design);
     ~TemperatureSensorPanel() override;
 
     const tempsensor::SensorDesign& design() const { return design_; }
     RegisterRows registerMap() const override { return design_.chip->registers; }
+    const RegisterDevice& device() const { return device_; }
 
-    // The window's copies of the chip's registers.
     std::uint8_t DeviceAddress = 0;
-    std::uint16_t ConfigRegister = 0;
-    int ThystCount = 150;
-    int TOSCount = 160;
-    int TidleCount = 1;
-    std::vector<std::uint8_t> ReplyBuffer = std::vector<std::uint8_t>(3, 0);
+    // Views of the chip's registers: the configuration, the thresholds as counts of 0.5 degC and
+    // the idle time in steps of 100 ms.
+    HeldValue<std::uint16_t> ConfigRegister;
+    HeldValue<int> ThystCount;
+    HeldValue<int> TOSCount;
+    HeldValue<int> TidleCount;
     bool ThystTyped = false;
     bool TOSTyped = false;
     bool TidleTyped = false;
     bool Polling = false;
 
-    // Transfers; each shows its status, leaves it in ReplyBuffer[0] and returns it.
+    // Transfers of one register each; each shows its status and returns it. A read holds what
+    // it brought; a write sends the bytes given (the register operations give held values).
     TAdapterStatus WriteByte(std::uint8_t subaddress, std::uint8_t DataByte);
     TAdapterStatus ReadByte(std::uint8_t subaddress);
     TAdapterStatus ReadWord(std::uint8_t subaddress);
@@ -183,10 +193,10 @@ private:
     void stepTidle(int step);
     bool pollOnce();
     void endPolling();
-    std::uint16_t word() const;
+    // The held value of the register at `pointer` as a word.
+    std::uint16_t held(std::uint8_t pointer) const;
 
     const tempsensor::SensorDesign& design_;
-    RegisterIo* io_ = nullptr;
     CyclicRead* poll_ = nullptr;
     bool writingAll_ = false;
 
@@ -204,7 +214,7 @@ private:
     // Thyst and TOS: register, count and their read-outs or edit.
     struct Threshold {
         std::uint8_t reg;
-        int* count;
+        HeldValue<int>* count;
         bool* typed;
         QLabel* hex = nullptr;
         QLabel* celsius = nullptr; // the degC read-out of the windows without typed entries

@@ -4,9 +4,11 @@
 
 #include "support/LinkSimFixture.h"
 
+#include "devices/HeldValue.h"
 #include "devices/RegisterDevice.h"
 #include "emulator/FrameLog.h"
 #include "emulator/RegisterChip.h"
+#include "emulator/chips/sensorLm75.h"
 
 #include <memory>
 #include <optional>
@@ -266,6 +268,94 @@ TEST_F(RegisterDeviceTest, FailedReadsStoreNothingFailedWritesKeepTheirValue) {
     EXPECT_EQ(dev.value(0x02), 0x1234u);
     EXPECT_EQ(applied, 0);
     EXPECT_EQ(takeShown(), (Statuses{Status::HardwareNotDetected}));
+}
+
+// A pointer-addressed chip (an LM75: a two-byte temperature at pointer 0, a one-byte
+// configuration at pointer 1, two-byte thresholds at 2 and 3): each register holds its own
+// bytes, whatever the pointers beside it, and moves in a frame of its own even where the map's
+// blocks would join runs.
+TEST_F(RegisterDeviceTest, PointerAddressingHoldsEachRegisterByItsRow) {
+    auto& sensor = kit.adapter(id).i2c().add(0x48, std::make_unique<Lm75Chip>(lm75Chips[0], clock));
+    sensor.setTemperatureEighths(25 * 8 + 3);
+    clock.sleepUs(Lm75Chip::ConversionUs);
+    settle();
+    const RegisterMap map{.registers = tempsensormap::Lm75,
+                          .addressing = RegisterMap::Addressing::Pointer};
+    RegisterDevice dev = device(map, 0x90);
+    EXPECT_EQ(std::vector<std::uint8_t>(dev.bytes().begin(), dev.bytes().end()),
+              (std::vector<std::uint8_t>{0, 0, 0x00, 0x4B, 0x00, 0x50, 0x00}));
+    std::vector<std::string_view> applied;
+    dev.onRead = [&](const RegisterDef& row) { applied.push_back(row.name); };
+    EXPECT_EQ(dev.readAll(), Status::Success);
+    EXPECT_EQ(log(), (Lines{"OUT 9 01 40 00 01 00 02 90 91 00", "IN 3 00 19 60",
+                            "OUT 9 01 40 00 01 00 01 90 91 01", "IN 2 00 00",
+                            "OUT 9 01 40 00 01 00 02 90 91 02", "IN 3 00 4B 00",
+                            "OUT 9 01 40 00 01 00 02 90 91 03", "IN 3 00 50 00"}));
+    EXPECT_EQ(applied, (std::vector<std::string_view>{"Temp", "Conf", "Thyst", "Tos"}));
+    EXPECT_EQ(dev.value(0x00), 0x1960u);
+    EXPECT_EQ(dev.value(0x01), 0x00u);
+
+    // Values of neighbouring pointers never overlap: each keeps its whole width.
+    dev.setValue(0x01, 0x1FF);
+    EXPECT_EQ(dev.value(0x01), 0xFFu);
+    EXPECT_EQ(dev.value(0x00), 0x1960u);
+    EXPECT_EQ(dev.write(0x01, 0x18), Status::Success);
+    EXPECT_EQ(dev.write(0x02, 0x4A80), Status::Success);
+    EXPECT_EQ(dev.writeAll(), Status::Success);
+    EXPECT_EQ(
+        log(),
+        (Lines{"OUT 7 01 00 00 02 90 01 18", "IN 1 00", "OUT 8 01 00 00 03 90 02 4A 80", "IN 1 00",
+               "OUT 7 01 00 00 02 90 01 18", "IN 1 00", "OUT 8 01 00 00 03 90 02 4A 80", "IN 1 00",
+               "OUT 8 01 00 00 03 90 03 50 00", "IN 1 00"}));
+    EXPECT_EQ(sensor.conf(), 0x18);
+    EXPECT_EQ(sensor.thyst(), 0x4A80);
+    EXPECT_EQ(std::vector<std::uint8_t>(dev.bytes().begin(), dev.bytes().end()),
+              (std::vector<std::uint8_t>{0x19, 0x60, 0x18, 0x4A, 0x80, 0x50, 0x00}));
+    EXPECT_EQ(takeShown(), (Statuses{0, 0, 0, 0, 0, 0, 0, 0, 0}));
+
+    // A read that fails stores nothing; a write that fails keeps what it asked. A window whose
+    // routines substitute by register gives its own substitute, shown like the map's.
+    kit.injectFault(id, Fault::ShortIn);
+    EXPECT_EQ(dev.read(0x00), Status::HardwareNotDetected);
+    kit.injectFault(id, Fault::EmptyIn);
+    EXPECT_EQ(dev.read(0x02, Status::NoHardwareConnected), Status::NoHardwareConnected);
+    kit.injectFault(id, Fault::ShortOut);
+    EXPECT_EQ(dev.write(0x03, 0x5080, Status::NoHardwareConnected), Status::NoHardwareConnected);
+    EXPECT_EQ(dev.value(0x00), 0x1960u);
+    EXPECT_EQ(dev.value(0x01), 0x18u);
+    EXPECT_EQ(dev.value(0x02), 0x4A80u);
+    EXPECT_EQ(dev.value(0x03), 0x5080u);
+    EXPECT_EQ(applied.size(), 4u);
+    EXPECT_EQ(takeShown(), (Statuses{Status::HardwareNotDetected, Status::NoHardwareConnected,
+                                     Status::NoHardwareConnected}));
+    // Nothing to move: the substitute given, unshown.
+    EXPECT_EQ(dev.write(0x00, 0x1234, Status::NoHardwareConnected), Status::NoHardwareConnected);
+    EXPECT_EQ(dev.read(0x05, Status::NoHardwareConnected), Status::NoHardwareConnected);
+    EXPECT_EQ(takeShown(), Statuses{});
+    log();
+    settle();
+}
+
+// A window's variable as a view of one held register: reading converts the held value,
+// assigning holds the converted value masked to the register's width; nothing is sent.
+TEST_F(RegisterDeviceTest, HeldValueIsAViewOfOneRegister) {
+    RegisterDevice dev = device(
+        {.registers = tempsensormap::Lm75, .addressing = RegisterMap::Addressing::Pointer}, 0x90);
+    HeldValue<int> count(
+        dev, 0x02, [](std::uint32_t word) { return std::int16_t(word) >> 7; },
+        [](int steps) { return std::uint32_t(steps) << 7; });
+    HeldValue<std::uint16_t> conf(dev, 0x01);
+    EXPECT_EQ(int(count), 150);
+    count = -1;
+    EXPECT_EQ(dev.value(0x02), 0xFF80u);
+    EXPECT_EQ(int(count), -1);
+    dev.setValue(0x02, 0x4B7F);
+    EXPECT_EQ(int(count), 150);
+    conf = 0x1FF;
+    EXPECT_EQ(dev.value(0x01), 0xFFu);
+    EXPECT_EQ(std::uint16_t(conf), 0xFF);
+    EXPECT_EQ(dev.value(0x00), 0u);
+    EXPECT_EQ(log(), Lines{});
 }
 
 // The stop rules of Read All on a map whose middle register the chip refuses (a pointer beyond

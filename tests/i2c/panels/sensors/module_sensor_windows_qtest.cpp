@@ -1,8 +1,8 @@
 // The memory-module sensor windows (SE98A, SE97B) on the simulated adapter: exact frames, what
 // reads show, chains stopped by refused registers, Auto Write never switched off, the trip steps,
 // the cyclic read on the virtual clock (stopped by a failed read and by closing, not by
-// deactivation), the two windows' differences, two SE97B windows that stay independent, and the
-// launchers.
+// deactivation), the two windows' differences, two SE97B windows that stay independent, the
+// registers the windows hold, and the launchers.
 
 #include "support/LauncherRig.h"
 #include "support/NackingChip.h"
@@ -73,6 +73,7 @@ private slots:
     void cyclicReadStopsWhenClosed();
     void differencesOfTheTwoWindows();
     void twoSe97WindowsStayIndependent();
+    void registersHoldWhatMoved();
     void launchers();
 };
 
@@ -404,6 +405,82 @@ void ModuleSensorWindowsTest::twoSe97WindowsStayIndependent() {
     QVERIFY(a->closeWindow());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!a && b);
+}
+
+// The window holds its chip's registers in a device over the chip's map: it opens at the map's
+// power-on values, holds what each read brought and each write sent (whatever the write's
+// status), and a failed read changes nothing; the configuration is a view of it.
+void ModuleSensorWindowsTest::registersHoldWhatMoved() {
+    const struct {
+        const char* name;
+        std::function<ModuleSensorPanel*(Rig&)> open;
+        int addressItem;
+        std::uint8_t address; // 7-bit
+        std::function<NackingChip*(Rig&)> wrapper;
+    } cases[] = {
+        {"SE97B", opens<TfrmSE97>(), 0, 0x18, [](Rig& rig) { return rig.at30; }},
+        {"SE98A", opens<TfrmSE98>(), 1, 0x19, [](Rig& rig) { return rig.at32; }},
+    };
+    for (const auto& c : cases) {
+        Rig rig;
+        ModuleSensorPanel* w = c.open(rig);
+        choose(w, "cmbAddress", c.addressItem);
+        NackingChip* wrapped = c.wrapper(rig);
+        Se97Chip& chip = Rig::chip(wrapped);
+        const RegisterDevice& device = w->device();
+        for (const RegisterDef& row : w->registerMap())
+            QCOMPARE(device.value(row.address), row.reset);
+        // The chip's registers set over its own wire, unknown to the window.
+        const auto wire = [&chip, &c](std::uint8_t reg, std::uint16_t value) {
+            chip.start(c.address, false);
+            chip.write(reg);
+            chip.write(static_cast<std::uint8_t>(value >> 8));
+            chip.write(static_cast<std::uint8_t>(value));
+            chip.stop();
+        };
+        wire(0x01, 0x0200);
+        wire(0x02, 0x0140);
+        wire(0x03, 0x1F00);
+        wire(0x04, 0x0190);
+        wire(0x22, 0x0080);
+        chip.setTemperatureSixteenths(25 * 16 + 8);
+        click(w, "btnReadAll");
+        QCOMPARE(rig.status(), statusText(Status::Success));
+        const std::uint16_t config = chip.config();
+        const struct {
+            std::uint8_t reg;
+            std::uint32_t value;
+        } held[] = {{0x00, w->registerMap()[0].reset},
+                    {0x01, config},
+                    {0x02, chip.trip(0)},
+                    {0x03, chip.trip(1)},
+                    {0x04, chip.trip(2)},
+                    {0x05, chip.temperatureRegister()},
+                    {0x06, 0x1131},
+                    {0x07, w->registerMap()[7].reset},
+                    {0x22, chip.smbus()}};
+        for (const auto& h : held)
+            QCOMPARE(device.value(h.reg), h.value);
+        QCOMPARE(w->ConfigRegister, config);
+        // A failed read changes nothing.
+        wire(0x01, 0x0000);
+        wrapped->refused = {0x01};
+        click(w, "btnReadCON");
+        QCOMPARE(rig.status(), statusText(Status::DataNack));
+        QCOMPARE(device.value(0x01), config);
+        QCOMPARE(w->ConfigRegister, config);
+        // A write holds what it sent, whatever its status (Auto Write is on).
+        wrapped->refused = {0x02};
+        stepUp(w, "spnUBATfine");
+        QCOMPARE(rig.status(), statusText(Status::DataNack));
+        QCOMPARE(device.value(0x02), 0x0004u);
+        QCOMPARE(chip.trip(0), 0x0140);
+        wrapped->refused = {};
+        click(w, "btnWriteCON");
+        QCOMPARE(rig.status(), statusText(Status::Success));
+        QCOMPARE(chip.config(), config);
+        QCOMPARE(device.value(0x01), config);
+    }
 }
 
 void ModuleSensorWindowsTest::launchers() {

@@ -1,7 +1,7 @@
 // The PCA9541 window on the simulated adapter: the address read from the list at every
 // transaction, indicators that write under Auto Write, reads that set indicators without
-// writing, Auto Write switched off by any failed write, the chip's two masters, and the launcher
-// that selects "0xE0" on every click.
+// writing, Auto Write switched off by any failed write, the chip's two masters, the registers
+// the window holds, and the launcher that selects "0xE0" on every click.
 
 #include "support/LauncherRig.h"
 #include "support/NackingChip.h"
@@ -10,6 +10,7 @@
 #include "emulator/chips/sensorPca9541.h"
 #include "launchers/Catalog.h"
 #include "panels/sensors/PCA9541.h"
+#include "ui/core/HexText.h"
 
 #include <QCheckBox>
 #include <QLocale>
@@ -43,6 +44,7 @@ private slots:
     void readsSetIndicatorsWithoutWriting();
     void failedWritesSwitchAutoWriteOff();
     void twoMasters();
+    void registersHoldWhatMoved();
     void startState();
     void launcherSelectsE0OnEveryClick();
 };
@@ -171,6 +173,52 @@ void Pca9541WindowTest::twoMasters() {
     QVERIFY(chip.thisMasterHasBus() && chip.downstreamOn());
     click(rig.w, "btnReadReg2");
     QCOMPARE(text(rig.w, "edtReg2"), QStringLiteral("04")); // BUSLOST cleared by the read
+}
+
+// The window holds the registers in a device over the chip's map, which its displays show: what
+// each read brought, what each write sent whatever its status, and nothing from a failed read.
+void Pca9541WindowTest::registersHoldWhatMoved() {
+    Rig rig;
+    Pca9541Chip& chip = rig.selector();
+    const RegisterDevice& device = rig.w->device();
+    QVERIFY(sameRegisters(rig.w->registerMap(), selectormap::Pca9541));
+    for (const RegisterDef& row : rig.w->registerMap())
+        QCOMPARE(device.value(row.address), row.reset);
+    const auto wire = [&chip](std::uint8_t reg, std::uint8_t value) {
+        chip.start(0x75, false);
+        chip.write(reg);
+        chip.write(value);
+        chip.stop();
+    };
+    wire(0x00, 0x0A);
+    chip.setOtherMaster(0x01);
+    const std::uint8_t control = chip.control();
+    const std::uint8_t status = chip.status();
+    for (const char* read : {"btnReadReg0", "btnReadReg1", "btnReadReg2"})
+        click(rig.w, read);
+    QCOMPARE(device.value(0x00), 0x0Au);
+    QCOMPARE(device.value(0x01), std::uint32_t(control));
+    QCOMPARE(device.value(0x02), std::uint32_t(status));
+    QCOMPARE(text(rig.w, "edtReg0"), QStringLiteral("0A"));
+    // A failed read changes nothing.
+    wire(0x00, 0x03);
+    rig.chip->refused = {0x00};
+    click(rig.w, "btnReadReg0");
+    QCOMPARE(rig.status(), statusText(Status::DataNack));
+    QCOMPARE(device.value(0x00), 0x0Au);
+    QCOMPARE(text(rig.w, "edtReg0"), QStringLiteral("0A"));
+    // A write holds what it sent, whatever its status; the display shows it.
+    rig.chip->refused = {0x01};
+    click(rig.w, "chbMyOnOff");
+    QCOMPARE(rig.status(), statusText(Status::DataNack));
+    const std::uint32_t asked = control | 0x04u;
+    QCOMPARE(device.value(0x01), asked);
+    QCOMPARE(text(rig.w, "edtReg1"), hexByte(asked));
+    rig.chip->refused = {};
+    rig.frames();
+    click(rig.w, "btnWriteReg1");
+    QCOMPARE(rig.sent(), QStringList{QStringLiteral("01 00 00 02 EA 01 ") + hexByte(asked)});
+    QCOMPARE(device.value(0x01), asked);
 }
 
 void Pca9541WindowTest::startState() {

@@ -1,7 +1,7 @@
 // The LM75-type windows (LM75A/B, PCT2075, PCT2202) on the simulated adapter: exact frames of
 // their actions, typed entries, chains stopped by refused registers, Auto Write never switched
 // off, polling on the virtual clock (stopped by a failed read, never nested, closing refused
-// while it runs), what reads show, and their launchers.
+// while it runs), what reads show, the registers the windows hold, and their launchers.
 
 #include "support/LauncherRig.h"
 #include "support/NackingChip.h"
@@ -82,6 +82,7 @@ private slots:
     void pct2202TemperatureFollowsTheCopysFormat();
     void pct2202ConfigurationReadAndAlertBox();
     void tidleStepsAndReads();
+    void registersHoldWhatMoved();
     void startStates();
     void launchers();
 };
@@ -489,6 +490,89 @@ void TemperatureWindowsTest::tidleStepsAndReads() {
     // Typing takes at most four characters.
     type(w, "edtTidle", "123456");
     QCOMPARE(text(w, "edtTidle"), QStringLiteral("1234"));
+}
+
+// The window's copies are views of a device over the chip's map: it opens at the map's power-on
+// values, holds what each read brought and each write sent (whatever the write's status), and a
+// failed read changes nothing.
+void TemperatureWindowsTest::registersHoldWhatMoved() {
+    struct Held {
+        std::uint16_t temp, conf, thyst, tos;
+        bool operator==(const Held&) const = default;
+    };
+    const struct {
+        const char* name;
+        std::function<TemperatureSensorPanel*(Rig&)> open;
+        std::function<NackingChip*(Rig&)> wrapper;
+        std::function<Held(Rig&)> chip;
+        std::uint16_t conf;
+        const char* tosWrite;
+    } cases[] = {
+        {"PCT2075", opens<TfrmPCT2075>(), [](Rig& bench) { return bench.pct2075; },
+         [](Rig& bench) {
+             Lm75Chip& c = bench.pct2075Chip();
+             return Held{c.tempRegister(), c.conf(), c.thyst(), c.tos()};
+         },
+         0x18, "01 00 00 03 50 03 55 80"},
+        {"PCT2202", opens<TfrmPCT2022>(), [](Rig& bench) { return bench.pct2202; },
+         [](Rig& bench) {
+             Pct2202Chip& c = bench.pct2202Chip();
+             return Held{c.tempRegister(), c.config(), c.thyst(), c.tos()};
+         },
+         0x6090, "01 00 00 03 90 03 55 80"},
+    };
+    for (const auto& c : cases) {
+        Rig bench;
+        TemperatureSensorPanel* w = c.open(bench);
+        const RegisterDevice& device = w->device();
+        for (const RegisterDef& row : w->registerMap())
+            QCOMPARE(device.value(row.address), row.reset);
+        const auto held = [&device] {
+            return Held{std::uint16_t(device.value(0x00)), std::uint16_t(device.value(0x01)),
+                        std::uint16_t(device.value(0x02)), std::uint16_t(device.value(0x03))};
+        };
+        // The chip's registers set by bare writes, which hold nothing; Read All holds them.
+        if (w->design().configBytes == 1)
+            w->WriteByte(0x01, static_cast<std::uint8_t>(c.conf));
+        else
+            w->WriteWord(0x01, static_cast<std::uint8_t>(c.conf >> 8),
+                         static_cast<std::uint8_t>(c.conf));
+        w->WriteWord(0x02, 0x4A, 0x80);
+        w->WriteWord(0x03, 0x55, 0x00);
+        bench.pct2075Chip().setTempRegister(0x1960);
+        bench.pct2202Chip().setTemperatureSixteenths(401);
+        click(w, "btnReadAll");
+        QCOMPARE(held(), c.chip(bench));
+        QCOMPARE(w->ConfigRegister, held().conf);
+        QCOMPARE(w->ThystCount, 149);
+        QCOMPARE(w->TOSCount, 170);
+        if (w->design().tidle) {
+            w->WriteByte(0x04, 0x07);
+            click(w, "AdvGlowButton2");
+            QCOMPARE(device.value(0x04), 7u);
+            QCOMPARE(w->TidleCount, 7);
+        }
+        // A failed read changes nothing.
+        const Held before = held();
+        w->WriteWord(0x02, 0x3C, 0x00);
+        c.wrapper(bench)->refused = {0x02};
+        click(w, "btnReadThyst");
+        QCOMPARE(bench.status(), statusText(Status::DataNack));
+        QCOMPARE(held(), before);
+        QCOMPARE(w->ThystCount, 149);
+        // A write holds what it sent, whatever its status (Auto Write is on).
+        c.wrapper(bench)->refused = {0x03};
+        stepUp(w, "spnTOS");
+        QCOMPARE(bench.status(), statusText(Status::DataNack));
+        QCOMPARE(device.value(0x03), 0x5580u);
+        QCOMPARE(c.chip(bench).tos, 0x5500);
+        c.wrapper(bench)->refused = {};
+        bench.frames();
+        click(w, "btnWriteTOS");
+        QCOMPARE(bench.sent(), QStringList{QString::fromLatin1(c.tosWrite)});
+        QCOMPARE(c.chip(bench).tos, 0x5580);
+        QCOMPARE(held().conf, before.conf);
+    }
 }
 
 void TemperatureWindowsTest::startStates() {
