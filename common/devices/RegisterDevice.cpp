@@ -76,6 +76,14 @@ void RegisterDevice::holdRun(std::uint8_t first, std::span<const std::uint8_t> b
     }
 }
 
+void RegisterDevice::holdWritten(std::uint8_t code, std::uint32_t value) {
+    const int index = writtenRegisterIndex(map_.registers, code);
+    if (index >= 0) {
+        const auto i = static_cast<std::size_t>(index);
+        store(i, value & widthMask(map_.registers[i].width));
+    }
+}
+
 void RegisterDevice::reset() {
     for (std::size_t i = 0; i < map_.registers.size(); ++i)
         store(i, map_.registers[i].reset & widthMask(map_.registers[i].width));

@@ -95,6 +95,11 @@ public:
     // pointer moving on after each byte: byte i on the one-byte register at first + i (addresses
     // the map does not hold and wider registers are passed over); nothing is sent.
     void holdRun(std::uint8_t first, std::span<const std::uint8_t> bytes);
+    // Holds `value`, sent by a write under command code `code`, at the register that code writes
+    // (a row's writeAt, or its address): a chip whose registers are written under codes of
+    // their own keeps its values at their read addresses. A code no writable register takes
+    // holds nothing; nothing is sent.
+    void holdWritten(std::uint8_t code, std::uint32_t value);
     // Every held value to its reset value; nothing is sent.
     void reset();
     // The held values byte by byte, indexed by register address (addresses the map does not

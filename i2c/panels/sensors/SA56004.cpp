@@ -3,6 +3,7 @@
 #include "panels/sensors/TemperatureMath.h"
 
 #include "panels/sensors/AddressGroup.h"
+#include "panels/sensors/CommandCodeIo.h"
 
 #include "devices/RegisterIo.h"
 #include "devices/TransferChain.h"
@@ -114,8 +115,9 @@ QLabel* whiteOnNavy(const char* name, const char* text, QWidget* parent) {
 TfrmSA56004::TfrmSA56004(MainFrame* frame) : DeviceWindow(frame, Options{.openMaximized = true}) {
     setObjectName(QStringLiteral("frmSA56004"));
     setWindowTitle(QString::fromUtf8(Caption));
-    io_ = new RegisterIo(
-        frame->registerIo([this]() -> std::optional<std::uint8_t> { return DeviceAddress; }));
+    device_ = std::make_unique<RegisterDevice>(
+        frame->registerIo([this]() -> std::optional<std::uint8_t> { return DeviceAddress; }),
+        RegisterMap{.registers = chip.registers});
     cyclic_ = new CyclicRead(
         frame, QStringLiteral("Timer"), CyclicIntervalMs, [this] { return cyclicTick(); }, this);
     connect(cyclic_, &CyclicRead::stopped, this, [this] { showCyclicState(true); });
@@ -131,9 +133,7 @@ TfrmSA56004::TfrmSA56004(MainFrame* frame) : DeviceWindow(frame, Options{.openMa
     });
 }
 
-TfrmSA56004::~TfrmSA56004() {
-    delete io_;
-}
+TfrmSA56004::~TfrmSA56004() = default;
 
 RegisterRows TfrmSA56004::registerMap() const {
     return chip.registers;
@@ -367,12 +367,11 @@ void TfrmSA56004::buildForm() {
 // Transfers --------------------------------------------------------------------------------
 
 TAdapterStatus TfrmSA56004::WriteByte(std::uint8_t code, std::uint8_t value) {
-    const std::uint8_t bytes[] = {value};
-    return ReplyBuffer[0] = io_->write(code, bytes, Status::HardwareNotDetected);
+    return writeCodeByte(*device_, code, value, ReplyBuffer);
 }
 
 TAdapterStatus TfrmSA56004::ReadByte(std::uint8_t code) {
-    return io_->read(code, 1, ReplyBuffer, Status::HardwareNotDetected);
+    return readCodeByte(*device_, code, ReplyBuffer);
 }
 
 TAdapterStatus TfrmSA56004::writeRegister(std::string_view name, std::uint8_t value) {

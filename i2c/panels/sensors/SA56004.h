@@ -17,6 +17,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -28,7 +29,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
-class RegisterIo;
+class RegisterDevice;
 
 namespace kelmora {
 
@@ -39,6 +40,8 @@ public:
     static constexpr int CyclicIntervalMs = 1250;
 
     RegisterRows registerMap() const override;
+    // What moved on the bus, held by each register's read address.
+    const RegisterDevice& device() const { return *device_; }
 
     explicit TfrmSA56004(MainFrame* frame);
     ~TfrmSA56004() override;
@@ -103,7 +106,7 @@ private:
     void showCyclicState(bool used);
     void FormDeactivate();
 
-    RegisterIo* io_ = nullptr;
+    std::unique_ptr<RegisterDevice> device_;
     CyclicRead* cyclic_ = nullptr;
 
     AddressSelector* cmbAddress = nullptr;

@@ -3,6 +3,7 @@
 #include "panels/sensors/TemperatureMath.h"
 
 #include "panels/sensors/AddressGroup.h"
+#include "panels/sensors/CommandCodeIo.h"
 
 #include "devices/RegisterIo.h"
 #include "devices/maps/RemoteSensorMaps.h"
@@ -71,8 +72,9 @@ QString degrees(std::uint8_t value) {
 TfrmNE1617::TfrmNE1617(MainFrame* frame) : DeviceWindow(frame, Options{.openMaximized = true}) {
     setObjectName(QStringLiteral("frmNE1617"));
     setWindowTitle(QString::fromUtf8(Caption));
-    io_ = new RegisterIo(
-        frame->registerIo([this]() -> std::optional<std::uint8_t> { return DeviceAddress; }));
+    device_ = std::make_unique<RegisterDevice>(
+        frame->registerIo([this]() -> std::optional<std::uint8_t> { return DeviceAddress; }),
+        RegisterMap{.registers = chip.registers});
     buildForm();
     // FormCreate: address item 0 (0x30), the power-on rate (item 2); nothing is sent.
     cmbAddress->select(0);
@@ -80,9 +82,7 @@ TfrmNE1617::TfrmNE1617(MainFrame* frame) : DeviceWindow(frame, Options{.openMaxi
     cmbWCR->setCurrentIndex(chip.reset("CR"));
 }
 
-TfrmNE1617::~TfrmNE1617() {
-    delete io_;
-}
+TfrmNE1617::~TfrmNE1617() = default;
 
 RegisterRows TfrmNE1617::registerMap() const {
     return chip.registers;
@@ -279,12 +279,11 @@ void TfrmNE1617::buildForm() {
 // Transfers --------------------------------------------------------------------------------
 
 TAdapterStatus TfrmNE1617::WriteByte(std::uint8_t subaddress, std::uint8_t DataByte) {
-    const std::uint8_t bytes[] = {DataByte};
-    return ReplyBuffer[0] = io_->write(subaddress, bytes, Status::HardwareNotDetected);
+    return writeCodeByte(*device_, subaddress, DataByte, ReplyBuffer);
 }
 
 TAdapterStatus TfrmNE1617::ReadByte(std::uint8_t subaddress) {
-    return io_->read(subaddress, 1, ReplyBuffer, Status::HardwareNotDetected);
+    return readCodeByte(*device_, subaddress, ReplyBuffer);
 }
 
 TAdapterStatus TfrmNE1617::readRegister(std::string_view name) {
@@ -420,7 +419,7 @@ void TfrmNE1617::btnWriteAllClick() {
 void TfrmNE1617::btnOneShotClick() {
     // The command code alone; LastStatus stays as it is.
     const std::uint8_t code[] = {chip.writeAt("ONESHOT")};
-    io_->writeRaw(code, Status::HardwareNotDetected);
+    device_->io().writeRaw(code, Status::HardwareNotDetected);
 }
 
 } // namespace kelmora

@@ -16,6 +16,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -25,7 +26,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QSpinBox;
-class RegisterIo;
+class RegisterDevice;
 
 namespace kelmora {
 
@@ -35,6 +36,8 @@ public:
     static constexpr const char* Caption = "NE1617(A) Temperature Monitor";
 
     RegisterRows registerMap() const override;
+    // What moved on the bus, held by each register's read address.
+    const RegisterDevice& device() const { return *device_; }
 
     explicit TfrmNE1617(MainFrame* frame);
     ~TfrmNE1617() override;
@@ -72,7 +75,7 @@ private:
     void afterWrite();
     void setAutoWrite(bool on);
 
-    RegisterIo* io_ = nullptr;
+    std::unique_ptr<RegisterDevice> device_;
     AddressSelector* cmbAddress = nullptr;
     QCheckBox* chbAutoWrite = nullptr;
     QGroupBox* grbStatus = nullptr;

@@ -7,6 +7,7 @@
 #include "support/NackingChip.h"
 #include "support/SensorRig.h"
 
+#include "devices/RegisterDevice.h"
 #include "emulator/chips/sensorSa56004.h"
 #include "launchers/Catalog.h"
 #include "panels/sensors/ne1617.h"
@@ -18,6 +19,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <vector>
 
 using namespace kelmora;
 
@@ -60,6 +62,7 @@ private slots:
     void chainsStopAtARefusedRegister();
     void startState();
     void launcher();
+    void deviceHoldsWhatMoved();
 };
 
 void Ne1617WindowTest::exactFrames() {
@@ -272,6 +275,58 @@ void Ne1617WindowTest::launcher() {
     QCOMPARE(text(frmNE1617, "lblTempRIT"), QStringLiteral("Internal Temp=31°C"));
     rig.closeAll();
     QVERIFY(!frmNE1617);
+}
+
+// The window's device holds what its frames moved, by each register's read address: every write
+// (at the register its write code names, whatever the status) and every read with status 0; a
+// failed read changes nothing.
+void Ne1617WindowTest::deviceHoldsWhatMoved() {
+    Rig rig;
+    Sa56004Chip& chip = rig.sensor();
+    const RegisterDevice& device = rig.w->device();
+
+    autoWriteOn(rig.w);
+    click(rig.w, "chbWCM");         // CON under 09
+    choose(rig.w, "cmbWCR", 6);     // CR under 0A
+    setSpin(rig.w, "spnWIHL", 50);  // LHS under 0B
+    setSpin(rig.w, "spnWELL", -10); // RLSHB under 0E
+    const struct {
+        std::uint8_t address;
+        std::uint32_t value;
+    } written[] = {{0x03, 0x80}, {0x04, 0x06}, {0x05, 0x32}, {0x08, 0xF6}};
+    for (const auto& w : written) {
+        QCOMPARE(device.value(w.address), w.value);
+        QCOMPARE(std::uint32_t{chip.reg(w.address)}, w.value);
+    }
+    // A write code names no register of its own.
+    for (const std::uint8_t code : {0x09, 0x0A, 0x0B, 0x0E})
+        QCOMPARE(device.bytes()[code], std::uint8_t{0});
+
+    // Read All: the device holds each readable register as the chip gave it.
+    chip.setLocalEighths(25 * 8);
+    chip.setRemoteEighths(40 * 8);
+    click(rig.w, "btnReadAll");
+    for (const RegisterDef& row : rig.w->registerMap())
+        if (row.readable())
+            QVERIFY2(device.value(row.address) == chip.reg(row.address), row.name.data());
+    QCOMPARE(device.value(0x00), 25u);
+    QCOMPARE(device.value(0x01), 40u);
+
+    // A refused write is held all the same; the chip keeps its value.
+    rig.chip->refused = {0x0C};
+    setSpin(rig.w, "spnWILL", -20);
+    QCOMPARE(device.value(0x06), 0xECu);
+    QCOMPARE(chip.reg(0x06), std::uint8_t{0xC9});
+
+    // Refused reads change nothing.
+    chip.setLocalEighths(60 * 8);
+    rig.chip->refused = {0x00, 0x06};
+    rig.frames();
+    const std::vector<std::uint8_t> before(device.bytes().begin(), device.bytes().end());
+    click(rig.w, "btnReadReg0");
+    click(rig.w, "btnRILL");
+    QCOMPARE(rig.count(), 2);
+    QCOMPARE(std::vector<std::uint8_t>(device.bytes().begin(), device.bytes().end()), before);
 }
 
 QTEST_MAIN(Ne1617WindowTest)

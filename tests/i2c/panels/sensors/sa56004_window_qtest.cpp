@@ -7,6 +7,7 @@
 #include "support/NackingChip.h"
 #include "support/SensorRig.h"
 
+#include "devices/RegisterDevice.h"
 #include "emulator/chips/sensorSa56004.h"
 #include "launchers/Catalog.h"
 #include "panels/sensors/SA56004.h"
@@ -20,6 +21,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <vector>
 
 using namespace kelmora;
 
@@ -62,6 +64,7 @@ private slots:
     void cyclicReadStops();
     void startState();
     void launcher();
+    void deviceHoldsWhatMoved();
 };
 
 void Sa56004WindowTest::exactFrames() {
@@ -373,6 +376,64 @@ void Sa56004WindowTest::readIdStopsAtItsFirstFailure() {
     QCOMPARE(rig.status(), statusText(Status::DataNack));
     QCOMPARE(text(rig.w, "lblID"), QStringLiteral("RMID=0xA1"));
     QCOMPARE(text(rig.w, "lblRDR"), rdr);
+}
+
+// The window's device holds what its frames moved, by each register's read address: every write
+// (at the register its write code names, whatever the status) and every read with status 0; a
+// failed read changes nothing.
+void Sa56004WindowTest::deviceHoldsWhatMoved() {
+    Rig rig;
+    Sa56004Chip& chip = rig.sensor();
+    const RegisterDevice& device = rig.w->device();
+
+    // Auto Write is on: each change goes out under its write code.
+    click(rig.w, "chbWCM");       // CON under 09
+    choose(rig.w, "cmbCR", 3);    // CR under 0A
+    stepSpin(rig.w, "spnLHS", 5); // LHS under 0B
+    stepSpin(rig.w, "spnRHSLB");  // RHSHB under 0D, RHSLB under its one code 13
+    click(rig.w, "chbAlertMode"); // AM, write-only, under BF
+    const struct {
+        std::uint8_t address;
+        std::uint32_t value;
+    } written[] = {{0x03, 0x80}, {0x04, 0x03}, {0x05, 0x4B}, {0x07, 0x46}, {0x13, 0x20}};
+    for (const auto& w : written) {
+        QCOMPARE(device.value(w.address), w.value);
+        QCOMPARE(std::uint32_t{chip.reg(w.address)}, w.value);
+    }
+    QCOMPARE(device.value(0xBF), 1u);
+    QCOMPARE(chip.alertMode(), 1);
+    // A write code names no register of its own.
+    for (const std::uint8_t code : {0x09, 0x0A, 0x0B, 0x0D})
+        QCOMPARE(device.bytes()[code], std::uint8_t{0});
+
+    // Every read button: the device holds each readable register as the chip gave it.
+    chip.setLocalEighths(25 * 8 + 3);
+    chip.setRemoteEighths(40 * 8 + 5);
+    for (const char* button :
+         {"btnLocalTemp", "btnReadRemoteTemp", "btnReadStatus", "btnReadCON", "btnReadCR",
+          "btnReadLocalLimits", "btnReadRemoteTempLimits", "btnReadRTO", "btnReadRemoteT_CRIT",
+          "btnReadT_CRIT", "btnReadTH", "btnReadID"})
+        click(rig.w, button);
+    for (const RegisterDef& row : rig.w->registerMap())
+        if (row.readable())
+            QVERIFY2(device.value(row.address) == chip.reg(row.address), row.name.data());
+    QVERIFY(device.value(0x00) != 0 && device.value(0x01) != 0);
+
+    // A refused write is held all the same; the chip keeps its value.
+    rig.chip->refused = {0x0C};
+    stepSpin(rig.w, "spnLLS", 3);
+    QCOMPARE(device.value(0x06), 3u);
+    QCOMPARE(chip.reg(0x06), std::uint8_t{0});
+
+    // Refused reads change nothing, the registers read beside them hold what came.
+    chip.setLocalEighths(60 * 8);
+    rig.chip->refused = {0x00, 0x06};
+    rig.frames();
+    const std::vector<std::uint8_t> before(device.bytes().begin(), device.bytes().end());
+    click(rig.w, "btnLocalTemp");
+    click(rig.w, "btnReadLocalLimits");
+    QCOMPARE(std::vector<std::uint8_t>(device.bytes().begin(), device.bytes().end()), before);
+    QCOMPARE(rig.count(), 3);
 }
 
 QTEST_MAIN(Sa56004WindowTest)
