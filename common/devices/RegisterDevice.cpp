@@ -143,11 +143,15 @@ std::vector<RegisterDevice::Block> RegisterDevice::blocks(bool reading, std::uin
             continue;
         // A register joins the block before it when it follows that block's last register
         // without a gap.
+        // A write goes to each register's write code (its address unless the map gives one).
         if (map_.blocks == RegisterMap::Blocks::Runs &&
             map_.addressing == RegisterMap::Addressing::Consecutive && !list.empty() &&
             list.back().end == i) {
             const RegisterDef& previous = map_.registers[i - 1];
-            if (previous.address + previous.width == row.address) {
+            const auto at = [reading](const RegisterDef& r) {
+                return reading ? r.address : r.writeAddress();
+            };
+            if (at(previous) + previous.width == at(row)) {
                 list.back().end = i + 1;
                 continue;
             }
@@ -202,5 +206,5 @@ TAdapterStatus RegisterDevice::writeBlock(Block block, TAdapterStatus substitute
     for (std::size_t i = block.begin; i < block.end; ++i)
         for (int b = 0; b < map_.registers[i].width; ++b)
             bytes.push_back(bytes_[at(i, b)]);
-    return io_->write(map_.registers[block.begin].address, bytes, substitute);
+    return io_->write(map_.registers[block.begin].writeAddress(), bytes, substitute);
 }

@@ -10,6 +10,7 @@
 // setting controls, the offset's Write and Write All set it; the cyclic read stops at a tick that
 // finds it set. A failed Auto Write switches Auto Write off ("Off" in red).
 
+#include "devices/RegisterDevice.h"
 #include "devices/maps/RegisterFacts.h"
 #include "link/StatusTexts.h"
 #include "ui/frame/DeviceWindow.h"
@@ -29,11 +30,10 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
-class RegisterDevice;
 
 namespace kelmora {
 
-class TfrmSA56004 : public DeviceWindow, public MappedRegisters {
+class TfrmSA56004 : public DeviceWindow, public HeldRegisters {
     Q_OBJECT
 public:
     static constexpr const char* Caption = "SA56004A Temperature Sensor";
@@ -42,6 +42,7 @@ public:
     RegisterRows registerMap() const override;
     // What moved on the bus, held by each register's read address.
     const RegisterDevice& device() const { return *device_; }
+    const RegisterDevice* heldRegisters(std::string_view) const override { return device_.get(); }
 
     explicit TfrmSA56004(MainFrame* frame);
     ~TfrmSA56004() override;

@@ -9,6 +9,7 @@
 // holds both codes of each: a display reads a register's read code, a control writes its write
 // code, and the write controls open at the map's power-on values.
 
+#include "devices/RegisterDevice.h"
 #include "devices/maps/RegisterFacts.h"
 #include "link/StatusTexts.h"
 #include "ui/frame/DeviceWindow.h"
@@ -26,11 +27,10 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QSpinBox;
-class RegisterDevice;
 
 namespace kelmora {
 
-class TfrmNE1617 : public DeviceWindow, public MappedRegisters {
+class TfrmNE1617 : public DeviceWindow, public HeldRegisters {
     Q_OBJECT
 public:
     static constexpr const char* Caption = "NE1617(A) Temperature Monitor";
@@ -38,6 +38,7 @@ public:
     RegisterRows registerMap() const override;
     // What moved on the bus, held by each register's read address.
     const RegisterDevice& device() const { return *device_; }
+    const RegisterDevice* heldRegisters(std::string_view) const override { return device_.get(); }
 
     explicit TfrmNE1617(MainFrame* frame);
     ~TfrmNE1617() override;

@@ -206,6 +206,24 @@ TEST_F(RegisterDeviceTest, WriteAllWritesEachRunOfWritableRegisters) {
     EXPECT_EQ(log(), (Lines{"OUT 7 01 00 00 02 A0 00 11", "IN 1 00"}));
 }
 
+// Registers read at one code and written at another: a write goes to the write code, and
+// registers whose write codes do not follow each other are written in frames of their own.
+TEST_F(RegisterDeviceTest, WritesGoToTheWriteCodes) {
+    constexpr static RegisterDef codes[] = {
+        {.name = "config", .address = 0x03, .writeAt = 0x09, .reset = 0x11},
+        {.name = "rate", .address = 0x04, .writeAt = 0x0A, .reset = 0x22},
+        {.name = "limit", .address = 0x05, .writeAt = 0x0C, .reset = 0x33},
+    };
+    RegisterDevice dev = device(RegisterMap{.registers = codes}, 0xA0);
+    EXPECT_EQ(dev.write(0x05), Status::Success);
+    EXPECT_EQ(log(), (Lines{"OUT 7 01 00 00 02 A0 0C 33", "IN 1 00"}));
+    EXPECT_EQ(dev.writeAll(), Status::Success);
+    EXPECT_EQ(log(), (Lines{"OUT 8 01 00 00 03 A0 09 11 22", "IN 1 00",
+                            "OUT 7 01 00 00 02 A0 0C 33", "IN 1 00"}));
+    EXPECT_EQ(dev.readAll(), Status::Success);
+    EXPECT_EQ(log().front(), "OUT 9 01 40 00 01 00 03 A0 A1 03");
+}
+
 TEST_F(RegisterDeviceTest, EachRegisterInAFrameOfItsOwnLowByteFirst) {
     RegisterDevice dev = device(expanderMap, 0x40);
     expander->setPin("IO1_0", true);
