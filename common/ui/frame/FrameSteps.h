@@ -34,15 +34,15 @@ template <class Dialog> int execAndRelease(QPointer<Dialog>& holder, Dialog* dia
 void runWebUpdate(WebUpdate& update, QWidget* parent);
 
 // The program's power warning, asked before a supply goes on: true when the user agreed.
-template <class Warning, class Frame, class Spec>
-bool confirmPowerWith(QPointer<Warning>& holder, Frame& frame, const Spec& spec) {
-    return execAndRelease(holder, new Warning(frame, spec, &frame)) == QDialog::Accepted;
+template <class Warning, class Frame, class Settings>
+bool confirmPowerWith(QPointer<Warning>& holder, Frame& frame, const Settings& settings) {
+    return execAndRelease(holder, new Warning(frame, settings, &frame)) == QDialog::Accepted;
 }
 
 // The program's About box, shown modally until closed.
-template <class Box, class Frame, class Spec>
-void showAboutBox(QPointer<Box>& holder, Frame& frame, const Spec& spec) {
-    auto* box = new Box(frame, spec, &frame);
+template <class Box, class Frame, class Settings>
+void showAboutBox(QPointer<Box>& holder, Frame& frame, const Settings& settings) {
+    auto* box = new Box(frame, settings, &frame);
     box->FormShow();
     execAndRelease(holder, box);
 }

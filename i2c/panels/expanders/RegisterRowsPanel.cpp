@@ -240,33 +240,34 @@ RegisterTransfer RegisterRowsPanel::ownWrite(const RowSpec& spec) const {
     return {{spec.reg, static_cast<std::uint8_t>(spec.bytes)}};
 }
 
-void RegisterRowsPanel::addRow(const GroupSpec& group, const RowSpec& spec, QGridLayout* grid,
+void RegisterRowsPanel::addRow(const GroupSpec& group, const RowSpec& entry, QGridLayout* grid,
                                int line) {
     QWidget* parent = grid->parentWidget();
-    auto* field = new HexByteEdit(parent, 2 * spec.bytes, spec.completion);
-    field->setObjectName(QString::fromUtf8(spec.field));
-    field->setFixedWidth(spec.bytes == 2 ? 56 : 40);
-    field->setReadOnly(spec.fieldReadOnly);
+    auto* field = new HexByteEdit(parent, 2 * entry.bytes, entry.completion);
+    field->setObjectName(QString::fromUtf8(entry.field));
+    field->setFixedWidth(entry.bytes == 2 ? 56 : 40);
+    field->setReadOnly(entry.fieldReadOnly);
     field->setTextDetached(
-        spec.start ? QString::fromUtf8(spec.start)
-                   : hexByte(powerOnValue(data_.registers, spec.reg, spec.bytes), 2 * spec.bytes));
+        entry.start
+            ? QString::fromUtf8(entry.start)
+            : hexByte(powerOnValue(data_.registers, entry.reg, entry.bytes), 2 * entry.bytes));
     const std::uint32_t start = parseHex(field->text()).value_or(0);
     grid->addWidget(field, line, 1);
 
     BitBoxGroup* boxes = nullptr;
-    if (spec.boxes) {
+    if (entry.boxes) {
         const bool words = data_.checkGroups || !group.checked;
-        boxes = new BitBoxGroup({.namePattern = spec.boxes,
-                                 .highestBit = spec.bits - 1,
-                                 .count = spec.bits,
+        boxes = new BitBoxGroup({.namePattern = entry.boxes,
+                                 .highestBit = entry.bits - 1,
+                                 .count = entry.bits,
                                  .checkedCaption = words ? nullptr : group.checked,
                                  .uncheckedCaption = words ? nullptr : group.unchecked,
-                                 .legend = spec.legend,
-                                 .readOnly = spec.boxesReadOnly},
+                                 .legend = entry.legend,
+                                 .readOnly = entry.boxesReadOnly},
                                 parent);
-        if (spec.panel)
-            boxes->setObjectName(QString::fromUtf8(spec.panel));
-        switch (spec.boxStart) {
+        if (entry.panel)
+            boxes->setObjectName(QString::fromUtf8(entry.panel));
+        switch (entry.boxStart) {
         case BoxStart::FromField:
             boxes->setValue(start);
             break;
@@ -274,60 +275,60 @@ void RegisterRowsPanel::addRow(const GroupSpec& group, const RowSpec& spec, QGri
             boxes->setValue(0);
             break;
         case BoxStart::Undefined:
-            boxes->setUndefined(QString::fromUtf8(spec.undefinedCaption));
+            boxes->setUndefined(QString::fromUtf8(entry.undefinedCaption));
             break;
         }
         grid->addWidget(boxes, line, 2);
         boxGroups_.push_back(boxes);
     }
     TwoBitChoices* choices = nullptr;
-    if (spec.choices) {
-        choices = new TwoBitChoices(*spec.choices, parent);
+    if (entry.choices) {
+        choices = new TwoBitChoices(*entry.choices, parent);
         choices->setValue(start);
         grid->addWidget(choices, line, 2);
-        choices_[spec.reg] = choices;
+        choices_[entry.reg] = choices;
     }
-    if (spec.title)
-        grid->addWidget(new QLabel(QString::fromUtf8(spec.title), parent), line, 0);
+    if (entry.title)
+        grid->addWidget(new QLabel(QString::fromUtf8(entry.title), parent), line, 0);
 
     // A row's own Read and Write buttons, one above the other.
     QPushButton* readControl = nullptr;
     QPushButton* writeButton = nullptr;
-    if (spec.read || spec.write) {
+    if (entry.read || entry.write) {
         auto* stack = new QVBoxLayout;
         stack->setSpacing(1);
-        if (spec.read) {
+        if (entry.read) {
             readControl = new QPushButton(QStringLiteral("Read"), parent);
-            readControl->setObjectName(QString::fromUtf8(spec.read));
+            readControl->setObjectName(QString::fromUtf8(entry.read));
             stack->addWidget(readControl);
         }
-        if (spec.write) {
+        if (entry.write) {
             writeButton = new QPushButton(QStringLiteral("Write"), parent);
-            writeButton->setObjectName(QString::fromUtf8(spec.write));
+            writeButton->setObjectName(QString::fromUtf8(entry.write));
             stack->addWidget(writeButton);
         }
         grid->addLayout(stack, line, 3);
     }
     auto* row =
-        new RegisterRow(spec.reg, {field, boxes, readControl, writeButton}, autoWrite, this);
-    row->setReader([this, &spec](RegisterRow&) {
-        readButton({{spec.reg, static_cast<std::uint8_t>(spec.bytes)}});
+        new RegisterRow(entry.reg, {field, boxes, readControl, writeButton}, autoWrite, this);
+    row->setReader([this, &entry](RegisterRow&) {
+        readButton({{entry.reg, static_cast<std::uint8_t>(entry.bytes)}});
     });
-    if (spec.writes)
-        row->setWriter([this, &spec](std::uint32_t) {
-            return write(ownWrite(spec), RegisterIo::Show::Yes).value_or(data_.writeSubstitute);
+    if (entry.writes)
+        row->setWriter([this, &entry](std::uint32_t) {
+            return write(ownWrite(entry), RegisterIo::Show::Yes).value_or(data_.writeSubstitute);
         });
     row->setBitsFromBoxes(data_.bitsFromBoxes);
     if (choices) {
         connect(field, &HexByteEdit::valueChanged, choices, &TwoBitChoices::setValue);
-        connect(choices, &TwoBitChoices::chosen, this, [this, &spec, field, choices] {
+        connect(choices, &TwoBitChoices::chosen, this, [this, &entry, field, choices] {
             field->setValueDetached(choices->value());
             if (autoWrite->isOn())
-                write(ownWrite(spec), RegisterIo::Show::Yes);
+                write(ownWrite(entry), RegisterIo::Show::Yes);
         });
     }
-    rows_[spec.reg] = row;
-    specs_[spec.reg] = &spec;
+    rows_[entry.reg] = row;
+    specs_[entry.reg] = &entry;
 }
 
 RegisterRow* RegisterRowsPanel::row(int reg) const {
