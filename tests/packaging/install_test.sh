@@ -1,18 +1,13 @@
 #!/usr/bin/env bash
 # install_test.sh BUILD_DIR SOURCE_DIR
 # `cmake --install` into a scratch prefix puts exactly the programs, the udev rule, the desktop
-# entries and the icons in their places; `cpack -G DEB` packs the same files under /usr with the
-# run-time packages as dependencies.
+# entries, the icons and the copyright notice in their places; `cpack -G DEB` packs the same files
+# under /usr, the programs stripped, with the run-time packages as dependencies and a maintainer
+# with a mail address.
 set -euo pipefail
 build=$1
 source=$2
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/checks.sh"
 
 expected="bin/Kelmora
 bin/Pardune
@@ -20,6 +15,7 @@ bin/imageconv
 lib/udev/rules.d/60-kelmora-adapters.rules
 share/applications/kelmora.desktop
 share/applications/pardune.desktop
+share/doc/kelmora-pardune/copyright
 share/icons/hicolor/48x48/apps/kelmora.png
 share/icons/hicolor/48x48/apps/pardune.png
 share/icons/hicolor/scalable/apps/kelmora.svg
@@ -64,6 +60,31 @@ else
     listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' | LC_ALL=C sort)
     [ "$listed" = "$expected" ] || fail "the package holds other files:"$'\n'"$listed"
     [ "$(dpkg-deb -f "$deb" Package)" = kelmora-pardune ] || fail "package name"
+    maintainer=$(dpkg-deb -f "$deb" Maintainer)
+    address='^[^<>]*[^<> ] <[^<>@ ]+@[^<>@ ]+\.[^<>@ ]+>$'
+    [[ $maintainer =~ $address ]] ||
+        fail "the maintainer \"$maintainer\" is not \"Name <address>\""
+    # Debian's copyright notice in its machine-readable form, in the package's doc folder.
+    root=$scratch/root
+    dpkg-deb -x "$deb" "$root"
+    copyright=$root/usr/share/doc/kelmora-pardune/copyright
+    if [ ! -f "$copyright" ]; then
+        fail "the package has no /usr/share/doc/kelmora-pardune/copyright"
+    else
+        [ "$(head -1 "$copyright")" = \
+            "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+            fail "the copyright file is not in Debian's machine-readable format"
+        for field in Files Copyright License; do
+            grep -q "^$field: [^ ]" "$copyright" || fail "the copyright file has no $field field"
+        done
+    fi
+    # The programs are stripped: no symbol table, no debug information.
+    for program in Kelmora Pardune imageconv; do
+        [ -f "$root/usr/bin/$program" ] || continue
+        sections=$(readelf -SW "$root/usr/bin/$program" |
+            { grep -oE '\.(symtab|debug_[a-z_]+)' || true; } | sort -u | tr '\n' ' ')
+        [ -z "$sections" ] || fail "the package's bin/$program keeps the sections $sections"
+    done
     depends=$(dpkg-deb -f "$deb" Depends)
     for needed in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6printsupport6 \
         qt6-qpa-plugins libusb-1.0-0 libc6 libstdc++6; do

@@ -1,0 +1,20 @@
+#pragma once
+// The command line of both programs, read as Qt programs read theirs: -h/--help and -v/--version
+// answer on standard output and end the program with status 0; an option the program does not
+// know ends it with a message on standard error and status 1. Qt's own options (-platform, -style,
+// ...) are taken by QApplication before. Without options the program starts.
+
+#include <QString>
+
+class QCoreApplication;
+
+// What a program says of itself on its command line.
+struct ProgramIdentity {
+    QString name;        // the program's name, first word of the --version line
+    QString version;     // the version set by the build
+    QString description; // the line under the usage in --help
+};
+
+// Names the application after `program` and reads its command line. Returns only when the
+// program is to start: call it before the first window exists.
+void processCommandLine(QCoreApplication& application, const ProgramIdentity& program);
