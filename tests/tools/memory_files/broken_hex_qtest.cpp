@@ -13,8 +13,10 @@
 #include "ui/memory/MemoryWindowView.h"
 
 #include <QAction>
+
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace {
 
@@ -107,7 +109,11 @@ void BrokenHexTest::oneMessageInEveryWindow() {
         open.rig->frame().setMessage(QStringLiteral("before"));
         const QStringList before = gridTexts(open.window);
         open.forget();
-        open.rig->dialogs().files.push_back({path, hexIndex != 0 ? hexIndex : 1});
+        // Without a .hex reader: the file chosen with the window's last type (.csv in the
+        // three-byte-address window, whose reader took the text for fields).
+        const int last = int(std::count_if(files.formats.begin(), files.formats.end(),
+                                           [](const auto& f) { return f.has_value(); }));
+        open.rig->dialogs().files.push_back({path, hexIndex != 0 ? hexIndex : last});
         command->trigger();
         open.rig->settle();
         const QStringList boxes = open.boxes();
