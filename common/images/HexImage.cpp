@@ -3,6 +3,7 @@
 #include "images/ImageHex.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -78,20 +79,6 @@ WriteResult write(ConstBytes image) {
                                      : 0;
     return collect([&](const Sink& sink) { return writeTo(image, sink); }, expected);
 }
-
-namespace {
-
-// Offset of the first pair in `digits` that is no hex byte, or npos.
-std::size_t firstBadPair(std::string_view digits) {
-    for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
-        if (Hex::pair(&digits[i]) < 0) {
-            return i;
-        }
-    }
-    return std::string_view::npos;
-}
-
-} // namespace
 
 Reader::Reader(ImageBytes target) : target_(target) {
     if (!isImageSize(target_.size())) {
@@ -247,16 +234,19 @@ bool Reader::line(std::string_view text) {
         return refuse(ReadError::BadRecordLength, text);
     }
     const std::string_view digits = text.substr(9, digitCount);
-    if (const std::size_t bad = firstBadPair(digits); bad != std::string_view::npos) {
-        return refuse(ReadError::NotHexNumber, digits.substr(bad, 2));
-    }
-    lastRecord_ = lineNo_;
-    // A type that is no hex number reads as a data record, like every unknown type.
-    const int type = Hex::pair(&text[7]);
+    // The data bytes, decoded once: checked, summed for the checksum, then stored.
+    std::array<std::uint8_t, 256> data;
+    const int type = Hex::pair(&text[7]); // no hex number: read as a data record
     unsigned sum = static_cast<unsigned>(count + addressHigh + addressLow + std::max(type, 0));
     for (std::size_t i = 0; i < digits.size(); i += 2) {
-        sum += static_cast<unsigned>(Hex::pair(&digits[i]));
+        const int b = Hex::pair(&digits[i]);
+        if (b < 0) {
+            return refuse(ReadError::NotHexNumber, digits.substr(i, 2));
+        }
+        data[i / 2] = static_cast<std::uint8_t>(b);
+        sum += static_cast<unsigned>(b);
     }
+    lastRecord_ = lineNo_;
     checksum(text.substr(9 + digitCount), text.substr(7, 2), type, sum);
     if (type >= 0x02 && type <= 0x05) {
         if (type == 0x03 || type == 0x05) {
@@ -265,8 +255,7 @@ bool Reader::line(std::string_view text) {
         if (count != 2) {
             return refuse(ReadError::BadExtendedAddress, text);
         }
-        const auto value =
-            static_cast<std::uint64_t>(Hex::pair(&digits[0]) << 8 | Hex::pair(&digits[2]));
+        const auto value = static_cast<std::uint64_t>(data[0] << 8 | data[1]);
         base_ = type == 0x02 ? value << 4 : value << 16;
         return true;
     }
@@ -278,9 +267,7 @@ bool Reader::line(std::string_view text) {
     const std::size_t room = n - static_cast<std::size_t>(first);
     std::uint8_t* const out = target_.data() + first;
     const std::size_t stored = std::min(room, digits.size() / 2);
-    for (std::size_t i = 0; i < stored; ++i) {
-        out[i] = static_cast<std::uint8_t>(Hex::pair(&digits[2 * i]));
-    }
+    std::copy_n(data.begin(), stored, out);
     if (stored < digits.size() / 2) {
         result_.truncated = true; // beyond N - 1: dropped
     }
