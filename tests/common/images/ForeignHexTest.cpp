@@ -35,6 +35,7 @@ Bytes readHex(const Bytes& hex, std::size_t n, ReadResult* result = nullptr) {
     Bytes grid(n, 0x5A);
     const ReadResult r = HexImage::read(hex, grid);
     EXPECT_TRUE(r.ok()) << describe(r);
+    EXPECT_EQ(r.flaw, ReadFlaw::None) << r.message; // a whole file of another tool is no damage
     if (result != nullptr) {
         *result = r;
     }
