@@ -1,9 +1,10 @@
 // Fuzzes HexImage::read. First input byte: the device size; the rest: the file.
-// Checks: no crash or sanitizer report; a refusal leaves the image unchanged; a loaded image
-// written again and read back is the same image; lower-case hex digits read like upper-case ones
-// (the file in upper case gives the same result and image); a start address record added as a
-// last line changes nothing (it is skipped wherever it points); the file given in pieces (of a
-// size the input chooses) reads as given whole.
+// Checks: no crash or sanitizer report; a refusal leaves the image unchanged and reports no
+// damage; a damaged file (partial) says where and what; a loaded image written again and read
+// back is the same image, undamaged; lower-case hex digits read like upper-case ones (the file in
+// upper case gives the same result and image); a start address record added as a last line
+// changes nothing (it is skipped wherever it points), and nothing after an end record is read;
+// the file given in pieces (of a size the input chooses) reads as given whole.
 
 #include "images/MemImage.h"
 
@@ -19,7 +20,13 @@ MemImage::ReadResult readInto(MemImage::ConstBytes file, MemImage::Bytes& image)
 }
 
 bool sameOutcome(const MemImage::ReadResult& a, const MemImage::ReadResult& b) {
-    return a.error == b.error && a.line == b.line && a.truncated == b.truncated;
+    return a.error == b.error && (!a.ok() || a.partial == b.partial) &&
+           (a.ok() || a.line == b.line) && a.truncated == b.truncated;
+}
+
+bool sameRead(const MemImage::ReadResult& a, const MemImage::ReadResult& b) {
+    return a.error == b.error && a.flaw == b.flaw && a.partial == b.partial && a.line == b.line &&
+           a.truncated == b.truncated && a.text == b.text && a.message == b.message;
 }
 
 } // namespace
@@ -35,17 +42,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const MemImage::ReadResult r = readInto(file, image);
     (void)MemImage::describe(r);
     if (!r.ok()) {
-        if (r.partial || r.truncated ||
+        if (r.partial || r.truncated || r.flaw != MemImage::ReadFlaw::None ||
             std::any_of(image.begin(), image.end(), [](std::uint8_t b) { return b != 0xA5; })) {
             __builtin_trap();
         }
     } else {
-        if (r.partial) {
-            __builtin_trap(); // the .hex reader always writes the whole buffer
+        if (r.partial != (r.flaw != MemImage::ReadFlaw::None) || (r.partial && r.message.empty())) {
+            __builtin_trap(); // damage is reported with what it is
         }
         const MemImage::WriteResult w = HexImage::write(image);
         MemImage::Bytes again(n, 0x00);
-        if (!w.ok() || !HexImage::read(w.bytes, again).ok() || again != image) {
+        const MemImage::ReadResult back = w.ok() ? HexImage::read(w.bytes, again) : r;
+        if (!w.ok() || !back.ok() || back.partial || again != image) {
             __builtin_trap();
         }
     }
@@ -58,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             reader.feed(file.subspan(at, std::min(pieceSize, file.size() - at)));
         }
         const MemImage::ReadResult p = reader.finish();
-        if (!sameOutcome(p, r) || p.text != r.text || (r.ok() && pieces != image)) {
+        if (!sameRead(p, r) || (r.ok() && pieces != image)) {
             __builtin_trap();
         }
     }
@@ -77,6 +85,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     variant.insert(variant.end(), kStart.begin(), kStart.end());
     if (!sameOutcome(readInto(variant, other), r) || other != image) {
         __builtin_trap();
+    }
+
+    // Whatever follows a complete file is not read.
+    if (r.ok() && !r.partial) {
+        constexpr std::string_view kAfter = "\n;CRC=1234\n:10000000FF\nrubbish";
+        variant.assign(file.begin(), file.end());
+        variant.insert(variant.end(), kAfter.begin(), kAfter.end());
+        if (!sameRead(readInto(variant, other), r) || other != image) {
+            __builtin_trap();
+        }
     }
     return 0;
 }

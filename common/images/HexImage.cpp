@@ -3,7 +3,10 @@
 #include "images/ImageHex.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace HexImage {
 
@@ -77,20 +80,6 @@ WriteResult write(ConstBytes image) {
     return collect([&](const Sink& sink) { return writeTo(image, sink); }, expected);
 }
 
-namespace {
-
-// Offset of the first pair in `digits` that is no hex byte, or npos.
-std::size_t firstBadPair(std::string_view digits) {
-    for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
-        if (Hex::pair(&digits[i]) < 0) {
-            return i;
-        }
-    }
-    return std::string_view::npos;
-}
-
-} // namespace
-
 Reader::Reader(ImageBytes target) : target_(target) {
     if (!isImageSize(target_.size())) {
         result_ = refusal(ReadError::BadDeviceSize);
@@ -117,6 +106,9 @@ void Reader::keep(const char* begin, const char* end) {
 }
 
 bool Reader::feed(ConstBytes piece) {
+    if (refused_ || ended_) {
+        return false;
+    }
     const char* p = reinterpret_cast<const char*>(piece.data());
     const char* const end = p + piece.size();
     if (skipLf_ && p != end) {
@@ -125,7 +117,7 @@ bool Reader::feed(ConstBytes piece) {
             ++p;
         }
     }
-    while (p != end && !refused_) {
+    while (p != end && !refused_ && !ended_) {
         const char* stop = p;
         while (stop != end && *stop != '\n' && *stop != '\r') {
             ++stop;
@@ -151,16 +143,60 @@ bool Reader::feed(ConstBytes piece) {
             }
         }
     }
-    return !refused_;
+    return !refused_ && !ended_;
 }
 
 ReadResult Reader::finish() {
-    if (!refused_ && (!part_.empty() || partLonger_)) {
+    if (!refused_ && !ended_ && (!part_.empty() || partLonger_)) {
         line(part_); // the last line, without a line end
     }
     part_.clear();
     partLonger_ = false;
+    if (!refused_ && !ended_) {
+        if (lastRecord_ == 0) {
+            flaw(ReadFlaw::Empty, 0, "it holds no records");
+        } else {
+            flaw(ReadFlaw::NoEndRecord, lastRecord_,
+                 "it ends without an end record after line " + std::to_string(lastRecord_) +
+                     ", as if cut short");
+        }
+    }
     return result_;
+}
+
+void Reader::flaw(ReadFlaw kind, std::size_t where, std::string what) {
+    if (result_.flaw != ReadFlaw::None) {
+        return; // the first one found is reported
+    }
+    result_.flaw = kind;
+    result_.partial = true;
+    result_.line = where;
+    result_.message = std::move(what);
+}
+
+void Reader::checksum(std::string_view rest, std::string_view typeText, int type, unsigned sum) {
+    if (result_.flaw != ReadFlaw::None) {
+        return; // only the first one is reported
+    }
+    const auto where = [this] { return "line " + std::to_string(lineNo_); };
+    if (rest.size() < 2) {
+        flaw(ReadFlaw::MissingChecksum, lineNo_, where() + " ends before its checksum");
+        return;
+    }
+    if (type < 0) {
+        flaw(ReadFlaw::BadChecksum, lineNo_,
+             where() + " has the record type \"" + Hex::printable(typeText) +
+                 "\", which its checksum cannot confirm");
+        return;
+    }
+    const auto expected = static_cast<std::uint8_t>((0x100 - (sum & 0xFF)) & 0xFF);
+    if (Hex::pair(rest.data()) != expected) {
+        std::string want;
+        Hex::appendByte(want, expected);
+        flaw(ReadFlaw::BadChecksum, lineNo_,
+             where() + " has the checksum \"" + Hex::printable(rest.substr(0, 2)) +
+                 "\", its bytes give " + want);
+    }
 }
 
 bool Reader::line(std::string_view text) {
@@ -192,26 +228,34 @@ bool Reader::line(std::string_view text) {
     if (addressHigh < 0 || addressLow < 0) {
         return refuse(ReadError::NotHexNumber, text.substr(3, 4));
     }
-    // The data must be there; the checksum and whatever follows the data are not read.
+    // The data must be there; what follows the checksum is not read.
     const std::size_t digitCount = 2 * static_cast<std::size_t>(count);
     if (text.size() < 9 + digitCount) {
         return refuse(ReadError::BadRecordLength, text);
     }
     const std::string_view digits = text.substr(9, digitCount);
-    // A type that is no hex number reads as a data record, like every unknown type.
-    const int type = Hex::pair(&text[7]);
-    if (type >= 0x02 && type <= 0x05) {
-        if (const std::size_t bad = firstBadPair(digits); bad != std::string_view::npos) {
-            return refuse(ReadError::NotHexNumber, digits.substr(bad, 2));
+    // The data bytes, decoded once: checked, summed for the checksum, then stored.
+    std::array<std::uint8_t, 256> data;
+    const int type = Hex::pair(&text[7]); // no hex number: read as a data record
+    unsigned sum = static_cast<unsigned>(count + addressHigh + addressLow + std::max(type, 0));
+    for (std::size_t i = 0; i < digits.size(); i += 2) {
+        const int b = Hex::pair(&digits[i]);
+        if (b < 0) {
+            return refuse(ReadError::NotHexNumber, digits.substr(i, 2));
         }
+        data[i / 2] = static_cast<std::uint8_t>(b);
+        sum += static_cast<unsigned>(b);
+    }
+    lastRecord_ = lineNo_;
+    checksum(text.substr(9 + digitCount), text.substr(7, 2), type, sum);
+    if (type >= 0x02 && type <= 0x05) {
         if (type == 0x03 || type == 0x05) {
             return true; // a start address: nothing for the image
         }
         if (count != 2) {
             return refuse(ReadError::BadExtendedAddress, text);
         }
-        const auto value =
-            static_cast<std::uint64_t>(Hex::pair(&digits[0]) << 8 | Hex::pair(&digits[2]));
+        const auto value = static_cast<std::uint64_t>(data[0] << 8 | data[1]);
         base_ = type == 0x02 ? value << 4 : value << 16;
         return true;
     }
@@ -222,17 +266,13 @@ bool Reader::line(std::string_view text) {
     }
     const std::size_t room = n - static_cast<std::size_t>(first);
     std::uint8_t* const out = target_.data() + first;
-    for (std::size_t i = 0; i < digits.size(); i += 2) {
-        const int b = Hex::pair(&digits[i]);
-        if (b < 0) {
-            return refuse(ReadError::NotHexNumber, digits.substr(i, 2));
-        }
-        if (i / 2 < room) {
-            out[i / 2] = static_cast<std::uint8_t>(b);
-        } else {
-            result_.truncated = true; // beyond N - 1: dropped
-        }
+    const std::size_t stored = std::min(room, digits.size() / 2);
+    std::copy_n(data.begin(), stored, out);
+    if (stored < digits.size() / 2) {
+        result_.truncated = true; // beyond N - 1: dropped
     }
+    // The end record ends the file: whatever follows it is not read.
+    ended_ = type == 0x01;
     return true;
 }
 

@@ -24,11 +24,11 @@ inline constexpr std::string_view kEndRecord = ":00000001FF\r\n";
 MemImage::WriteError writeTo(MemImage::ConstBytes image, const MemImage::Sink& sink);
 MemImage::WriteResult write(MemImage::ConstBytes image);
 
-// Fills an N-byte buffer with 0xFF, reads the file line by line and at its end writes the whole
-// buffer into the image. Lines end with CR LF, LF or CR; empty lines are skipped; lines after the
-// end record are read as well; hex digits may be of either case. Per line: count = characters
-// 2-3, address = characters 4-7, type = characters 8-9, then count data bytes from character 10.
-// The checksum is not examined (nor whether it is there), and what follows the data is not read.
+// Fills an N-byte buffer with 0xFF, reads the file line by line up to its end record and then
+// writes the whole buffer into the image. Lines end with CR LF, LF or CR; empty lines are skipped;
+// hex digits may be of either case. Per line: count = characters 2-3, address = characters 4-7,
+// type = characters 8-9, then count data bytes from character 10 and the checksum; what follows
+// the checksum is not read.
 //   - Types 02 and 04 (2 data bytes) set the base, segment * 16 or linear * 65536, that is added
 //     to the addresses of the records after them. A segment or linear address of 0 changes
 //     nothing.
@@ -37,8 +37,15 @@ MemImage::WriteResult write(MemImage::ConstBytes image);
 //   - Every other record (00 data, 01 end, an unknown type, a type that is no hex number) stores
 //     its data bytes at base + address, base + address + 1, ...; bytes beyond N - 1 are dropped
 //     and reported as truncated; an end record (count 0) stores nothing.
+//   - The end record (type 01) ends the file: lines after it (comments other tools add, a second
+//     image pasted behind it) are not read.
 // Files this writer makes read back exactly. Files of other tools, which begin with an
 // extended-address record or end with a start-address record at address 0, read to their bytes.
+//
+// A damaged file is loaded as far as its records go and reported (`partial`, `flaw`, `line`,
+// `message`): no record at all (Empty), no end record (NoEndRecord: cut at a line end), a record
+// that ends before its checksum (MissingChecksum: cut inside it), a checksum that does not match
+// its record (BadChecksum). The first one found is reported.
 //
 // Refusals leave the image unchanged:
 //   InvalidHexLine      a line that does not start with ':'                 ("Invalid Hex File")
@@ -58,7 +65,8 @@ public:
     // holds part of the file: a caller that must keep its image unchanged reads into a copy.
     explicit Reader(MemImage::ImageBytes target);
 
-    // The next piece of the file; false once the file was refused (later pieces are not read).
+    // The next piece of the file; false once the file was refused or its end record read (later
+    // pieces are not read).
     bool feed(MemImage::ConstBytes piece);
     // After the last piece: the result of read(), line numbers and texts included.
     MemImage::ReadResult finish();
@@ -68,17 +76,21 @@ private:
     static constexpr std::size_t kKeptLine = 600;
 
     bool line(std::string_view text); // false after a refusal
+    void checksum(std::string_view rest, std::string_view typeText, int type, unsigned sum);
+    void flaw(MemImage::ReadFlaw kind, std::size_t where, std::string what);
     bool refuse(MemImage::ReadError error, std::string_view what);
     void keep(const char* begin, const char* end);
 
     MemImage::ImageBytes target_;
     MemImage::ReadResult result_;
-    std::uint64_t base_ = 0;  // set by extended-address records
-    std::size_t lineNo_ = 0;  // of the last line read
-    std::string part_;        // the start of a line that a piece ended in
-    bool partLonger_ = false; // that line goes on beyond kKeptLine with more than blanks
-    bool skipLf_ = false;     // the last piece ended in a CR: an LF first ends no further line
+    std::uint64_t base_ = 0;     // set by extended-address records
+    std::size_t lineNo_ = 0;     // of the last line read
+    std::size_t lastRecord_ = 0; // line of the last record; 0: none yet
+    std::string part_;           // the start of a line that a piece ended in
+    bool partLonger_ = false;    // that line goes on beyond kKeptLine with more than blanks
+    bool skipLf_ = false;        // the last piece ended in a CR: an LF first ends no further line
     bool refused_ = false;
+    bool ended_ = false; // the end record was read
 };
 
 } // namespace HexImage

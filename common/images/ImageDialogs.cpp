@@ -1,5 +1,7 @@
 #include "images/ImageDialogs.h"
 
+#include "images/MemImage.h"
+
 namespace MemImage {
 
 namespace {
@@ -186,6 +188,17 @@ std::string qtNameFilters(std::string_view vclFilter) {
         vclFilter.remove_prefix(bar + 1);
     }
     return out;
+}
+
+std::string notReadHere(const WindowFiles& files, std::string_view fileName) {
+    if (formatFromFileName(fileName) != Format::Hex || filterIndexFor(files, Format::Hex) != 0) {
+        return {};
+    }
+    std::string offered;
+    for (std::size_t i = 0; i < files.formats.size() && files.formats[i]; ++i) {
+        offered += (i == 0 ? "." : " and .") + std::string(extension(*files.formats[i]));
+    }
+    return "it is an Intel HEX file; this window reads " + offered + " files";
 }
 
 std::string_view hexMessageText(const WindowFiles& files, const ReadResult& result) {

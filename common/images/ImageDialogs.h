@@ -76,6 +76,11 @@ int filterIndexFor(const WindowFiles& files, Format format);
 // ("bin files (*.bin);;hex files (*.hex);;..."): the descriptions, which carry their patterns.
 std::string qtNameFilters(std::string_view vclFilter);
 
+// Why a window that has no .hex reader does not read a file whose name says it holds Intel HEX
+// text, which its other readers would take as image bytes: "it is an Intel HEX file; this window
+// reads .bin and .csv files". Empty when the window reads the file.
+std::string notReadHere(const WindowFiles& files, std::string_view fileName);
+
 // The MessagePanel text a window shows after a .hex read (empty when none): the invalid-file
 // text for InvalidHexLine and the other record faults, the address text for InvalidHexAddress.
 std::string_view hexMessageText(const WindowFiles& files, const ReadResult& result);

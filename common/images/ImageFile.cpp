@@ -127,6 +127,23 @@ ReadResult loadNewImage(const QString& path, Format format, MemVariant variant, 
     return BinImage::resultFor(static_cast<std::size_t>(head.fileSize), n);
 }
 
+QString readMessage(const QString& path, const ReadResult& result) {
+    switch (result.error) {
+    case ReadError::None:
+        if (result.flaw == ReadFlaw::None)
+            return {};
+        return SafeFile::damagedText(path, QString::fromStdString(result.message) +
+                                               QStringLiteral("; only what it holds was loaded"));
+    case ReadError::CannotOpen:
+    case ReadError::ReadFailed:
+    case ReadError::NotRegularFile:
+    case ReadError::FileTooLarge:
+        return SafeFile::notOpenedText(path, QString::fromStdString(result.message));
+    default:
+        return SafeFile::notOpenedText(path, QString::fromStdString(describe(result)));
+    }
+}
+
 SaveResult saveImageFile(const QString& path, Format format, MemVariant variant, ConstBytes image,
                          const MemSettings& settings) {
     SafeFile::Writer out(path);

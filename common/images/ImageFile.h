@@ -46,6 +46,12 @@ ReadResult loadNewImage(const QString& path, Format format, MemVariant variant, 
                         std::uint8_t fill, QByteArray& image,
                         std::optional<OpenRule> rule = std::nullopt);
 
+// The one message every window of both programs shows for a file that a reader refused or found
+// damaged, naming the file and the fault: "<file> was not opened: <fault>" for a refusal,
+// "<file> is damaged: <fault>; only what it holds was loaded" for a damaged .hex file that was
+// loaded; empty for a file read without fault.
+QString readMessage(const QString& path, const ReadResult& result);
+
 // Writes the image with the writer of `format` straight into the file.
 SaveResult saveImageFile(const QString& path, Format format, MemVariant variant, ConstBytes image,
                          const MemSettings& settings = {});

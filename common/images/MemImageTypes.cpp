@@ -61,6 +61,22 @@ const char* name(ReadError error) {
     return "?";
 }
 
+const char* name(ReadFlaw flaw) {
+    switch (flaw) {
+    case ReadFlaw::None:
+        return "None";
+    case ReadFlaw::Empty:
+        return "Empty";
+    case ReadFlaw::NoEndRecord:
+        return "NoEndRecord";
+    case ReadFlaw::MissingChecksum:
+        return "MissingChecksum";
+    case ReadFlaw::BadChecksum:
+        return "BadChecksum";
+    }
+    return "?";
+}
+
 bool isInvalidHexFile(ReadError error) {
     return error == ReadError::InvalidHexLine || error == ReadError::BadRecordLength ||
            error == ReadError::BadExtendedAddress;
@@ -84,6 +100,9 @@ static std::string where(const ReadResult& r) {
 std::string describe(const ReadResult& r) {
     switch (r.error) {
     case ReadError::None: {
+        if (r.flaw != ReadFlaw::None) {
+            return "the file is damaged: " + r.message;
+        }
         std::string s = "loaded";
         if (r.partial) {
             s += "; the file is shorter than the device, the rest of the image is unchanged";

@@ -75,18 +75,33 @@ enum class ReadError : std::uint8_t {
     NotHexNumber,       // a field that is no hex number or no byte (the conversion error)
 };
 
+// What is wrong with a .hex file that was read to its end (or its end record) but is damaged:
+// cut short, or a record that its checksum does not confirm. Its records were loaded (error
+// None, `partial` set); `line` says where, `message` what.
+enum class ReadFlaw : std::uint8_t {
+    None,
+    Empty,           // no record at all
+    NoEndRecord,     // the file ends without its end record (cut at a line end)
+    MissingChecksum, // a record ends before its checksum (cut inside it)
+    BadChecksum,     // a record's checksum is no hex number or does not match its bytes
+};
+
 struct ReadResult {
     ReadError error = ReadError::None;
     // Notes on a load (error None):
-    bool partial = false;   // some bytes of the image were not given by the file and kept theirs
+    bool partial = false; // some bytes of the image were not given by the file and kept theirs,
+                          // or (.hex) the file is damaged: see `flaw`
+    ReadFlaw flaw = ReadFlaw::None; // .hex: the first damage found
     bool truncated = false; // the file is for a larger device (size field or data beyond N);
                             // what lies beyond N was not read
-    // Where a refusal was found:
-    std::size_t line = 0;            // 1-based line (.hex) or record (.csv); 0 when not line-based
-    std::size_t field = 0;           // 1-based field of a .csv record
-    std::string text;                // the offending text, shortened and made printable
-    std::string message;             // the system's text for CannotOpen and ReadFailed, why
-                                     // the file was refused for NotRegularFile and FileTooLarge
+    // Where a refusal (or a .hex file's flaw) was found:
+    std::size_t line = 0;  // 1-based line (.hex) or record (.csv) of a refusal or a flaw; 0 when
+                           // not line-based
+    std::size_t field = 0; // 1-based field of a .csv record
+    std::string text;      // the offending text, shortened and made printable
+    std::string message;   // the system's text for CannotOpen and ReadFailed, why
+                           // the file was refused for NotRegularFile and FileTooLarge,
+                           // what is wrong with a damaged .hex file (flaw)
     std::optional<MemHeader> header; // .mem readers: the header as stored (when loaded)
 
     bool ok() const { return error == ReadError::None; }
@@ -136,6 +151,7 @@ inline WriteResult refusal(WriteError error) {
 std::string describe(const ReadResult& result);
 std::string describe(WriteError error);
 const char* name(ReadError error);
+const char* name(ReadFlaw flaw);
 
 // True for the refusals a window reports with its "Invalid Hex File" text.
 bool isInvalidHexFile(ReadError error);

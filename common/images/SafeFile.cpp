@@ -118,6 +118,10 @@ QString notOpenedText(const QString& path, const QString& reason) {
     return QStringLiteral("%1 was not opened: %2").arg(fileName(path), reason);
 }
 
+QString damagedText(const QString& path, const QString& reason) {
+    return QStringLiteral("%1 is damaged: %2").arg(fileName(path), reason);
+}
+
 namespace {
 
 // Opens a regular file of at most maxBytes for reading into `file` (its size in `size`), or says
@@ -196,6 +200,27 @@ Opened open(const QString& path, qint64 maxBytes, QFile& file) {
                          true))
         o.message = notOpenedText(path, o.reason);
     return o;
+}
+
+BufferedReader::BufferedReader(QFile& file, qint64 bufferBytes)
+    : file_(file), buffer_(std::max(bufferBytes, kBufferBytes), Qt::Uninitialized) {}
+
+qint64 BufferedReader::read(char* out, qint64 max) {
+    qint64 given = 0;
+    while (given < max) {
+        if (at_ == have_) {
+            const qint64 got = file_.read(buffer_.data(), buffer_.size());
+            if (got <= 0)
+                return given == 0 && got < 0 ? -1 : given;
+            at_ = 0;
+            have_ = got;
+        }
+        const qint64 n = std::min(max - given, have_ - at_);
+        std::copy_n(buffer_.constData() + at_, n, out + given);
+        at_ += n;
+        given += n;
+    }
+    return given;
 }
 
 Head readHead(const QString& path, qint64 maxBytes, char* buffer, qint64 capacity, Access access) {

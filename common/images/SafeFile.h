@@ -32,6 +32,8 @@ struct Outcome {
 QString notSavedText(const QString& path, const QString& reason);
 // "<file name> was not opened: <reason>": how every reader refuses a file.
 QString notOpenedText(const QString& path, const QString& reason);
+// "<file name> is damaged: <reason>": how a reader reports a file it read but found damaged.
+QString damagedText(const QString& path, const QString& reason);
 
 class Writer {
 public:
@@ -111,6 +113,23 @@ struct Opened {
 // read. `file` is open only when the result is ok(), unbuffered: each read brings what the file
 // holds at that moment.
 Opened open(const QString& path, qint64 maxBytes, QFile& file);
+
+// Reads a file opened by open() through a buffer of `bufferBytes` (at least 64 KB), so that a
+// reader that takes a page or a block at a time makes one read of the file per buffer.
+class BufferedReader {
+public:
+    static constexpr qint64 kBufferBytes = qint64{1} << 16;
+    explicit BufferedReader(QFile& file, qint64 bufferBytes = kBufferBytes);
+    // Up to `max` bytes into `out`: fewer only where the file ends or fails (file.error() says
+    // which); -1 when it failed before giving any.
+    qint64 read(char* out, qint64 max);
+
+private:
+    QFile& file_;
+    QByteArray buffer_;
+    qint64 at_ = 0;   // the next byte of the buffer to give
+    qint64 have_ = 0; // the bytes the buffer holds
+};
 
 // Reads the start of a regular file of at most `maxBytes` bytes straight into `buffer`, which
 // the caller owns (no copy, no allocation); refuses as read() does. On a failure the buffer may

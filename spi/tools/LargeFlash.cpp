@@ -200,6 +200,12 @@ void TfrmLargeFlash::mnuOpenClick() {
     const FileDialogResult chosen = dialogs().openFile(this, dialog);
     if (!chosen.accepted())
         return;
+    // A .hex file holds text: written as it is, the chip would hold its characters.
+    if (const std::string why = MemImage::notReadHere(table, chosen.fileName.toStdString());
+        !why.empty()) {
+        dialogs().error(this, SafeFile::notOpenedText(chosen.fileName, text(why)));
+        return;
+    }
     // Only a regular file the chip can hold is taken; anything else is refused at once, before a
     // byte is read, and the window keeps the file it had.
     QFile probe;
@@ -262,9 +268,10 @@ void TfrmLargeFlash::btnWriteClick() {
     std::optional<TAdapterStatus> status = Status::SpiTransmissionComplete;
     std::vector<std::uint8_t> bytes(page);
     std::size_t written = 0;
+    SafeFile::BufferedReader in(file);
     for (std::size_t j = 0; j < pages; ++j) {
         const std::size_t wanted = std::min(page, size - j * page);
-        const qint64 n = file.read(reinterpret_cast<char*>(bytes.data()), qint64(wanted));
+        const qint64 n = in.read(reinterpret_cast<char*>(bytes.data()), qint64(wanted));
         if (n != qint64(wanted)) {
             // The file ended (or failed) before the size it had when it was chosen: that is
             // no fault of the adapter, and no page of it is sent short.
@@ -333,6 +340,7 @@ TAdapterStatus TfrmLargeFlash::Verify() {
     std::vector<std::uint8_t> chip(VerifyBlock);
     std::vector<std::uint8_t> bytes(VerifyBlock);
     TAdapterStatus result = Status::Success;
+    SafeFile::BufferedReader in(file);
     for (std::size_t k = 0; k < blocks; ++k) {
         if (!device.read(k * VerifyBlock, chip).complete) {
             frame()->ErrorMessage(Status::HardwareNotDetected);
@@ -340,7 +348,7 @@ TAdapterStatus TfrmLargeFlash::Verify() {
             break;
         }
         const qint64 n =
-            file.read(reinterpret_cast<char*>(bytes.data()), static_cast<qint64>(VerifyBlock));
+            in.read(reinterpret_cast<char*>(bytes.data()), static_cast<qint64>(VerifyBlock));
         if (n <= 0) {
             // The file ended early: the bytes that were not compared are no match.
             result = Status::VerificationNotCompleted;

@@ -3,7 +3,7 @@
 // chip: Write All streams the chosen .bin file to the chip page by page (three address bytes,
 // a write time after every page), Verify compares the chip with the file block by block (256
 // bytes), and the instruction set offers the single instructions and the bulk erase. The file is
-// read a page or a block at a time, never whole.
+// read through a buffer of 64 KB, never whole.
 
 #include "images/SafeFile.h"
 #include "tools/InstructionSet.h"

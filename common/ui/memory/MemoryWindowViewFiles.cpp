@@ -62,6 +62,12 @@ void MemoryWindowView::mnuOpenClick() {
     if (!format)
         return;
     openDefaultExt_ = text(MemImage::extension(*format));
+    // A .hex file in a window without a .hex reader would load its text as image bytes.
+    if (const std::string why = MemImage::notReadHere(table, chosen.fileName.toStdString());
+        !why.empty()) {
+        dialogs().error(this, SafeFile::notOpenedText(chosen.fileName, text(why)));
+        return;
+    }
 
     std::vector<std::uint8_t> bytes(image()->bytes().begin(), image()->bytes().end());
     // The next Save As proposes an opened hex file; a refused file changes nothing.
@@ -78,24 +84,32 @@ void MemoryWindowView::mnuOpenClick() {
     if (!result.ok()) {
         switch (result.error) {
         case MemImage::ReadError::InvalidHexLine:
-        case MemImage::ReadError::InvalidHexAddress: {
-            // The reader stops on the line; the window shows its text and takes the file's name.
-            const auto message = MemImage::hexMessageText(table, result);
-            if (!message.empty())
-                frame()->setMessage(text(message));
-            setCaption(chosen.fileName);
-            takeHexName();
-            return;
-        }
+        case MemImage::ReadError::InvalidHexAddress:
+        case MemImage::ReadError::BadRecordLength:
+        case MemImage::ReadError::BadExtendedAddress:
         case MemImage::ReadError::NotHexNumber:
-            dialogs().error(this, text(MemImage::conversionErrorText(result)));
+            if (*format != MemImage::Format::Hex) {
+                // A .csv field that is no hex number: the framework's conversion error.
+                dialogs().error(this, text(MemImage::conversionErrorText(result)));
+                return;
+            }
+            {
+                // The reader stops on the line; the window shows its own text, where it has one,
+                // takes the file's name, and says which file is at fault and how.
+                const auto message = MemImage::hexMessageText(table, result);
+                if (!message.empty())
+                    frame()->setMessage(text(message));
+                setCaption(chosen.fileName);
+                takeHexName();
+                dialogs().error(this, MemImage::readMessage(chosen.fileName, result));
+            }
             return;
         case MemImage::ReadError::CannotOpen:
         case MemImage::ReadError::ReadFailed:
         case MemImage::ReadError::NotRegularFile:
         case MemImage::ReadError::FileTooLarge:
             // Refused by the file reader, as every reader refuses: the file and the reason.
-            dialogs().error(this, SafeFile::notOpenedText(chosen.fileName, text(result.message)));
+            dialogs().error(this, MemImage::readMessage(chosen.fileName, result));
             return;
         default:
             dialogs().error(this, text(MemImage::describe(result)));
@@ -133,6 +147,9 @@ void MemoryWindowView::mnuOpenClick() {
     }
     image()->assign(bytes);
     setCaption(chosen.fileName);
+    // A damaged .hex file (cut short, a wrong checksum) loads as far as its records go.
+    if (result.flaw != MemImage::ReadFlaw::None)
+        dialogs().error(this, MemImage::readMessage(chosen.fileName, result));
 }
 
 bool MemoryWindowView::saveAs() {

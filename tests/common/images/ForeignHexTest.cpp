@@ -35,6 +35,7 @@ Bytes readHex(const Bytes& hex, std::size_t n, ReadResult* result = nullptr) {
     Bytes grid(n, 0x5A);
     const ReadResult r = HexImage::read(hex, grid);
     EXPECT_TRUE(r.ok()) << describe(r);
+    EXPECT_EQ(r.flaw, ReadFlaw::None) << r.message; // a whole file of another tool is no damage
     if (result != nullptr) {
         *result = r;
     }
@@ -204,4 +205,57 @@ TEST_F(ForeignHexTools, SrecCatReadsOurHex) {
     ASSERT_TRUE(run(srec, {path("ours.hex"), "-Intel", "-fill", "0xFF", "0", "4096", "-Output",
                            path("back.bin"), "-Binary"}));
     EXPECT_TRUE(fileBytes(path("back.bin")) == image);
+}
+
+namespace {
+const std::string kEndRecord = ":00000001FF";
+} // namespace
+
+// A real file cut at every byte: no piece short of its end record reads as a whole file. Each
+// is refused or reported damaged; only the pieces that hold the end record read clean, and read
+// as the whole file does.
+TEST(ForeignHexCut, NoPieceOfARealFilePassesAsWhole) {
+    const Bytes file = fileBytes(fixture("pattern1k_objcopy.hex"));
+    ASSERT_FALSE(file.empty());
+    const std::string text(file.begin(), file.end());
+    const std::size_t endRecord = text.rfind(kEndRecord);
+    ASSERT_NE(endRecord, std::string::npos);
+    Bytes whole(1024, 0x5A);
+    ASSERT_TRUE(HexImage::read(file, whole).ok());
+    ASSERT_EQ(whole, fileBytes(fixture("pattern1k.bin")));
+    for (std::size_t cut = 0; cut < file.size(); ++cut) {
+        Bytes image(1024, 0x5A);
+        const ReadResult r = HexImage::read(ConstBytes(file).first(cut), image);
+        if (cut >= endRecord + kEndRecord.size()) {
+            EXPECT_TRUE(r.ok() && r.flaw == ReadFlaw::None && image == whole) << "cut at " << cut;
+        } else {
+            EXPECT_TRUE(!r.ok() || r.flaw != ReadFlaw::None) << "cut at " << cut << " passed";
+        }
+    }
+}
+
+// Files of other tools with comments after the end record (as one PIC compiler writes them) and
+// a second image pasted after the end record read as the first image alone, as objcopy reads
+// them.
+TEST(ForeignHexAfterEnd, EndRecordEndsTheFile) {
+    const Bytes bin = fileBytes(fixture("pattern1k.bin"));
+    const Bytes objcopy = fileBytes(fixture("pattern1k_objcopy.hex"));
+    ASSERT_EQ(bin.size(), 1024u);
+    Bytes withComments = objcopy;
+    for (const char* line : {";PIC16F886\r\n", ";CRC=5A3C\r\n"}) {
+        const Bytes b = ImageTest::bytesOf(line);
+        withComments.insert(withComments.end(), b.begin(), b.end());
+    }
+    Bytes twoImages = objcopy;
+    const Bytes second = fileBytes(fixture("pattern1k_at200_srec_cat.hex"));
+    twoImages.insert(twoImages.end(), second.begin(), second.end());
+    for (const Bytes* file : {&withComments, &twoImages}) {
+        Bytes image(4096, 0x5A);
+        const ReadResult r = HexImage::read(*file, image);
+        ASSERT_TRUE(r.ok()) << describe(r);
+        EXPECT_EQ(r.flaw, ReadFlaw::None) << r.message;
+        Bytes expected(4096, 0xFF);
+        std::copy(bin.begin(), bin.end(), expected.begin());
+        EXPECT_TRUE(image == expected);
+    }
 }

@@ -147,6 +147,54 @@ TEST_F(Imageconv, StrictRefusesPartialInput) {
     EXPECT_EQ(run({"--size", "256", "-q", path("a.bin"), path("b.hex")}).err, "");
 }
 
+// A damaged .hex file (cut at a line end, cut inside a checksum, a wrong checksum, empty) is an
+// error under --strict and a warning without it, each naming the file and the fault; nothing is
+// written under --strict.
+TEST_F(Imageconv, DamagedHexIsAnErrorUnderStrictAndAWarningWithout) {
+    const std::string row0 = ":10000000000102030405060708090A0B0C0D0E0F78\r\n";
+    const std::string row1 = ":10001000101112131415161718191A1B1C1D1E1F68";
+    const struct {
+        const char* file;
+        std::string text;
+        const char* fault;
+    } cases[] = {
+        {"cut.hex", row0 + row1 + "\r\n",
+         "the file is damaged: it ends without an end record after line 2, as if cut short"},
+        {"cutsum.hex", row0 + row1.substr(0, row1.size() - 1),
+         "the file is damaged: line 2 ends before its checksum"},
+        {"sum.hex", row0 + row1.substr(0, row1.size() - 2) + "69\r\n:00000001FF\r\n",
+         "the file is damaged: line 2 has the checksum \"69\", its bytes give 68"},
+        {"empty.hex", "", "the file is damaged: it holds no records"},
+    };
+    for (const auto& c : cases) {
+        const QString in = path(c.file);
+        ASSERT_TRUE(saveFileBytes(in, ImageTest::bytesOf(c.text)).ok);
+        const std::string shown = in.toStdString();
+        QFile::remove(path("out.bin"));
+        const ToolRun strict = run({"--size", "256", "--strict", in, path("out.bin")});
+        EXPECT_EQ(strict.exitCode, 1) << c.file;
+        EXPECT_EQ(strict.err, "imageconv: " + shown + ": " + c.fault + " (--strict)\n");
+        EXPECT_FALSE(QFile::exists(path("out.bin"))) << c.file;
+        const ToolRun lenient = run({"--size", "256", in, path("out.bin")});
+        EXPECT_EQ(lenient.exitCode, 0) << c.file;
+        EXPECT_EQ(lenient.err, "imageconv: warning: " + shown + ": " + c.fault + "\n");
+        EXPECT_EQ(bytes("out.bin").size(), 256u) << c.file;
+    }
+    // Comment lines after the end record are no damage, and a second image there is not read.
+    ASSERT_TRUE(
+        saveFileBytes(
+            path("pic.hex"),
+            ImageTest::bytesOf(row0 + ":00000001FF\r\n;PIC16F886\r\n;CRC=2D41\r\n" + row1 + "\r\n"))
+            .ok);
+    const ToolRun pic = run({"--size", "256", "--strict", path("pic.hex"), path("pic.bin")});
+    EXPECT_EQ(pic.exitCode, 0);
+    EXPECT_EQ(pic.err, "");
+    Bytes expected(256, 0xFF);
+    for (std::size_t i = 0; i < 16; ++i)
+        expected[i] = static_cast<std::uint8_t>(i);
+    EXPECT_EQ(bytes("pic.bin"), expected);
+}
+
 TEST_F(Imageconv, OutputTheFormatCannotHold) {
     ASSERT_TRUE(saveFileBytes(path("a.bin"), Bytes(131072, 1)).ok);
     const ToolRun r = run({"--size", "131072", path("a.bin"), path("b.mem")});

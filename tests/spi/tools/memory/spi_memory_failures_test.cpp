@@ -315,8 +315,9 @@ void SpiMemoryFailuresTest::flashOpenRefusesWhatItCannotStream() {
 // with a box naming the file and saying what was written; the adapter is not blamed.
 void SpiMemoryFailuresTest::flashWriteAllStopsWhereTheFileEnds() {
     QTemporaryDir folder;
-    const QString path = writeImage(folder, "image.bin", pattern(1000, 5));
-    // A chip that cuts the file short when its first page has been written.
+    const QString path = writeImage(folder, "image.bin", pattern(131072, 5));
+    // A chip that cuts the file short when its first page has been written: to 300 bytes
+    // beyond the 64 KB the programmer reads at once.
     struct Cutter : SpiDevice {
         QString file;
         int writes = 0;
@@ -331,7 +332,7 @@ void SpiMemoryFailuresTest::flashWriteAllStopsWhereTheFileEnds() {
         }
         void deselect() override {
             if (writing && ++writes == 1)
-                QFile::resize(file, 300);
+                QFile::resize(file, 65536 + 300);
             writing = false;
         }
     };
@@ -346,12 +347,12 @@ void SpiMemoryFailuresTest::flashWriteAllStopsWhereTheFileEnds() {
     rig.frame->setMessage(QStringLiteral("<untouched>"));
     SpiMemRig::click(window, "btnWrite");
     const auto sent = rig.frames();
-    QCOMPARE(sent.size(), 1u);
-    QCOMPARE(cutter.writes, 1);
+    QCOMPARE(sent.size(), 257u); // no page sent short
+    QCOMPARE(cutter.writes, 257);
     QCOMPARE(rig.dialogs.messages.size(), 1u);
     QCOMPARE(rig.dialogs.lastText(),
-             QStringLiteral("image.bin ended after 300 of its 1000 bytes; its first 256 bytes "
-                            "were written to the chip (to address 0xFF)."));
+             QStringLiteral("image.bin ended after 65836 of its 131072 bytes; its first 65792 "
+                            "bytes were written to the chip (to address 0x100FF)."));
     QCOMPARE(rig.message(), QString());
     QCOMPARE(rig.frame->pnlStatusBar->panelWidth(1), 0);
     QVERIFY(!window->isBusy());
