@@ -116,6 +116,7 @@ QString MemoryUnsavedChangesTest::changeThenClose(OpenedWindow& open, const Chan
                                                   int& ran) {
     if (!open.window)
         open.reopen();
+    open.rig->dialogs().answers.clear(); // none left over from a change before
     auto* view = qobject_cast<MemoryWindowView*>(open.window.data());
     if (!view)
         return QStringLiteral("not a memory window");
