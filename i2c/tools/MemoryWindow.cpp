@@ -113,12 +113,4 @@ void MemoryWindow::mnuExitClick() {
     frame()->fileExit();
 }
 
-bool MemoryWindow::hasUnsavedChanges() const {
-    return MemoryModified;
-}
-
-bool MemoryWindow::saveChanges() {
-    return saveAs(); // a cancelled or failed save keeps the window and its data
-}
-
 } // namespace kelmora

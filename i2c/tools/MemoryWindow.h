@@ -1,7 +1,7 @@
 #pragma once
 // The four I2C memory editors (serial EEPROM and RAM/FRAM, small and large) as rows of the
 // shared memory window view: TfrmSmallEE, TfrmSmallRAM, TfrmEEPROM and TfrmLargeRAM are thin
-// classes over MemoryWindow, which adds Kelmora's close handling and reaches the chips as
+// classes over MemoryWindow, which adds the File menu's close items and reaches the chips as
 // I2cMemory devices (one address byte and block select up to 2 KB, two address bytes and the
 // 24LC515 split from 4 KB).
 
@@ -32,10 +32,6 @@ public slots:
     void mnuCloseClick();
     void mnuCloseAllClick();
     void mnuExitClick();
-
-protected:
-    bool hasUnsavedChanges() const override;
-    bool saveChanges() override;
 
 private:
     void buildCloseItems();

@@ -172,7 +172,7 @@ bool TfrmMessage::waitDelay(int row) {
 
 void TfrmMessage::btnSendOneClick() {
     const int row = currentRow();
-    if (Cells(MessageGridModel::ColAddress, row).isEmpty())
+    if (Cells(MessageGridModel::ColAddress, row).isEmpty() || !holdsMessage(row))
         return;
     if (Cells(MessageGridModel::ColRW, row) == QLatin1String("Write"))
         SendMessage(row);
@@ -185,7 +185,7 @@ void TfrmMessage::btnSendAllClick() {
     std::optional<TAdapterStatus> last;
     bool stopped = false;
     for (int row = 1; row < RowCount() && !stopped; ++row) {
-        if (Cells(MessageGridModel::ColData, row).isEmpty())
+        if (Cells(MessageGridModel::ColData, row).isEmpty() || !holdsMessage(row))
             continue;
         lblSending->setText(QStringLiteral("Sending Msg# %1").arg(row));
         lblSending->repaint();
@@ -206,7 +206,7 @@ bool TfrmMessage::sequencePass(int count, std::optional<TAdapterStatus>& last) {
         const int n = SequencerArray[i];
         lblSending->setText(QStringLiteral("Sending Msg # %1").arg(n));
         lblSending->repaint();
-        if (n < 1 || n > Expert::MaxMessages || I2C_Message_Data[n].PacketCount == 0)
+        if (n < 1 || n > Expert::MaxMessages || !holdsMessage(n))
             continue;
         last = I2C_Message_Data[n].isRead() ? ReceiveMessage(n) : SendMessage(n);
         if (!succeeded(*last) || !waitDelay(n))

@@ -90,6 +90,8 @@ private:
     bool sequencePass(int count, std::optional<TAdapterStatus>& last);
     // Waits the delay of grid row `row`; false (after the error message) when it is no number.
     bool waitDelay(int row);
+    // Message `number` has a frame to send (texts that make no message leave none).
+    bool holdsMessage(int number) const { return I2C_Message_Data[number].PacketCount != 0; }
 
     MainFrame* mainFrame_;
     MessageGridModel* grid_ = nullptr;

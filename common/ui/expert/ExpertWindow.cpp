@@ -403,10 +403,15 @@ void ExpertWindow::btnCopyClick() {
 }
 
 void ExpertWindow::btnPasteClick() {
-    const QString error = pasteRow(messageOfRow(currentRow()));
+    const int number = messageOfRow(currentRow());
+    const QString error = pasteRow(number);
     ExpertModified = true;
-    if (!error.isEmpty())
-        dialogs().error(this, error);
+    if (error.isEmpty())
+        return;
+    // Texts that make no message leave none: the row sends nothing, not what it held before.
+    if (number >= 1 && number <= MaxMessages)
+        clearFrame_(number);
+    dialogs().error(this, error);
 }
 
 void ExpertWindow::btnCompressClick() {

@@ -40,7 +40,8 @@ public:
     virtual int workingMessage() const = 0;
     virtual void setActiveMessage(int number) = 0;
     // The row clipboard: copied from grid row `row`; pasted into message `number` (its texts,
-    // and its frame when they make one; otherwise the text of the error).
+    // and its frame when they make one; otherwise the text of the error, and the window empties
+    // the message's frame, so that it sends nothing).
     virtual void copyRow(int row) = 0;
     virtual QString pasteRow(int number) = 0;
     // The page emptied to `messages` empty messages.

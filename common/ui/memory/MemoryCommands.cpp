@@ -48,6 +48,7 @@ FillOutcome fill(MemoryImage& image, QWidget* parent, const QString& fromText,
         dialogs().error(parent, conversionErrorText(valueText));
         return outcome;
     }
+    const MemoryImage::UserEdit edit(image);
     image.fill(*from, *to, static_cast<std::uint8_t>(*value));
     outcome.filled = true;
     return outcome;
@@ -88,6 +89,7 @@ bool copy(MemoryImage& image, QWidget* parent, const QString& startText, const Q
     }
     const auto bytes = image.bytes();
     const std::vector<std::uint8_t> source(bytes.begin() + *start, bytes.begin() + *end + 1);
+    const MemoryImage::UserEdit edit(image);
     image.write(*target, source);
     return true;
 }
@@ -101,6 +103,7 @@ void checkerboard(MemoryImage& image, bool inverted) {
     std::vector<std::uint8_t> pattern(static_cast<std::size_t>(rows / 2) * 32);
     for (std::size_t i = 0; i < pattern.size(); ++i)
         pattern[i] = (i / 16) % 2 == 0 ? odd : even;
+    const MemoryImage::UserEdit edit(image);
     image.write(0, pattern);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The memory windows' editing commands on the image: Fill, Copy Block and the two checkerboard
 // patterns, with the warnings they show, and the completion rules of their edits. None of them
-// talks to the chip.
+// talks to the chip; each change they make is the user's (MemoryImage::UserEdit).
 
 #include <QString>
 

@@ -432,6 +432,8 @@ void MemoryEditor::selected(std::size_t address, bool fromHex) {
 }
 
 void MemoryEditor::hexEditText(const QModelIndex& index, const QString& text) {
+    // Whatever was typed is the user's work, also before it makes a whole byte.
+    const MemoryImage::UserEdit edit(*image_);
     if (index.isValid() && text.trimmed().size() >= 2) {
         if (const auto value = HexGridModel::cellValue(text))
             image_->setByte(MemoryGridModel::addressOf(index), *value);

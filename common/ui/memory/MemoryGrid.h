@@ -9,6 +9,7 @@
 //   digit x becomes 0x;
 // - a character typed into the character grid gives its byte the character's code; the cell
 //   keeps the typed character;
+// - what is typed into either grid is the user's change of the image (MemoryImage::edited);
 // - selecting a cell (by mouse, keyboard or moveTo) shows its address in the address labels and
 //   selects the matching cell of the other grid (the hex grid may be told not to);
 // - the two grids scroll together.

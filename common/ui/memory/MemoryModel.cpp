@@ -76,6 +76,7 @@ void MemoryImage::assign(std::span<const std::uint8_t> data) {
 void MemoryImage::setTypedCharacter(std::size_t address, QChar typed) {
     if (address >= bytes_.size())
         return;
+    const UserEdit edit(*this);
     bytes_[address] = static_cast<std::uint8_t>(typed.unicode());
     if (typed == characterOf(bytes_[address]))
         typed_.erase(address);
@@ -182,6 +183,7 @@ bool HexGridModel::setData(const QModelIndex& index, const QVariant& value, int 
     const auto byte = cellValue(value.toString());
     if (!byte)
         return false;
+    const MemoryImage::UserEdit edit(*image());
     image()->setByte(addressOf(index), *byte);
     return true;
 }

@@ -42,9 +42,27 @@ public:
     void fill(std::size_t first, std::size_t last, std::uint8_t value);
     // Replaces the whole contents; `data` must have the image's size.
     void assign(std::span<const std::uint8_t> data);
-    // A character typed into the character grid: the byte takes its code, the character cell
-    // keeps the character itself.
+    // A character typed into the character grid (a change by the user): the byte takes its
+    // code, the character cell keeps the character itself.
     void setTypedCharacter(std::size_t address, QChar typed);
+
+    // A change the user makes to the image (typing into either grid, Fill, Copy Block, a
+    // pattern) runs inside one (they nest): when the outermost ends, `edited` says that the image
+    // now holds work of the user's. Reads from the chip and files loaded change the image
+    // outside of one, so they never count as the user's work.
+    class UserEdit {
+    public:
+        explicit UserEdit(MemoryImage& image) : image_(image) { ++image_.editing_; }
+        ~UserEdit() {
+            if (--image_.editing_ == 0)
+                emit image_.edited();
+        }
+        UserEdit(const UserEdit&) = delete;
+        UserEdit& operator=(const UserEdit&) = delete;
+
+    private:
+        MemoryImage& image_;
+    };
 
     // While held (the calls nest), the bytes change at once but `changed` waits: the release
     // reports everything that changed meanwhile as one range, so that a long operation makes the
@@ -57,6 +75,8 @@ signals:
     void changed(std::size_t first, std::size_t last);
     // The size changed.
     void sizeChanged();
+    // The user changed the image (see UserEdit).
+    void edited();
 
 private:
     void dropTyped(std::size_t first, std::size_t last);
@@ -65,6 +85,7 @@ private:
     std::vector<std::uint8_t> bytes_;
     std::unordered_map<std::size_t, char16_t> typed_;
     int held_ = 0;
+    int editing_ = 0;
     std::size_t heldFirst_ = 0;
     std::size_t heldLast_ = 0;
     bool heldAny_ = false;
@@ -102,8 +123,8 @@ class HexGridModel : public MemoryGridModel {
 public:
     using MemoryGridModel::MemoryGridModel;
     QVariant data(const QModelIndex& index, int role) const override;
-    // A text left in a cell: trimmed; empty becomes "FF", one digit x "0x"; refused (false) when
-    // it is no hex byte.
+    // A text the user left in a cell: trimmed; empty becomes "FF", one digit x "0x"; refused
+    // (false) when it is no hex byte.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     // The value a cell's text stands for, by the rules above.
     static std::optional<std::uint8_t> cellValue(const QString& text);

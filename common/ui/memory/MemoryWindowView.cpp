@@ -102,7 +102,7 @@ void MemoryWindowView::buildControls() {
     // The large EEPROM window's hex grid leaves the character grid's selection alone.
     gridOptions.hexSelectsText = options_.hexSelectsText && !(options_.large && options_.eeprom);
     editor_ = new MemoryEditor(gridOptions, this);
-    connect(editor_, &MemoryEditor::hexTextEdited, this, [this] { MemoryModified = true; });
+    connect(editor_->image(), &MemoryImage::edited, this, [this] { MemoryModified = true; });
     // Any character may be typed into the character grid.
     connect(editor_, &MemoryEditor::textGridFocusChanged, this,
             [this](bool focused) { setHexKeyFilter(!focused); });

@@ -5,8 +5,9 @@
 // row per window class. Everything the window asks of the chip goes through a MemoryDevice that
 // the row makes; the window never builds a frame.
 //
-// The program's windows derive from it and add what is theirs alone (Kelmora's close handling
-// with its save question, for instance).
+// The program's windows derive from it and add what is theirs alone (Pardune's instruction
+// set, for instance). Closing a window whose image holds changes of the user's asks "Save
+// changes?" first, in every program.
 
 #include "devices/MemoryDevice.h"
 #include "images/ImageDialogs.h"
@@ -136,8 +137,9 @@ public:
     void setRowCount(int rowCount);
     int rowCount() const { return editor_->image()->rows() + 1; }
 
-    // True when the user typed into this window's hex grid since it was created or a file was
-    // opened or saved.
+    // True when the user changed this window's image (typing into either grid, Fill, Copy Block,
+    // a pattern) since it was created or a file was opened or saved; a read from the chip leaves
+    // it as it is.
     bool MemoryModified = false;
 
     QLabel* lblDeviceSize = nullptr;
@@ -209,6 +211,10 @@ protected:
     // by default); null after an error box, which stops the operation. Only what the operation
     // sends is checked: a setting that only writes use does not stop a read.
     virtual std::unique_ptr<MemoryDevice> createDevice(std::size_t size, MemoryAccess access);
+    // Closing asks about the user's changes; Yes runs Save As (a cancelled or failed save keeps
+    // the window and its changes).
+    bool hasUnsavedChanges() const override { return MemoryModified; }
+    bool saveChanges() override { return saveAs(); }
 
 private:
     // The outcome of an operation that ran on the chip; none when it stopped before (after its

@@ -746,25 +746,25 @@ void MemoryFilesTest::modifiedFlagPerWindow() {
     MemoryWindow* second = rig.open(256, true);
     QVERIFY(first->MemoryModified);
     QVERIFY(!second->MemoryModified);
-    // The character grid, Fill, Copy, the patterns and reads do not set it.
+    // A read from the chip leaves it clear; typing into the character grid sets it, as every
+    // change the user makes to the image does.
+    rig.add(0x50, "24LC02");
+    second->btnReadClick();
+    QVERIFY(!second->MemoryModified);
     QApplication::setActiveWindow(&rig.frame);
     second->stgText()->setFocus();
     second->stgText()->setCurrentIndex(second->editor()->textModel()->index(0, 0));
     QTest::keyClick(second->stgText(), 'Z');
     QCOMPARE(second->image()->byte(0), std::uint8_t('Z'));
-    second->btnFillClick();
-    second->btnCopyClick();
-    second->checkerboardClick();
-    second->invCheckerboardClick();
-    rig.add(0x50, "24LC02");
-    second->btnReadClick();
-    QVERIFY(!second->MemoryModified);
-    // Closing the second asks nothing; the first still asks.
+    QVERIFY(second->MemoryModified);
+    // Each window asks about its own changes.
+    rig.dialogs.answers.push_back(QMessageBox::No);
     second->mnuCloseClick();
-    QVERIFY(rig.dialogs.messages.empty());
+    QCOMPARE(rig.dialogs.texts(), QStringList{QStringLiteral("Save changes?")});
     rig.dialogs.answers.push_back(QMessageBox::Cancel);
     first->mnuCloseClick();
-    QCOMPARE(rig.dialogs.lastText(), QStringLiteral("Save changes?"));
+    QCOMPARE(rig.dialogs.texts(),
+             (QStringList{QStringLiteral("Save changes?"), QStringLiteral("Save changes?")}));
 }
 
 void MemoryFilesTest::gotoFromWindow() {
