@@ -6,7 +6,9 @@
 //   shows "Hardware Not Detected";
 // - a transaction of the window held open (its reply lost, its message box answered only after
 //   the loops were given their ticks): no frame until the box is answered; the loop goes on
-//   afterwards.
+//   afterwards;
+// - every timer of every window that reaches the link is a loop's: a timer of the window of its
+//   own (no BusLoop's), made to fire, sends nothing.
 
 #include "LoopDrive.h"
 
@@ -64,6 +66,8 @@ private slots:
     void loopsEndWithTheirAdapter();
     void noTickWhileATransactionIsOpen_data();
     void noTickWhileATransactionIsOpen();
+    void everyTimerThatReachesTheLinkIsALoops_data() { addCatalogRows(); }
+    void everyTimerThatReachesTheLinkIsALoops();
 
 private:
     QTemporaryDir settings_;
@@ -125,6 +129,30 @@ void LoopsConformanceTest::noTickWhileATransactionIsOpen() {
     for (BusLoop* loop : open.loops)
         checkNoStepWhileHeld(*open.window, loop, open.rig->kit(), open.entry.adapter, held,
                              open.rig->dialogs());
+}
+
+void LoopsConformanceTest::everyTimerThatReachesTheLinkIsALoops() {
+    QFETCH(QString, program);
+    QFETCH(int, index);
+    LoopWindow open(program, index);
+    QVERIFY2(open.window, open.name().constData());
+    for (const QPointer<QTimer> timer : open.window->findChildren<QTimer*>()) {
+        if (!timer || qobject_cast<BusLoop*>(timer->parent()))
+            continue; // a timer loop's own: the checks above drive it
+        const QByteArray name = windowName(open.window) + '/' +
+                                (timer->objectName().isEmpty() ? QByteArray("an unnamed QTimer")
+                                                               : timer->objectName().toUtf8()) +
+                                " (" + open.name() + ')';
+        const bool wasActive = timer->isActive();
+        timer->start();
+        open.forget();
+        QVERIFY2(QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection), name);
+        QCoreApplication::processEvents();
+        QVERIFY2(busTransfers(open.rig->kit()) == 0,
+                 (name + " reaches the link outside the loop block").constData());
+        if (timer && !wasActive && open.window)
+            timer->stop();
+    }
 }
 
 QTEST_MAIN(LoopsConformanceTest)
