@@ -8,7 +8,7 @@
 //   the loops were given their ticks): no frame until the box is answered; the loop goes on
 //   afterwards;
 // - every timer of every window that reaches the link is a loop's: a timer of the window of its
-//   own (no BusLoop's), made to fire, sends nothing.
+//   own (no BusLoop's), there once the window's buttons were pressed, made to fire, sends nothing.
 
 #include "LoopDrive.h"
 
@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QMap>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -136,6 +137,13 @@ void LoopsConformanceTest::everyTimerThatReachesTheLinkIsALoops() {
     QFETCH(int, index);
     LoopWindow open(program, index);
     QVERIFY2(open.window, open.name().constData());
+    // Every button pressed once first, so that a timer the window makes on demand is there too.
+    pressEveryButton(*open.window, [&](QPushButton& button) {
+        button.click();
+        open.rig->settle();
+    });
+    if (!open.window)
+        open.reopen();
     for (const QPointer<QTimer> timer : open.window->findChildren<QTimer*>()) {
         if (!timer || qobject_cast<BusLoop*>(timer->parent()))
             continue; // a timer loop's own: the checks above drive it
@@ -146,12 +154,15 @@ void LoopsConformanceTest::everyTimerThatReachesTheLinkIsALoops() {
         const bool wasActive = timer->isActive();
         timer->start();
         open.forget();
+        // What its timeout does at once (a running loop's ticks wait for the events).
         QVERIFY2(QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection), name);
-        QCoreApplication::processEvents();
         QVERIFY2(busTransfers(open.rig->kit()) == 0,
                  (name + " reaches the link outside the loop block").constData());
-        if (timer && !wasActive && open.window)
+        if (timer && !wasActive)
             timer->stop();
+        QCoreApplication::processEvents();
+        if (!open.window)
+            break;
     }
 }
 
