@@ -187,7 +187,9 @@ void RefusedFilesTest::everyOpenRefuses() {
                 open.rig->settle();
             }
             const QStringList boxes = open.boxes();
-            QVERIFY2(boxes.size() == 1, (name + ": " + boxes.join('|').toUtf8()).constData());
+            QVERIFY2(boxes.size() == 1, (name + ": " + QByteArray::number(boxes.size()) +
+                                         " boxes " + boxes.join('|').toUtf8())
+                                            .constData());
             QVERIFY2(boxes[0].contains(QFileInfo(bad.path).fileName()) &&
                          boxes[0].contains(QLatin1String(bad.reason)),
                      (name + ": " + boxes[0].toUtf8()).constData());
