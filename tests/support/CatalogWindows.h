@@ -269,9 +269,9 @@ inline QList<QLineEdit*> typableEdits(QWidget* window) {
 inline void stopSendLoopsSoon(QWidget& window) {
     QTimer::singleShot(0, &window, [&window] {
         for (SendLoop* loop : window.findChildren<SendLoop*>())
-            if (loop->running())
-                if (auto* button = qobject_cast<QAbstractButton*>(loop->parent()))
-                    button->click();
+            if (auto* button = qobject_cast<QAbstractButton*>(loop->parent());
+                button && loop->running() && button->text() == SendLoop::runningCaption())
+                button->click(); // a click on its idle caption would start it anew
     });
 }
 // The push buttons of `window` a user can press, each once: those shown now, then those of every

@@ -3,6 +3,7 @@
 // clock moving on for them, and a loop started, worked on and stopped as a user would.
 
 #include "emulator/SimulatedKit.h"
+#include "support/CatalogWindows.h"
 #include "support/ReentrantDialogs.h"
 #include "ui/blocks/CyclicRead.h"
 #include "ui/blocks/SendLoop.h"
@@ -79,7 +80,7 @@ inline void checkEndsWithTheAdapter(QWidget& window, BusLoop* loop, SimulatedKit
                                     const std::function<void()>& change,
                                     const std::function<QString()>& status,
                                     const QString& failure) {
-    const QString control = loop->control()->objectName();
+    const QString control = QString::fromUtf8(where(&window, loop->control()));
     kit.frameLog().clear();
     int before = 0;
     int after = -1;
@@ -96,42 +97,60 @@ inline void checkEndsWithTheAdapter(QWidget& window, BusLoop* loop, SimulatedKit
     QVERIFY2(status() == failure, qPrintable(control + " left the status " + status()));
 }
 
-// Starts `loop`, then clicks `held`, whose reply from `adapter` is lost: while the link's message
-// box about it is open, the clock moves on (every timer loop of the window ticks), and no bus
-// transfer may go out until the box is answered. A timer loop goes on afterwards, unless the
-// window's own rule ends it after a failure. `dialogs` is
-// the seam the test had installed.
+// Clicks `held`, whose reply from `adapter` is lost: while the link's message box about it is
+// open, the loop gets its chance (a timer loop started before is ticked, a send loop is started by
+// its button and stopped again once its events ran), and no bus transfer may go out until the
+// box is answered. The loop works afterwards: a timer loop goes on (unless the window's own rule
+// ends it after a failure), a send loop sends when started again. `dialogs` is the seam the test
+// had installed.
 inline void checkNoStepWhileHeld(QWidget& window, BusLoop* loop, SimulatedKit& kit, int adapter,
                                  QAbstractButton* held, ScriptedDialogs& dialogs) {
-    const QString control = loop->control()->objectName();
+    const QByteArray control = where(&window, loop->control());
+    auto* timed = qobject_cast<CyclicRead*>(loop);
     ReentrantDialogs late;
+    bool inside = false;
     int duringTheBox = -1;
     int afterTheBox = 1;
-    drive(window, loop, [&] {
-        late.during = [&] {
-            if (duringTheBox >= 0)
-                return; // the box of the first transaction only
-            kit.frameLog().clear();
+    late.during = [&] {
+        if (inside || duringTheBox >= 0)
+            return; // the box of the first transaction only
+        inside = true;
+        kit.frameLog().clear();
+        if (timed) {
             advance(window);
-            duringTheBox = busTransfers(kit);
-        };
+        } else {
+            stopSendLoopsSoon(window);
+            loop->control()->click();
+        }
+        duringTheBox = busTransfers(kit);
+        inside = false;
+    };
+    auto hold = [&] {
         setDialogSeam(&late);
         kit.injectFault(adapter, Fault::NoAnswer);
         held->click();
         setDialogSeam(&dialogs);
         kit.frameLog().clear();
-        if (auto* timed = qobject_cast<CyclicRead*>(loop); timed && timed->running()) {
-            timed->tick();
-            // The window's own rule may end the loop after its failure (nothing is sent then).
-            afterTheBox = timed->running() ? busTransfers(kit) : 1;
-        }
-    });
+    };
+    if (timed) {
+        drive(window, loop, [&] {
+            hold();
+            if (timed->running()) {
+                timed->tick();
+                // The window's own rule may end the loop after its failure (nothing is sent then).
+                afterTheBox = timed->running() ? busTransfers(kit) : 1;
+            }
+        });
+    } else {
+        hold();
+        drive(window, loop, [] {});
+        afterTheBox = busTransfers(kit);
+    }
     QVERIFY2(duringTheBox == 0,
-             qPrintable(QStringLiteral("%1 sent %2 transfers while %3's box was open")
-                            .arg(control)
-                            .arg(duringTheBox)
-                            .arg(held->objectName())));
-    QVERIFY2(afterTheBox > 0, qPrintable(control + " did not go on after the box"));
+             (control + " sent " + QByteArray::number(duringTheBox) + " transfers while " +
+              held->objectName().toUtf8() + "'s box was open")
+                 .constData());
+    QVERIFY2(afterTheBox > 0, (control + " did not go on after the box").constData());
 }
 
 } // namespace conformance

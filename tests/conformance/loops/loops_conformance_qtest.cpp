@@ -6,7 +6,9 @@
 //   shows "Hardware Not Detected";
 // - a transaction of the window held open (its reply lost, its message box answered only after
 //   the loops were given their ticks): no frame until the box is answered; the loop goes on
-//   afterwards.
+//   afterwards;
+// - every timer of every window that reaches the link is a loop's: a timer of the window of its
+//   own (no BusLoop's), there once the window's buttons were pressed, made to fire, sends nothing.
 
 #include "LoopDrive.h"
 
@@ -14,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QMap>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -64,6 +67,8 @@ private slots:
     void loopsEndWithTheirAdapter();
     void noTickWhileATransactionIsOpen_data();
     void noTickWhileATransactionIsOpen();
+    void everyTimerThatReachesTheLinkIsALoops_data() { addCatalogRows(); }
+    void everyTimerThatReachesTheLinkIsALoops();
 
 private:
     QTemporaryDir settings_;
@@ -125,6 +130,40 @@ void LoopsConformanceTest::noTickWhileATransactionIsOpen() {
     for (BusLoop* loop : open.loops)
         checkNoStepWhileHeld(*open.window, loop, open.rig->kit(), open.entry.adapter, held,
                              open.rig->dialogs());
+}
+
+void LoopsConformanceTest::everyTimerThatReachesTheLinkIsALoops() {
+    QFETCH(QString, program);
+    QFETCH(int, index);
+    LoopWindow open(program, index);
+    QVERIFY2(open.window, open.name().constData());
+    // Every button pressed once first, so that a timer the window makes on demand is there too.
+    pressEveryButton(*open.window, [&](QPushButton& button) {
+        button.click();
+        open.rig->settle();
+    });
+    if (!open.window)
+        open.reopen();
+    for (const QPointer<QTimer> timer : open.window->findChildren<QTimer*>()) {
+        if (!timer || qobject_cast<BusLoop*>(timer->parent()))
+            continue; // a timer loop's own: the checks above drive it
+        const QByteArray name = windowName(open.window) + '/' +
+                                (timer->objectName().isEmpty() ? QByteArray("an unnamed QTimer")
+                                                               : timer->objectName().toUtf8()) +
+                                " (" + open.name() + ')';
+        const bool wasActive = timer->isActive();
+        timer->start();
+        open.forget();
+        // What its timeout does at once (a running loop's ticks wait for the events).
+        QVERIFY2(QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection), name);
+        QVERIFY2(busTransfers(open.rig->kit()) == 0,
+                 (name + " reaches the link outside the loop block").constData());
+        if (timer && !wasActive)
+            timer->stop();
+        QCoreApplication::processEvents();
+        if (!open.window)
+            break;
+    }
 }
 
 QTEST_MAIN(LoopsConformanceTest)

@@ -1,8 +1,10 @@
 // Every reader refuses what it cannot read, at once: every Open command of every window (the
 // actions named mnuOpen or mnuLoad), given a pipe, a device, a folder or a file larger than any
 // format holds, shows one box that names the file and the reason, sends nothing and changes
-// nothing in the window; the bench file of ADAPTER_BENCH is refused the same way. A reader that
-// blocked on the pipe or read the device would hang the test instead.
+// nothing in the window; the bench file of ADAPTER_BENCH is refused the same way. A writer stands
+// at the pipe while its case runs, so a reader that opens it as a file gets its bytes and an end
+// instead of waiting for ever, and the case fails by the window's name; a case that still does not
+// return within its time limit ends the test with the window's name.
 
 #include "emulator/BenchFile.h"
 #include "support/CatalogWindows.h"
@@ -12,7 +14,17 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -67,6 +79,64 @@ constexpr Exception exceptions[] = {
      "file costs nothing and is taken as any file is"},
 };
 
+// Ends the test, naming the case, when the case has not returned within `seconds`.
+class TimeLimit {
+public:
+    TimeLimit(QByteArray name, int seconds)
+        : name_(std::move(name)), watch_([this, seconds] {
+              std::unique_lock lock(mutex_);
+              if (!ended_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; }))
+                  qFatal("%s did not return within %d s", name_.constData(), seconds);
+          }) {}
+    ~TimeLimit() {
+        {
+            const std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        ended_.notify_one();
+        watch_.join();
+    }
+    TimeLimit(const TimeLimit&) = delete;
+    TimeLimit& operator=(const TimeLimit&) = delete;
+
+private:
+    QByteArray name_;
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false;
+    std::thread watch_;
+};
+
+// A writer at the pipe `path` while it lives: whoever opens the pipe to read gets a few bytes and
+// then its end, as from a short file.
+class PipeWriter {
+public:
+    explicit PipeWriter(const QString& path)
+        : path_(QFile::encodeName(path)), writer_([this] {
+              while (!stop_) {
+                  const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                  if (fd < 0) { // no reader yet
+                      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                      continue;
+                  }
+                  static constexpr char bytes[] = "0123456789ABCDEF\n";
+                  [[maybe_unused]] const ssize_t written = ::write(fd, bytes, sizeof bytes - 1);
+                  ::close(fd);
+              }
+          }) {}
+    ~PipeWriter() {
+        stop_ = true;
+        writer_.join();
+    }
+    PipeWriter(const PipeWriter&) = delete;
+    PipeWriter& operator=(const PipeWriter&) = delete;
+
+private:
+    QByteArray path_;
+    std::atomic<bool> stop_ = false;
+    std::thread writer_;
+};
+
 bool excepted(const QWidget* window, const char* kind) {
     for (const Exception& e : exceptions)
         if (windowName(window) == e.window && (!e.kind || qstrcmp(e.kind, kind) == 0))
@@ -79,7 +149,11 @@ bool excepted(const QWidget* window, const char* kind) {
 class RefusedFilesTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { isolateSettings(settings_); }
+    void initTestCase() {
+        isolateSettings(settings_);
+        // A reader that leaves the pipe while its writer writes must not end the test.
+        std::signal(SIGPIPE, SIG_IGN);
+    }
     void everyOpenRefuses_data() { addCatalogRows(); }
     void everyOpenRefuses();
     void benchFileRefused();
@@ -99,15 +173,23 @@ void RefusedFilesTest::everyOpenRefuses() {
         for (const BadFile& bad : files) {
             if (excepted(open.window, bad.kind))
                 continue;
-            const QByteArray name = open.window->objectName().toUtf8() + '/' +
-                                    command->objectName().toUtf8() + " " + bad.kind;
+            const QByteArray name = windowName(open.window) + '/' + command->objectName().toUtf8() +
+                                    " " + bad.kind + " (" + open.name() + ')';
             const QStringList before = snapshot(open.window);
             open.forget();
             open.rig->dialogs().files.push_back({bad.path});
-            command->trigger();
-            open.rig->settle();
+            {
+                const TimeLimit limit(name, 20);
+                std::optional<PipeWriter> writer;
+                if (qstrcmp(bad.kind, "pipe") == 0)
+                    writer.emplace(bad.path);
+                command->trigger();
+                open.rig->settle();
+            }
             const QStringList boxes = open.boxes();
-            QVERIFY2(boxes.size() == 1, (name + ": " + boxes.join('|').toUtf8()).constData());
+            QVERIFY2(boxes.size() == 1, (name + ": " + QByteArray::number(boxes.size()) +
+                                         " boxes " + boxes.join('|').toUtf8())
+                                            .constData());
             QVERIFY2(boxes[0].contains(QFileInfo(bad.path).fileName()) &&
                          boxes[0].contains(QLatin1String(bad.reason)),
                      (name + ": " + boxes[0].toUtf8()).constData());
