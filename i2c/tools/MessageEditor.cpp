@@ -129,6 +129,8 @@ bool TfrmEditor::FormClose() {
     QString error;
     const auto message = Expert::messageFromTexts(texts, &error);
     if (!message) {
+        // The row shows texts that make no message: it keeps no frame to send either.
+        owner_->emptyFrame(EditMessage);
         dialogs().error(this, error);
         return false;
     }

@@ -41,7 +41,8 @@ protected:
 
 private:
     // Writes the message back into the expert window; false (editor stays open) after an
-    // error message.
+    // error message, when the texts (written all the same) make no message and the message's
+    // frame is emptied.
     bool FormClose();
     void edtAddressExit();
 

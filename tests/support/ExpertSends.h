@@ -5,28 +5,30 @@
 #include <QAbstractButton>
 #include <QTest>
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 enum class ExpertSend { Sequence, All, One };
 
-// Columns "kind" (index into the caller's cases), "send" and "frames": one row for each of
-// `cases` (their names) and each send, expecting `sequenceFrames` from Send Sequence and Send All
-// and `oneFrames` from Send One.
-inline void addSendRows(const std::vector<const char*>& cases,
-                        const std::vector<std::vector<std::uint8_t>>& sequenceFrames,
-                        const std::vector<std::vector<std::uint8_t>>& oneFrames) {
+// Columns "kind" (index into `cases`), "send" and "frames": one row for each of `cases` (named by
+// their `name`) and each send, expecting `sequenceFrames` from Send Sequence and Send All and
+// `oneFrames` from Send One.
+template <class Case, std::size_t N>
+void addSendRows(const Case (&cases)[N],
+                 const std::vector<std::vector<std::uint8_t>>& sequenceFrames,
+                 const std::vector<std::vector<std::uint8_t>>& oneFrames) {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("send");
     QTest::addColumn<std::vector<std::vector<std::uint8_t>>>("frames");
     const std::pair<const char*, ExpertSend> sends[] = {{"Send Sequence", ExpertSend::Sequence},
                                                         {"Send All", ExpertSend::All},
                                                         {"Send One", ExpertSend::One}};
-    for (int c = 0; c < int(cases.size()); ++c)
+    for (std::size_t c = 0; c < N; ++c)
         for (const auto& [name, send] : sends)
-            QTest::addRow("%s, %s", cases[std::size_t(c)], name)
-                << c << int(send) << (send == ExpertSend::One ? oneFrames : sequenceFrames);
+            QTest::addRow("%s, %s", cases[c].name, name)
+                << int(c) << int(send) << (send == ExpertSend::One ? oneFrames : sequenceFrames);
 }
 
 // Sends the page of `window` as `send` does; Send One sends grid row `row`.

@@ -408,10 +408,13 @@ void ExpertWindow::btnPasteClick() {
     ExpertModified = true;
     if (error.isEmpty())
         return;
-    // Texts that make no message leave none: the row sends nothing, not what it held before.
+    emptyFrame(number);
+    dialogs().error(this, error);
+}
+
+void ExpertWindow::emptyFrame(int number) {
     if (number >= 1 && number <= MaxMessages)
         clearFrame_(number);
-    dialogs().error(this, error);
 }
 
 void ExpertWindow::btnCompressClick() {

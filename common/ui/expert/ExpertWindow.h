@@ -110,6 +110,10 @@ public:
     int currentRow() const;
     void setCurrentRow(int row);
 
+    // Message `number` was given texts that make no message (a failed Paste, an editor closed
+    // with them): its frame is emptied, so that it sends nothing rather than what it held before.
+    void emptyFrame(int number);
+
 public slots:
     virtual void btnSendOneClick() = 0;
     virtual void btnSendAllClick() = 0;

@@ -588,17 +588,20 @@ void ExpertWindowTest::messageEditorLoadsAndWritesBack() {
     QCOMPARE(w.I2C_Message_Data[2].frame(),
              (TAdapterFrame{0x01, 0x01, 0x00, 0x03, 0x4E, 0x00, 0x07, 0xFF}));
 
-    // The key filter lets the letter S through; closing then fails after the row was written.
+    // The key filter lets the letter S through; closing then fails after the row was written,
+    // and the message keeps no frame: it sends nothing until texts that make one are closed.
     w.grdDataDblClick();
     e.edtAddress->setText("S0");
     e.close();
     QVERIFY(e.isVisible());
     QCOMPARE(bench.dialogs.lastText(), QString("'$S0' is not a valid integer value"));
     QCOMPARE(bench.cell(Col::ColAddress, 2), QString("S0"));
-    QCOMPARE(w.I2C_Message_Data[2].SlaveAddress, std::uint8_t(0x4E));
+    QVERIFY(w.I2C_Message_Data[2] == TI2CMessage{});
     e.edtAddress->setText("4E");
     e.close();
     QVERIFY(!e.isVisible());
+    QCOMPARE(w.I2C_Message_Data[2].frame(),
+             (TAdapterFrame{0x01, 0x01, 0x00, 0x03, 0x4E, 0x00, 0x07, 0xFF}));
 
     // A hex key in the grid opens the editor too; other keys do not.
     w.setCurrentRow(5);

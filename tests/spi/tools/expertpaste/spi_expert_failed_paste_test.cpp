@@ -38,10 +38,7 @@ private slots:
 };
 
 void SpiExpertFailedPasteTest::failedPasteSendsNothing_data() {
-    std::vector<const char*> names;
-    for (const FailedPaste& failed : failedPastes)
-        names.push_back(failed.name);
-    addSendRows(names, {message2}, {});
+    addSendRows(failedPastes, {message2}, {});
 }
 
 void SpiExpertFailedPasteTest::failedPasteSendsNothing() {
