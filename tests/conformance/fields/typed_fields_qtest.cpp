@@ -237,6 +237,7 @@ std::optional<std::vector<Bytes>> writesLeaving(OpenedWindow& open, HexByteEdit*
     QLineEdit* click = how == Leave::ByClick ? otherEdit(open.window, field) : nullptr;
     if ((how == Leave::ByOtherTab && !bar) || (how == Leave::ByClick && !click))
         return std::nullopt;
+    const int back = bar ? bar->currentIndex() : 0;
     focus(open, field);
     // The writes of what the field holds as the last character is typed.
     field->selectAll();
@@ -272,7 +273,7 @@ std::optional<std::vector<Bytes>> writesLeaving(OpenedWindow& open, HexByteEdit*
     open.rig->settle();
     const std::vector<Bytes> writes = writesIn(open.frames());
     if (bar) {
-        clickTab(bar, other == 0 ? 1 : 0);
+        clickTab(bar, back);
         open.rig->settle();
     }
     return writes;
