@@ -1,9 +1,10 @@
 // A typed cell keeps every digit, over every editable grid of every window and of the editors it
 // opens (the expert modes' message and sequence editors): two keys typed into a cell, then Enter,
-// leave both characters in the cell (a cell of one character, the one typed last).
+// leave both characters in the cell (a cell of one character, the one typed last). How many
+// characters a cell holds is its own format, the text it shows before it is typed into ("FF":
+// two, ".": one, empty: any number), never the limit of the editor that edits it.
 
 #include "support/CatalogWindows.h"
-#include "ui/blocks/TypingLimit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -56,25 +57,27 @@ void TypedCellsTest::cellKeepsEveryDigit() {
         if (!cell.isValid())
             continue;
         const QByteArray name = where(open.window, view);
+        const int width = int(cell.data(Qt::EditRole).toString().size());
+        const QString expected = width == 1 ? QStringLiteral("2") : QStringLiteral("12");
         view->window()->activateWindow();
         QApplication::setActiveWindow(view->window());
         view->setFocus(Qt::MouseFocusReason);
         view->setCurrentIndex(cell);
         open.rig->settle();
-        int limit = 2;
         for (const Qt::Key key : {Qt::Key_1, Qt::Key_2}) {
             QWidget* target = QApplication::focusWidget();
             QVERIFY2(target, (name + ": no focus").constData());
             QTest::keyClick(target, key);
-            if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
-                limit = std::min(limit, typingLimit(editor));
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         open.rig->settle();
         // A cell of one character holds the character typed last.
         const QString kept = cell.data(Qt::EditRole).toString().trimmed();
-        QVERIFY2(kept == (limit == 1 ? QStringLiteral("2") : QStringLiteral("12").left(limit)),
-                 (name + " kept \"" + kept.toUtf8() + "\" of 1 and 2").constData());
+        QVERIFY2(kept == expected,
+                 (name + " kept \"" + kept.toUtf8() + "\" of 1 and 2, not \"" + expected.toUtf8() +
+                  "\": its cells hold " +
+                  (width ? QByteArray::number(width) : QByteArray("any number of")) + " characters")
+                     .constData());
     }
 }
 
