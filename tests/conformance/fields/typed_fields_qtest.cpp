@@ -238,6 +238,8 @@ std::optional<std::vector<Bytes>> writesLeaving(OpenedWindow& open, HexByteEdit*
     if ((how == Leave::ByOtherTab && !bar) || (how == Leave::ByClick && !click))
         return std::nullopt;
     const int back = bar ? bar->currentIndex() : 0;
+    // Auto Write on again where a failed write switched it off.
+    autoWriteOn(open);
     focus(open, field);
     // The writes of what the field holds as the last character is typed.
     field->selectAll();
