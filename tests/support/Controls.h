@@ -5,9 +5,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
+#include <QPointer>
 #include <QString>
+#include <QTabBar>
 #include <QTest>
 #include <QWidget>
+
+#include <functional>
 
 // The control `name` of `window`; a missing control ends the test program.
 template <class T = QWidget> T* control(const QWidget* window, const QString& name) {
@@ -56,4 +61,64 @@ inline QString text(const QWidget* window, const char* name) {
 
 inline bool ticked(const QWidget* window, const char* name) {
     return control<QAbstractButton>(window, name)->isChecked();
+}
+
+// The Auto Write controls of `window`, whatever their class, as the windows name them: a check box
+// whose objectName holds "AutoWrite" or whose caption begins "Auto Write" or "Automatic Write".
+inline QList<QAbstractButton*> autoWriteControls(const QWidget* window) {
+    QList<QAbstractButton*> found;
+    for (QAbstractButton* box : window->findChildren<QAbstractButton*>())
+        if (box->isCheckable() &&
+            (box->objectName().contains(QLatin1String("AutoWrite"), Qt::CaseInsensitive) ||
+             box->text().startsWith(QLatin1String("Auto Write"), Qt::CaseInsensitive) ||
+             box->text().startsWith(QLatin1String("Automatic Write"), Qt::CaseInsensitive)))
+            found << box;
+    return found;
+}
+
+// Switches every Auto Write control of `window` on as the user does: a click on each one that is
+// off. Returns the ones still off after it.
+inline QList<QAbstractButton*> switchAutoWriteOn(const QWidget* window) {
+    QList<QAbstractButton*> off;
+    for (QAbstractButton* box : autoWriteControls(window)) {
+        if (!box->isChecked())
+            box->click();
+        if (!box->isChecked())
+            off << box;
+    }
+    return off;
+}
+
+// The user clicks tab `index` of `bar`.
+inline void clickTab(QTabBar* bar, int index) {
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+// Runs `atPage` on what `window` shows now and again after each other tab of its tab bars (of its
+// tab widgets and its own) is clicked, tab bars that such a page shows included; `settle` runs
+// after each click. Each bar is given back the tab it showed.
+inline void forEveryPage(QWidget* window, const std::function<void()>& settle,
+                         const std::function<void()>& atPage, QList<QTabBar*> seen = {}) {
+    atPage();
+    QList<QPointer<QTabBar>> bars;
+    for (QTabBar* bar : window->findChildren<QTabBar*>())
+        if (bar->isVisible() && !seen.contains(bar))
+            bars << bar;
+    for (const QPointer<QTabBar>& bar : bars)
+        seen << bar.data();
+    for (const QPointer<QTabBar>& bar : bars) {
+        if (!bar || !bar->isVisible())
+            continue;
+        const int back = bar->currentIndex();
+        for (int tab = 0; bar && tab < bar->count(); ++tab)
+            if (tab != back && bar->isTabEnabled(tab)) {
+                clickTab(bar, tab);
+                settle();
+                forEveryPage(window, settle, atPage, seen);
+            }
+        if (bar && bar->currentIndex() != back) {
+            clickTab(bar, back);
+            settle();
+        }
+    }
 }

@@ -49,8 +49,15 @@ bool leavesField(const QWidget* field, const QFocusEvent* event) {
     }
     const QWidget* window = ownWindow(field);
     // While it is delivered, the application already names the widget that takes the focus.
-    if (const QWidget* now = QApplication::focusWidget())
+    if (const QWidget* now = QApplication::focusWidget()) {
+        // Tab from the last control of a device window passes through its own MDI frame on the
+        // way back to the first one: the focus moves on inside the window.
+        const bool tab =
+            event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+        if (tab && now == window->parentWidget() && qobject_cast<const QMdiSubWindow*>(now))
+            return true;
         return now == window || window->isAncestorOf(now);
+    }
     // The focus taken away with no new owner: the user moving on (Tab, a click, a shortcut)
     // leaves the field; the focus cleared by the program does not (the MDI area clears it in a
     // device window it deactivates, before the next window takes it; a window being hidden).

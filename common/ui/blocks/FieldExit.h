@@ -6,7 +6,8 @@
 // inside its own window.
 //
 // A device window in the frame's MDI area is a window of its own here: its MDI frame and the
-// other device windows are outside it.
+// other device windows are outside it. Tab from the window's last control, which passes through
+// its own MDI frame back to its first control, leaves the field.
 //
 // Another tab chosen is leaving a field on the page it hides. A field being left is completed
 // before anything suspends the window's Auto Write or hides the field: the Auto Write box's

@@ -1,13 +1,16 @@
 // A typed cell keeps every digit, over every editable grid of every window and of the editors it
 // opens (the expert modes' message and sequence editors): two keys typed into a cell, then Enter,
-// leave both characters in the cell (a cell of one character, the one typed last).
+// leave both characters in the cell (a cell of one character, the one typed last), in a cell of
+// each editor and width a grid's columns have. How many characters a cell holds is its own format,
+// the text it shows before it is typed into ("FF": two, ".": one, empty: any number), never the
+// limit of the editor that edits it.
 
 #include "support/CatalogWindows.h"
-#include "ui/blocks/TypingLimit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
+#include <QTableView>
 #include <QTemporaryDir>
 
 namespace {
@@ -21,15 +24,30 @@ void openEditors(OpenedWindow& open) {
     open.rig->settle();
 }
 
-QModelIndex firstEditableCell(const QAbstractItemView* view) {
+// The cells of `view` to type into: in each shown column, the first editable cell of the first
+// rows, one for each cell editor and width the columns have.
+QList<QModelIndex> cellsOfEachFormat(const QAbstractItemView* view) {
     const QAbstractItemModel* model = view->model();
-    for (int row = 0; row < std::min(model->rowCount(), 4); ++row)
-        for (int column = 0; column < model->columnCount(); ++column) {
+    const auto* table = qobject_cast<const QTableView*>(view);
+    QList<QPair<const QAbstractItemDelegate*, int>> formats;
+    QList<QModelIndex> cells;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        if (table && table->isColumnHidden(column))
+            continue;
+        for (int row = 0; row < std::min(model->rowCount(), 4); ++row) {
             const QModelIndex index = model->index(row, column);
-            if (model->flags(index) & Qt::ItemIsEditable)
-                return index;
+            if (!(model->flags(index) & Qt::ItemIsEditable))
+                continue;
+            const QPair<const QAbstractItemDelegate*, int> format(
+                view->itemDelegateForIndex(index), int(index.data(Qt::EditRole).toString().size()));
+            if (!formats.contains(format)) {
+                formats << format;
+                cells << index;
+            }
+            break;
         }
-    return {};
+    }
+    return cells;
 }
 } // namespace
 
@@ -52,29 +70,32 @@ void TypedCellsTest::cellKeepsEveryDigit() {
         if (!view->isVisible() || !view->model() || view->objectName().isEmpty() ||
             view->editTriggers() == QAbstractItemView::NoEditTriggers)
             continue;
-        const QModelIndex cell = firstEditableCell(view);
-        if (!cell.isValid())
-            continue;
-        const QByteArray name = where(open.window, view);
-        view->window()->activateWindow();
-        QApplication::setActiveWindow(view->window());
-        view->setFocus(Qt::MouseFocusReason);
-        view->setCurrentIndex(cell);
-        open.rig->settle();
-        int limit = 2;
-        for (const Qt::Key key : {Qt::Key_1, Qt::Key_2}) {
-            QWidget* target = QApplication::focusWidget();
-            QVERIFY2(target, (name + ": no focus").constData());
-            QTest::keyClick(target, key);
-            if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
-                limit = std::min(limit, typingLimit(editor));
+        for (const QModelIndex& cell : cellsOfEachFormat(view)) {
+            const QByteArray name = where(open.window, view);
+            const int width = int(cell.data(Qt::EditRole).toString().size());
+            const QString expected = width == 1 ? QStringLiteral("2") : QStringLiteral("12");
+            view->window()->activateWindow();
+            QApplication::setActiveWindow(view->window());
+            view->setFocus(Qt::MouseFocusReason);
+            view->setCurrentIndex(cell);
+            open.rig->settle();
+            for (const Qt::Key key : {Qt::Key_1, Qt::Key_2}) {
+                QWidget* target = QApplication::focusWidget();
+                QVERIFY2(target, (name + ": no focus").constData());
+                QTest::keyClick(target, key);
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            open.rig->settle();
+            // A cell of one character holds the character typed last.
+            const QString kept = cell.data(Qt::EditRole).toString().trimmed();
+            QVERIFY2(kept == expected,
+                     (name + " column " + QByteArray::number(cell.column()) + " kept \"" +
+                      kept.toUtf8() + "\" of 1 and 2, not \"" + expected.toUtf8() +
+                      "\": its cells hold " +
+                      (width ? QByteArray::number(width) : QByteArray("any number of")) +
+                      " characters")
+                         .constData());
         }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        open.rig->settle();
-        // A cell of one character holds the character typed last.
-        const QString kept = cell.data(Qt::EditRole).toString().trimmed();
-        QVERIFY2(kept == (limit == 1 ? QStringLiteral("2") : QStringLiteral("12").left(limit)),
-                 (name + " kept \"" + kept.toUtf8() + "\" of 1 and 2").constData());
     }
 }
 

@@ -1,28 +1,45 @@
-// A field counts as typed only when a character changes its text, over every window: passing
+// A field counts as typed only when a character changes its text, over every field on every page
+// and tab of every window, with every Auto Write control of the window switched on: passing
 // through the fields with Tab (and the arrows, Shift, Home and End on the way) sends nothing and
-// shows nothing; a value typed and left by Tab, by another tab or by another window is written as
-// often whichever way it is left, and at most once; a bad entry shows one conversion box and sends
-// nothing.
+// shows nothing; a byte typed whole and left by Tab is written at most once; a single digit left
+// by Tab, by a click on another field, by another tab or by another window is completed and
+// written exactly as the byte typed whole (exceptions.h names the fields that write it more
+// often, and why); a bad entry shows one conversion box and sends nothing.
 
+#include "conformance/fields/exceptions.h"
+#include "link/Frames.h"
 #include "support/CatalogWindows.h"
-#include "ui/blocks/AutoWriteBox.h"
+#include "support/Controls.h"
+#include "support/FrameHex.h"
 #include "ui/blocks/HexByteEdit.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMap>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
-using Bytes = std::vector<std::uint8_t>;
+#include <algorithm>
+#include <optional>
 
 namespace {
 
-void autoWriteOn(QWidget* window) {
-    for (AutoWriteBox* box : window->findChildren<AutoWriteBox*>())
-        box->setOn(true);
+// Every Auto Write control of the window switched on as the user does; false when one stays off.
+bool autoWriteOn(OpenedWindow& open) {
+    const QList<QAbstractButton*> off = switchAutoWriteOn(open.window);
+    open.rig->settle();
+    for (QAbstractButton* box : off)
+        qWarning("%s stays off when clicked", where(open.window, box).constData());
+    return off.isEmpty();
+}
+
+// Runs `atPage` on every page and tab of the row's window.
+void onEveryPage(OpenedWindow& open, const std::function<void()>& atPage) {
+    forEveryPage(
+        open.window, [&open] { open.rig->settle(); }, atPage);
 }
 
 void activate(OpenedWindow& open) {
@@ -46,12 +63,19 @@ int tabStops(QWidget* window) {
     return stops;
 }
 
-// Frames whose last byte is `value`: the writes of that value.
-int writesOf(const std::vector<Bytes>& frames, std::uint8_t value) {
-    int n = 0;
+// The frames of `frames` that write to a chip.
+std::vector<Bytes> writesIn(const std::vector<Bytes>& frames) {
+    std::vector<Bytes> writes;
     for (const Bytes& frame : frames)
-        n += !frame.empty() && frame.back() == value;
-    return n;
+        if (frame.size() > 1 && (frame[1] == Cmd::I2CWrite || frame[1] == Cmd::I2CWriteNoStop ||
+                                 frame[1] == Cmd::SpiWrite || frame[1] == Cmd::SpiWriteAfterOpcode))
+            writes.push_back(frame);
+    return writes;
+}
+
+QByteArray framesText(const std::vector<Bytes>& frames) {
+    return frames.empty() ? QByteArray("none")
+                          : '[' + hexFrames(frames).join(QStringLiteral("] [")).toUtf8() + ']';
 }
 
 // Tab on a field, or the focus moved on as Tab does from any other control.
@@ -67,8 +91,9 @@ void tabOn(QWidget* from) {
     next->setFocus(Qt::TabFocusReason);
 }
 
-// The tab bar that shows the page `field` is on (a tab widget's or the window's own), and the
-// index of another tab on it; nullptr when the field is on no tab page.
+// The tab bar that shows the page `field` is on (a tab widget's or the window's own; for a field
+// on no tab page, any tab bar the window shows), and the index of another tab on it; nullptr when
+// the window shows no tab bar.
 QTabBar* otherTab(QWidget* window, QWidget* field, int* other) {
     QTabBar* bar = nullptr;
     for (QWidget* w = field; w && w != window; w = w->parentWidget())
@@ -78,7 +103,8 @@ QTabBar* otherTab(QWidget* window, QWidget* field, int* other) {
         }
     if (!bar)
         for (QTabBar* b : window->findChildren<QTabBar*>())
-            if (b->isVisible() && !qobject_cast<QTabWidget*>(b->parentWidget()))
+            if (b->isVisible() && b->count() > 1 &&
+                (!bar || qobject_cast<QTabWidget*>(bar->parentWidget())))
                 bar = b;
     if (!bar || bar->count() < 2)
         return nullptr;
@@ -86,9 +112,13 @@ QTabBar* otherTab(QWidget* window, QWidget* field, int* other) {
     return bar;
 }
 
-void typeInto(QLineEdit* field, const char* text) {
-    field->selectAll();
-    QTest::keyClicks(field, QString::fromLatin1(text));
+// Another line edit of the window a click gives the focus to; nullptr when there is none.
+QLineEdit* otherEdit(QWidget* window, QWidget* field) {
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>())
+        if (edit != field && edit->isVisible() && edit->isEnabled() && plainEdit(edit) &&
+            (edit->focusPolicy() & Qt::ClickFocus))
+            return edit;
+    return nullptr;
 }
 
 } // namespace
@@ -99,8 +129,8 @@ private slots:
     void initTestCase() { isolateSettings(settings_); }
     void passingThroughTypesNothing_data() { addCatalogRows(); }
     void passingThroughTypesNothing();
-    void leavingWritesOnce_data() { addCatalogRows(); }
-    void leavingWritesOnce();
+    void leftDigitWritesAsWholeByte_data() { addCatalogRows(); }
+    void leftDigitWritesAsWholeByte();
     void badEntryShowsOneBox_data() { addCatalogRows(); }
     void badEntryShowsOneBox();
 
@@ -108,34 +138,74 @@ private:
     QTemporaryDir settings_;
 };
 
+// The failures of a row, each naming the window and its control: each one a warning, the first
+// one the failure.
+#define VERIFY_NONE_OF(open, failures)                                                             \
+    do {                                                                                           \
+        for (const QByteArray& failure : failures)                                                 \
+            qWarning("%s", failure.constData());                                                   \
+        QVERIFY2((failures).isEmpty(),                                                             \
+                 ((open).name() + ": " + QByteArray::number((failures).size()) +                   \
+                  " failures, the first: " + (failures).value(0))                                  \
+                     .constData());                                                                \
+    } while (false)
+
 void TypedFieldsTest::passingThroughTypesNothing() {
     OPEN_CATALOG_ROW(open);
-    autoWriteOn(open.window);
-    const QList<QLineEdit*> fields = typableEdits(open.window);
-    if (fields.isEmpty())
-        return;
-    focus(open, fields.first());
-    open.forget();
-    const int stops = tabStops(open.window) + 1;
-    for (int step = 0; step < stops; ++step) {
-        QWidget* now = QApplication::focusWidget();
-        if (!now || !open.window->isAncestorOf(now))
-            break;
-        if (auto* field = qobject_cast<QLineEdit*>(now); field && plainEdit(field))
-            for (const Qt::Key key :
-                 {Qt::Key_Home, Qt::Key_Right, Qt::Key_Left, Qt::Key_End, Qt::Key_Shift})
-                QTest::keyClick(field, key);
-        tabOn(now);
-        open.rig->settle();
-        QVERIFY2(open.frames().empty(),
-                 (where(open.window, now) + " sent a frame when passed").constData());
-        QVERIFY2(open.boxes().isEmpty(),
-                 (where(open.window, now) + " showed a box when passed").constData());
-    }
+    QVERIFY2(autoWriteOn(open), (open.name() + ": an Auto Write control stays off").constData());
+    QList<QByteArray> failures;
+    QList<QWidget*> passed;
+    onEveryPage(open, [&] {
+        QLineEdit* start = nullptr;
+        for (QLineEdit* field : typableEdits(open.window))
+            if (!passed.contains(field)) {
+                start = field;
+                break;
+            }
+        if (!start)
+            return;
+        focus(open, start);
+        open.forget();
+        const int stops = tabStops(open.window) + 1;
+        for (int step = 0; step < stops; ++step) {
+            QWidget* now = QApplication::focusWidget();
+            if (!now || !open.window->isAncestorOf(now))
+                break;
+            passed << now;
+            if (auto* field = qobject_cast<QLineEdit*>(now); field && plainEdit(field))
+                for (const Qt::Key key :
+                     {Qt::Key_Home, Qt::Key_Right, Qt::Key_Left, Qt::Key_End, Qt::Key_Shift})
+                    QTest::keyClick(field, key);
+            tabOn(now);
+            open.rig->settle();
+            if (!open.frames().empty())
+                failures << where(open.window, now) + " sent " + framesText(open.frames()) +
+                                " when passed";
+            if (!open.boxes().isEmpty())
+                failures << where(open.window, now) + " showed \"" +
+                                open.boxes().join('|').toUtf8() + "\" when passed";
+            open.forget();
+        }
+    });
+    VERIFY_NONE_OF(open, failures);
 }
 
 namespace {
-enum class Leave { ByTab, ByWindow, ByOtherTab };
+enum class Leave { ByTab, ByClick, ByWindow, ByOtherTab };
+
+const char* said(Leave how) {
+    switch (how) {
+    case Leave::ByTab:
+        return "by Tab";
+    case Leave::ByClick:
+        return "by a click on another field";
+    case Leave::ByWindow:
+        return "for another window";
+    case Leave::ByOtherTab:
+        return "by another tab";
+    }
+    return "";
+}
 
 // The hex byte fields of the window the user can type into now, in creation order.
 QList<HexByteEdit*> byteFields(QWidget* window) {
@@ -146,98 +216,143 @@ QList<HexByteEdit*> byteFields(QWidget* window) {
     return fields;
 }
 
-// Types `typed` into each byte field of a freshly opened window in turn and leaves it `how`
-// (by Tab where the field is on no tab page); the writes of the typed value, field by field.
-QList<QPair<QByteArray, int>> writesLeaving(const QString& program, int index, Leave how,
-                                            const char* typed) {
-    OpenedWindow open(program, index);
-    autoWriteOn(open.window);
-    QWidget elsewhere; // another window of the desktop
-    elsewhere.resize(100, 100);
-    const auto value = static_cast<std::uint8_t>(QByteArray(typed).toUInt(nullptr, 16));
-    QList<QPair<QByteArray, int>> writes;
-    for (HexByteEdit* field : byteFields(open.window)) {
-        if (!field->isVisible())
-            continue;
-        focus(open, field);
-        open.forget();
-        typeInto(field, typed);
-        int other = 0;
-        QTabBar* bar = how == Leave::ByOtherTab ? otherTab(open.window, field, &other) : nullptr;
-        if (bar) {
-            const int back = bar->currentIndex();
-            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(other).center());
-            open.rig->settle();
-            writes << qMakePair(where(open.window, field), writesOf(open.frames(), value));
-            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(back).center());
-            open.rig->settle();
-            continue;
-        }
-        if (how == Leave::ByWindow) {
-            elsewhere.show();
-            elsewhere.activateWindow();
-            QApplication::setActiveWindow(&elsewhere);
-            open.rig->settle();
-            elsewhere.hide();
-            focus(open, field);
-        }
+// How often the window of `entry` writes a one-digit entry of `field` left: as often as the
+// byte typed whole, or as its exceptions row says.
+int oneDigitWrites(const CatalogWindow& entry, const QWidget* field) {
+    for (const typed_fields::Exception& row : typed_fields::exceptions)
+        if (entry.windowClass.toStdString() == row.window &&
+            QString::fromUtf8(row.fields.data(), qsizetype(row.fields.size()))
+                .split(QLatin1Char(' '))
+                .contains(field->objectName()))
+            return row.oneDigitWrites;
+    return 1;
+}
+
+// Types `typed` into `field` and leaves it `how`; the writes that went out from its last
+// character until the field was left (nullopt: the window offers no such way).
+std::optional<std::vector<Bytes>> writesLeaving(OpenedWindow& open, HexByteEdit* field,
+                                                const char* typed, Leave how, QWidget& elsewhere) {
+    int other = 0;
+    QTabBar* bar = how == Leave::ByOtherTab ? otherTab(open.window, field, &other) : nullptr;
+    QLineEdit* click = how == Leave::ByClick ? otherEdit(open.window, field) : nullptr;
+    if ((how == Leave::ByOtherTab && !bar) || (how == Leave::ByClick && !click))
+        return std::nullopt;
+    const int back = bar ? bar->currentIndex() : 0;
+    // Auto Write on again where a failed write switched it off.
+    autoWriteOn(open);
+    focus(open, field);
+    // The writes of what the field holds as the last character is typed.
+    field->selectAll();
+    const QByteArray keys(typed);
+    QTest::keyClicks(field, QString::fromLatin1(keys.chopped(1)));
+    open.rig->settle();
+    open.forget();
+    QTest::keyClick(field, keys.back());
+    switch (how) {
+    case Leave::ByTab:
         QTest::keyClick(field, Qt::Key_Tab);
+        break;
+    case Leave::ByClick:
+        QTest::mouseClick(click, Qt::LeftButton);
+        break;
+    case Leave::ByWindow:
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QApplication::setActiveWindow(&elsewhere);
         open.rig->settle();
-        writes << qMakePair(where(open.window, field), writesOf(open.frames(), value));
+        elsewhere.hide();
+        focus(open, field);
+        QTest::keyClick(field, Qt::Key_Tab);
+        break;
+    case Leave::ByOtherTab:
+        clickTab(bar, other);
+        open.rig->settle();
+        // A field beside the tabs keeps the focus: Tab then leaves it.
+        if (field->hasFocus())
+            QTest::keyClick(field, Qt::Key_Tab);
+        break;
+    }
+    open.rig->settle();
+    const std::vector<Bytes> writes = writesIn(open.frames());
+    if (bar) {
+        clickTab(bar, back);
+        open.rig->settle();
     }
     return writes;
 }
 } // namespace
 
-void TypedFieldsTest::leavingWritesOnce() {
-    QFETCH(QString, program);
-    QFETCH(int, index);
-    // One digit, which leaving completes, and two, which the change itself may write.
-    for (const char* typed : {"7", "5A"}) {
-        const auto byTab = writesLeaving(program, index, Leave::ByTab, typed);
-        for (const auto& [field, writes] : byTab)
-            QVERIFY2(writes <= 1, (field + " wrote " + typed + " more than once").constData());
-        for (const Leave how : {Leave::ByWindow, Leave::ByOtherTab}) {
-            const auto other = writesLeaving(program, index, how, typed);
-            QCOMPARE(other.size(), byTab.size());
-            for (int n = 0; n < other.size(); ++n)
-                QVERIFY2(other[n].second == byTab[n].second,
-                         (other[n].first + " wrote " + typed + " " +
-                          QByteArray::number(other[n].second) + " times, not " +
-                          QByteArray::number(byTab[n].second) + " as by Tab, when left " +
-                          (how == Leave::ByWindow ? "for another window" : "by another tab"))
-                             .constData());
+void TypedFieldsTest::leftDigitWritesAsWholeByte() {
+    OPEN_CATALOG_ROW(open);
+    QVERIFY2(autoWriteOn(open), (open.name() + ": an Auto Write control stays off").constData());
+    QWidget elsewhere; // another window of the desktop
+    elsewhere.resize(100, 100);
+    QList<QByteArray> failures;
+    QList<HexByteEdit*> done;
+    onEveryPage(open, [&] {
+        for (HexByteEdit* field : byteFields(open.window)) {
+            if (done.contains(field) || !field->isVisible())
+                continue;
+            done << field;
+            const QByteArray name = where(open.window, field);
+            // The byte typed whole: its change writes it, leaving adds nothing.
+            const auto whole = *writesLeaving(open, field, "07", Leave::ByTab, elsewhere);
+            for (std::size_t n = 1; n < whole.size(); ++n)
+                if (std::find(whole.begin(), whole.begin() + n, whole[n]) != whole.begin() + n) {
+                    failures << name + ": 07 typed and left by Tab wrote " + framesText(whole);
+                    break;
+                }
+            std::vector<Bytes> expected;
+            for (int n = 0; n < oneDigitWrites(open.entry, field); ++n)
+                expected.insert(expected.end(), whole.begin(), whole.end());
+            // The ways a one-digit entry was written otherwise, by what they wrote.
+            QMap<QByteArray, QByteArrayList> wrong;
+            for (const Leave how :
+                 {Leave::ByTab, Leave::ByClick, Leave::ByWindow, Leave::ByOtherTab}) {
+                const auto writes = writesLeaving(open, field, "7", how, elsewhere);
+                if (writes && *writes != expected)
+                    wrong[framesText(*writes)] << said(how);
+            }
+            for (auto it = wrong.cbegin(); it != wrong.cend(); ++it)
+                failures << name + ": 7 typed and left " + it.value().join(", ") + " wrote " +
+                                it.key() + ", not " + framesText(expected) + " as 07 typed whole";
         }
-    }
+    });
+    VERIFY_NONE_OF(open, failures);
 }
 
 void TypedFieldsTest::badEntryShowsOneBox() {
     OPEN_CATALOG_ROW(open);
-    autoWriteOn(open.window);
+    QVERIFY2(autoWriteOn(open), (open.name() + ": an Auto Write control stays off").constData());
     QGuiApplication::clipboard()->setText(QStringLiteral("G1"));
-    for (QLineEdit* field : typableEdits(open.window)) {
-        if (!field->isVisible())
-            continue;
-        const QByteArray name = where(open.window, field);
-        const QString before = field->text();
-        focus(open, field);
-        open.forget();
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-        QTest::keyClick(field, Qt::Key_Tab);
-        open.rig->settle();
-        // A field without change handling takes any text and reports it only when it is used.
-        const auto* hex = qobject_cast<HexByteEdit*>(field);
-        if (hex && hex->digits() == 2 && hex->changeHandling())
-            QVERIFY2(open.boxes().size() == 1,
-                     (name + ": " + open.boxes().join('|').toUtf8()).constData());
-        else
-            QVERIFY2(open.boxes().size() <= 1,
-                     (name + ": " + open.boxes().join('|').toUtf8()).constData());
-        QVERIFY2(open.frames().empty(), (name + " sent a frame for G1").constData());
-        const QSignalBlocker quiet(field);
-        field->setText(before);
-    }
+    QList<QByteArray> failures;
+    QList<QLineEdit*> done;
+    onEveryPage(open, [&] {
+        for (QLineEdit* field : typableEdits(open.window)) {
+            if (done.contains(field) || !field->isVisible())
+                continue;
+            done << field;
+            const QByteArray name = where(open.window, field);
+            const QString before = field->text();
+            focus(open, field);
+            open.forget();
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(field, Qt::Key_Tab);
+            open.rig->settle();
+            // A field without change handling takes any text and reports it only when it is used.
+            const auto* hex = qobject_cast<HexByteEdit*>(field);
+            const bool oneBox = hex && hex->digits() == 2 && hex->changeHandling();
+            if (oneBox ? open.boxes().size() != 1 : open.boxes().size() > 1)
+                failures << name + " showed " + QByteArray::number(open.boxes().size()) +
+                                " boxes for G1: " + open.boxes().join('|').toUtf8();
+            if (!open.frames().empty())
+                failures << name + " sent " + framesText(open.frames()) + " for G1";
+            const QSignalBlocker quiet(field);
+            field->setText(before);
+        }
+    });
+    VERIFY_NONE_OF(open, failures);
 }
 
 QTEST_MAIN(TypedFieldsTest)

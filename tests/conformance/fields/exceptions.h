@@ -1,0 +1,42 @@
+#pragma once
+// The byte fields whose own behaviour, with Auto Write on, writes a single digit left in the field
+// otherwise than the same byte typed whole: the window, the fields, how often the frame of the
+// whole byte goes out for the single digit, and why, in the window's terms.
+
+#include <string_view>
+
+namespace typed_fields {
+
+struct Exception {
+    std::string_view window; // the window class, as the catalog names it
+    std::string_view fields; // the fields' objectNames, separated by blanks
+    int oneDigitWrites;      // the frames of the whole byte a single digit left sends
+    std::string_view reason;
+};
+
+// Fields with no completion on leaving: they write on a change of two digits only.
+constexpr std::string_view KeepsDigit =
+    "leaving the field keeps a single digit as it was typed; only two digits write";
+
+inline constexpr Exception exceptions[] = {
+    {"TfrmPCF8563", "edtTimer", 2,
+     "the timer value is written on every change of its text: a single digit goes to the chip as "
+     "typed, and again when leaving rewrites it as two digits"},
+    {"TfrmPCAL9555A", "edtRegister44 edtRegister45 edtRegister48 edtRegister49", 0, KeepsDigit},
+    {"TfrmPCAL6524",
+     "edtRegister48 edtRegister49 edtRegister4A edtRegister50 edtRegister51 "
+     "edtRegister52 edtRegister70 edtRegister71 edtRegister72 edtRegister74 "
+     "edtRegister75",
+     0, KeepsDigit},
+    // The LED drivers' sub-address fields.
+    {"TfrmPCA9633", "edtSUBADR1 edtSUBADR2 edtSUBADR3 edtAllCall", 0, KeepsDigit},
+    {"TfrmPCA9634", "edtSUBADR1 edtSUBADR2 edtSUBADR3 edtAllCall", 0, KeepsDigit},
+    {"TfrmPCA9635", "edtSUBADR1 edtSUBADR2 edtSUBADR3 edtAllCall", 0, KeepsDigit},
+    {"TfrmPCA9685", "edtSUBADR1 edtSUBADR2 edtSUBADR3 edtAllCall", 0, KeepsDigit},
+    {"TfrmPCA9626", "edtSUBADR1 edtSUBADR2 edtSUBADR3 edtAllCall", 0, KeepsDigit},
+    {"TfrmPCA9955", "edtSUBADR1 edtSUBADR2 edtSUBADR3 edtAllCall", 0, KeepsDigit},
+    {"TfrmPCA9955A", "edtSUBADR1 edtSUBADR2 edtSUBADR3 edtAllCall", 0, KeepsDigit},
+    {"TfrmPCA9956A", "edtSUBADR1 edtSUBADR2 edtSUBADR3 edtAllCall", 0, KeepsDigit},
+};
+
+} // namespace typed_fields
