@@ -311,21 +311,21 @@ KitStatus SimulatedKit::bulkIn(std::unique_lock<std::mutex>& lock, SimAdapter& a
     Firmware& firmware = adapter.firmware_;
     const int id = adapter.id_;
     // The firmware's reply goes into the endpoint behind whatever still waits there.
-    const bool fresh = firmware.hasReply();
-    if (fresh) {
+    if (firmware.hasReply()) {
         adapter.waiting_.push_back(firmware.reply());
         firmware.dropReply();
     }
+    // The faults of an IN befall a reply: an IN that finds none (the link emptying the endpoint
+    // after a failure, for one) times out and leaves them for the IN of the next reply.
     KitStatus failure = KitSuccess;
-    if (takeFault(adapter, Fault::StallIn)) {
+    if (adapter.waiting_.empty()) {
+        failure = StatusTimeout;
+    } else if (takeFault(adapter, Fault::StallIn)) {
         failure = StatusStall;
     } else if (takeFault(adapter, Fault::LateReply)) {
         failure = StatusTimeout;
     } else if (takeFault(adapter, Fault::NoAnswer)) {
-        if (fresh)
-            adapter.waiting_.pop_back();
-        failure = StatusTimeout;
-    } else if (adapter.waiting_.empty()) {
+        adapter.waiting_.pop_front();
         failure = StatusTimeout;
     }
     if (failure == StatusTimeout) {

@@ -42,6 +42,7 @@ struct AdapterConfig {
     std::uint8_t revision = 0x19; // high nibble major, low nibble minor: 1.9
 };
 
+// ShortIn, EmptyIn, NoAnswer, LateReply and StallIn befall the next IN that finds a reply to give.
 enum class Fault : std::uint8_t {
     ShortOut,    // the next OUT moves half the frame (rounded down) and the frame is lost
     ShortIn,     // the next IN brings one byte less than it would have
