@@ -86,6 +86,7 @@ void SimulatedKit::plug(int id) {
     adapter.plugged_ = true;
     adapter.handle_ = nextHandle_++;
     adapter.firmware_.powerOn();
+    adapter.waiting_.clear();
     queueAttach(adapter);
 }
 
@@ -309,28 +310,51 @@ KitStatus SimulatedKit::bulkIn(std::unique_lock<std::mutex>& lock, SimAdapter& a
                                std::uint32_t timeoutMs) {
     Firmware& firmware = adapter.firmware_;
     const int id = adapter.id_;
-    if (takeFault(adapter, Fault::NoAnswer) || !firmware.hasReply()) {
+    // The firmware's reply goes into the endpoint behind whatever still waits there.
+    if (firmware.hasReply()) {
+        adapter.waiting_.push_back(firmware.reply());
         firmware.dropReply();
+    }
+    // The faults of an IN befall a reply: an IN that finds none (the link emptying the endpoint
+    // after a failure, for one) times out and leaves them for the IN of the next reply.
+    KitStatus failure = KitSuccess;
+    if (adapter.waiting_.empty()) {
+        failure = StatusTimeout;
+    } else if (takeFault(adapter, Fault::StallIn)) {
+        failure = StatusStall;
+    } else if (takeFault(adapter, Fault::LateReply)) {
+        failure = StatusTimeout;
+    } else if (takeFault(adapter, Fault::NoAnswer)) {
+        adapter.waiting_.pop_front();
+        failure = StatusTimeout;
+    }
+    if (failure == StatusTimeout) {
         adapter.modelledNs_ += std::uint64_t{timeoutMs} * 1'000'000;
         lock.unlock();
         clock_.sleepMs(timeoutMs);
         log(id, TransferDirection::In, buffer, 0, StatusTimeout);
         return StatusTimeout;
     }
+    const std::uint64_t fetch =
+        std::max(adapter.modelledNs_.load(), adapter.outFrameNs_ + UsbFrameNs);
+    if (failure != KitSuccess) {
+        adapter.modelledNs_.store(fetch + usbNs(0));
+        lock.unlock();
+        log(id, TransferDirection::In, buffer, 0, failure);
+        return failure;
+    }
+    const std::vector<std::uint8_t> reply = std::move(adapter.waiting_.front());
+    adapter.waiting_.pop_front();
     // A reply longer than asked is cut (the rest of its packet is lost), a shorter one ends
     // the transfer early.
-    std::uint32_t count =
-        std::min<std::uint32_t>(length, static_cast<std::uint32_t>(firmware.reply().size()));
+    std::uint32_t count = std::min<std::uint32_t>(length, static_cast<std::uint32_t>(reply.size()));
     if (takeFault(adapter, Fault::EmptyIn))
         count = 0;
     else if (takeFault(adapter, Fault::ShortIn) && count > 0)
         --count;
     if (count > 0)
-        std::memcpy(buffer, firmware.reply().data(), count);
-    firmware.dropReply();
+        std::memcpy(buffer, reply.data(), count);
     moved = count;
-    const std::uint64_t fetch =
-        std::max(adapter.modelledNs_.load(), adapter.outFrameNs_ + UsbFrameNs);
     adapter.modelledNs_.store(fetch + usbNs(count));
     lock.unlock();
     log(id, TransferDirection::In, buffer, count, KitSuccess);

@@ -10,6 +10,7 @@
 //                                                                  clock));
 //   AdapterLink link(kit, host);  link.Initialize();   // the adapter is attached on return
 //   kit.injectFault(id, Fault::ShortIn);               // the next IN brings one byte less
+//   kit.injectFault(id, Fault::LateReply);             // ... fails; its reply waits for the next
 //   kit.unplug(id);  kit.sync();                       // detach delivered
 //   kit.frameLog().outFrames();                        // every OUT frame sent so far
 //
@@ -41,6 +42,7 @@ struct AdapterConfig {
     std::uint8_t revision = 0x19; // high nibble major, low nibble minor: 1.9
 };
 
+// ShortIn, EmptyIn, NoAnswer, LateReply and StallIn befall the next IN that finds a reply to give.
 enum class Fault : std::uint8_t {
     ShortOut,    // the next OUT moves half the frame (rounded down) and the frame is lost
     ShortIn,     // the next IN brings one byte less than it would have
@@ -48,6 +50,12 @@ enum class Fault : std::uint8_t {
     NoAnswer,    // the next IN gets nothing and fails after its time-out; the reply is lost
     UnplugAtOut, // the adapter leaves during the next OUT: it fails and a detach follows
     UnplugAtIn,  // the adapter leaves during the next IN (after the frame before it was taken)
+    // The next IN gets nothing and fails after its time-out; the reply comes after it and waits
+    // in the IN endpoint, where the next IN takes it (and every later reply queues behind it).
+    LateReply,
+    // The next IN stalls at once (the kit clears the halt, as the libusb kit does); the reply
+    // waits in the IN endpoint as after LateReply.
+    StallIn,
 };
 
 class SimAdapter {
@@ -76,7 +84,10 @@ private:
     std::uint32_t outPipe_ = 0x02;
     bool plugged_ = false;
     DeviceHandle handle_ = 0;
-    std::array<int, 6> faults_{}; // per Fault: 0 none, 1 once, -1 until cleared
+    std::array<int, 8> faults_{}; // per Fault: 0 none, 1 once, -1 until cleared
+    // Replies in the IN endpoint that no IN has taken yet, oldest first. A reply of the firmware
+    // joins them when an IN comes; an IN takes the oldest.
+    std::deque<std::vector<std::uint8_t>> waiting_;
     std::atomic<std::uint64_t> modelledNs_{0};
     std::uint64_t outFrameNs_ = 0; // start of the USB frame of the last OUT transfer
 };

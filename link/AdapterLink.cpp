@@ -2,6 +2,7 @@
 
 #include "link/Clock.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <new>
@@ -180,9 +181,11 @@ void AdapterLink::deviceRefused(const UsbDeviceInfo& info, KitStatus status, boo
     if (!noPermission)
         return;
     host_.postLinkMessage(formatMessage(
-        "The adapter %04x:%04x cannot be opened: error 0x%x (%s). Without the udev rule of the "
-        "README (packaging/60-kelmora-adapters.rules) only root may open the adapters: install "
-        "it and plug the adapter in again.",
+        "The adapter %04x:%04x cannot be opened: error 0x%x (%s). Only root may open the adapters "
+        "until the udev rule " UDEV_RULE_FILE " is in place (the package and cmake --install put "
+        "it there): it gives them to the user logged in at the seat and to the members of the "
+        "group plugdev. Add yourself to plugdev if no one logs in at a seat, and plug the adapter "
+        "in again.",
         info.vendorId, info.productId, status, kit_.statusText(status).c_str()));
 }
 
@@ -272,9 +275,41 @@ std::uint32_t AdapterLink::bulkOnActive(bool read, std::uint32_t length, std::ui
     if (!deviceInfoOk())
         return 0;
     std::uint32_t moved = 0;
+    if (!read)
+        emptyInEndpoint();
     const KitStatus status = kit_.transferBulk(activeDevice_, read ? readPipe_ : writePipe_, read,
                                                buffer, length, moved, TransferTimeoutMs);
+    if (read && status != KitSuccess)
+        inFailed();
     return transferDone(status, moved);
+}
+
+void AdapterLink::inFailed() {
+    std::lock_guard lock(list_.ListMutex);
+    // Adapters that left are forgotten (handles are not used again).
+    std::erase_if(failedIn_, [this](DeviceHandle device) {
+        return std::none_of(list_.Entries.begin(), list_.Entries.end(),
+                            [device](const auto& entry) { return entry->Handle == device; });
+    });
+    if (std::find(failedIn_.begin(), failedIn_.end(), activeDevice_) == failedIn_.end())
+        failedIn_.push_back(activeDevice_);
+}
+
+void AdapterLink::emptyInEndpoint() {
+    const auto failed = std::find(failedIn_.begin(), failedIn_.end(), activeDevice_);
+    if (failed == failedIn_.end())
+        return;
+    failedIn_.erase(failed);
+    // Short reads until one brings nothing; a bounded number, so that an adapter that keeps
+    // sending cannot hold the link. Their failures are no one's: no message.
+    std::vector<std::uint8_t> discarded(FlushReadLength);
+    for (int i = 0; i < FlushReads; ++i) {
+        std::uint32_t moved = 0;
+        if (kit_.transferBulk(activeDevice_, readPipe_, true, discarded.data(), FlushReadLength,
+                              moved, FlushTimeoutMs) != KitSuccess ||
+            moved == 0)
+            return;
+    }
 }
 
 std::uint32_t AdapterLink::BulkWrite(std::uint32_t length, const std::uint8_t* buffer) {

@@ -370,6 +370,10 @@ KitStatus LibusbKit::transferBulk(DeviceHandle device, std::uint32_t pipe, bool 
     int actual = 0;
     const int rc = libusb_bulk_transfer(open->handle, endpoint, data, static_cast<int>(full),
                                         &actual, timeoutMs);
+    // A stalled endpoint stays halted until the host clears it; cleared now, the next transfer
+    // reaches the adapter again.
+    if (rc == LIBUSB_ERROR_PIPE)
+        libusb_clear_halt(open->handle, endpoint);
     // A time-out may still have moved bytes; they count.
     const auto received = static_cast<std::uint32_t>(std::max(actual, 0));
     moved = data == buffer ? std::min(received, length)

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <set>
 #include <stdexcept>
 
 namespace {
@@ -109,6 +110,8 @@ struct UsbMockBed::Device {
     bool gone = false;
     std::deque<usbdevfs_urb*> done;     // URBs to reap
     std::vector<usbdevfs_urb*> pending; // IN URBs without a reply
+    // Bulk endpoints that stalled: each URB on them fails with -EPIPE until a CLEAR_HALT.
+    std::set<unsigned> halted;
 };
 
 struct UsbMockBed::State {
@@ -130,8 +133,12 @@ struct UsbMockBed::State {
     // while a test bed call runs, which may wait for that thread.
     std::mutex mutex;
     std::map<std::string, std::unique_ptr<Device>> devices; // by device node
-    std::map<int, int> failNext;                            // adapter id -> URB status
-    std::map<int, int> refusals;                            // adapter id -> errno of open
+    struct UrbFault {
+        int status = 0;
+        int endpoint = AnyEndpoint;
+    };
+    std::map<int, UrbFault> failNext; // by adapter id
+    std::map<int, int> refusals;      // adapter id -> errno of open
     int nextAddress = 2;
 
     explicit State(SimulatedKit& k) : kit(k) {}
@@ -166,9 +173,13 @@ struct UsbMockBed::State {
         case USBDEVFS_RELEASEINTERFACE:
         case USBDEVFS_SETINTERFACE:
         case USBDEVFS_SETCONFIGURATION:
-        case USBDEVFS_CLEAR_HALT:
         case USBDEVFS_RESETEP:
         case USBDEVFS_RESET:
+            umockdev_ioctl_client_complete(client, device.gone ? -1 : 0, device.gone ? ENODEV : 0);
+            return TRUE;
+        case USBDEVFS_CLEAR_HALT:
+            if (!device.gone)
+                device.halted.erase(*argument<unsigned>(client));
             umockdev_ioctl_client_complete(client, device.gone ? -1 : 0, device.gone ? ENODEV : 0);
             return TRUE;
         case USBDEVFS_GETDRIVER:
@@ -204,10 +215,15 @@ struct UsbMockBed::State {
         int error = 0;
         bool keep = false;
         std::uint32_t moved = 0;
-        if (const auto fault = failNext.find(device.adapterId); fault != failNext.end()) {
-            status = fault->second;
+        const bool bulk = urb->type == USBDEVFS_URB_TYPE_BULK;
+        const auto fault = failNext.find(device.adapterId);
+        if (bulk && device.halted.contains(urb->endpoint)) {
+            status = -EPIPE;
+        } else if (fault != failNext.end() && (fault->second.endpoint == AnyEndpoint ||
+                                               fault->second.endpoint == urb->endpoint)) {
+            status = fault->second.status;
             failNext.erase(fault);
-        } else if (urb->type == USBDEVFS_URB_TYPE_BULK) {
+        } else if (bulk) {
             const bool read = (urb->endpoint & 0x80) != 0;
             const KitStatus kitStatus =
                 kit.transferBulk(device.handle, urb->endpoint, read, data, length, moved, 0);
@@ -229,6 +245,10 @@ struct UsbMockBed::State {
             umockdev_ioctl_client_complete(client, -1, error);
             return;
         }
+        // A stalled bulk endpoint stays halted, as a device's does; a control endpoint takes the
+        // next setup packet.
+        if (bulk && status == -EPIPE)
+            device.halted.insert(urb->endpoint);
         urb->status = status;
         urb->actual_length = static_cast<int>(moved);
         if (keep)
@@ -415,9 +435,9 @@ std::string UsbMockBed::addForeignDevice(std::uint16_t vendorId, std::uint16_t p
     return addDevice(-1, 0, config, 0x81, 0x01);
 }
 
-void UsbMockBed::failNextUrb(int adapterId, int status) {
+void UsbMockBed::failNextUrb(int adapterId, int status, int endpoint) {
     std::lock_guard lock(state_->mutex);
-    state_->failNext[adapterId] = status;
+    state_->failNext[adapterId] = {status, endpoint};
 }
 
 void UsbMockBed::refuseOpen(int adapterId, int error) {

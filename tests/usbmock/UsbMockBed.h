@@ -6,6 +6,11 @@
 // each bulk IN URB takes its reply, each control URB the kit's descriptor answer: the firmware,
 // buses and chips stay the simulator's, and its frame log records every transfer.
 //
+// The endpoints behave as a device's do: an IN URB that gets no reply waits until libusb
+// discards it at its time-out, and a reply that comes later (Fault::LateReply, Fault::StallIn)
+// waits in the endpoint for the next IN URB; a bulk endpoint that stalls (-EPIPE, from the
+// kit or failNextUrb) fails every URB with -EPIPE until a CLEAR_HALT names it.
+//
 //   VirtualClock clock;
 //   SimulatedKit sim(clock);
 //   sim.addAdapter({.productId = 0x2003, .serial = "QV2030000001"});
@@ -46,10 +51,11 @@ public:
     // A device of other ids, not an adapter: its URBs fail. Returns its device node.
     std::string addForeignDevice(std::uint16_t vendorId, std::uint16_t productId);
 
-    // Faults at the usbfs level for the adapter's next URB (bulk or control): it ends with the
-    // URB status `status` (a negative errno: -EPIPE a stall, -EPROTO a bus error) without
-    // reaching the firmware.
-    void failNextUrb(int adapterId, int status);
+    // Faults at the usbfs level for the adapter's next URB (bulk or control), or its next URB on
+    // `endpoint` (an endpoint address): it ends with the URB status `status` (a negative errno:
+    // -EPIPE a stall, -EPROTO a bus error) without reaching the firmware.
+    static constexpr int AnyEndpoint = -1;
+    void failNextUrb(int adapterId, int status, int endpoint = AnyEndpoint);
     // Opening the adapter's device node fails with `error` (EACCES: no permission) until cleared
     // with 0. Applies to the node of its next plugging too.
     void refuseOpen(int adapterId, int error);

@@ -1,10 +1,12 @@
 // The adapter link on the libusb kit, with libusb's Linux backend finding the simulated adapters
 // as USB devices (udev, sysfs, usbfs) and their firmware answering every URB.
 
+#include "emulator/RegisterChip.h"
 #include "emulator/SimulatedKit.h"
 #include "emulator/VirtualClock.h"
 #include "link/AdapterLink.h"
 #include "link/Frames.h"
+#include "link/I2cRoutines.h"
 #include "link/LibusbKit.h"
 #include "link/Transaction.h"
 #include "support/TestLinkHost.h"
@@ -213,14 +215,16 @@ TEST_F(UsbLink, UsbfsFaultsGiveTheLinksStatus) {
     EXPECT_EQ(link().BulkWrite(static_cast<std::uint32_t>(status.size()), status.data()), 0u);
     EXPECT_EQ(link().lastError(), LinkError::Transfer);
     EXPECT_TRUE(sim.frameLog().records().empty());
-    // A stalled IN after a frame the firmware took.
-    bed.failNextUrb(id, -EPIPE);
-    EXPECT_EQ(query(link(), status, 5, reply), 0u);
     // A short IN: the firmware's reply less one byte, no message.
     sim.injectFault(id, Fault::ShortIn);
     EXPECT_EQ(query(link(), status, 5, reply), 4u);
+    // A stalled IN after a frame the firmware took.
+    sim.frameLog().clear();
+    bed.failNextUrb(id, -EPIPE, static_cast<int>(sim.adapter(id).inPipe()));
+    EXPECT_EQ(query(link(), status, 5, reply), 0u);
+    EXPECT_EQ(sim.frameLog().outFrames(), std::vector<Bytes>{status});
     // An OUT that fails on the bus: the link's I/O failure.
-    bed.failNextUrb(id, -EPROTO);
+    bed.failNextUrb(id, -EPROTO, static_cast<int>(sim.adapter(id).outPipe()));
     EXPECT_EQ(link().BulkWrite(static_cast<std::uint32_t>(status.size()), status.data()), 0u);
     EXPECT_EQ(messages(), (std::vector<std::string>{
                               "WDU_Transfer() failed: error 0x9 (LIBUSB_ERROR_PIPE)",
@@ -233,8 +237,50 @@ TEST_F(UsbLink, UsbfsFaultsGiveTheLinksStatus) {
     EXPECT_TRUE(messages().empty());
 }
 
+// A reply is taken only for the frame it answers: after a read whose reply came late (it waits in
+// the endpoint for the next IN URB) or that stalled (the endpoint stays halted until it is
+// cleared), every later read gets its own frame's reply.
+TEST_F(UsbLink, AReplyAnswersOnlyItsOwnFrame) {
+    const int id = sim.addAdapter(adapter(0x2000, "QV2000123456"));
+    auto& chip = sim.adapter(id).i2c().add(
+        0x20, std::make_unique<RegisterChip>(*findRegisterChipType("registers256")));
+    chip.setReg(5, 0xAA);
+    chip.setReg(6, 0xBB);
+    start();
+    const auto readRegister = [&](std::uint8_t reg) {
+        std::vector<std::uint8_t> buffer;
+        const TAdapterStatus status = I2CReadByte(link(), 0x40, reg, buffer);
+        return std::make_pair(int(status), int(buffer.at(1)));
+    };
+    const int in = static_cast<int>(sim.adapter(id).inPipe());
+    struct Case {
+        const char* name;
+        std::function<void()> fault;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"reply after the time-out", [&] { sim.injectFault(id, Fault::LateReply); },
+         "WDU_Transfer() failed: error 0x7 (LIBUSB_ERROR_TIMEOUT)"},
+        {"stall with the reply kept", [&] { sim.injectFault(id, Fault::StallIn); },
+         "WDU_Transfer() failed: error 0x9 (LIBUSB_ERROR_PIPE)"},
+        {"stall of the endpoint", [&] { bed.failNextUrb(id, -EPIPE, in); },
+         "WDU_Transfer() failed: error 0x9 (LIBUSB_ERROR_PIPE)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages().clear();
+        c.fault();
+        EXPECT_EQ(readRegister(5).first, 255);
+        EXPECT_EQ(messages(), std::vector<std::string>{c.message});
+        messages().clear();
+        EXPECT_EQ(readRegister(6), std::make_pair(0, 0xBB));
+        EXPECT_EQ(readRegister(5), std::make_pair(0, 0xAA));
+        EXPECT_TRUE(messages().empty());
+    }
+}
+
 // An adapter the system keeps from the user (no udev rule) is not listed, and the message names
-// the rule; allowed and plugged in again, it is listed.
+// the installed rule and the plugdev group; allowed and plugged in again, it is listed.
 TEST_F(UsbLink, OpenRefusedForPermissionNamesTheUdevRule) {
     const int id = sim.addAdapter(adapter(0x2000, "QV2000123456"));
     bed.refuseOpen(id, EACCES);
@@ -242,9 +288,13 @@ TEST_F(UsbLink, OpenRefusedForPermissionNamesTheUdevRule) {
     EXPECT_EQ(link().deviceCount(), 0u);
     EXPECT_EQ(messages(),
               std::vector<std::string>{
-                  "The adapter 18e4:2000 cannot be opened: error 0x3 (LIBUSB_ERROR_ACCESS). "
-                  "Without the udev rule of the README (packaging/60-kelmora-adapters.rules) only "
-                  "root may open the adapters: install it and plug the adapter in again."});
+                  "The adapter 18e4:2000 cannot be opened: error 0x3 (LIBUSB_ERROR_ACCESS). Only "
+                  "root may open the adapters until the udev rule " UDEV_RULE_FILE
+                  " is in place (the package and cmake --install put it there): it gives them to "
+                  "the user logged in at the seat and to the members of the group plugdev. Add "
+                  "yourself to plugdev if no one logs in at a seat, and plug the adapter in "
+                  "again."});
+    EXPECT_EQ(messages().front().find("packaging/"), std::string::npos);
     bed.refuseOpen(id, 0);
     sim.unplug(id);
     sim.plug(id);
