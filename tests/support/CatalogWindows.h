@@ -70,7 +70,8 @@ inline QWidget& groupOf(QWidget& window, const CatalogWindow& entry) {
 }
 
 // One program's frame window on its default bench, on virtual time, with every dialog answered
-// through the dialog seam (unanswered: the default button, a cancelled file dialog).
+// through the dialog seam (unanswered: the default button, a cancelled file dialog). Each question
+// lets queued work run while it is open, as a real box does.
 class CatalogWindows {
 public:
     virtual ~CatalogWindows() = default;
@@ -120,6 +121,7 @@ public:
 // program's expert mode (`expert`: its form variable).
 template <class Rig, auto choose, auto* expert> class CatalogWindowsOn : public CatalogWindows {
 public:
+    CatalogWindowsOn() { rig_.letBoxesRunQueuedWork(); }
     ~CatalogWindowsOn() override { forgetWork(); }
     const std::vector<CatalogWindow>& windows() const override { return windows_; }
     bool chooseAdapter(int adapter) override {

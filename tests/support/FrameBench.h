@@ -55,6 +55,11 @@ template <class Frame> struct FrameBench {
         config.revision = revision;
         return kit.addAdapter(config, plugged);
     }
+    // From now on every question lets queued work run while it is open, as a real box does:
+    // the adapters' comings and goings are delivered there too.
+    void letBoxesRunQueuedWork() {
+        dialogs.letQueuedWorkRun([this] { kit.sync(); });
+    }
     // Delivers the kit's callbacks and the window work they posted.
     void settle() {
         kit.sync();

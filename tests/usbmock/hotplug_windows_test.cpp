@@ -1,6 +1,8 @@
 // Adapters plugged and unplugged while Kelmora's 64 KB EEPROM window works: a Write All that loses
 // its adapter half-way fails and leaves the window usable; plugged back, the adapter is listed
-// again and Write All completes; a second adapter arriving meanwhile is listed. Built twice, on
+// again and Write All completes; a second adapter arriving meanwhile is listed; one that leaves
+// as it is asked for its state or as its item is chosen leaves the list and the window whole.
+// Every box lets queued work run while it is open, as a real one does. Built twice, on
 // the simulated kit and on the libusb path (where the adapter's leaving is a udev removal with
 // failing URBs), with the same expectations.
 
@@ -29,6 +31,7 @@ struct MemoryBench : KelmoraBench {
     MemoryWindow* window = nullptr;
 
     MemoryBench() {
+        letBoxesRunQueuedWork();
         start();
         frame->resize(1200, 800);
         window = launchMemoryWindow(*frame, 65536, true);
@@ -85,6 +88,39 @@ private slots:
         bench.clock.sleepMs(10);
         bench.window->btnVerifyClick();
         QCOMPARE(bench.message(), Verified);
+        QVERIFY(bench.dialogs.messages.empty());
+    }
+
+    // A second adapter leaves at its status query as it arrives, then, plugged back, as its item
+    // is chosen: each time the box of the failed query lets its departure in.
+    void secondAdapterLeavesWhileABoxIsOpen() {
+        MemoryBench bench;
+        const int second = bench.addAdapter("QV2100000001", 0x2003, 0x19, false);
+        bench.kit.injectFault(second, Fault::UnplugAtOut);
+        bench.plug(second);
+        QVERIFY(!bench.dialogs.messages.empty());
+        QCOMPARE(bench.adapterCaptions(), QStringList{"SN QV20"});
+        QVERIFY(bench.adapterItem("SN QV20")->isChecked());
+        QCOMPARE(bench.panel(2), html("clGreen", "Hardware Detected"));
+
+        bench.plug(second);
+        QCOMPARE(bench.adapterCaptions(), (QStringList{"SN QV20", "SN QV21"}));
+        bench.dialogs.messages.clear();
+        bench.kit.injectFault(second, Fault::UnplugAtOut);
+        bench.adapterItem("SN QV21")->trigger();
+        QVERIFY(!bench.dialogs.messages.empty());
+        bench.settle();
+        QCOMPARE(bench.adapterCaptions(), QStringList{"SN QV20"});
+        QVERIFY(bench.adapterItem("SN QV20")->isChecked());
+        QCOMPARE(bench.frame->SelectedDevice, QStringLiteral("SN QV20"));
+        QCOMPARE(bench.panel(2), html("clGreen", "Hardware Detected"));
+
+        bench.dialogs.messages.clear();
+        const Bytes image = pattern(65536, 9);
+        bench.window->image()->assign(image);
+        bench.window->btnWriteClick();
+        QCOMPARE(bench.message(), Successful);
+        QVERIFY(bench.chip.contents() == image);
         QVERIFY(bench.dialogs.messages.empty());
     }
 

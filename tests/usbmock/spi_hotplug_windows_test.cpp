@@ -1,7 +1,9 @@
 // Adapters plugged and unplugged while Pardune's 64 KB SPI EEPROM window works: a Write All that
 // loses its adapter half-way fails and leaves the window usable; plugged back, the adapter is
 // listed again and Write All and Verify complete; a second adapter arriving during a Write All is
-// listed. Built twice, on the simulated kit and on the libusb path, with the same expectations.
+// listed; one that leaves as its item is chosen leaves the list and the window whole. Every box
+// lets queued work run while it is open, as a real one does. Built twice, on the simulated kit and
+// on the libusb path, with the same expectations.
 
 #include "spi/tools/memory/SpiMemRig.h"
 #include "support/AtProgress.h"
@@ -20,6 +22,7 @@ private slots:
 
     void unpluggedDuringWriteAllThenBackAndASecondArrives() {
         SpiMemRig rig("25LC512");
+        rig.letBoxesRunQueuedWork();
         auto* window = rig.open("mnu64Kx8");
         auto* page = SpiMemRig::child<QComboBox>(window, "cmbPageSize");
         page->setCurrentIndex(page->findText("128"));
@@ -58,6 +61,33 @@ private slots:
             if (!item->isSeparator())
                 captions << item->text();
         QCOMPARE(captions, (QStringList{"SN QV20", "SN QV21"}));
+    }
+
+    // The second adapter leaves at its status query as its item is chosen: the box of the failed
+    // query lets its departure in.
+    void chosenAdapterLeavesWhileItsBoxIsOpen() {
+        SpiMemRig rig("25LC512");
+        rig.letBoxesRunQueuedWork();
+        auto* window = rig.open("mnu64Kx8");
+        const int second = rig.addAdapter(0x19, 0x2003, "QV2100000001");
+        rig.settle();
+        rig.kit.injectFault(second, Fault::UnplugAtOut);
+        rig.frame->adapterItems().back()->trigger();
+        QVERIFY(!rig.dialogs.messages.empty());
+        rig.settle();
+        QCOMPARE(rig.frame->adapterItems().size(), 1);
+        QCOMPARE(rig.frame->adapterItems().front()->text(), QStringLiteral("SN QV20"));
+        QVERIFY(rig.frame->adapterItems().front()->isChecked());
+        QCOMPARE(rig.frame->SelectedDevice, QStringLiteral("SN QV20"));
+        QCOMPARE(rig.panel(TfrmMain::HardwarePanel), html("clGreen", "Hardware Detected"));
+
+        rig.dialogs.messages.clear();
+        const Bytes image = pattern(65536, 12);
+        window->image()->assign(image);
+        SpiMemRig::click(window, "btnWrite");
+        QCOMPARE(rig.message(), Complete);
+        QVERIFY(rig.contents() == image);
+        QVERIFY(rig.dialogs.messages.empty());
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -195,11 +196,35 @@ QMessageBox::StandardButton DialogSeam::ask(QWidget* parent, const QString& text
     return message(parent, QMessageBox::Question, QString(), text, buttons, QMessageBox::NoButton);
 }
 
+void ScriptedDialogs::letQueuedWorkRun(std::function<void()> arrivals) {
+    queuedWorkRuns_ = true;
+    arrivals_ = std::move(arrivals);
+}
+
+void ScriptedDialogs::whileOpen() {
+    if (!queuedWorkRuns_)
+        return;
+    // A loop of its own, as the box's: the deferred deletes of the work done inside it run here,
+    // those the asking handler posted before it asked do not.
+    QEventLoop loop;
+    QMetaObject::invokeMethod(
+        &loop,
+        [this, &loop] {
+            if (arrivals_)
+                arrivals_();
+            QCoreApplication::sendPostedEvents();
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+    loop.exec();
+}
+
 QMessageBox::StandardButton ScriptedDialogs::message(QWidget*, QMessageBox::Icon icon,
                                                      const QString& title, const QString& text,
                                                      QMessageBox::StandardButtons buttons,
                                                      QMessageBox::StandardButton defaultButton) {
     messages.push_back({icon, title, text, buttons});
+    whileOpen();
     if (!answers.empty()) {
         const auto answer = answers.front();
         answers.pop_front();
@@ -212,6 +237,7 @@ QMessageBox::StandardButton ScriptedDialogs::message(QWidget*, QMessageBox::Icon
 
 FileDialogResult ScriptedDialogs::openFile(QWidget*, const FileDialogSpec& request) {
     fileDialogs.push_back(request);
+    whileOpen();
     if (files.empty())
         return {};
     const auto result = files.front();
@@ -236,6 +262,7 @@ int ScriptedDialogs::exec(QDialog* dialog) {
     dialogsShown.push_back(dialog->objectName().isEmpty()
                                ? QString::fromLatin1(dialog->metaObject()->className())
                                : dialog->objectName());
+    whileOpen();
     if (dialogHandlers.empty())
         return QDialog::Rejected;
     auto handler = std::move(dialogHandlers.front());

@@ -86,6 +86,13 @@ QStringList qtFilters(const QString& pipeFilter);
 // a cancelled file dialog, or a rejected dialog.
 class ScriptedDialogs : public DialogSeam {
 public:
+    // A real box runs an event loop of its own while it is open: adapters come and go, posted
+    // work and timers run, and so do the deferred deletes of what that work let go. Once this is
+    // called, every question runs such a loop before it is answered: `arrivals` first (where a
+    // test delivers what its adapters queued), then the events queued until then and those they
+    // queue in turn.
+    void letQueuedWorkRun(std::function<void()> arrivals = {});
+
     struct Message {
         QMessageBox::Icon icon;
         QString title;
@@ -110,6 +117,11 @@ public:
 
     QStringList texts() const;
     QString lastText() const { return messages.empty() ? QString() : messages.back().text; }
+
+private:
+    void whileOpen();
+    bool queuedWorkRuns_ = false;
+    std::function<void()> arrivals_;
 };
 
 // Installs a ScriptedDialogs for the lifetime of the object.

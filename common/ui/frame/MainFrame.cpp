@@ -53,8 +53,14 @@ public:
         ++frame_.adapterWatches_;
     }
     ~AdapterWatch() {
-        if (--frame_.adapterWatches_ == 0 && frame_.link_->activeDevice() != before_)
+        if (--frame_.adapterWatches_ != 0)
+            return;
+        if (frame_.link_->activeDevice() != before_)
             emit frame_.activeAdapterChanged();
+        // Comings and goings that a box of this work let in run once its handler has returned.
+        if (!frame_.adapterEvents_.empty() && !frame_.runningAdapterEvents_)
+            QMetaObject::invokeMethod(
+                &frame_, [frame = &frame_] { frame->runAdapterEvents(); }, Qt::QueuedConnection);
     }
     AdapterWatch(const AdapterWatch&) = delete;
     AdapterWatch& operator=(const AdapterWatch&) = delete;
@@ -418,13 +424,39 @@ void MainFrame::linkMessage(const std::string& text) {
 
 void MainFrame::postAttached(std::uint32_t deviceCount) {
     QMetaObject::invokeMethod(
-        this, [this, deviceCount] { deviceAttached(deviceCount); }, Qt::QueuedConnection);
+        this,
+        [this, deviceCount] { adapterEvent([this, deviceCount] { deviceAttached(deviceCount); }); },
+        Qt::QueuedConnection);
 }
 
 void MainFrame::postDetached(bool wasActive, std::uint32_t deviceCount) {
     QMetaObject::invokeMethod(
-        this, [this, wasActive, deviceCount] { deviceDetached(wasActive, deviceCount); },
+        this,
+        [this, wasActive, deviceCount] {
+            adapterEvent(
+                [this, wasActive, deviceCount] { deviceDetached(wasActive, deviceCount); });
+        },
         Qt::QueuedConnection);
+}
+
+void MainFrame::adapterEvent(std::function<void()> work) {
+    // While an adapter is being chosen (a click on its item, a rebuild, an attach or detach
+    // under way), a box of that work may let this one in: it waits, with those after it, until
+    // that work is over, so that nothing the work still uses (the item clicked, the items being
+    // built) goes meanwhile and no rebuild runs inside another.
+    adapterEvents_.push_back(std::move(work));
+    if (adapterWatches_ == 0 && !runningAdapterEvents_)
+        runAdapterEvents();
+}
+
+void MainFrame::runAdapterEvents() {
+    runningAdapterEvents_ = true;
+    while (!adapterEvents_.empty() && adapterWatches_ == 0) {
+        const std::function<void()> work = std::move(adapterEvents_.front());
+        adapterEvents_.pop_front();
+        work();
+    }
+    runningAdapterEvents_ = false;
 }
 
 void MainFrame::postLinkMessage(const std::string& text) {
@@ -539,9 +571,12 @@ void MainFrame::UpdateMenu(int ConnectedDevices) {
 
 void MainFrame::mnuDeviceClick(QAction* item) {
     const AdapterWatch watch(*this);
+    // The item is read before the choice, whose boxes may let anything in.
+    const int number = item->data().toInt();
+    const QString caption = item->property("caption").toString();
     item->setChecked(true);
-    ChooseActiveDevice(item->data().toInt());
-    SelectedDevice = item->property("caption").toString();
+    ChooseActiveDevice(number);
+    SelectedDevice = caption;
 }
 
 void MainFrame::setCaption(const QString& caption) {

@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -202,6 +203,10 @@ private:
     friend class DeviceWindow;
     class AdapterWatch;
     void deviceWindowDestroyed(DeviceWindow* window);
+    // Runs the GUI-thread half of an attach or detach, in the order they came, or keeps it until
+    // the choosing of an adapter under way is over.
+    void adapterEvent(std::function<void()> work);
+    void runAdapterEvents();
     void mergeMenus(DeviceWindow* window);
     QString readSerialCaption();
 
@@ -219,7 +224,9 @@ private:
     QMenu* adapterMenu_ = nullptr;
     int adapterIndex_ = 0;
     QActionGroup* adapterGroup_ = nullptr;
-    int adapterWatches_ = 0; // AdapterWatch nesting
+    int adapterWatches_ = 0;                          // AdapterWatch nesting
+    std::deque<std::function<void()>> adapterEvents_; // attach and detach work kept waiting
+    bool runningAdapterEvents_ = false;
     SupplyItems* supplies_ = nullptr;
     WebUpdate* webUpdate_ = nullptr;
     bool startsWhenShown_ = false;

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <utility>
+
 using namespace kelmora;
 
 namespace {
@@ -92,6 +94,54 @@ private slots:
         QCOMPARE(frame.link().readPipe(), 0x82u);
         QVERIFY(bench.adapterItem("SN QV20")->isChecked());
         QCOMPARE(frame.SelectedDevice, QStringLiteral("SN QV20"));
+        QCOMPARE(bench.panel(2), html("clGreen", "Hardware Detected"));
+    }
+
+    // The adapter chosen leaves at its status query; the error box lets its departure in. The
+    // departure is handled once the click is, and the item clicked goes with the rebuild then.
+    void chosenAdapterLeavesWhileItsBoxIsOpen() {
+        KelmoraBench bench;
+        bench.letBoxesRunQueuedWork();
+        const int first = bench.addAdapter("QV2000123456");
+        const int second = bench.addAdapter("QV2100000001", 0x2003);
+        TfrmMain& frame = bench.start();
+        bench.kit.injectFault(second, Fault::UnplugAtOut);
+        bench.adapterItem("SN QV21")->trigger();
+        QVERIFY(bench.dialogs.lastText().startsWith("WDU_Transfer() failed"));
+        bench.settle();
+        QCOMPARE(bench.adapterCaptions(), (QStringList{"SN QV20"}));
+        QVERIFY(bench.adapterItem("SN QV20")->isChecked());
+        QCOMPARE(frame.SelectedDevice, QStringLiteral("SN QV20"));
+        QCOMPARE(frame.link().activeDevice(), bench.kit.handleOf(first));
+        QCOMPARE(bench.panel(2), html("clGreen", "Hardware Detected"));
+        QVERIFY(frame.mnuIgnoreAck->isEnabled());
+    }
+
+    // A rebuild asks every adapter in turn; the third leaves at its status query and the second
+    // is unplugged while that box is open. Their departures wait for the rebuild to end: one
+    // item an adapter, the one plugged checked and active.
+    void departuresWhileARebuildsBoxIsOpen() {
+        KelmoraBench bench;
+        const int first = bench.addAdapter("QV2000123456");
+        const int second = bench.addAdapter("QV2100000001");
+        const int third = bench.addAdapter("QV2200000002", 0x2000, 0x19, false);
+        TfrmMain& frame = bench.start();
+        bool unplugged = false;
+        bench.dialogs.letQueuedWorkRun([&] {
+            if (!std::exchange(unplugged, true))
+                bench.kit.unplug(second);
+            bench.kit.sync();
+        });
+        bench.kit.injectFault(third, Fault::UnplugAtOut);
+        bench.plug(third);
+        QVERIFY(unplugged);
+        QCOMPARE(bench.adapterCaptions(), (QStringList{"SN QV20"}));
+        QVERIFY(bench.adapterItem("SN QV20")->isChecked());
+        QCOMPARE(frame.SelectedDevice, QStringLiteral("SN QV20"));
+        QCOMPARE(frame.link().activeDevice(), bench.kit.handleOf(first));
+        QCOMPARE(bench.panel(2), html("clGreen", "Hardware Detected"));
+        bench.adapterItem("SN QV20")->trigger();
+        QCOMPARE(frame.link().activeDevice(), bench.kit.handleOf(first));
         QCOMPARE(bench.panel(2), html("clGreen", "Hardware Detected"));
     }
 
