@@ -10,12 +10,13 @@
 using namespace kelmora;
 
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
-    // --help, --version and an unknown option end the program here, before any window exists.
+    // --help, --version, an unknown option and an argument end the program here, before the
+    // window system is needed.
     processCommandLine(
-        application,
+        argc, argv,
         {QStringLiteral("Kelmora"), QStringLiteral(PROJECT_VERSION_STRING),
          QStringLiteral("Reads and writes the chips on an I2C bus through a USB host adapter.")});
+    QApplication application(argc, argv);
     prepareKelmoraApplication(application);
     const std::unique_ptr<UsbKit> kit = kitFromEnvironment(defaultBenchText());
     new TfrmMain(kit.get()); // deletes itself when closed

@@ -10,11 +10,13 @@
 using namespace pardune;
 
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
-    // --help, --version and an unknown option end the program here, before any window exists.
+    // --help, --version, an unknown option and an argument end the program here, before the
+    // window system is needed.
     processCommandLine(
-        application, {QStringLiteral("Pardune"), QStringLiteral(PROJECT_VERSION_STRING),
-                      QStringLiteral("Reads and writes SPI memories through a USB host adapter.")});
+        argc, argv,
+        {QStringLiteral("Pardune"), QStringLiteral(PROJECT_VERSION_STRING),
+         QStringLiteral("Reads and writes SPI memories through a USB host adapter.")});
+    QApplication application(argc, argv);
     prepareParduneApplication(application);
     const std::unique_ptr<UsbKit> kit = kitFromEnvironment(defaultBenchText());
     createPardune(kit.get());

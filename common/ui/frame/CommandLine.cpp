@@ -2,13 +2,101 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QStringList>
 
-void processCommandLine(QCoreApplication& application, const ProgramIdentity& program) {
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// The options QGuiApplication and QApplication take from the command line, those of the X11
+// platform among them, and the value each takes. The program accepts them and leaves them to Qt;
+// --help-all lists them.
+struct QtOption {
+    const char* name;
+    const char* value;       // nullptr: the option takes none
+    const char* description; // nullptr: Qt's core lists it itself
+};
+constexpr QtOption kQtOptions[] = {
+    {"platform", "name", "The Qt platform plugin (offscreen, xcb, wayland, ...)."},
+    {"platformpluginpath", "path", "The folder of the platform plugins."},
+    {"platformtheme", "theme", "The platform theme."},
+    {"plugin", "plugin", "A further plugin to load; may be given more than once."},
+    {"qwindowgeometry", "geometry", "The main window's geometry, as in 800x600+50+50."},
+    {"qwindowicon", "icon", "The windows' icon."},
+    {"qwindowtitle", "title", "The first window's title."},
+    {"session", "session", "Restores the program from an earlier session."},
+    {"style", "style", "The widget style (Fusion, ...)."},
+    {"stylesheet", "file", "A style sheet for the widgets."},
+    {"qmljsdebugger", "port", nullptr},
+    {"display", "display", "X11: the display, in place of $DISPLAY."},
+    {"name", "name", "X11: the instance name."},
+    {"visual", "id", "X11: the visual to use."},
+    {"geometry", "geometry", "X11: the same as -qwindowgeometry."},
+    {"icon", "icon", "X11: the same as -qwindowicon."},
+    {"title", "title", "X11: the same as -qwindowtitle."},
+    {"reverse", nullptr, "Lays the windows out from right to left."},
+    {"testability", nullptr, "Loads the testability plugin."},
+    {"widgetcount", nullptr, "Counts the widgets left at the end."},
+    {"nograb", nullptr, "X11: never grabs the mouse."},
+    {"dograb", nullptr, "X11: grabs the mouse even in a debugger."},
+};
+
+bool isQtOption(const QString& name) {
+    for (const QtOption& option : kQtOptions) {
+        if (name == QLatin1String(option.name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void processCommandLine(int argc, char* argv[], const ProgramIdentity& program) {
     QCoreApplication::setApplicationName(program.name);
     QCoreApplication::setApplicationVersion(program.version);
     QCommandLineParser parser;
     parser.setApplicationDescription(program.description);
+    // Qt reads its options as words after one dash or two ("-platform", "--platform").
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.process(application);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    const bool listQtOptions = arguments.contains(QStringLiteral("--help-all")) ||
+                               arguments.contains(QStringLiteral("-help-all"));
+    for (const QtOption& qt : kQtOptions) {
+        QCommandLineOption option(QString::fromLatin1(qt.name));
+        if (qt.description != nullptr) {
+            option.setDescription(QString::fromLatin1(qt.description));
+        }
+        if (qt.value != nullptr) {
+            option.setValueName(QString::fromLatin1(qt.value));
+        }
+        if (!listQtOptions || qt.description == nullptr) {
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+        }
+        parser.addOption(option);
+    }
+    const bool parsed = parser.parse(arguments);
+    bool onlyQtOptions = true;
+    for (const QString& name : parser.optionNames()) {
+        onlyQtOptions = onlyQtOptions && isQtOption(name);
+    }
+    if (parsed && onlyQtOptions) {
+        if (parser.positionalArguments().isEmpty()) {
+            return;
+        }
+        std::fprintf(stderr, "%s: Unexpected argument '%s'.\n", qPrintable(program.name),
+                     qPrintable(parser.positionalArguments().constFirst()));
+        std::exit(EXIT_FAILURE);
+    }
+    // The program ends here. A core application, which needs no window system, gives the help
+    // text the program's path; process() answers and ends the program.
+    QCoreApplication core(argc, argv);
+    parser.process(core);
+    std::exit(EXIT_FAILURE); // not reached: process() ends the program
 }

@@ -1,12 +1,12 @@
 #pragma once
-// The command line of both programs, read as Qt programs read theirs: -h/--help and -v/--version
-// answer on standard output and end the program with status 0; an option the program does not
-// know ends it with a message on standard error and status 1. Qt's own options (-platform, -style,
-// ...) are taken by QApplication before. Without options the program starts.
+// The command line of both programs, read as Qt programs read theirs but before the application
+// object exists, so that it answers where no window system is at hand (over ssh, in a script):
+// -h/--help and -v/--version answer on standard output and end the program with status 0; an
+// option the program does not know, or an argument (the programs open no file from their command
+// line), ends it with a message on standard error and status 1. Qt's own options (-platform,
+// -style, ...) are left to QApplication. Without options the program starts.
 
 #include <QString>
-
-class QCoreApplication;
 
 // What a program says of itself on its command line.
 struct ProgramIdentity {
@@ -16,5 +16,5 @@ struct ProgramIdentity {
 };
 
 // Names the application after `program` and reads its command line. Returns only when the
-// program is to start: call it before the first window exists.
-void processCommandLine(QCoreApplication& application, const ProgramIdentity& program);
+// program is to start: call it before the QApplication is made.
+void processCommandLine(int argc, char* argv[], const ProgramIdentity& program);
