@@ -1,16 +1,40 @@
 #!/usr/bin/env bash
 # Set-up on a fresh Debian 12 machine: installs what is missing, configures and builds.
 #   ./setup.sh run [kelmora|pardune]  builds the program alone and starts it (on the simulated
-#                                     adapter when no adapter is attached); Kelmora by default
+#                                     adapter when no adapter is attached); Kelmora by default,
+#                                     the name in any case
 #   ./setup.sh test                   builds everything and runs every test
 #   ./setup.sh build                  only builds (BUILD_DIR and CMAKE_ARGS may be set)
 # JOBS=N sets the number of parallel build jobs (default: the number of processors).
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# The words are checked before anything is installed or built.
+usage() {
+    [ -z "${1:-}" ] || echo "$0: $1" >&2
+    echo "usage: $0 [run [kelmora|pardune]|test|build]" >&2
+    exit 2
+}
+mode=${1:-build}
+program=Kelmora
+case "$mode" in
+run)
+    [ $# -le 2 ] || usage "too many words"
+    name=${2:-kelmora}
+    case "${name,,}" in
+    kelmora) program=Kelmora ;;
+    pardune) program=Pardune ;;
+    *) usage "no program is called \"$name\"" ;;
+    esac
+    ;;
+test | build) [ $# -le 1 ] || usage "too many words" ;;
+*) usage "no mode is called \"$mode\"" ;;
+esac
+
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libusb-1.0-0-dev
           libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev clang-format-14 xvfb
-          fonts-dejavu-core binutils srecord usbutils umockdev libumockdev-dev desktop-file-utils)
+          fonts-dejavu-core binutils srecord usbutils umockdev libumockdev-dev desktop-file-utils
+          lintian)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
@@ -23,10 +47,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-mode=${1:-build}
 jobs=${JOBS:-$(nproc)}
-program=Kelmora
-if [ "$mode" = run ] && [ "${2:-}" = pardune ]; then program=Pardune; fi
 if [ "$mode" = test ]; then
     # Tests build lighter: -O1, no debug information, no benchmarks.
     BUILD_DIR=${BUILD_DIR:-build-test}
@@ -59,8 +80,4 @@ test)
         --timeout 900
     ;;
 build) ;;
-*)
-    echo "usage: $0 [run [kelmora|pardune]|test|build]" >&2
-    exit 2
-    ;;
 esac
