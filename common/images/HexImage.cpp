@@ -260,7 +260,10 @@ bool Reader::line(std::string_view text) {
         return true;
     }
     const std::size_t n = target_.size();
-    const std::uint64_t first = base_ + static_cast<std::uint64_t>(addressHigh << 8 | addressLow);
+    // An end record without data places nothing: the base of an extended address record does not
+    // move it (beyond the image, say), only its own address is checked, as every record's is.
+    const std::uint64_t base = type == 0x01 && count == 0 ? 0 : base_;
+    const std::uint64_t first = base + static_cast<std::uint64_t>(addressHigh << 8 | addressLow);
     if (first > n - 1) {
         return refuse(ReadError::InvalidHexAddress, text.substr(3, 4));
     }

@@ -207,6 +207,42 @@ TEST_F(ForeignHexTools, SrecCatReadsOurHex) {
     EXPECT_TRUE(fileBytes(path("back.bin")) == image);
 }
 
+// An end record after an extended address record whose base lies beyond the image: the end
+// record carries no data, so nothing of it falls outside the image. The file reads as its data
+// record, as objcopy and srec_cat read it.
+TEST_F(ForeignHexTools, EndRecordAfterABaseBeyondTheImage) {
+    const std::string data = ":10000000000102030405060708090A0B0C0D0E0F78\r\n";
+    const struct {
+        const char* name;
+        std::string text;
+    } files[] = {
+        {"linear.hex", data + ":020000040001F9\r\n:00000001FF\r\n"},  // base 0x10000
+        {"segment.hex", data + ":020000021000EC\r\n:00000001FF\r\n"}, // base 0x10000
+        {"far.hex", data + ":02000004FFFFFC\r\n:00000001FF\r\n"},     // base 0xFFFF0000
+    };
+    Bytes expected(256, 0xFF);
+    for (std::uint8_t i = 0; i < 16; ++i) {
+        expected[i] = i;
+    }
+    const QString objcopy = QStandardPaths::findExecutable(QStringLiteral("objcopy"));
+    const QString srec = QStandardPaths::findExecutable(QStringLiteral("srec_cat"));
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        EXPECT_TRUE(readHex(ImageTest::bytesOf(f.text), 256) == expected);
+        const QString hex = path(f.name);
+        ASSERT_TRUE(saveFileBytes(hex, ImageTest::bytesOf(f.text)).ok);
+        const Bytes data16(expected.begin(), expected.begin() + 16);
+        if (!objcopy.isEmpty()) {
+            ASSERT_TRUE(run(objcopy, {"-I", "ihex", "-O", "binary", hex, path("o.bin")}));
+            EXPECT_TRUE(fileBytes(path("o.bin")) == data16) << "objcopy reads it otherwise";
+        }
+        if (!srec.isEmpty()) {
+            ASSERT_TRUE(run(srec, {hex, "-Intel", "-Output", path("s.bin"), "-Binary"}));
+            EXPECT_TRUE(fileBytes(path("s.bin")) == data16) << "srec_cat reads it otherwise";
+        }
+    }
+}
+
 namespace {
 const std::string kEndRecord = ":00000001FF";
 } // namespace
