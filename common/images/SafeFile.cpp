@@ -114,6 +114,11 @@ Outcome save(const QString& path, QByteArrayView bytes) {
     return writer.commit();
 }
 
+QString namingPath(const QString& text, const QString& path) {
+    const QString name = fileName(path);
+    return text.startsWith(name) ? path + text.mid(name.size()) : text;
+}
+
 QString notOpenedText(const QString& path, const QString& reason) {
     return QStringLiteral("%1 was not opened: %2").arg(fileName(path), reason);
 }

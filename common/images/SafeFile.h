@@ -34,6 +34,9 @@ QString notSavedText(const QString& path, const QString& reason);
 QString notOpenedText(const QString& path, const QString& reason);
 // "<file name> is damaged: <reason>": how a reader reports a file it read but found damaged.
 QString damagedText(const QString& path, const QString& reason);
+// One of the texts above with the file named by `path` as given instead of by its name: a tool
+// on the command line names what its user typed.
+QString namingPath(const QString& text, const QString& path);
 
 class Writer {
 public:

@@ -5,6 +5,7 @@
 
 #include "images/ImageFile.h"
 #include "images/MemImage.h"
+#include "images/SafeFile.h"
 
 #include <QString>
 
@@ -231,7 +232,8 @@ int main(int argc, char** argv) {
     // The output goes straight from the image into the file, block by block.
     const SaveResult s = saveImageFile(outPath, *outFormat, variant, image, settings);
     if (!s.ok) {
-        std::fprintf(stderr, "imageconv: %s\n", s.message.toLocal8Bit().constData());
+        std::fprintf(stderr, "imageconv: %s\n",
+                     SafeFile::namingPath(s.message, outPath).toLocal8Bit().constData());
         return kRefused;
     }
     return kOk;

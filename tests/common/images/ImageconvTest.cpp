@@ -30,6 +30,7 @@ protected:
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
     ToolRun run(QStringList args) {
         QProcess p;
+        p.setWorkingDirectory(dir.path());
         p.start(QStringLiteral(IMAGECONV_PATH), args);
         ToolRun r;
         if (!p.waitForFinished(30000)) {
@@ -199,8 +200,8 @@ TEST_F(Imageconv, OutputTheFormatCannotHold) {
     ASSERT_TRUE(saveFileBytes(path("a.bin"), Bytes(131072, 1)).ok);
     const ToolRun r = run({"--size", "131072", path("a.bin"), path("b.mem")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "imageconv: b.mem was not saved: this format cannot hold an image of this "
-                     "size\n");
+    EXPECT_EQ(r.err, "imageconv: " + path("b.mem").toStdString() +
+                         " was not saved: this format cannot hold an image of this size\n");
     EXPECT_FALSE(QFile::exists(path("b.mem")));
 }
 
@@ -232,10 +233,47 @@ TEST_F(Imageconv, OutputStoppedPartWayKeepsTheOldFile) {
         ASSERT_TRUE(p.waitForFinished(30000));
         EXPECT_EQ(p.exitCode(), 1);
         EXPECT_EQ(p.readAllStandardError().toStdString(),
-                  "imageconv: " + std::string(out) + " was not saved: File too large\n");
+                  "imageconv: " + path(out).toStdString() + " was not saved: File too large\n");
         EXPECT_EQ(bytes(out), old);
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 5) << "no temporary file left";
+}
+
+// Every message that names a file names it as the user gave it, folders and all.
+TEST_F(Imageconv, MessagesNameThePathAsGiven) {
+    ASSERT_TRUE(saveFileBytes(path("b8.bin"), Bytes(16, 8)).ok);
+    ASSERT_TRUE(saveFileBytes(path("short.bin"), Bytes(8, 8)).ok);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const struct {
+        QStringList args;
+        int exitCode;
+        const char* err;
+    } cases[] = {
+        {{"--size", "16", "b8.bin", "notadir/x.hex"},
+         1,
+         "imageconv: notadir/x.hex was not saved: No such file or directory\n"},
+        {{"--size", "16", "./sub/../b8.bin", "sub/../sub/x.mem"}, 0, ""},
+        {{"--size", "16", "sub/missing.bin", "x.hex"},
+         1,
+         "imageconv: sub/missing.bin: cannot open the file: No such file or directory\n"},
+        {{"--size", "16", "./short.bin", "x.hex"},
+         0,
+         "imageconv: warning: ./short.bin: loaded; the file is shorter than the device, the rest "
+         "of the image is unchanged\n"},
+        {{"--size", "16", "sub/x.txt", "x.hex"},
+         2,
+         "imageconv: \"sub/x.txt\" has no image extension (.bin, .hex, .mem or .csv)\n"},
+        {{"--size", "16", "b8.bin", "sub"},
+         2,
+         "imageconv: \"sub\" has no image extension (.bin, .hex, .mem or .csv)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const ToolRun r = run(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        // The first line: a usage error goes on with the usage.
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), c.err);
+    }
 }
 
 TEST_F(Imageconv, InputThatIsNoFileIsRefusedWithoutReadingIt) {
