@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # install_test.sh BUILD_DIR SOURCE_DIR
 # `cmake --install` into a scratch prefix puts exactly the programs, the udev rule, the desktop
-# entries, the icons and the copyright notice in their places; `cpack -G DEB` packs the same files
-# under /usr, the programs stripped, with the run-time packages as dependencies and a maintainer
-# with a mail address.
+# entries, the icons, the copyright notice, the changelog and the manual pages in their places;
+# `cpack -G DEB` packs the same files under /usr, the programs stripped, with the run-time packages
+# as dependencies and a maintainer with a mail address, and lintian finds nothing to report.
 set -euo pipefail
 build=$1
 source=$2
@@ -15,11 +15,15 @@ bin/imageconv
 lib/udev/rules.d/60-kelmora-adapters.rules
 share/applications/kelmora.desktop
 share/applications/pardune.desktop
+share/doc/kelmora-pardune/changelog.gz
 share/doc/kelmora-pardune/copyright
 share/icons/hicolor/48x48/apps/kelmora.png
 share/icons/hicolor/48x48/apps/pardune.png
 share/icons/hicolor/scalable/apps/kelmora.svg
-share/icons/hicolor/scalable/apps/pardune.svg"
+share/icons/hicolor/scalable/apps/pardune.svg
+share/man/man1/Kelmora.1.gz
+share/man/man1/Pardune.1.gz
+share/man/man1/imageconv.1.gz"
 
 prefix=$scratch/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
@@ -78,6 +82,28 @@ else
             grep -q "^$field: [^ ]" "$copyright" || fail "the copyright file has no $field field"
         done
     fi
+    # Debian's own checks: nothing to report (no error, no warning). The newest changelog entry is
+    # the package's version, and each program's manual page names it and lists its options.
+    # (Its notes on standard error, such as one on running as root, are no finding.)
+    if ! lintian --fail-on error,warning "$deb" >"$scratch/lintian" 2>"$scratch/lintian-notes" ||
+        [ -s "$scratch/lintian" ]; then
+        fail "lintian reports:"$'\n'"$(cat "$scratch/lintian" "$scratch/lintian-notes")"
+    fi
+    version=$(dpkg-deb -f "$deb" Version)
+    newest=$(zcat "$root/usr/share/doc/kelmora-pardune/changelog.gz" | head -1)
+    [[ $newest == "kelmora-pardune ($version) "* ]] ||
+        fail "the changelog's newest entry is \"$newest\", not version $version"
+    for program in Kelmora Pardune imageconv; do
+        page=$root/usr/share/man/man1/$program.1.gz
+        [ -f "$page" ] || continue
+        text=$(zcat "$page" | MANWIDTH=200 man -l - 2>/dev/null)
+        grep -q "^ *$program - " <<<"$text" || fail "$program.1 does not name $program"
+        options=(--help)
+        [ $program = imageconv ] && options+=(--size --strict) || options+=(--version)
+        for option in "${options[@]}"; do
+            grep -q -- "$option" <<<"$text" || fail "$program.1 does not list $option"
+        done
+    done
     # The programs are stripped: no symbol table, no debug information.
     for program in Kelmora Pardune imageconv; do
         [ -f "$root/usr/bin/$program" ] || continue
