@@ -41,6 +41,23 @@ std::map<std::pair<int, int>, std::string> benchChips() {
     return chips;
 }
 
+// The captions a user clicks from `from` down to `menu`, joined by " > "; empty when `menu` is
+// not below `from`.
+QString menuPath(const QMenu* from, const QMenu* menu) {
+    const QList<QAction*> actions = from->actions();
+    for (const QAction* action : actions) {
+        const QMenu* sub = action->menu();
+        if (sub == nullptr)
+            continue;
+        const QString title = sub->title().remove(QLatin1Char('&'));
+        if (sub == menu)
+            return title;
+        if (const QString below = menuPath(sub, menu); !below.isEmpty())
+            return title + QStringLiteral(" > ") + below;
+    }
+    return {};
+}
+
 // The write address an I2C frame goes to: after the count of a write or read, after both
 // counts of a write with repeated START; 0 for the adapter's other commands.
 int addressOf(const std::vector<std::uint8_t>& frame) {
@@ -214,8 +231,9 @@ void CatalogCheckTest::picturesShowOneWindowEach() {
 }
 
 void CatalogCheckTest::readmeListsTheBench() {
-    // The README's bench table: for every item, the adapter to choose, its chip and the address
-    // its window opens with; and no row of an item the catalogs have not.
+    // The README's bench table: for every item, the path a user clicks in the Device menu, the
+    // adapter to choose, its chip and the address its window opens with; and no row of an item
+    // the catalogs have not.
     const QString readme =
         readmePart(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../../README.md"),
                    QStringLiteral("### The default simulated bench"), QStringLiteral("### "));
@@ -233,7 +251,7 @@ void CatalogCheckTest::readmeListsTheBench() {
                 demo || (chip.address == address && chip.model == entry->chip.model && chip.demo);
         const QString row =
             QStringLiteral("| %1 > %2 | %3: %4 (SN %5) | %6 | 0x%7 | 0x%8 | %9 |")
-                .arg(((*rig.frame).*entry->menu)->title().remove(QLatin1Char('&')),
+                .arg(menuPath(rig.frame->Device, (*rig.frame).*entry->menu),
                      QString::fromUtf8(entry->caption))
                 .arg(entry->chip.adapter + 1)
                 .arg(serial, serial.left(4), QString::fromUtf8(entry->chip.model),
