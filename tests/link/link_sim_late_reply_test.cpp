@@ -209,7 +209,7 @@ TEST_F(LinkLateReply, TheUsualPathIsOneOutAndOneIn) {
     EXPECT_EQ(registerCommand(1), "ok");
     EXPECT_EQ(transfers(), (Items{"IN", "IN failed", "OUT", "IN", "IN failed"}));
     // The short reads wait a small fraction of the transfers' 4000 ms.
-    EXPECT_LT(clock.nowUs() - before, 250'000u);
+    EXPECT_LT(clock.nowUs() - before, 250'000u) << "the short reads waited too long";
     EXPECT_EQ(readMemory(0x10), memoryAt(0x10));
     EXPECT_EQ(transfers(), (Items{"OUT", "IN"}));
 }
@@ -250,11 +250,12 @@ TEST(LinkFlush, ABabblingAdapterCannotHoldTheLink) {
     for (int i = 0; i < 3; ++i) {
         std::uint64_t before = clock.nowUs();
         EXPECT_EQ(link.BulkWrite(2, frame.data()), 2u);
-        EXPECT_LE(clock.nowUs() - before, 1'000'000u);
+        EXPECT_LE(clock.nowUs() - before, 1'000'000u) << "the emptying reads held the frame";
         // Its own reply comes just before the read's time-out; the reads after it, one second.
         before = clock.nowUs();
         EXPECT_EQ(link.BulkRead(2, reply), 0u);
-        EXPECT_LE(clock.nowUs() - before, (TransferTimeoutMs + 1000) * 1000u);
+        EXPECT_LE(clock.nowUs() - before, (TransferTimeoutMs + 1000) * 1000u)
+            << "the reads after the reply held the link";
     }
     EXPECT_EQ(kit.sent, (std::vector<Bytes>(3, frame)));
 }
