@@ -87,6 +87,8 @@ void SimulatedKit::plug(int id) {
     adapter.handle_ = nextHandle_++;
     adapter.firmware_.powerOn();
     adapter.waiting_.clear();
+    adapter.busyUntilUs_ = 0;
+    adapter.nextReplyDelayUs_ = -1;
     queueAttach(adapter);
 }
 
@@ -149,6 +151,11 @@ void SimulatedKit::injectFault(int id, Fault fault, bool persistent) {
 void SimulatedKit::clearFaults(int id) {
     std::lock_guard lock(mutex_);
     adapters_.at(static_cast<std::size_t>(id))->faults_.fill(0);
+}
+
+void SimulatedKit::delayReply(int id, std::uint32_t delayMs) {
+    std::lock_guard lock(mutex_);
+    adapters_.at(static_cast<std::size_t>(id))->nextReplyDelayUs_ = std::int64_t{delayMs} * 1000;
 }
 
 bool SimulatedKit::takeFault(SimAdapter& adapter, Fault fault) {
@@ -281,25 +288,62 @@ KitStatus SimulatedKit::transferBulk(DeviceHandle device, std::uint32_t pipe, bo
         return status;
     }
     return read ? bulkIn(lock, *adapter, buffer, length, moved, timeoutMs)
-                : bulkOut(lock, *adapter, buffer, length, moved);
+                : bulkOut(lock, *adapter, buffer, length, moved, timeoutMs);
+}
+
+bool SimulatedKit::waitUnlocked(std::unique_lock<std::mutex>& lock, SimAdapter& adapter,
+                                std::uint64_t us) {
+    if (us == 0)
+        return true;
+    const DeviceHandle handle = adapter.handle_;
+    lock.unlock();
+    clock_.sleepUs(us);
+    lock.lock();
+    return adapter.plugged_ && adapter.handle_ == handle;
 }
 
 KitStatus SimulatedKit::bulkOut(std::unique_lock<std::mutex>& lock, SimAdapter& adapter,
                                 const std::uint8_t* buffer, std::uint32_t length,
-                                std::uint32_t& moved) {
+                                std::uint32_t& moved, std::uint32_t timeoutMs) {
+    const int id = adapter.id_;
+    // An adapter that has not sent its last reply takes no OUT: the OUT waits for it, at most
+    // its time-out.
+    const std::uint64_t now = clock_.nowUs();
+    if (adapter.busyUntilUs_ > now) {
+        const std::uint64_t limit = std::uint64_t{timeoutMs} * 1000;
+        const bool refused = adapter.busyUntilUs_ - now > limit;
+        const bool present =
+            waitUnlocked(lock, adapter, refused ? limit : adapter.busyUntilUs_ - now);
+        if (!present || refused) {
+            if (present)
+                adapter.modelledNs_ += limit * 1000;
+            lock.unlock();
+            const KitStatus status = present ? StatusTimeout : StatusNoDevice;
+            log(id, TransferDirection::Out, buffer, 0, status);
+            return status;
+        }
+    }
     std::uint64_t ns = adapter.modelledNs_.load();
     adapter.outFrameNs_ = ns / UsbFrameNs * UsbFrameNs;
+    Firmware& firmware = adapter.firmware_;
     if (takeFault(adapter, Fault::ShortOut)) {
         moved = length / 2;
-        adapter.firmware_.dropReply();
+        firmware.dropReply();
     } else {
-        const std::uint64_t bits = adapter.firmware_.i2c().bitTimes();
-        adapter.firmware_.receive({buffer, length});
-        ns += (adapter.firmware_.i2c().bitTimes() - bits) * adapter.firmware_.bitTimeNs();
+        const std::uint64_t bits = firmware.i2c().bitTimes();
+        firmware.receive({buffer, length});
+        ns += (firmware.i2c().bitTimes() - bits) * firmware.bitTimeNs();
         moved = length;
+        if (adapter.nextReplyDelayUs_ >= 0 && firmware.hasReply()) {
+            const std::uint64_t at =
+                clock_.nowUs() + static_cast<std::uint64_t>(adapter.nextReplyDelayUs_);
+            adapter.waiting_.push_back({firmware.reply(), at});
+            firmware.dropReply();
+            adapter.busyUntilUs_ = std::max(adapter.busyUntilUs_, at);
+            adapter.nextReplyDelayUs_ = -1;
+        }
     }
     adapter.modelledNs_.store(ns + usbNs(moved));
-    const int id = adapter.id_;
     lock.unlock();
     log(id, TransferDirection::Out, buffer, moved, KitSuccess);
     return KitSuccess;
@@ -310,31 +354,47 @@ KitStatus SimulatedKit::bulkIn(std::unique_lock<std::mutex>& lock, SimAdapter& a
                                std::uint32_t timeoutMs) {
     Firmware& firmware = adapter.firmware_;
     const int id = adapter.id_;
-    // The firmware's reply goes into the endpoint behind whatever still waits there.
+    const std::uint64_t limit = std::uint64_t{timeoutMs} * 1000;
+    // The firmware's reply was sent when its frame was taken, behind whatever still waits.
     if (firmware.hasReply()) {
-        adapter.waiting_.push_back(firmware.reply());
+        adapter.waiting_.push_back({firmware.reply(), 0});
         firmware.dropReply();
     }
-    // The faults of an IN befall a reply: an IN that finds none (the link emptying the endpoint
-    // after a failure, for one) times out and leaves them for the IN of the next reply.
+    // The faults of an IN befall a reply: an IN that gets none within its time-out (the link
+    // emptying the endpoint after a failure, for one) times out and leaves them for the IN of
+    // the next reply.
+    const std::uint64_t now = clock_.nowUs();
+    std::uint64_t wait = 0;
     KitStatus failure = KitSuccess;
-    if (adapter.waiting_.empty()) {
+    if (adapter.waiting_.empty() || adapter.waiting_.front().atUs > now + limit) {
         failure = StatusTimeout;
     } else if (takeFault(adapter, Fault::StallIn)) {
         failure = StatusStall;
     } else if (takeFault(adapter, Fault::LateReply)) {
+        // Sent as the time-out of this IN ends.
+        SimAdapter::Sent& late = adapter.waiting_.front();
+        late.atUs = std::max(late.atUs, now + limit);
+        adapter.busyUntilUs_ = std::max(adapter.busyUntilUs_, late.atUs);
         failure = StatusTimeout;
     } else if (takeFault(adapter, Fault::NoAnswer)) {
         adapter.waiting_.pop_front();
         failure = StatusTimeout;
+    } else if (adapter.waiting_.front().atUs > now) {
+        wait = adapter.waiting_.front().atUs - now;
     }
     if (failure == StatusTimeout) {
-        adapter.modelledNs_ += std::uint64_t{timeoutMs} * 1'000'000;
+        adapter.modelledNs_ += limit * 1000;
         lock.unlock();
-        clock_.sleepMs(timeoutMs);
+        clock_.sleepUs(limit);
         log(id, TransferDirection::In, buffer, 0, StatusTimeout);
         return StatusTimeout;
     }
+    if (!waitUnlocked(lock, adapter, wait)) {
+        lock.unlock();
+        log(id, TransferDirection::In, buffer, 0, StatusNoDevice);
+        return StatusNoDevice;
+    }
+    adapter.modelledNs_ += wait * 1000;
     const std::uint64_t fetch =
         std::max(adapter.modelledNs_.load(), adapter.outFrameNs_ + UsbFrameNs);
     if (failure != KitSuccess) {
@@ -343,10 +403,19 @@ KitStatus SimulatedKit::bulkIn(std::unique_lock<std::mutex>& lock, SimAdapter& a
         log(id, TransferDirection::In, buffer, 0, failure);
         return failure;
     }
-    const std::vector<std::uint8_t> reply = std::move(adapter.waiting_.front());
+    std::vector<std::uint8_t> reply = std::move(adapter.waiting_.front().bytes);
     adapter.waiting_.pop_front();
-    // A reply longer than asked is cut (the rest of its packet is lost), a shorter one ends
-    // the transfer early.
+    // Whole packets, one more where the length asked fills its last one: a reply longer than
+    // asked shows, and what lies beyond those packets stays in the endpoint.
+    const std::uint32_t packets = length / 64 + 1;
+    if (reply.size() > std::uint64_t{packets} * 64) {
+        adapter.waiting_.push_front(
+            {std::vector<std::uint8_t>(reply.begin() + static_cast<std::ptrdiff_t>(packets) * 64,
+                                       reply.end()),
+             0});
+        reply.resize(std::size_t{packets} * 64u);
+    }
+    const KitStatus status = reply.size() > length ? StatusOverflow : KitSuccess;
     std::uint32_t count = std::min<std::uint32_t>(length, static_cast<std::uint32_t>(reply.size()));
     if (takeFault(adapter, Fault::EmptyIn))
         count = 0;
@@ -357,8 +426,8 @@ KitStatus SimulatedKit::bulkIn(std::unique_lock<std::mutex>& lock, SimAdapter& a
     moved = count;
     adapter.modelledNs_.store(fetch + usbNs(count));
     lock.unlock();
-    log(id, TransferDirection::In, buffer, count, KitSuccess);
-    return KitSuccess;
+    log(id, TransferDirection::In, buffer, count, status);
+    return status;
 }
 
 KitStatus SimulatedKit::transferDefaultPipe(DeviceHandle device, bool read, std::uint8_t* buffer,
@@ -444,6 +513,8 @@ std::string SimulatedKit::statusText(KitStatus status) const {
         return "No such pipe";
     case StatusRegistered:
         return "Already registered";
+    case StatusOverflow:
+        return "More data than asked for";
     default:
         return "Unknown status";
     }

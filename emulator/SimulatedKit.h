@@ -11,6 +11,7 @@
 //   AdapterLink link(kit, host);  link.Initialize();   // the adapter is attached on return
 //   kit.injectFault(id, Fault::ShortIn);               // the next IN brings one byte less
 //   kit.injectFault(id, Fault::LateReply);             // ... fails; its reply waits for the next
+//   kit.delayReply(id, 9000);                          // the next reply is sent 9 s after its OUT
 //   kit.unplug(id);  kit.sync();                       // detach delivered
 //   kit.frameLog().outFrames();                        // every OUT frame sent so far
 //
@@ -43,6 +44,14 @@ struct AdapterConfig {
 };
 
 // ShortIn, EmptyIn, NoAnswer, LateReply and StallIn befall the next IN that finds a reply to give.
+//
+// Time: the adapter sends each reply into its IN endpoint a given time after the OUT of its frame
+// (at once unless delayReply says otherwise); an IN takes the oldest reply sent, waiting for one at
+// most its time-out. Until it has sent its last reply the adapter takes no OUT: an OUT waits for
+// it at most its time-out and fails when the reply comes later. Waits pass on the kit's clock.
+// An IN takes whole 64-byte packets, one more when the length asked is a multiple of 64: a reply
+// longer than asked fails the IN with StatusOverflow (the bytes asked are moved; what the packets
+// held beyond them is gone, the rest of a longer reply stays in the endpoint).
 enum class Fault : std::uint8_t {
     ShortOut,    // the next OUT moves half the frame (rounded down) and the frame is lost
     ShortIn,     // the next IN brings one byte less than it would have
@@ -85,9 +94,16 @@ private:
     bool plugged_ = false;
     DeviceHandle handle_ = 0;
     std::array<int, 8> faults_{}; // per Fault: 0 none, 1 once, -1 until cleared
-    // Replies in the IN endpoint that no IN has taken yet, oldest first. A reply of the firmware
-    // joins them when an IN comes; an IN takes the oldest.
-    std::deque<std::vector<std::uint8_t>> waiting_;
+    // Replies sent or to be sent into the IN endpoint that no IN has taken yet, oldest first, each
+    // with the time (kit clock, us) it is sent. The firmware's reply to the last frame follows
+    // them, sent when its frame was taken.
+    struct Sent {
+        std::vector<std::uint8_t> bytes;
+        std::uint64_t atUs = 0;
+    };
+    std::deque<Sent> waiting_;
+    std::uint64_t busyUntilUs_ = 0;      // the adapter takes no OUT before this time
+    std::int64_t nextReplyDelayUs_ = -1; // delayReply's, for the next reply; -1 none
     std::atomic<std::uint64_t> modelledNs_{0};
     std::uint64_t outFrameNs_ = 0; // start of the USB frame of the last OUT transfer
 };
@@ -99,6 +115,7 @@ public:
     static constexpr KitStatus StatusStall = 0x20000101;
     static constexpr KitStatus StatusWrongPipe = 0x20000102;
     static constexpr KitStatus StatusRegistered = 0x20000103;
+    static constexpr KitStatus StatusOverflow = 0x20000104;
 
     explicit SimulatedKit(Clock& clock);
     ~SimulatedKit() override;
@@ -131,6 +148,9 @@ public:
 
     void injectFault(int id, Fault fault, bool persistent = false);
     void clearFaults(int id);
+    // The adapter sends its next reply `delayMs` after the OUT of its frame (instead of at once),
+    // and takes no OUT until then.
+    void delayReply(int id, std::uint32_t delayMs);
 
     FrameLog& frameLog() { return log_; }
     Clock& clock() { return clock_; }
@@ -165,7 +185,10 @@ private:
     void queueAttach(SimAdapter& adapter);
     void unplugLocked(SimAdapter& adapter);
     KitStatus bulkOut(std::unique_lock<std::mutex>& lock, SimAdapter& adapter,
-                      const std::uint8_t* buffer, std::uint32_t length, std::uint32_t& moved);
+                      const std::uint8_t* buffer, std::uint32_t length, std::uint32_t& moved,
+                      std::uint32_t timeoutMs);
+    // Sleeps `us` on the kit's clock without the lock; false when the adapter left meanwhile.
+    bool waitUnlocked(std::unique_lock<std::mutex>& lock, SimAdapter& adapter, std::uint64_t us);
     KitStatus bulkIn(std::unique_lock<std::mutex>& lock, SimAdapter& adapter, std::uint8_t* buffer,
                      std::uint32_t length, std::uint32_t& moved, std::uint32_t timeoutMs);
     void log(int adapter, TransferDirection direction, const std::uint8_t* bytes,

@@ -271,16 +271,60 @@ std::uint32_t AdapterLink::bulk(bool read, std::uint32_t length, std::uint8_t* b
     return moved;
 }
 
+namespace {
+// Reads and throws away what the IN endpoint holds: reads until one brings nothing, a bounded
+// number, so that an adapter that keeps sending cannot hold the link. Their failures are no
+// one's: no message; what counts is whether bytes came. True when the first read brought nothing.
+bool drainInEndpoint(UsbKit& kit, DeviceHandle device, std::uint32_t pipe) {
+    std::vector<std::uint8_t> discarded(AdapterLink::FlushReadLength);
+    for (int i = 0; i < AdapterLink::FlushReads; ++i) {
+        std::uint32_t moved = 0;
+        kit.transferBulk(device, pipe, true, discarded.data(), AdapterLink::FlushReadLength, moved,
+                         AdapterLink::FlushTimeoutMs);
+        if (moved == 0)
+            return i == 0;
+    }
+    return false;
+}
+} // namespace
+
+// Replies carry no sequence number. After any bulk transfer with an adapter failed, its replies
+// may come late, and the next frame's read would take one for its own: the adapter stays marked
+// until an exchange with it is confirmed clean. While it is marked, its IN endpoint is emptied
+// before each OUT, and a reply waits aside until a short read right after it brings nothing; when
+// that read brings bytes, the reply was not the frame's own: the read fails and gives nothing.
 std::uint32_t AdapterLink::bulkOnActive(bool read, std::uint32_t length, std::uint8_t* buffer) {
     if (!deviceInfoOk())
         return 0;
-    std::uint32_t moved = 0;
-    if (!read)
+    const bool marked =
+        std::find(failedIn_.begin(), failedIn_.end(), activeDevice_) != failedIn_.end();
+    if (!read && marked)
         emptyInEndpoint();
+    std::vector<std::uint8_t> aside;
+    std::uint8_t* target = buffer;
+    if (read && marked) {
+        aside.resize(length);
+        target = aside.data();
+    }
+    std::uint32_t moved = 0;
     const KitStatus status = kit_.transferBulk(activeDevice_, read ? readPipe_ : writePipe_, read,
-                                               buffer, length, moved, TransferTimeoutMs);
-    if (read && status != KitSuccess)
+                                               target, length, moved, TransferTimeoutMs);
+    if (status != KitSuccess || (!read && moved != length)) {
         inFailed();
+        // Bytes of a failed read are not taken: more than asked is another frame's reply, part
+        // of one after a time-out may be.
+        if (read) {
+            std::fill_n(target, std::min(moved, length), std::uint8_t{0});
+            moved = 0;
+        }
+    } else if (read && marked && moved > 0) {
+        if (drainInEndpoint(kit_, activeDevice_, readPipe_)) {
+            std::erase(failedIn_, activeDevice_);
+            std::copy_n(aside.begin(), moved, buffer);
+        } else {
+            moved = 0;
+        }
+    }
     return transferDone(status, moved);
 }
 
@@ -296,20 +340,7 @@ void AdapterLink::inFailed() {
 }
 
 void AdapterLink::emptyInEndpoint() {
-    const auto failed = std::find(failedIn_.begin(), failedIn_.end(), activeDevice_);
-    if (failed == failedIn_.end())
-        return;
-    failedIn_.erase(failed);
-    // Short reads until one brings nothing; a bounded number, so that an adapter that keeps
-    // sending cannot hold the link. Their failures are no one's: no message.
-    std::vector<std::uint8_t> discarded(FlushReadLength);
-    for (int i = 0; i < FlushReads; ++i) {
-        std::uint32_t moved = 0;
-        if (kit_.transferBulk(activeDevice_, readPipe_, true, discarded.data(), FlushReadLength,
-                              moved, FlushTimeoutMs) != KitSuccess ||
-            moved == 0)
-            return;
-    }
+    drainInEndpoint(kit_, activeDevice_, readPipe_);
 }
 
 std::uint32_t AdapterLink::BulkWrite(std::uint32_t length, const std::uint8_t* buffer) {

@@ -70,9 +70,9 @@ public:
     static constexpr KitStatus WaitTimeout = 0x20000015;
 
     static constexpr std::uint32_t TransferTimeoutMs = 4000;
-    // After an IN that failed, the IN endpoint is emptied before the next frame goes out: reads
-    // of FlushReadLength bytes with a time-out of FlushTimeoutMs each, until one brings nothing,
-    // at most FlushReads of them.
+    // While an adapter is marked (see inFailed), its IN endpoint is emptied before each frame and
+    // each reply is confirmed: reads of FlushReadLength bytes with a time-out of FlushTimeoutMs
+    // each, until one brings nothing, at most FlushReads of them.
     static constexpr std::uint32_t FlushTimeoutMs = 50;
     static constexpr int FlushReads = 16;
     static constexpr std::uint32_t FlushReadLength = 4096;
@@ -154,9 +154,9 @@ private:
     void deviceRefused(const UsbDeviceInfo& info, KitStatus status, bool noPermission);
     std::uint32_t bulk(bool read, std::uint32_t length, std::uint8_t* buffer);
     std::uint32_t bulkOnActive(bool read, std::uint32_t length, std::uint8_t* buffer);
-    // After an IN of the active adapter failed, its reply may still come: the next frame's read
-    // would take it. Remembers the adapter; emptyInEndpoint reads and throws away what its IN
-    // endpoint holds before that frame goes out.
+    // After any transfer with the active adapter failed, its replies may still come: the next
+    // frame's read would take one. Marks the adapter until an exchange is confirmed clean;
+    // emptyInEndpoint reads and throws away what its IN endpoint holds.
     void inFailed();
     void emptyInEndpoint();
     bool deviceInfoOk();
@@ -174,7 +174,7 @@ private:
     std::uint32_t readPipe_ = 0;
     std::uint32_t writePipe_ = 0;
     LinkError lastError_ = LinkError::None;
-    std::vector<DeviceHandle> failedIn_; // adapters in the list whose last IN failed
+    std::vector<DeviceHandle> failedIn_; // marked adapters in the list
     std::span<const PipeRange> pipeTable_ = i2cPipeTable();
 };
 

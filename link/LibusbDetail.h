@@ -115,19 +115,24 @@ inline bool matches(const std::vector<UsbMatch>& table, const DeviceIds& d) {
 constexpr std::uint32_t FullSpeedPacketSize = 64;
 
 // The buffer an IN transfer of `asked` bytes hands to libusb: whole packets, so that a device
-// filling its last packet cannot overflow it. A packet size of 0 (not known) counts as 64.
+// filling its last packet cannot overflow it, and one packet more where `asked` fills its last
+// one, so that a reply longer than asked shows. A packet size of 0 (not known) counts as 64.
 constexpr std::uint64_t inBufferLength(std::uint32_t asked, std::uint32_t packetSize) {
     const std::uint64_t packet = packetSize ? packetSize : FullSpeedPacketSize;
-    return (asked + packet - 1) / packet * packet;
+    return (asked / packet + 1) * packet;
 }
 
-// Copies at most `asked` of the `received` bytes to `out`; returns the count copied.
-inline std::uint32_t copyBack(const std::uint8_t* received, std::uint32_t receivedLength,
-                              std::uint8_t* out, std::uint32_t asked) {
-    const std::uint32_t count = std::min(receivedLength, asked);
-    if (count)
-        std::memcpy(out, received, count);
-    return count;
+inline constexpr KitStatus OverflowStatus = statusFromLibusb(LIBUSB_ERROR_OVERFLOW);
+
+// Copies at most `asked` of the `received` bytes to `out` and sets `moved` to the count copied.
+// More bytes than asked are another reply's: the result is then OverflowStatus, else `status`.
+inline KitStatus copyBack(const std::uint8_t* received, std::uint32_t receivedLength,
+                          std::uint8_t* out, std::uint32_t asked, std::uint32_t& moved,
+                          KitStatus status = KitSuccess) {
+    moved = std::min(receivedLength, asked);
+    if (moved)
+        std::memcpy(out, received, moved);
+    return receivedLength > asked && status == KitSuccess ? OverflowStatus : status;
 }
 
 // An endpoint address suits a transfer when its direction bit agrees with the read flag.

@@ -352,7 +352,8 @@ KitStatus LibusbKit::transferBulk(DeviceHandle device, std::uint32_t pipe, bool 
     if (!usbdetail::pipeFits(pipe, read) || (length && !buffer))
         return InvalidParamStatus;
     const auto endpoint = static_cast<unsigned char>(pipe);
-    // IN transfers take whole packets; the caller gets at most what it asked for.
+    // IN transfers take whole packets and room for the excess of a reply longer than asked; the
+    // caller gets at most what it asked for, and the excess fails the transfer.
     const std::uint64_t full =
         read ? usbdetail::inBufferLength(length, open->inPacketSize[endpoint & 0x0F]) : length;
     if (full > INT_MAX)
@@ -374,11 +375,13 @@ KitStatus LibusbKit::transferBulk(DeviceHandle device, std::uint32_t pipe, bool 
     // reaches the adapter again.
     if (rc == LIBUSB_ERROR_PIPE)
         libusb_clear_halt(open->handle, endpoint);
-    // A time-out may still have moved bytes; they count.
+    // A time-out may still have moved bytes; they are reported.
     const auto received = static_cast<std::uint32_t>(std::max(actual, 0));
-    moved = data == buffer ? std::min(received, length)
-                           : usbdetail::copyBack(data, received, buffer, length);
-    return statusFromLibusb(rc);
+    if (data == buffer) {
+        moved = std::min(received, length);
+        return statusFromLibusb(rc);
+    }
+    return usbdetail::copyBack(data, received, buffer, length, moved, statusFromLibusb(rc));
 }
 
 KitStatus LibusbKit::transferDefaultPipe(DeviceHandle device, bool read, std::uint8_t* buffer,

@@ -208,7 +208,9 @@ void TfrmMain::DeviceAttachMessage(bool Attached) {
         return;
     // Each step needs the bytes it uses: a reply without them ends here as a frame not sent.
     std::vector<std::uint8_t> reply;
-    if (!spiQuery(adapter, Frame::command(Cmd::AdapterStatus), 4, 4, reply))
+    // The adapter answers with five bytes, of which the first four are used: all five are read,
+    // since the link takes no reply longer than asked.
+    if (!spiQuery(adapter, Frame::command(Cmd::AdapterStatus), 5, 4, reply))
         return;
     supplies().showState(SupplyItems::Supply3V3, reply[2] == 0);
     supplies().showState(SupplyItems::Supply5V, reply[3] == 0);
@@ -233,7 +235,7 @@ void TfrmMain::GetHardwareStatus() {
     // The revision read here is not kept; adapters below revision 19 have no status query.
     if (!spiQuery(adapter, Frame::command(Cmd::FirmwareRevision), 2, 1, reply) || reply[0] < 19)
         return;
-    if (!spiQuery(adapter, Frame::command(Cmd::AdapterStatus), 4, 4, reply))
+    if (!spiQuery(adapter, Frame::command(Cmd::AdapterStatus), 5, 4, reply))
         return;
     pnlStatusBar->setPanelText(Supply3V3Panel, supplyText("3.3V", reply[2] == 0));
     pnlStatusBar->setPanelText(Supply5VPanel, supplyText("5.0V", reply[3] == 0));

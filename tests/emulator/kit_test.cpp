@@ -134,11 +134,19 @@ TEST(SimulatedKit, DeclinedAdapterGetsNoDetachAndUninitEndsCallbacks) {
 }
 
 TEST_F(SimFixture, InTransferLengths) {
-    // Asked more than the reply: the reply (a short transfer); asked less: its first bytes.
+    // Asked more than the reply: the reply (a short transfer).
     EXPECT_EQ(exchange({1, 0xF7}, 64), (Bytes{40, 40, 1, 1, 0}));
-    EXPECT_EQ(exchange({1, 0xF7}, 4), (Bytes{40, 40, 1, 1}));
-    // The rest of a reply is gone after one IN.
-    EXPECT_EQ(exchange({1, 0xF7}, 2), (Bytes{40, 40}));
+    // Asked less: the IN fails as an overflow with the bytes asked; the rest of the packet is gone.
+    for (const std::uint32_t asked : {4u, 2u}) {
+        send({1, 0xF7});
+        Bytes reply(asked);
+        std::uint32_t moved = 0;
+        EXPECT_EQ(kit.transferBulk(kit.handleOf(id), 0x82, true, reply.data(), asked, moved, 4000),
+                  SimulatedKit::StatusOverflow);
+        EXPECT_EQ(moved, asked);
+        const Bytes status{40, 40, 1, 1};
+        EXPECT_EQ(reply, Bytes(status.begin(), status.begin() + asked)) << asked;
+    }
     const std::uint64_t before = clock.nowUs();
     EXPECT_EQ(receive(), std::nullopt);
     EXPECT_EQ(clock.nowUs() - before, 4'000'000u);
@@ -149,6 +157,45 @@ TEST_F(SimFixture, InTransferLengths) {
               SimulatedKit::StatusWrongPipe);
     EXPECT_EQ(kit.transferBulk(kit.handleOf(id), 0x82, false, &byte, 1, moved, 4000),
               SimulatedKit::StatusWrongPipe);
+}
+
+// The adapter sends a reply a given time after its OUT; an IN waits for it at most its time-out,
+// and until it is sent the adapter takes no OUT: an OUT waits for it at most its time-out, then
+// fails with the frame not taken. Times on the kit's clock.
+TEST_F(SimFixture, RepliesComeInTime) {
+    const auto transfer = [&](bool read, Bytes& bytes, std::uint32_t timeoutMs) {
+        std::uint32_t moved = 0;
+        const std::uint64_t before = clock.nowUs();
+        const KitStatus status =
+            kit.transferBulk(kit.handleOf(id), read ? 0x82 : 0x02, read, bytes.data(),
+                             static_cast<std::uint32_t>(bytes.size()), moved, timeoutMs);
+        bytes.resize(moved);
+        return std::make_pair(status == KitSuccess ? "moved " + std::to_string(moved) : "failed",
+                              (clock.nowUs() - before) / 1000);
+    };
+    using Step = std::pair<std::string, std::uint64_t>; // outcome, milliseconds it took
+    const Bytes revision{1, 0xF0}, status{1, 0xF7};
+    Bytes out, in(8);
+    // The reply 6 s after its OUT: the first IN waits 4 s in vain, the next OUT waits 2 s.
+    kit.delayReply(id, 6000);
+    EXPECT_EQ(transfer(false, out = revision, 4000), Step("moved 2", 0));
+    EXPECT_EQ(transfer(true, in = Bytes(8), 4000), Step("failed", 4000));
+    EXPECT_EQ(transfer(false, out = status, 4000), Step("moved 2", 2000));
+    EXPECT_EQ(transfer(true, in = Bytes(8), 4000), Step("moved 1", 0));
+    EXPECT_EQ(in, Bytes{0x19});
+    EXPECT_EQ(transfer(true, in = Bytes(8), 4000), Step("moved 5", 0));
+    // The reply 9 s after its OUT: the OUT at 4 s waits 4 s in vain, its frame is not taken; an
+    // IN at 8 s waits 1 s for the late reply, and nothing follows it.
+    kit.delayReply(id, 9000);
+    EXPECT_EQ(transfer(false, out = revision, 4000), Step("moved 2", 0));
+    EXPECT_EQ(transfer(true, in = Bytes(8), 4000), Step("failed", 4000));
+    EXPECT_EQ(transfer(false, out = status, 4000), Step("failed", 4000));
+    EXPECT_EQ(transfer(true, in = Bytes(8), 50), Step("failed", 50));
+    EXPECT_EQ(transfer(true, in = Bytes(8), 4000), Step("moved 1", 950));
+    EXPECT_EQ(transfer(true, in = Bytes(8), 4000), Step("failed", 4000));
+    // Replies on time again: at once.
+    EXPECT_EQ(transfer(false, out = revision, 4000), Step("moved 2", 0));
+    EXPECT_EQ(transfer(true, in = Bytes(8), 4000), Step("moved 1", 0));
 }
 
 TEST(SimulatedKit, PipesFollowTheProductId) {

@@ -109,29 +109,40 @@ TEST(MatchTable, DeviceAndInterfaceFields) {
                             {m.vendorId, m.productId, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
 }
 
-TEST(BulkIn, BufferIsWholePackets) {
+// Whole packets, and always room beyond the length asked, so that a longer reply shows.
+TEST(BulkIn, BufferIsWholePacketsWithRoomForMore) {
     const struct {
         std::uint32_t asked, packet;
         std::uint64_t full;
     } cases[] = {
-        {0, 64, 0},   {1, 64, 64},      {10, 64, 64},
-        {64, 64, 64}, {65, 64, 128},    {300, 64, 320},
-        {10, 0, 64},  {513, 512, 1024}, {0xFFFFFFFF, 64, 0x100000000},
+        {0, 64, 64},   {1, 64, 64},      {10, 64, 64},     {63, 64, 64},
+        {64, 64, 128}, {65, 64, 128},    {300, 64, 320},   {4096, 64, 4160},
+        {10, 0, 64},   {512, 512, 1024}, {513, 512, 1024}, {0xFFFFFFFF, 64, 0x100000000},
     };
     for (const auto& c : cases)
         EXPECT_EQ(inBufferLength(c.asked, c.packet), c.full) << c.asked << " " << c.packet;
 }
 
-TEST(BulkIn, CopyBackStopsAtTheAskedLength) {
+// The caller gets at most what it asked for; more bytes than that fail the transfer as an
+// overflow (libusb's -8), whatever libusb said, unless libusb already reported a failure.
+TEST(BulkIn, CopyBackStopsAtTheAskedLengthAndReportsTheExcess) {
     std::vector<std::uint8_t> received(64);
     for (std::size_t i = 0; i < received.size(); ++i)
         received[i] = static_cast<std::uint8_t>(i + 1);
     const struct {
         std::uint32_t received, asked, moved;
-    } cases[] = {{64, 10, 10}, {5, 10, 5}, {0, 10, 0}, {10, 10, 10}, {64, 0, 0}};
+        KitStatus libusb, status;
+    } cases[] = {
+        {64, 10, 10, 0, 8}, {11, 10, 10, 0, 8}, {5, 10, 5, 0, 0},   {0, 10, 0, 0, 0},
+        {10, 10, 10, 0, 0}, {64, 0, 0, 0, 8},   {11, 10, 10, 7, 7}, {3, 10, 3, 7, 7},
+    };
     for (const auto& c : cases) {
         std::vector<std::uint8_t> out(12, 0xEE);
-        EXPECT_EQ(copyBack(received.data(), c.received, out.data(), c.asked), c.moved);
+        std::uint32_t moved = 99;
+        EXPECT_EQ(copyBack(received.data(), c.received, out.data(), c.asked, moved, c.libusb),
+                  c.status)
+            << c.received << " of " << c.asked;
+        EXPECT_EQ(moved, c.moved);
         for (std::uint32_t i = 0; i < out.size(); ++i)
             EXPECT_EQ(out[i], i < c.moved ? i + 1 : 0xEE) << i;
     }

@@ -1,7 +1,11 @@
-// A reply is taken only for the frame it answers: after an IN that failed, what the adapter still
-// sends is read and thrown away before the next frame goes out, on the I2C and on the SPI path;
-// the usual path stays one OUT and one IN, and a babbling adapter cannot hold the link.
+// A reply is taken only for the frame it answers, whenever the adapter sends it: after any failed
+// transfer the link empties the IN endpoint before each frame and confirms the reply it takes,
+// until an exchange is confirmed clean; a reply longer than asked is not taken. On the I2C and on
+// the SPI path, on virtual time: the adapter sends a reply a given time after its OUT and takes
+// no OUT before it has sent it. The usual path stays one OUT and one IN, and a babbling adapter
+// cannot hold the link.
 
+#include "support/LateReplyCases.h"
 #include "support/LinkSimFixture.h"
 #include "support/RecordingKit.h"
 
@@ -10,7 +14,9 @@
 #include "link/I2cRoutines.h"
 #include "link/SpiRoutines.h"
 
+#include <functional>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -21,13 +27,14 @@ class LinkLateReply : public LinkSimFixture {
 protected:
     int a = -1;
     SpiMemory* memory = nullptr;
+    RegisterChip* chip = nullptr;
 
     void SetUp() override {
         a = kit.addAdapter({.productId = 0x2000, .serial = "A1000001"});
-        auto& chip = kit.adapter(a).i2c().add(
+        chip = &kit.adapter(a).i2c().add(
             0x20, std::make_unique<RegisterChip>(*findRegisterChipType("registers256")));
-        chip.setReg(5, 0xAA);
-        chip.setReg(6, 0xBB);
+        for (int r = 0; r < 256; ++r)
+            chip->setReg(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(0x80 + r * 3));
         memory = &kit.adapter(a).firmware().spi().add(
             std::make_unique<SpiMemory>(*findSpiMemoryType("25LC080"), clock));
         for (std::size_t i = 0; i < memory->contents().size(); ++i)
@@ -54,52 +61,142 @@ protected:
         return Bytes(memory->contents().begin() + static_cast<std::ptrdiff_t>(address),
                      memory->contents().begin() + static_cast<std::ptrdiff_t>(address + 16));
     }
-    // The transfers logged since the last call: "OUT", "IN", "IN failed".
+    // The transfers logged since the last call: "OUT", "IN", "OUT failed", "IN failed".
     Items transfers() {
         Items lines;
         for (const FrameRecord& r : kit.frameLog().records())
-            lines.push_back(r.direction == TransferDirection::Out ? "OUT"
-                            : r.status == KitSuccess              ? "IN"
-                                                                  : "IN failed");
+            lines.push_back(std::string(r.direction == TransferDirection::Out ? "OUT" : "IN") +
+                            (r.status == KitSuccess ? "" : " failed"));
         kit.frameLog().clear();
         return lines;
     }
+
+    // One command of a path: "ok" when it succeeded with the chip's own data, "failed" when it
+    // failed, anything else names what it wrongly showed as success.
+    using Command = std::function<std::string(int)>;
+    std::string registerCommand(int n) {
+        const auto reg = static_cast<std::uint8_t>(5 + n);
+        const auto [status, value] = readRegister(reg);
+        if (status != 0)
+            return "failed";
+        if (value == chip->reg(reg))
+            return "ok";
+        std::ostringstream shown;
+        shown << "register " << int(reg) << " shown as " << int(value) << " with success";
+        return shown.str();
+    }
+    std::string memoryCommand(int n) {
+        const auto address = static_cast<std::uint16_t>(0x100 + 0x40 * n);
+        const Bytes bytes = readMemory(address);
+        if (bytes.empty())
+            return "failed";
+        if (bytes == memoryAt(address))
+            return "ok";
+        std::ostringstream shown;
+        shown << "memory at " << address << " shown with another frame's bytes";
+        return shown.str();
+    }
 };
 
-const Items oneFrame{"OUT", "IN"};
+// The cases of LateReplyCases.h on the I2C and on the SPI path: a read whose reply comes late,
+// then commands at once or after 30 s over each box. Every command after the fault fails or shows
+// the chip's data; the first that succeeds is the one the adapter's timing allows; every one
+// after it succeeds.
+TEST_F(LinkLateReply, ALateReplyIsNeverTakenForAnotherFrame) {
+    const std::pair<const char*, Command> paths[] = {
+        {"I2C register read", [this](int n) { return registerCommand(n); }},
+        {"SPI memory read", [this](int n) { return memoryCommand(n); }},
+    };
+    for (const auto& [path, command] : paths)
+        for (const LateReplyCase& c : lateReplyCases()) {
+            SCOPED_TRACE(::testing::Message() << path << ", " << c.name);
+            kit.delayReply(a, TransferTimeoutMs + c.lateMs);
+            EXPECT_EQ(command(0), "failed");
+            clock.sleepMs(c.boxMs); // the user over the box of the failure
+            int n = 0;
+            EXPECT_EQ(commandOutcomes([&] { return command(++n); }), expectedOutcomes(c));
+            host.messages.clear();
+        }
+}
 
-TEST_F(LinkLateReply, AReplyAnswersOnlyItsOwnFrame) {
+// An IN that fails, whatever the kind (its reply sent as the time-out ends, stalled with its reply
+// kept, or lost): the next command empties the endpoint first and shows its own data, and so does
+// every one after it.
+TEST_F(LinkLateReply, AfterAFailedInEveryReadGetsItsOwnReply) {
     struct Case {
         const char* name;
-        Fault fault;
+        std::function<void()> fault;
         std::string message;
     };
+    const std::string timeout = "WDU_Transfer() failed: error 0x20000015 (Time-out)";
     const std::vector<Case> cases{
-        {"reply after the time-out", Fault::LateReply,
-         "WDU_Transfer() failed: error 0x20000015 (Time-out)"},
-        {"stalled IN", Fault::StallIn,
+        {"reply at the end of the time-out", [&] { kit.injectFault(a, Fault::LateReply); },
+         timeout},
+        {"stalled IN, the reply kept", [&] { kit.injectFault(a, Fault::StallIn); },
          "WDU_Transfer() failed: error 0x20000101 (Request not supported)"},
-        {"no reply at all", Fault::NoAnswer, "WDU_Transfer() failed: error 0x20000015 (Time-out)"},
+        {"no reply at all", [&] { kit.injectFault(a, Fault::NoAnswer); }, timeout},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // I2C: the late reply of register 5 is not register 6's.
-        kit.injectFault(a, c.fault);
-        EXPECT_EQ(readRegister(5).first, 255);
-        EXPECT_EQ(readRegister(6), std::make_pair(TAdapterStatus{0}, std::uint8_t{0xBB}));
-        EXPECT_EQ(readRegister(5), std::make_pair(TAdapterStatus{0}, std::uint8_t{0xAA}));
-        // SPI: replies without a status byte, the same rule.
-        kit.injectFault(a, c.fault);
-        EXPECT_TRUE(readMemory(0x100).empty());
-        EXPECT_EQ(readMemory(0x200), memoryAt(0x200));
-        EXPECT_EQ(readMemory(0x100), memoryAt(0x100));
+        c.fault();
+        EXPECT_EQ(registerCommand(0), "failed");
+        EXPECT_EQ(registerCommand(1), "ok");
+        EXPECT_EQ(registerCommand(2), "ok");
+        c.fault();
+        EXPECT_EQ(memoryCommand(0), "failed");
+        EXPECT_EQ(memoryCommand(1), "ok");
+        EXPECT_EQ(memoryCommand(2), "ok");
         EXPECT_EQ(host.messages, (Items{c.message, c.message}));
         host.messages.clear();
     }
 }
 
-// Each frame is one OUT and one IN; only the frame after a failed IN is preceded by the reads
-// that empty the endpoint: the late reply, then a short read that finds nothing.
+// A reply longer than asked is another frame's: the read fails with the kit's message, none of
+// its bytes are taken, and the adapter is marked: the next frame empties the endpoint first and
+// has its reply confirmed. The adapter status (five bytes) asked with four; an SPI exchange of
+// 65 bytes asked with 64 (a whole packet: the excess shows all the same).
+TEST_F(LinkLateReply, AReplyLongerThanAskedIsNotTaken) {
+    struct Case {
+        const char* name;
+        Bytes frame;
+        std::uint32_t asked;
+    };
+    Bytes exchange65{0x01, 0x61, 0x00, 0x41, SpiMemory::READ, 0x00, 0x00};
+    const Case cases[] = {
+        {"adapter status", {0x01, 0xF7}, 4},
+        {"SPI exchange of 65 bytes", exchange65, 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> reply;
+        EXPECT_EQ(query(link, c.frame, c.asked, reply), 0u);
+        EXPECT_EQ(reply, Bytes(c.asked, 0));
+        EXPECT_EQ(host.messages,
+                  Items{"WDU_Transfer() failed: error 0x20000104 (More data than asked for)"});
+        host.messages.clear();
+        EXPECT_EQ(transfers(), (Items{"OUT", "IN failed"}));
+        EXPECT_EQ(registerCommand(3), "ok");
+        EXPECT_EQ(transfers(), (Items{"IN failed", "OUT", "IN", "IN failed"}));
+        EXPECT_EQ(registerCommand(4), "ok");
+        EXPECT_EQ(transfers(), (Items{"OUT", "IN"}));
+    }
+}
+
+// After a late read of 16 registers whose reply came just after the next frame's emptying read,
+// a write to a chip that is not there fails (the long reply is not its status), and the read
+// after it shows its own register.
+TEST_F(LinkLateReply, AWriteAfterALateLongReadTakesNoneOfIt) {
+    kit.delayReply(a, TransferTimeoutMs + 60);
+    std::vector<std::uint8_t> block;
+    EXPECT_EQ(I2CReadArray(link, 0x40, 0x00, 16, block).status, 255);
+    EXPECT_NE(I2CWriteByte(link, 0x7E, 0x00, 0x12), 0);
+    EXPECT_EQ(registerCommand(1), "ok");
+    EXPECT_EQ(registerCommand(2), "ok");
+}
+
+// Each frame is one OUT and one IN. After a failed IN, each frame is preceded by the reads that
+// empty the endpoint (the late reply, then a short read that finds nothing) and its reply is
+// followed by one short read that confirms it; once confirmed, the usual path again.
 TEST_F(LinkLateReply, TheUsualPathIsOneOutAndOneIn) {
     for (int i = 0; i < 3; ++i)
         readRegister(5);
@@ -109,29 +206,58 @@ TEST_F(LinkLateReply, TheUsualPathIsOneOutAndOneIn) {
     readRegister(5);
     EXPECT_EQ(transfers(), (Items{"OUT", "IN failed"}));
     const std::uint64_t before = clock.nowUs();
-    EXPECT_EQ(readRegister(6).second, 0xBB);
-    EXPECT_EQ(transfers(), (Items{"IN", "IN failed", "OUT", "IN"}));
-    // The short read waits its own time-out, not the transfers' 4000 ms.
-    EXPECT_LT(clock.nowUs() - before, std::uint64_t{AdapterLink::FlushTimeoutMs + 10} * 1000);
+    EXPECT_EQ(registerCommand(1), "ok");
+    EXPECT_EQ(transfers(), (Items{"IN", "IN failed", "OUT", "IN", "IN failed"}));
+    // The short reads wait a small fraction of the transfers' 4000 ms.
+    EXPECT_LT(clock.nowUs() - before, 250'000u) << "the short reads waited too long";
     EXPECT_EQ(readMemory(0x10), memoryAt(0x10));
-    EXPECT_EQ(transfers(), oneFrame);
+    EXPECT_EQ(transfers(), (Items{"OUT", "IN"}));
 }
 
-// An adapter that keeps sending after a failure is read a bounded number of times, then the frame
-// goes out.
+// A kit whose adapter sends a reply just before every read's time-out ends: a babbling adapter
+// at its slowest.
+class BabblingKit : public RecordingKit {
+public:
+    explicit BabblingKit(Clock& clock) : clock_(clock) {}
+    bool babbling = false;
+    KitStatus transferBulk(DeviceHandle device, std::uint32_t pipe, bool read, std::uint8_t* buffer,
+                           std::uint32_t length, std::uint32_t& moved,
+                           std::uint32_t timeoutMs) override {
+        if (read && babbling) {
+            clock_.sleepMs(timeoutMs - 1);
+            replies.push_back({0x00, 0x01});
+        }
+        return RecordingKit::transferBulk(device, pipe, read, buffer, length, moved, timeoutMs);
+    }
+
+private:
+    Clock& clock_;
+};
+
+// An adapter that keeps sending after a failure holds no frame longer than a second, and the
+// frame goes out; its replies are never confirmed, so no read of it is taken.
 TEST(LinkFlush, ABabblingAdapterCannotHoldTheLink) {
-    RecordingLink recording;
+    VirtualClock clock;
+    BabblingKit kit(clock);
+    SilentHost host;
+    AdapterLink link(kit, host);
+    link.Initialize();
+    link.chooseActive(1);
     std::uint8_t reply[2] = {};
-    EXPECT_EQ(recording.link.BulkRead(2, reply), 0u); // nothing queued: the IN fails
-    for (int i = 0; i < AdapterLink::FlushReads + 5; ++i)
-        recording.kit.replies.push_back({0x00, static_cast<std::uint8_t>(i)});
+    EXPECT_EQ(link.BulkRead(2, reply), 0u); // nothing queued: the IN fails
+    kit.babbling = true;
     const Bytes frame{0x01, 0xF0};
-    EXPECT_EQ(recording.link.BulkWrite(2, frame.data()), 2u);
-    EXPECT_EQ(recording.kit.replies.size(), 5u);
-    EXPECT_EQ(recording.kit.sent, std::vector<Bytes>{frame});
-    // The cost fell once: the next frame goes out at once.
-    EXPECT_EQ(recording.link.BulkWrite(2, frame.data()), 2u);
-    EXPECT_EQ(recording.kit.replies.size(), 5u);
+    for (int i = 0; i < 3; ++i) {
+        std::uint64_t before = clock.nowUs();
+        EXPECT_EQ(link.BulkWrite(2, frame.data()), 2u);
+        EXPECT_LE(clock.nowUs() - before, 1'000'000u) << "the emptying reads held the frame";
+        // Its own reply comes just before the read's time-out; the reads after it, one second.
+        before = clock.nowUs();
+        EXPECT_EQ(link.BulkRead(2, reply), 0u);
+        EXPECT_LE(clock.nowUs() - before, (TransferTimeoutMs + 1000) * 1000u)
+            << "the reads after the reply held the link";
+    }
+    EXPECT_EQ(kit.sent, (std::vector<Bytes>(3, frame)));
 }
 
 } // namespace

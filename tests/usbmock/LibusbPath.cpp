@@ -1,5 +1,6 @@
 #include "usbmock/LibusbPath.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -53,6 +54,14 @@ KitStatus LibusbPath::init(const std::vector<UsbMatch>& matches, Events events) 
         registered_ = false;
     }
     return status;
+}
+
+KitStatus LibusbPath::transferBulk(DeviceHandle device, std::uint32_t pipe, bool read,
+                                   std::uint8_t* buffer, std::uint32_t length, std::uint32_t& moved,
+                                   std::uint32_t timeoutMs) {
+    bed_.setTransferTimeout(timeoutMs);
+    return LibusbKit::transferBulk(device, pipe, read, buffer, length, moved,
+                                   std::max(RealTimeoutMs, timeoutMs / 20));
 }
 
 void LibusbPath::uninit() {

@@ -21,6 +21,13 @@ public:
 
     KitStatus init(const std::vector<UsbMatch>& matches, Events events) override;
     void uninit() override;
+    // The bed resolves the transfer on the simulator's clock with `timeoutMs`; libusb waits a
+    // twentieth of it (at least RealTimeoutMs) in real time for an URB the adapter leaves
+    // unanswered, so that a test of late replies takes seconds of virtual time, not of real time.
+    KitStatus transferBulk(DeviceHandle device, std::uint32_t pipe, bool read, std::uint8_t* buffer,
+                           std::uint32_t length, std::uint32_t& moved,
+                           std::uint32_t timeoutMs) override;
+    static constexpr std::uint32_t RealTimeoutMs = 25;
 
 private:
     SimulatedKit& sim_;

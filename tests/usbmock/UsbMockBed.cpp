@@ -140,6 +140,7 @@ struct UsbMockBed::State {
     std::map<int, UrbFault> failNext; // by adapter id
     std::map<int, int> refusals;      // adapter id -> errno of open
     int nextAddress = 2;
+    std::atomic<std::uint32_t> transferTimeoutMs{0};
 
     explicit State(SimulatedKit& k) : kit(k) {}
 
@@ -225,10 +226,10 @@ struct UsbMockBed::State {
             failNext.erase(fault);
         } else if (bulk) {
             const bool read = (urb->endpoint & 0x80) != 0;
-            const KitStatus kitStatus =
-                kit.transferBulk(device.handle, urb->endpoint, read, data, length, moved, 0);
+            const KitStatus kitStatus = kit.transferBulk(device.handle, urb->endpoint, read, data,
+                                                         length, moved, transferTimeoutMs.load());
             if (kitStatus == SimulatedKit::StatusTimeout)
-                keep = true; // no reply: the URB waits until libusb discards it
+                keep = true; // nothing within its time: the URB waits until libusb discards it
             else
                 mapStatus(kitStatus, status, error);
         } else if (urb->type == USBDEVFS_URB_TYPE_CONTROL && length >= 8) {
@@ -268,6 +269,9 @@ struct UsbMockBed::State {
             break;
         case SimulatedKit::StatusWrongPipe:
             error = ENOENT;
+            break;
+        case SimulatedKit::StatusOverflow: // the reply did not fit the URB's buffer
+            status = -EOVERFLOW;
             break;
         default: // a request the device does not support: it stalls
             status = -EPIPE;
@@ -438,6 +442,10 @@ std::string UsbMockBed::addForeignDevice(std::uint16_t vendorId, std::uint16_t p
 void UsbMockBed::failNextUrb(int adapterId, int status, int endpoint) {
     std::lock_guard lock(state_->mutex);
     state_->failNext[adapterId] = {status, endpoint};
+}
+
+void UsbMockBed::setTransferTimeout(std::uint32_t timeoutMs) {
+    state_->transferTimeoutMs = timeoutMs;
 }
 
 void UsbMockBed::refuseOpen(int adapterId, int error) {

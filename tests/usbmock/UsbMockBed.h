@@ -6,10 +6,14 @@
 // each bulk IN URB takes its reply, each control URB the kit's descriptor answer: the firmware,
 // buses and chips stay the simulator's, and its frame log records every transfer.
 //
-// The endpoints behave as a device's do: an IN URB that gets no reply waits until libusb
-// discards it at its time-out, and a reply that comes later (Fault::LateReply, Fault::StallIn)
-// waits in the endpoint for the next IN URB; a bulk endpoint that stalls (-EPIPE, from the
-// kit or failNextUrb) fails every URB with -EPIPE until a CLEAR_HALT names it.
+// The endpoints behave as a device's do, on the simulator's clock: a bulk URB is resolved when it
+// is submitted, with the time-out setTransferTimeout names (that of the transfer libusb runs for
+// it). The simulated adapter decides on its clock whether its reply comes within that time (an
+// IN) or whether it takes the frame within it (an OUT, while it has not sent its last reply); a
+// URB it answers completes, one it does not answer waits until libusb discards it at libusb's own
+// (real) time-out, and a reply that comes later waits in the endpoint for the next IN URB. A
+// reply longer than the URB's buffer ends it with -EOVERFLOW. A bulk endpoint that stalls
+// (-EPIPE, from the kit or failNextUrb) fails every URB with -EPIPE until a CLEAR_HALT names it.
 //
 //   VirtualClock clock;
 //   SimulatedKit sim(clock);
@@ -59,6 +63,9 @@ public:
     // Opening the adapter's device node fails with `error` (EACCES: no permission) until cleared
     // with 0. Applies to the node of its next plugging too.
     void refuseOpen(int adapterId, int error);
+    // The time-out, on the simulator's clock, of the bulk URBs submitted from now on (0 until
+    // set: an URB the adapter cannot answer at once waits for libusb's time-out).
+    void setTransferTimeout(std::uint32_t timeoutMs);
 
     // The adapters that are devices now, open to this user and named by `matches` (vendor and
     // product id): those a libusb kit registered with `matches` reports.

@@ -1,12 +1,17 @@
-// A reply that comes after its read has failed answers no later frame in Kelmora's windows: after
-// a Read All whose reply came late or behind a stalled IN, the next Read All shows the chip and
-// ends "Transmission successful"; a register read after a late reply shows the register's own
-// value. Built twice, on the simulated kit and on the libusb path (where the late reply waits in
-// the IN endpoint for the next URB and a stalled endpoint stays halted until it is cleared), with
-// the same expectations.
+// A reply answers only its own frame in Kelmora's windows, whenever the adapter sends it. After a
+// read whose reply comes 60 ms, 4.5 s, 9 s or 11 s after its time-out, with the next command sent
+// at once or after the user took 30 s over each box, no command of a register window (PCA9554) or
+// of a memory window's Read All shows another frame's reply as success: each one fails with
+// nothing of that reply shown, or shows the chip; the first that succeeds is the one the adapter's
+// timing allows, and every later one succeeds. After a Read All whose reply came as its time-out
+// ended or behind a stalled IN, the next Read All shows the chip. Built twice, on the simulated
+// kit and on the libusb path, with the same expectations.
 
 #include "support/ExpanderRig.h"
+#include "support/LateReplyCases.h"
 #include "support/MemRig.h"
+
+#include "link/I2cRoutines.h"
 
 using namespace kelmora;
 
@@ -19,14 +24,95 @@ Bytes gridOf(MemoryWindow* window, std::size_t size) {
     return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
 }
 
+QStringList listed(const std::vector<std::string>& outcomes) {
+    QStringList list;
+    for (const std::string& outcome : outcomes)
+        list << QString::fromStdString(outcome);
+    return list;
+}
+
+void caseRows() {
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < lateReplyCases().size(); ++i)
+        QTest::newRow(lateReplyCases()[i].name.c_str()) << static_cast<int>(i);
+}
+
+// A user who takes `ms` over every box.
+void boxesTake(ScriptedDialogs& dialogs, VirtualClock& clock, std::uint32_t ms) {
+    if (ms)
+        dialogs.letQueuedWorkRun([&clock, ms] { clock.sleepMs(ms); });
+}
+
 } // namespace
 
 class LateReplyWindowsTest : public QObject {
     Q_OBJECT
 private slots:
+    void readAllShowsNoOtherFramesReply_data() { caseRows(); }
+    void readAllShowsNoOtherFramesReply() {
+        QFETCH(int, index);
+        const LateReplyCase& c = lateReplyCases()[static_cast<std::size_t>(index)];
+        MemRig rig;
+        SerialMemory& chip = rig.add(0x50, "24LC16");
+        chip.contents() = pattern(2048, 30);
+        MemoryWindow* window = rig.open(2048, true);
+        boxesTake(rig.dialogs, rig.clock, c.boxMs);
+        const auto readAll = [&] {
+            window->image()->assign(Bytes(2048, 0));
+            window->btnReadClick();
+            const Bytes shown = gridOf(window, 2048);
+            if (rig.message() == Successful)
+                return shown == chip.contents()
+                           ? std::string("ok")
+                           : "success, " + firstDifference(chip.contents(), shown);
+            if (!rig.message().contains("clRed"))
+                return "status " + rig.message().toStdString();
+            // A failed Read All shows no byte that is not the chip's.
+            Bytes chipOrNothing = shown;
+            for (std::size_t i = 0; i < shown.size(); ++i)
+                if (shown[i] != 0)
+                    chipOrNothing[i] = chip.contents()[i];
+            return shown == chipOrNothing ? std::string("failed")
+                                          : "failed, " + firstDifference(chipOrNothing, shown);
+        };
+        rig.kit.delayReply(rig.id, TransferTimeoutMs + c.lateMs);
+        QCOMPARE(QString::fromStdString(readAll()), QStringLiteral("failed"));
+        QCOMPARE(listed(commandOutcomes(readAll)), listed(expectedOutcomes(c)));
+    }
+
+    // Reads of the output register (A5) and the polarity register (3C) in turn.
+    void registerReadsShowNoOtherFramesReply_data() { caseRows(); }
+    void registerReadsShowNoOtherFramesReply() {
+        QFETCH(int, index);
+        const LateReplyCase& c = lateReplyCases()[static_cast<std::size_t>(index)];
+        ExpanderRig rig;
+        QCOMPARE(I2CWriteByte(rig.frame->link(), 0x40, 0x01, 0xA5), 0);
+        QCOMPARE(I2CWriteByte(rig.frame->link(), 0x40, 0x02, 0x3C), 0);
+        auto* window = rig.pca9554Window(0, 0x40);
+        boxesTake(rig.dialogs, rig.clock, c.boxMs);
+        int n = 0;
+        const auto read = [&] {
+            const bool output = n++ % 2 == 0;
+            const char* field = output ? "edtOutput" : "edtPolarity";
+            const QString chipValue = output ? QStringLiteral("A5") : QStringLiteral("3C");
+            const QString before = text(window, field);
+            click(window, output ? "btnReg1Read" : "btnReg2Read");
+            const QString shown = text(window, field);
+            const std::string shows = std::string(field) + " shows " + shown.toStdString();
+            if (rig.status() == statusText(0))
+                return shown == chipValue ? std::string("ok") : "success, " + shows;
+            if (!rig.status().contains("clRed"))
+                return "status " + rig.status().toStdString();
+            return shown == before ? std::string("failed") : "failed, " + shows;
+        };
+        rig.kit.delayReply(rig.id, TransferTimeoutMs + c.lateMs);
+        QCOMPARE(QString::fromStdString(read()), QStringLiteral("failed"));
+        QCOMPARE(listed(commandOutcomes(read)), listed(expectedOutcomes(c)));
+    }
+
     void readAllAfterAFailedRead_data() {
         QTest::addColumn<int>("fault");
-        QTest::newRow("reply after the time-out") << int(Fault::LateReply);
+        QTest::newRow("reply as the time-out ends") << int(Fault::LateReply);
         QTest::newRow("stalled IN") << int(Fault::StallIn);
     }
     void readAllAfterAFailedRead() {
@@ -45,13 +131,15 @@ private slots:
         rig.dialogs.messages.clear();
         window->btnReadClick();
         QCOMPARE(rig.message(), Successful);
-        QVERIFY(gridOf(window, 65536) == chip.contents());
+        QCOMPARE(QString::fromStdString(firstDifference(chip.contents(), gridOf(window, 65536))),
+                 QString());
         QVERIFY(rig.dialogs.messages.empty());
         // And once more: nothing of the failure is left over.
         window->image()->assign(Bytes(65536, 0));
         window->btnReadClick();
         QCOMPARE(rig.message(), Successful);
-        QVERIFY(gridOf(window, 65536) == chip.contents());
+        QCOMPARE(QString::fromStdString(firstDifference(chip.contents(), gridOf(window, 65536))),
+                 QString());
     }
 
     // The late reply is the output register's (FF at power-on); the polarity read that follows

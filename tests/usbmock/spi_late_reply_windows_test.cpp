@@ -1,11 +1,16 @@
-// A reply that comes after its read has failed answers no later frame in Pardune's windows: SPI
+// A reply answers only its own frame in Pardune's windows, whenever the adapter sends it: SPI
 // replies carry no status byte, so a reply taken for another frame's would pass unnoticed. After a
-// Read All whose reply came late or behind a stalled IN, the next Read All of the 64 KB EEPROM
-// window shows the chip and ends "SPI Transmission Complete"; the status register read after a
-// late reply shows the chip's status register. Built twice, on the simulated kit and on the
-// libusb path, with the same expectations.
+// Read All whose reply comes 60 ms, 4.5 s, 9 s or 11 s after its time-out, with the next Read All
+// at once or after the user took 30 s over each box, no Read All of the 8 KB EEPROM window shows
+// another frame's reply as success: each one fails with nothing of that reply shown, or shows the
+// chip; the first that succeeds is the one the adapter's timing allows, and every later one
+// succeeds. After a Read All whose reply came as its time-out ended or behind a stalled IN, the
+// next Read All of the 64 KB window shows the chip, and the status register read after a late
+// reply shows the chip's status register. Built twice, on the simulated kit and on the libusb
+// path, with the same expectations.
 
 #include "spi/tools/memory/SpiMemRig.h"
+#include "support/LateReplyCases.h"
 
 using namespace pardune;
 
@@ -13,6 +18,13 @@ namespace {
 
 Bytes gridOf(SpiMemoryWindow* window) {
     return Bytes(window->image()->bytes().begin(), window->image()->bytes().end());
+}
+
+QStringList listed(const std::vector<std::string>& outcomes) {
+    QStringList list;
+    for (const std::string& outcome : outcomes)
+        list << QString::fromStdString(outcome);
+    return list;
 }
 
 } // namespace
@@ -27,9 +39,45 @@ private slots:
         prepareParduneApplication(*qApp);
     }
 
+    void readAllShowsNoOtherFramesReply_data() {
+        QTest::addColumn<int>("index");
+        for (std::size_t i = 0; i < lateReplyCases().size(); ++i)
+            QTest::newRow(lateReplyCases()[i].name.c_str()) << static_cast<int>(i);
+    }
+    void readAllShowsNoOtherFramesReply() {
+        QFETCH(int, index);
+        const LateReplyCase& c = lateReplyCases()[static_cast<std::size_t>(index)];
+        SpiMemRig rig("25LC640");
+        auto* window = rig.open("mnu8Kx8");
+        rig.chip->contents() = pattern(8192, 33);
+        if (c.boxMs)
+            rig.dialogs.letQueuedWorkRun([&rig, &c] { rig.clock.sleepMs(c.boxMs); });
+        const auto readAll = [&] {
+            window->image()->assign(Bytes(8192, 0));
+            SpiMemRig::click(window, "btnRead");
+            const Bytes shown = gridOf(window);
+            const Bytes& chip = rig.chip->contents();
+            if (rig.message() == Complete)
+                return shown == chip ? std::string("ok")
+                                     : "success, " + firstDifference(chip, shown);
+            if (!rig.message().contains("clRed"))
+                return "status " + rig.message().toStdString();
+            // A failed Read All shows no byte that is not the chip's.
+            Bytes chipOrNothing = shown;
+            for (std::size_t i = 0; i < shown.size(); ++i)
+                if (shown[i] != 0)
+                    chipOrNothing[i] = chip[i];
+            return shown == chipOrNothing ? std::string("failed")
+                                          : "failed, " + firstDifference(chipOrNothing, shown);
+        };
+        rig.kit.delayReply(0, TransferTimeoutMs + c.lateMs);
+        QCOMPARE(QString::fromStdString(readAll()), QStringLiteral("failed"));
+        QCOMPARE(listed(commandOutcomes(readAll)), listed(expectedOutcomes(c)));
+    }
+
     void readAllAfterAFailedRead_data() {
         QTest::addColumn<int>("fault");
-        QTest::newRow("reply after the time-out") << int(Fault::LateReply);
+        QTest::newRow("reply as the time-out ends") << int(Fault::LateReply);
         QTest::newRow("stalled IN") << int(Fault::StallIn);
     }
     void readAllAfterAFailedRead() {
@@ -46,12 +94,14 @@ private slots:
         rig.dialogs.messages.clear();
         SpiMemRig::click(window, "btnRead");
         QCOMPARE(rig.message(), Complete);
-        QVERIFY(gridOf(window) == rig.contents());
+        QCOMPARE(QString::fromStdString(firstDifference(rig.contents(), gridOf(window))),
+                 QString());
         QVERIFY(rig.dialogs.messages.empty());
         window->image()->assign(Bytes(65536, 0));
         SpiMemRig::click(window, "btnRead");
         QCOMPARE(rig.message(), Complete);
-        QVERIFY(gridOf(window) == rig.contents());
+        QCOMPARE(QString::fromStdString(firstDifference(rig.contents(), gridOf(window))),
+                 QString());
     }
 
     // The late reply is the first block's; the status register read that follows shows the

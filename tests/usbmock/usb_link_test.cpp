@@ -9,7 +9,9 @@
 #include "link/I2cRoutines.h"
 #include "link/LibusbKit.h"
 #include "link/Transaction.h"
+#include "support/LateReplyCases.h"
 #include "support/TestLinkHost.h"
+#include "usbmock/LibusbPath.h"
 #include "usbmock/UsbMockBed.h"
 
 #include <gtest/gtest.h>
@@ -378,6 +380,85 @@ TEST_F(UsbLink, PollingFindsArrivalsAndDepartures) {
     polled.window.runPosted();
     EXPECT_EQ(polled.window.items, std::vector<std::string>{"SN QV20"});
     EXPECT_TRUE(polled.host.messages.empty());
+}
+
+// The link on the libusb path with the adapter's time kept by the bed: each URB is answered on
+// the simulator's clock within the time-out of its transfer, and the adapter sends a reply a given
+// time after its OUT and takes no OUT before it has sent it.
+class UsbLinkInTime : public ::testing::Test {
+protected:
+    VirtualClock clock;
+    SimulatedKit sim{clock};
+    int id = sim.addAdapter(adapter(0x2000, "QV2000123456"));
+    LibusbPath kit{sim};
+    std::unique_ptr<LinkRun> run;
+    RegisterChip* chip = nullptr;
+
+    void SetUp() override {
+        chip = &sim.adapter(id).i2c().add(
+            0x20, std::make_unique<RegisterChip>(*findRegisterChipType("registers256")));
+        for (int r = 0; r < 256; ++r)
+            chip->setReg(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(0x80 + r * 3));
+        run = std::make_unique<LinkRun>(kit, i2cPipeTable());
+        run->window.start();
+        run->window.runPosted();
+        ASSERT_EQ(run->link.deviceCount(), 1u);
+        run->host.messages.clear();
+        sim.frameLog().clear();
+    }
+    // "ok" when register 5 + n reads as the chip has it, "failed" when the read failed, else
+    // what it showed with success.
+    std::string readRegister(int n) {
+        const auto reg = static_cast<std::uint8_t>(5 + n);
+        std::vector<std::uint8_t> buffer;
+        const TAdapterStatus status = I2CReadByte(run->link, 0x40, reg, buffer);
+        if (status != 0)
+            return "failed";
+        return buffer.at(1) == chip->reg(reg) ? "ok"
+                                              : "register " + std::to_string(reg) + " shown as " +
+                                                    std::to_string(buffer.at(1));
+    }
+};
+
+TEST_F(UsbLinkInTime, ALateReplyIsNeverTakenForAnotherFrame) {
+    for (const LateReplyCase& c : lateReplyCases()) {
+        SCOPED_TRACE(c.name);
+        sim.delayReply(id, TransferTimeoutMs + c.lateMs);
+        EXPECT_EQ(readRegister(0), "failed");
+        clock.sleepMs(c.boxMs); // the user over the box of the failure
+        int n = 0;
+        EXPECT_EQ(commandOutcomes([&] { return readRegister(++n); }), expectedOutcomes(c));
+        run->host.messages.clear();
+    }
+}
+
+// More bytes than asked fail the read with libusb's overflow, also where the length asked fills
+// whole packets; none of them are taken, and the next read has its reply confirmed.
+TEST_F(UsbLinkInTime, AReplyLongerThanAskedIsNotTaken) {
+    const struct {
+        const char* name;
+        Bytes frame;
+        std::uint32_t asked;
+    } cases[] = {
+        {"adapter status", {0x01, 0xF7}, 4},
+        {"SPI exchange of 65 bytes", {0x01, 0x61, 0x00, 0x41, 0x03, 0x00, 0x00}, 64},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes reply;
+        EXPECT_EQ(query(run->link, c.frame, c.asked, reply), 0u);
+        EXPECT_EQ(reply, Bytes(c.asked, 0));
+        EXPECT_EQ(
+            run->host.messages,
+            std::vector<std::string>{"WDU_Transfer() failed: error 0x8 (LIBUSB_ERROR_OVERFLOW)"});
+        run->host.messages.clear();
+        sim.frameLog().clear();
+        EXPECT_EQ(readRegister(3), "ok");
+        EXPECT_EQ(transfers(sim).size(), 4u); // emptying read, OUT, IN, confirming read
+        sim.frameLog().clear();
+        EXPECT_EQ(readRegister(4), "ok");
+        EXPECT_EQ(transfers(sim).size(), 2u);
+    }
 }
 
 } // namespace
