@@ -248,7 +248,8 @@ QString TfrmMessage::pasteRow(int number) {
     grid_->setTexts(firstRowOf(number), CopyRow);
     QString error;
     const auto message = SpiExpert::messageFromData(CopyRow.DataString, &error);
-    if (message)
+    // An empty data text gives no byte to send: the message keeps its emptied frame (Count 0).
+    if (message && message->Count > 0)
         I2C_Message_Data[number] = *message;
     return error;
 }

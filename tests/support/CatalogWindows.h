@@ -220,6 +220,7 @@ struct OpenedWindow {
     }
     std::vector<std::vector<std::uint8_t>> frames() { return rig->kit().frameLog().outFrames(); }
     QStringList boxes() { return rig->dialogs().texts(); }
+    std::size_t index() const { return index_; }
     // "Kelmora/mnuPCA9554": the row's name.
     QByteArray name() const { return (entry.program + '/' + entry.item).toUtf8(); }
 

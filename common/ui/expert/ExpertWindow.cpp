@@ -404,12 +404,13 @@ void ExpertWindow::btnCopyClick() {
 
 void ExpertWindow::btnPasteClick() {
     const int number = messageOfRow(currentRow());
+    // The message has no frame until its pasted texts make one: a paste that makes nothing to
+    // send leaves it sending nothing rather than what it held before.
+    emptyFrame(number);
     const QString error = pasteRow(number);
     ExpertModified = true;
-    if (error.isEmpty())
-        return;
-    emptyFrame(number);
-    dialogs().error(this, error);
+    if (!error.isEmpty())
+        dialogs().error(this, error);
 }
 
 void ExpertWindow::emptyFrame(int number) {

@@ -39,9 +39,9 @@ public:
     // The message the row operations work on, and the one a click on the grid selected.
     virtual int workingMessage() const = 0;
     virtual void setActiveMessage(int number) = 0;
-    // The row clipboard: copied from grid row `row`; pasted into message `number` (its texts,
-    // and its frame when they make one; otherwise the text of the error, and the window empties
-    // the message's frame, so that it sends nothing).
+    // The row clipboard: copied from grid row `row`; pasted into message `number`, whose frame the
+    // window has emptied: its texts, and its frame when they make one to send; the text of the
+    // error when they make none (none when they make an empty message).
     virtual void copyRow(int row) = 0;
     virtual QString pasteRow(int number) = 0;
     // The page emptied to `messages` empty messages.

@@ -3,6 +3,7 @@
 // otherwise than the same byte typed whole: the window, the fields, how often the frame of the
 // whole byte goes out for the single digit, and why, in the window's terms.
 
+#include <cstdint>
 #include <string_view>
 
 namespace typed_fields {
@@ -37,6 +38,46 @@ inline constexpr Exception exceptions[] = {
     {"TfrmPCA9955", "edtSUBADR1 edtSUBADR2 edtSUBADR3 edtAllCall", 0, KeepsDigit},
     {"TfrmPCA9955A", "edtSUBADR1 edtSUBADR2 edtSUBADR3 edtAllCall", 0, KeepsDigit},
     {"TfrmPCA9956A", "edtSUBADR1 edtSUBADR2 edtSUBADR3 edtAllCall", 0, KeepsDigit},
+};
+
+// The byte fields that write nothing when a byte is typed whole into them with every Auto Write
+// control of their window on: the window, the fields, and why, in the window's terms.
+struct Silent {
+    std::string_view window; // the window class, as the catalog names it
+    std::string_view fields; // the fields' objectNames, separated by blanks
+    std::string_view reason;
+};
+
+constexpr std::string_view ByButton = "written by its Write button only; typing writes nothing";
+constexpr std::string_view ChipAddress =
+    "the chip's address: typing chooses the chip the window talks to and writes nothing";
+
+inline constexpr Silent silentFields[] = {
+    {"TfrmPCAL6524", "edtRegister76",
+     "the debounce count: typing writes nothing; its own Write "
+     "button writes it"},
+    {"TfrmPCA8550", "edtEE0 edtEE1 edtEE2 edtEE3 edt9560EE0 edt9560EE1", ByButton},
+    {"TfrmLongI2C", "edtAddress", ChipAddress},
+    {"TfrmPCA9633", "edtAddress", ChipAddress},
+    {"TfrmPCA9634", "edtAddress", ChipAddress},
+    {"TfrmPCA9635", "edtAddress", ChipAddress},
+    {"TfrmPCA9685", "edtAddress", ChipAddress},
+    {"TfrmPCA9626", "edtAddress", ChipAddress},
+    {"TfrmPCA9955", "edtAddress", ChipAddress},
+};
+
+// The byte fields of registers that hold only some bits: the byte typed goes out masked.
+struct Masked {
+    std::string_view window; // the window class, as the catalog names it
+    std::string_view fields; // the fields' objectNames, separated by blanks
+    std::uint8_t mask;
+    std::string_view reason;
+};
+
+inline constexpr Masked maskedFields[] = {
+    {"TfrmPCA9574", "edtReg2", 0x03, "register 2 holds two bits"},
+    {"TfrmPCA9575", "edtReg2_0 edtReg2_1", 0x03, "each byte of pair 2 holds two bits"},
+    {"TfrmPCA9502", "edtReg70", 0x09, "I/O Control holds SReset (bit 3) and IOLatch (bit 0)"},
 };
 
 } // namespace typed_fields

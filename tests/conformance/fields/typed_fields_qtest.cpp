@@ -1,7 +1,9 @@
 // A field counts as typed only when a character changes its text, over every field on every page
 // and tab of every window, with every Auto Write control of the window switched on: passing
 // through the fields with Tab (and the arrows, Shift, Home and End on the way) sends nothing and
-// shows nothing; a byte typed whole and left by Tab is written at most once; a single digit left
+// shows nothing; a byte typed whole and left by Tab is written, to the window's chip, with the byte
+// among the data (exceptions.h names the fields that write nothing, those whose register keeps
+// only some bits, and why), and nothing is written twice; a single digit left
 // by Tab, by a click on another field, by another tab or by another window is completed and
 // written exactly as the byte typed whole (exceptions.h names the fields that write it more
 // often, and why); a bad entry shows one conversion box and sends nothing.
@@ -216,16 +218,70 @@ QList<HexByteEdit*> byteFields(QWidget* window) {
     return fields;
 }
 
+// True when `fields` (objectNames separated by blanks) of window class `window` name `field` of
+// the window of `entry`.
+bool names(const CatalogWindow& entry, std::string_view window, std::string_view fields,
+           const QWidget* field) {
+    return entry.windowClass.toStdString() == window &&
+           QString::fromUtf8(fields.data(), qsizetype(fields.size()))
+               .split(QLatin1Char(' '))
+               .contains(field->objectName());
+}
+
+// Whether the exceptions table says that `field` of the window of `entry` writes nothing.
+bool silent(const CatalogWindow& entry, const QWidget* field) {
+    return std::any_of(std::begin(typed_fields::silentFields), std::end(typed_fields::silentFields),
+                       [&](const typed_fields::Silent& row) {
+                           return names(entry, row.window, row.fields, field);
+                       });
+}
+
+// The byte the chip gets when `typed` is typed into `field` of the window of `entry`: the byte
+// itself, or masked where the exceptions table says so.
+std::uint8_t written(const CatalogWindow& entry, const QWidget* field, std::uint8_t typed) {
+    for (const typed_fields::Masked& row : typed_fields::maskedFields)
+        if (names(entry, row.window, row.fields, field))
+            return typed & row.mask;
+    return typed;
+}
+
+// What is wrong with `writes`, the writes of a byte typed whole into a field: none at all; a
+// write to another chip than the one `address` names (its 8-bit write address; -1: unknown); no
+// write with `byte` among its data.
+QByteArray wholeByteFault(const std::vector<Bytes>& writes, int address, std::uint8_t byte) {
+    if (writes.empty())
+        return "wrote nothing";
+    const QByteArray wrote = "wrote " + framesText(writes);
+    bool carried = false;
+    for (const Bytes& frame : writes) {
+        const bool i2c = frame[1] == Cmd::I2CWrite || frame[1] == Cmd::I2CWriteNoStop;
+        if (i2c && (frame.size() < 6 || (address >= 0 && frame[4] != address)))
+            return wrote + ", not to the chip at " +
+                   hexFrames({Bytes{std::uint8_t(address)}}).value(0).toUtf8();
+        const std::size_t data = i2c ? 5 : 4;
+        carried = carried || (frame.size() > data &&
+                              std::find(frame.begin() + data, frame.end(), byte) != frame.end());
+    }
+    return carried ? QByteArray()
+                   : wrote + ", without " + hexFrames({Bytes{byte}}).value(0).toUtf8();
+}
+
 // How often the window of `entry` writes a one-digit entry of `field` left: as often as the
 // byte typed whole, or as its exceptions row says.
 int oneDigitWrites(const CatalogWindow& entry, const QWidget* field) {
     for (const typed_fields::Exception& row : typed_fields::exceptions)
-        if (entry.windowClass.toStdString() == row.window &&
-            QString::fromUtf8(row.fields.data(), qsizetype(row.fields.size()))
-                .split(QLatin1Char(' '))
-                .contains(field->objectName()))
+        if (names(entry, row.window, row.fields, field))
             return row.oneDigitWrites;
     return 1;
+}
+
+// The 8-bit write address of the chip `field` talks to: the address its window shows, for a field
+// of the entry's own group; -1 for a field of another group or an SPI window.
+int chipOf(OpenedWindow& open, QWidget* field) {
+    if (open.entry.address < 0 || !groupOf(*open.window, open.entry).isAncestorOf(field))
+        return -1;
+    const int shown = open.rig->shownAddress(*open.window, open.index());
+    return shown < 0 ? open.entry.address << 1 : shown << 1;
 }
 
 // Types `typed` into `field` and leaves it `how`; the writes that went out from its last
@@ -295,8 +351,17 @@ void TypedFieldsTest::leftDigitWritesAsWholeByte() {
                 continue;
             done << field;
             const QByteArray name = where(open.window, field);
-            // The byte typed whole: its change writes it, leaving adds nothing.
+            // The byte typed whole: its change writes it to the chip, leaving adds nothing.
             const auto whole = *writesLeaving(open, field, "07", Leave::ByTab, elsewhere);
+            if (silent(open.entry, field)) {
+                if (!whole.empty())
+                    failures << name + ": 07 typed and left by Tab wrote " + framesText(whole) +
+                                    ", yet the exceptions say it writes nothing";
+            } else if (const QByteArray fault = wholeByteFault(whole, chipOf(open, field),
+                                                               written(open.entry, field, 0x07));
+                       !fault.isEmpty()) {
+                failures << name + ": 07 typed and left by Tab " + fault;
+            }
             for (std::size_t n = 1; n < whole.size(); ++n)
                 if (std::find(whole.begin(), whole.begin() + n, whole[n]) != whole.begin() + n) {
                     failures << name + ": 07 typed and left by Tab wrote " + framesText(whole);

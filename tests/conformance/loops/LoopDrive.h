@@ -3,7 +3,9 @@
 // clock moving on for them, and a loop started, worked on and stopped as a user would.
 
 #include "emulator/SimulatedKit.h"
+#include "link/Clock.h"
 #include "support/CatalogWindows.h"
+#include "support/QtClock.h"
 #include "support/ReentrantDialogs.h"
 #include "ui/blocks/CyclicRead.h"
 #include "ui/blocks/SendLoop.h"
@@ -14,6 +16,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 
 namespace conformance {
@@ -44,6 +47,28 @@ inline void advance(QWidget& window) {
                 loop->tick();
         QCoreApplication::processEvents();
     }
+}
+
+// Every loop of the window that runs stopped as the user stops it: its control clicked.
+inline void stopLoops(QWidget& window, CatalogWindows& rig) {
+    for (BusLoop* loop : window.findChildren<BusLoop*>())
+        if (loop->running() && loop->control())
+            loop->control()->click();
+    rig.settle();
+}
+
+// The world going on for `seconds` with nobody at the window: Qt's timers and the adapters' clock
+// move on together a tenth of a second at a time, the kit's callbacks and the window's events
+// running after each step. Returns the bus transfers that went out meanwhile.
+inline int idleTransfers(CatalogWindows& rig, int seconds) {
+    using namespace std::chrono_literals;
+    rig.kit().frameLog().clear();
+    for (int step = 0; step < seconds * 10; ++step) {
+        qtclock::advance(100ms);
+        programClock().sleepUs(100'000);
+        rig.settle();
+    }
+    return busTransfers(rig.kit());
 }
 
 // Starts `loop`, runs `during` once the loop has done its first step, and stops the loop if it

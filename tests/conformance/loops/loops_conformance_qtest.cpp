@@ -7,14 +7,19 @@
 // - a transaction of the window held open (its reply lost, its message box answered only after
 //   the loops were given their ticks): no frame until the box is answered; the loop goes on
 //   afterwards;
-// - every timer of every window that reaches the link is a loop's: a timer of the window of its
-//   own (no BusLoop's), there once the window's buttons were pressed, made to fire, sends nothing.
+// - every timer of every window that reaches the link is a loop's: a window with no loop running,
+//   left alone while its events run for seconds of Qt's and the adapters' time, sends nothing,
+//   once opened and again once its buttons were pressed, whatever keeps its timer (a QTimer with or
+//   without a parent, a timer of the window's own, a delayed or posted call); and a QTimer of the
+//   window (no BusLoop's), made to fire, sends nothing.
 
 #include "LoopDrive.h"
 
 #include "support/CatalogWindows.h"
+#include "support/QtClock.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QMap>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -57,6 +62,9 @@ LoopItems loopItems() {
 
 enum class Change { OtherAdapter, Unplug };
 
+// How long a window is left alone: a few periods of a chip read every second.
+constexpr int IdleSeconds = 5;
+
 } // namespace
 
 class LoopsConformanceTest : public QObject {
@@ -80,6 +88,11 @@ private:
 
 void LoopsConformanceTest::initTestCase() {
     isolateSettings(settings_);
+    // The time the event loop reads is the test's: a timer falls due when the test says so.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    qtclock::advance(std::chrono::seconds(60));
+    QVERIFY2(elapsed.elapsed() >= 60'000, "Qt's clock does not move with the test's");
     items_ = loopItems();
     for (const QString& program : catalogPrograms())
         QVERIFY2(!items_.value(program).isEmpty(), qPrintable(program + ": no window with a loop"));
@@ -137,11 +150,27 @@ void LoopsConformanceTest::everyTimerThatReachesTheLinkIsALoops() {
     QFETCH(int, index);
     LoopWindow open(program, index);
     QVERIFY2(open.window, open.name().constData());
-    // Every button pressed once first, so that a timer the window makes on demand is there too.
+    // Left alone with no loop running, as opened and once every button was pressed (so that a
+    // timer the window starts on demand runs too): nothing goes out.
+    const auto leftAlone = [&](const char* when) {
+        stopLoops(*open.window, *open.rig);
+        const int sent = idleTransfers(*open.rig, IdleSeconds);
+        return sent == 0 ? QByteArray()
+                         : windowName(open.window) + " (" + open.name() + ") sent " +
+                               QByteArray::number(sent) + " transfers in " +
+                               QByteArray::number(IdleSeconds) + " s left alone " + when +
+                               " with no loop running";
+    };
+    const QByteArray opened = leftAlone("once opened");
+    QVERIFY2(opened.isEmpty(), opened.constData());
     pressEveryButton(*open.window, [&](QPushButton& button) {
         button.click();
         open.rig->settle();
     });
+    if (!open.window)
+        open.reopen();
+    const QByteArray pressed = leftAlone("after its buttons were pressed");
+    QVERIFY2(pressed.isEmpty(), pressed.constData());
     if (!open.window)
         open.reopen();
     for (const QPointer<QTimer> timer : open.window->findChildren<QTimer*>()) {
