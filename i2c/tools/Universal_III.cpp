@@ -46,8 +46,7 @@ TfrmMessage::TfrmMessage(MainFrame* frame)
                         .activeText = QStringLiteral("Active Msg. = 00"),
                         .size = QSize(1000, 560),
                         .homeColumn = MessageGridModel::ColAddress,
-                        .keepColumn = true,
-                        .everyCloseAsks = true}),
+                        .keepColumn = true}),
       mainFrame_(frame) {
     QToolBar* tools = buildToolBar();
     tools->addSeparator();

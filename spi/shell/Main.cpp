@@ -17,7 +17,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -272,11 +271,6 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
         QTimer::singleShot(0, this, [this] { FormPaint(); });
     }
     return MainFrame::eventFilter(watched, event);
-}
-
-void TfrmMain::closeEvent(QCloseEvent* event) {
-    // Closing the frame ends the program: the windows go with it without being asked.
-    event->accept();
 }
 
 void TfrmMain::ConfigClick() {

@@ -8,8 +8,9 @@
 //
 // Differences from Kelmora's frame: the start waits up to 2 s for the adapters already plugged
 // in; every choice of an adapter ends with GetHardwareStatus; the window items follow the
-// number of open MDI children at every paint (no window calls EnableMenus or DisableMenus); Exit
-// ends the program without asking any window; there are no Close and Close All items.
+// number of open MDI children at every paint (no window calls EnableMenus or DisableMenus);
+// there are no Close and Close All items. Exit (the item, the frame's close box, the desktop's
+// close) closes the windows as Kelmora's does: each with unsaved changes asks first.
 //
 // Reaching the Device menu (for the launchers): PCA8581C "EEPROM / Flash" holds the memory
 // sizes, mnuUniversal "Universal Modes" holds mnuExpert "Expert".
@@ -129,7 +130,6 @@ protected:
     bool linkRegistered() override;
     void deviceAttached(std::uint32_t deviceCount) override;
     void deviceDetached(bool wasActive, std::uint32_t deviceCount) override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -55,7 +55,6 @@ TfrmMessage::TfrmMessage(TfrmMain* frame)
                .size = QSize(1000, 600),
                .rowsPerMessage = 2,
                .homeColumn = MessageGridModel::ColData,
-               .closeAllThroughFrame = false,
                .editKeysInWindow = true}),
       mainFrame_(frame) {
     // FormCreate

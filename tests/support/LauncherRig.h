@@ -40,7 +40,8 @@ struct LauncherRig : KelmoraBench {
         QCoreApplication::processEvents();
     }
     void closeAll() {
-        frame->closeAllDeviceWindows();
+        if (frame) // gone when the test ended the program
+            frame->closeAllDeviceWindows();
         flushDeletes();
     }
     DeviceWindow* newest() const { return frame->deviceWindows().last(); }

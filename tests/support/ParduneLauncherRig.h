@@ -22,7 +22,8 @@ struct ParduneLauncherRig : ParduneBench {
         installLaunchers(*frame);
     }
     ~ParduneLauncherRig() {
-        frame->closeAllDeviceWindows();
+        if (frame) // gone when the test ended the program
+            frame->closeAllDeviceWindows();
         flushDeletes();
     }
 };

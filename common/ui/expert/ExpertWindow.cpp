@@ -15,8 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -435,18 +433,9 @@ void ExpertWindow::btnCompressClick() {
 // ---- Pages ----------------------------------------------------------------------------------
 
 bool ExpertWindow::settleChanges(bool offerCancel) {
-    if (!ExpertModified)
-        return true;
-    const auto buttons = offerCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
-                                     : QMessageBox::Yes | QMessageBox::No;
-    switch (dialogs().ask(this, QStringLiteral("Save changes?"), buttons)) {
-    case QMessageBox::Yes:
-        return savePage(); // a cancelled or failed save keeps the page
-    case QMessageBox::No:
-        return true;
-    default:
-        return false;
-    }
+    return settleUnsavedChanges(offerCancel
+                                    ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
+                                    : QMessageBox::Yes | QMessageBox::No);
 }
 
 void ExpertWindow::btnNewClick() {
@@ -506,7 +495,8 @@ bool ExpertWindow::FormCloseQuery() {
 }
 
 bool ExpertWindow::hasUnsavedChanges() const {
-    return look_.everyCloseAsks && ExpertModified;
+    // Every close asks: File > Close, Close All, Exit and the close box alike.
+    return ExpertModified;
 }
 
 bool ExpertWindow::saveChanges() {
@@ -514,20 +504,13 @@ bool ExpertWindow::saveChanges() {
 }
 
 void ExpertWindow::mnuCloseClick() {
-    // A window whose every close asks asks as it closes.
-    if (!look_.everyCloseAsks && !settleChanges(true))
-        return;
-    closeWindow();
+    closeWindow(); // asks as it closes
 }
 
 void ExpertWindow::mnuCloseAllClick() {
-    if (look_.closeAllThroughFrame) {
-        frame()->fileCloseAll();
-        return;
-    }
-    const QList<QMdiSubWindow*> children = frame()->mdiArea()->subWindowList();
-    for (auto child = children.rbegin(); child != children.rend(); ++child)
-        (*child)->close();
+    // The frame's Close All: every window, the last first, each asking about its changes; a
+    // Cancel ends it there.
+    frame()->fileCloseAll();
 }
 
 void ExpertWindow::mnuExitClick() {

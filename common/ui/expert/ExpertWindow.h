@@ -79,11 +79,7 @@ public:
         int rowsPerMessage = 1;  // grid rows of a message
         int homeColumn = 0;      // the grid column a row is selected in
         bool keepColumn = false; // a row selected by the window keeps the current column
-        bool everyCloseAsks = false;      // every close asks about unsaved changes (not only
-                                          // File > Close)
-        bool closeAllThroughFrame = true; // File > Close All is the frame's; else every MDI
-                                          // child is closed, the last first, whatever one answers
-        bool editKeysInWindow = false;    // the Edit menu's short cuts act in the window too
+        bool editKeysInWindow = false; // the Edit menu's short cuts act in the window too
     };
 
     // Controls, each with its name as objectName.

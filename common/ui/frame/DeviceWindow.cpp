@@ -95,11 +95,13 @@ void DeviceWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-bool DeviceWindow::settleUnsavedChanges() {
+bool DeviceWindow::settleUnsavedChanges(QMessageBox::StandardButtons buttons) {
     if (!hasUnsavedChanges())
         return true;
-    switch (dialogs().ask(this, QStringLiteral("Save changes?"),
-                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    // The answer is about this window: it is the one in view while the question is open (Close
+    // All and Exit ask window after window, whichever one was in front).
+    bringToFront();
+    switch (dialogs().ask(this, QStringLiteral("Save changes?"), buttons)) {
     case QMessageBox::No:
         return true;
     case QMessageBox::Yes:
@@ -107,6 +109,19 @@ bool DeviceWindow::settleUnsavedChanges() {
     default:
         return false;
     }
+}
+
+void DeviceWindow::bringToFront() {
+    QMdiSubWindow* sub = subWindow();
+    if (!sub || !frame_) {
+        raise();
+        activateWindow();
+        return;
+    }
+    if (sub->isMinimized())
+        sub->showNormal();
+    sub->raise();
+    frame_->mdiArea()->setActiveSubWindow(sub);
 }
 
 void DeviceWindow::showEvent(QShowEvent* event) {

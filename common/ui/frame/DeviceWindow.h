@@ -3,6 +3,7 @@
 // text when it becomes active, frees itself when closed, tells the frame when it goes, filters
 // hex keys and merges its menus into the frame's menu bar.
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -60,6 +61,13 @@ protected:
     virtual bool saveChanges() { return true; }
     // Runs when the window becomes the active one, after the status text was cleared.
     virtual void FormActivate() {}
+    // The question "Save changes?" (with `buttons`) when the window has unsaved changes, asked
+    // with the window brought to the front; true when they may go (none, No, or Yes and saved).
+    bool settleUnsavedChanges(QMessageBox::StandardButtons buttons = QMessageBox::Yes |
+                                                                     QMessageBox::No |
+                                                                     QMessageBox::Cancel);
+    // Makes the window the active one, in front of the others (restored when minimised).
+    void bringToFront();
 
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -70,7 +78,6 @@ private:
     friend class MainFrame;
     void activated();
     void watchChildren(QObject* object);
-    bool settleUnsavedChanges();
 
     QPointer<MainFrame> frame_; // empties itself should the frame go first
     Options options_;

@@ -219,11 +219,13 @@ void ScriptedDialogs::whileOpen() {
     loop.exec();
 }
 
-QMessageBox::StandardButton ScriptedDialogs::message(QWidget*, QMessageBox::Icon icon,
+QMessageBox::StandardButton ScriptedDialogs::message(QWidget* parent, QMessageBox::Icon icon,
                                                      const QString& title, const QString& text,
                                                      QMessageBox::StandardButtons buttons,
                                                      QMessageBox::StandardButton defaultButton) {
     messages.push_back({icon, title, text, buttons});
+    if (whenShown)
+        whenShown(parent, messages.back());
     whileOpen();
     if (!answers.empty()) {
         const auto answer = answers.front();

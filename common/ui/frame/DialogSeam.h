@@ -100,6 +100,9 @@ public:
         QMessageBox::StandardButtons buttons;
     };
     std::vector<Message> messages;
+    // Called as each message box opens, with the window it belongs to, before it is answered:
+    // sees the program as the user sees it while the box is up.
+    std::function<void(QWidget* parent, const Message&)> whenShown;
     std::vector<FileDialogSpec> fileDialogs;
     std::vector<QString> dialogsShown; // objectName or class name of each exec'd dialog
     std::deque<QMessageBox::StandardButton> answers;

@@ -422,19 +422,20 @@ void MainFrame::linkMessage(const std::string& text) {
                       QMessageBox::Ok, QMessageBox::Ok);
 }
 
-void MainFrame::postAttached(std::uint32_t deviceCount) {
+// The work of an attach or detach runs later, on the GUI thread, when the adapters may have
+// come or gone again: it takes the number of adapters of the moment it runs, not of the moment
+// the kit reported, so that no item is built for an adapter that has already left.
+void MainFrame::postAttached(std::uint32_t) {
     QMetaObject::invokeMethod(
-        this,
-        [this, deviceCount] { adapterEvent([this, deviceCount] { deviceAttached(deviceCount); }); },
+        this, [this] { adapterEvent([this] { deviceAttached(link_->deviceCount()); }); },
         Qt::QueuedConnection);
 }
 
-void MainFrame::postDetached(bool wasActive, std::uint32_t deviceCount) {
+void MainFrame::postDetached(bool wasActive, std::uint32_t) {
     QMetaObject::invokeMethod(
         this,
-        [this, wasActive, deviceCount] {
-            adapterEvent(
-                [this, wasActive, deviceCount] { deviceDetached(wasActive, deviceCount); });
+        [this, wasActive] {
+            adapterEvent([this, wasActive] { deviceDetached(wasActive, link_->deviceCount()); });
         },
         Qt::QueuedConnection);
 }

@@ -432,11 +432,16 @@ void MemoryEditor::selected(std::size_t address, bool fromHex) {
 }
 
 void MemoryEditor::hexEditText(const QModelIndex& index, const QString& text) {
-    // Whatever was typed is the user's work, also before it makes a whole byte.
+    // What was typed is the user's change as soon as it stands for another byte, also before it
+    // makes a whole one (the cell left now would take it).
     const MemoryImage::UserEdit edit(*image_);
-    if (index.isValid() && text.trimmed().size() >= 2) {
-        if (const auto value = HexGridModel::cellValue(text))
-            image_->setByte(MemoryGridModel::addressOf(index), *value);
+    if (index.isValid()) {
+        const std::size_t address = MemoryGridModel::addressOf(index);
+        const auto value = HexGridModel::cellValue(text);
+        if (value && text.trimmed().size() >= 2)
+            image_->setByte(address, *value);
+        else if (value && *value != image_->byte(address))
+            image_->markUserChange();
     }
     emit hexTextEdited();
 }

@@ -42,6 +42,8 @@ void MemoryImage::dropTyped(std::size_t first, std::size_t last) {
 void MemoryImage::setByte(std::size_t address, std::uint8_t value) {
     if (address >= bytes_.size())
         return;
+    if (bytes_[address] != value)
+        markUserChange();
     bytes_[address] = value;
     dropTyped(address, address);
     report(address, address);
@@ -51,6 +53,9 @@ void MemoryImage::write(std::size_t first, std::span<const std::uint8_t> data) {
     if (first >= bytes_.size() || data.empty())
         return;
     const std::size_t count = std::min(data.size(), bytes_.size() - first);
+    if (editing_ > 0 && !std::equal(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(count),
+                                    bytes_.begin() + static_cast<std::ptrdiff_t>(first)))
+        markUserChange();
     std::copy_n(data.begin(), count, bytes_.begin() + static_cast<std::ptrdiff_t>(first));
     dropTyped(first, first + count - 1);
     report(first, first + count - 1);
@@ -59,6 +64,10 @@ void MemoryImage::write(std::size_t first, std::span<const std::uint8_t> data) {
 void MemoryImage::fill(std::size_t first, std::size_t last, std::uint8_t value) {
     if (first > last || last >= bytes_.size())
         return;
+    if (editing_ > 0 && std::any_of(bytes_.begin() + static_cast<std::ptrdiff_t>(first),
+                                    bytes_.begin() + static_cast<std::ptrdiff_t>(last) + 1,
+                                    [value](std::uint8_t b) { return b != value; }))
+        markUserChange();
     std::fill(bytes_.begin() + static_cast<std::ptrdiff_t>(first),
               bytes_.begin() + static_cast<std::ptrdiff_t>(last) + 1, value);
     dropTyped(first, last);
@@ -68,6 +77,8 @@ void MemoryImage::fill(std::size_t first, std::size_t last, std::uint8_t value) 
 void MemoryImage::assign(std::span<const std::uint8_t> data) {
     if (data.size() != bytes_.size() || data.empty())
         return;
+    if (editing_ > 0 && !std::equal(data.begin(), data.end(), bytes_.begin()))
+        markUserChange();
     std::copy(data.begin(), data.end(), bytes_.begin());
     typed_.clear();
     report(0, bytes_.size() - 1);
@@ -77,7 +88,10 @@ void MemoryImage::setTypedCharacter(std::size_t address, QChar typed) {
     if (address >= bytes_.size())
         return;
     const UserEdit edit(*this);
-    bytes_[address] = static_cast<std::uint8_t>(typed.unicode());
+    const auto value = static_cast<std::uint8_t>(typed.unicode());
+    if (bytes_[address] != value)
+        markUserChange();
+    bytes_[address] = value;
     if (typed == characterOf(bytes_[address]))
         typed_.erase(address);
     else

@@ -47,14 +47,19 @@ public:
     void setTypedCharacter(std::size_t address, QChar typed);
 
     // A change the user makes to the image (typing into either grid, Fill, Copy Block, a
-    // pattern) runs inside one (they nest): when the outermost ends, `edited` says that the image
-    // now holds work of the user's. Reads from the chip and files loaded change the image
-    // outside of one, so they never count as the user's work.
+    // pattern) runs inside one (they nest): when the outermost ends having changed a byte,
+    // `edited` says that the image now holds work of the user's. A command that wrote every byte
+    // as it was (a cell editor left as it came, a Fill with what the range held) changed
+    // nothing. Reads from the chip and files loaded change the image outside of one, so they
+    // never count as the user's work.
     class UserEdit {
     public:
-        explicit UserEdit(MemoryImage& image) : image_(image) { ++image_.editing_; }
+        explicit UserEdit(MemoryImage& image) : image_(image) {
+            if (image_.editing_++ == 0)
+                image_.userChanged_ = false;
+        }
         ~UserEdit() {
-            if (--image_.editing_ == 0)
+            if (--image_.editing_ == 0 && image_.userChanged_)
                 emit image_.edited();
         }
         UserEdit(const UserEdit&) = delete;
@@ -63,6 +68,13 @@ public:
     private:
         MemoryImage& image_;
     };
+
+    // Inside a UserEdit: counts as a change of the user's though no byte changed yet (a cell
+    // being typed into whose text already stands for another value than its byte).
+    void markUserChange() {
+        if (editing_ > 0)
+            userChanged_ = true;
+    }
 
     // While held (the calls nest), the bytes change at once but `changed` waits: the release
     // reports everything that changed meanwhile as one range, so that a long operation makes the
@@ -86,6 +98,7 @@ private:
     std::unordered_map<std::size_t, char16_t> typed_;
     int held_ = 0;
     int editing_ = 0;
+    bool userChanged_ = false; // a byte changed inside the UserEdit under way
     std::size_t heldFirst_ = 0;
     std::size_t heldLast_ = 0;
     bool heldAny_ = false;

@@ -7,7 +7,8 @@
 //
 // The program's windows derive from it and add what is theirs alone (Pardune's instruction
 // set, for instance). Closing a window whose image holds changes of the user's asks "Save
-// changes?" first, in every program.
+// changes?" first, in every program, and so does File > Open before another file takes their
+// place.
 
 #include "devices/MemoryDevice.h"
 #include "images/ImageDialogs.h"
@@ -137,9 +138,9 @@ public:
     void setRowCount(int rowCount);
     int rowCount() const { return editor_->image()->rows() + 1; }
 
-    // True when the user changed this window's image (typing into either grid, Fill, Copy Block,
-    // a pattern) since it was created or a file was opened or saved; a read from the chip leaves
-    // it as it is.
+    // True when the user changed a byte of this window's image (typing into either grid, Fill,
+    // Copy Block, a pattern) since it was created or a file was opened or saved; a command that
+    // leaves every byte as it was and a read from the chip leave it as it is.
     bool MemoryModified = false;
 
     QLabel* lblDeviceSize = nullptr;

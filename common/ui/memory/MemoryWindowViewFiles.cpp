@@ -45,6 +45,10 @@ void MemoryWindowView::takeMemAddress(std::uint8_t address) {
 }
 
 void MemoryWindowView::mnuOpenClick() {
+    // Another file would take the place of the user's changes: the question of Close first
+    // (Yes saves them, and a save that does not happen opens nothing; Cancel opens nothing).
+    if (!settleUnsavedChanges())
+        return;
     const MemImage::WindowFiles& table = files();
     if (options_.fileCommandsClearMessage)
         frame()->ResetWarning();

@@ -48,6 +48,44 @@ private slots:
     void initTestCase() { isolateSettings(settingsFolder); }
     void init() { clearKelmoraSettings(); }
 
+    // The work of an arrival runs on the GUI thread some time after the kit reported it. An
+    // adapter that came and went before that work ran has no item at any moment: the items are
+    // built for the adapters there when the work runs.
+    void anArrivalRunLateBuildsNoItemForAnAdapterGoneMeanwhile() {
+        KelmoraBench bench;
+        bench.addAdapter("QV2000123456", 0x2000);
+        const int visitor = bench.addAdapter("AB99XYZ", 0x2003, 0x19, false);
+        TfrmMain& frame = bench.start();
+        QCOMPARE(bench.adapterCaptions(), QStringList{"SN QV20"});
+        bench.kit.plug(visitor);
+        bench.kit.sync();
+        bench.kit.unplug(visitor);
+        bench.kit.sync();
+
+        // The items as they stand between one piece of the frame's posted work and the next.
+        struct Snapshots : QObject {
+            KelmoraBench* bench = nullptr;
+            QList<QStringList> seen;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::MetaCall)
+                    seen << bench->adapterCaptions();
+                return false;
+            }
+        } snapshots;
+        snapshots.bench = &bench;
+        frame.installEventFilter(&snapshots);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        frame.removeEventFilter(&snapshots);
+        snapshots.seen << bench.adapterCaptions();
+        QVERIFY(snapshots.seen.size() >= 3); // before the arrival, before the departure, after
+        for (const QStringList& captions : snapshots.seen)
+            QVERIFY2(captions == QStringList{"SN QV20"},
+                     qPrintable("adapter items [" + captions.join(", ") +
+                                "] while only SN QV20 is plugged in"));
+        QCOMPARE(bench.panel(2), html("clGreen", "Hardware Detected"));
+    }
+
     void twoAdaptersListedInAttachOrder() {
         KelmoraBench bench;
         const int first = bench.addAdapter("QV2000123456", 0x2000);

@@ -477,18 +477,27 @@ private slots:
         QVERIFY(disabled());
     }
 
-    void exitEndsAtOnceWithoutAskingAnyWindow() {
+    // Exit closes the windows through their own close, the last first: one that refuses ends
+    // the exit with the program running and the windows not yet asked open.
+    void exitClosesEveryWindowThroughItsOwnClose() {
         ParduneBench bench;
         TfrmMain& frame = bench.start();
-        auto* child = new ChildWindow(frame);
-        child->refuse = true;
-        child->showInFrame();
-        QPointer<ChildWindow> watch = child;
+        QPointer<ChildWindow> first = new ChildWindow(frame);
+        first->showInFrame();
+        QPointer<ChildWindow> last = new ChildWindow(frame);
+        last->refuse = true;
+        last->showInFrame();
+        frame.Exit->trigger();
+        flushDeletes();
+        QVERIFY2(bench.frame, "the program ended though its last window refused to close");
+        QVERIFY2(first && last, "a window was closed by an exit that did not happen");
+        QCOMPARE(last->asked, 1);
+        QCOMPARE(first->asked, 0);
+        last->refuse = false;
         frame.Exit->trigger();
         flushDeletes();
         QVERIFY(!bench.frame);
-        QVERIFY(!watch);
-        QVERIFY(bench.dialogs.messages.empty());
+        QVERIFY(!first && !last);
     }
 
     void panelDoubleClicks() {

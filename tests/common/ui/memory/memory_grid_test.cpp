@@ -269,19 +269,31 @@ void MemoryGridTest::typingIntoHexCell() {
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     QSignalSpy edited(&editor, &MemoryEditor::hexTextEdited);
+    QSignalSpy userChanges(editor.image(), &MemoryImage::edited);
     MemoryGridView* grid = editor.stgMemory();
     QApplication::setActiveWindow(&editor);
     grid->setFocus();
     grid->setCurrentIndex(editor.hexModel()->index(0, 5));
 
-    // One digit, then leaving the cell: "07" and "." beside it.
+    // One digit, then leaving the cell: "07" and "." beside it. The digit is the user's change
+    // as soon as it is typed (it stands for 07 where FF was), before the cell is left.
     QTest::keyClick(grid, Qt::Key_7);
     auto* cellEdit = cellEditor();
     QVERIFY(cellEdit);
+    QCOMPARE(userChanges.size(), 1);
     QTest::keyClick(cellEdit, Qt::Key_Tab);
     QCOMPARE(hexCell(editor, 5), QStringLiteral("07"));
     QCOMPARE(textCell(editor, 5), QStringLiteral("."));
     QCOMPARE(edited.size(), 1);
+    QCOMPARE(userChanges.size(), 2);
+    // The same digit again stands for the byte the cell holds: no change, typed or left.
+    grid->setCurrentIndex(editor.hexModel()->index(0, 5));
+    QTest::keyClick(grid, Qt::Key_7);
+    cellEdit = cellEditor();
+    QVERIFY(cellEdit);
+    QTest::keyClick(cellEdit, Qt::Key_Tab);
+    QCOMPARE(hexCell(editor, 5), QStringLiteral("07"));
+    QCOMPARE(userChanges.size(), 2);
 
     // Two digits set the character cell while the cell is still edited; lower case is raised.
     grid->setCurrentIndex(editor.hexModel()->index(1, 0));
@@ -291,7 +303,7 @@ void MemoryGridTest::typingIntoHexCell() {
     QTest::keyClick(cellEdit, 'a');
     QCOMPARE(textCell(editor, 16), QStringLiteral("J"));
     QCOMPARE(hexCell(editor, 16), QStringLiteral("4A"));
-    QCOMPARE(edited.size(), 3);
+    QCOMPARE(edited.size(), 4);
     // Emptied and left: FF.
     cellEdit->selectAll();
     QTest::keyClick(cellEdit, Qt::Key_Delete);

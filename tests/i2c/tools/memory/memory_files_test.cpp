@@ -323,13 +323,14 @@ void MemoryFilesTest::openReaders() {
         const QString path = dir.filePath("short.bin");
         writeFile(path, QByteArray(100, '\x01'));
         w->MemoryModified = true;
+        rig.dialogs.answers.push_back(QMessageBox::No); // the changes may go
         rig.dialogs.files.push_back(chosen(path, 1));
         w->mnuOpenClick();
         QCOMPARE(w->image()->byte(99), std::uint8_t(1));
         QCOMPARE(w->image()->byte(100), std::uint8_t(0x33));
         QVERIFY(!w->MemoryModified);
         QCOMPARE(w->windowTitle(), path);
-        QVERIFY(rig.dialogs.messages.empty()); // Open never asks
+        QCOMPARE(rig.dialogs.texts(), QStringList{"Save changes?"});
     }
     // Large .mem of a 64 KB window in a 32 KB window: the box, then the first 32 KB; the header
     // sets the address, write time and page size.
@@ -676,6 +677,7 @@ void MemoryFilesTest::refusedOpenKeepsTheFlag() {
         MemRig rig;
         MemoryWindow* w = rig.open(16, false);
         w->MemoryModified = true;
+        rig.dialogs.answers.push_back(QMessageBox::No); // the changes may go
         if (!c.path.isEmpty())
             rig.dialogs.files.push_back(chosen(c.path, c.filter));
         w->mnuOpenClick();

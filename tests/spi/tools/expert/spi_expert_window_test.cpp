@@ -513,6 +513,7 @@ private slots:
         bench.window->grdDataDblClick();
         bench.window->edtSequenceDblClick();
         QVERIFY(frmEditor && frmSequenceEditor);
+        bench.dialogs.answers = {QMessageBox::No}; // the page the editor marked changed may go
         bench.window->subWindow()->close();
         SpiExpertBench::settleClose();
         QVERIFY(!bench.window);
@@ -840,17 +841,25 @@ private slots:
             QCOMPARE(bench.dialogs.messages.size(), c.modified ? 1u : 0u);
             QCOMPARE(QFile::exists(bench.path("saved.txt")), c.save == Save::Saved);
         }
-        // The close box and Close All release the window without asking.
-        for (const bool all : {false, true}) {
+        // The close box, Close All and Exit ask as File > Close does: Cancel keeps the window and
+        // its work, No lets it go.
+        const std::pair<const char*, std::function<void(TfrmMessage*)>> closers[] = {
+            {"close box", [](TfrmMessage* w) { w->subWindow()->close(); }},
+            {"Close All", [](TfrmMessage* w) { w->mnuCloseAllClick(); }},
+            {"Exit", [](TfrmMessage* w) { w->mnuExitClick(); }},
+        };
+        for (const auto& [name, close] : closers) {
             SpiExpertBench bench;
             bench.window->ExpertModified = true;
-            if (all)
-                bench.window->mnuCloseAllClick();
-            else
-                bench.window->subWindow()->close();
+            bench.dialogs.answers = {QMessageBox::Cancel};
+            close(bench.window);
             SpiExpertBench::settleClose();
-            QVERIFY(!bench.window);
-            QVERIFY(bench.dialogs.messages.empty());
+            QVERIFY2(bench.window && bench.window->ExpertModified, name);
+            bench.dialogs.answers = {QMessageBox::No};
+            close(bench.window);
+            SpiExpertBench::settleClose();
+            QVERIFY2(!bench.window, name);
+            QCOMPARE(bench.dialogs.texts(), QStringList({"Save changes?", "Save changes?"}));
         }
     }
 
