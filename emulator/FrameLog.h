@@ -25,6 +25,7 @@ struct FrameRecord {
     int adapter = 0; // the kit's adapter id
     TransferDirection direction = TransferDirection::Out;
     std::vector<std::uint8_t> bytes; // the bytes moved
+    std::uint32_t asked = 0;         // the length the transfer asked for
     KitStatus status = KitSuccess;
     std::string statusText; // empty on success
 };
@@ -43,7 +44,7 @@ public:
     void setMemoryLimit(std::size_t records);
 
     void record(int adapter, TransferDirection direction, std::span<const std::uint8_t> bytes,
-                KitStatus status, const std::string& statusText);
+                KitStatus status, const std::string& statusText, std::uint32_t asked = 0);
 
     std::vector<FrameRecord> records() const;
     // The bytes of every OUT transfer kept, oldest first.

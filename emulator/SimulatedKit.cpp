@@ -261,9 +261,9 @@ KitStatus SimulatedKit::getDeviceInfo(DeviceHandle device, UsbDeviceInfo& info) 
 void SimulatedKit::putDeviceInfo(DeviceHandle) {}
 
 void SimulatedKit::log(int adapter, TransferDirection direction, const std::uint8_t* bytes,
-                       std::uint32_t count, KitStatus status) {
+                       std::uint32_t count, KitStatus status, std::uint32_t asked) {
     log_.record(adapter, direction, {bytes, count}, status,
-                status == KitSuccess ? std::string() : statusText(status));
+                status == KitSuccess ? std::string() : statusText(status), asked);
 }
 
 KitStatus SimulatedKit::transferBulk(DeviceHandle device, std::uint32_t pipe, bool read,
@@ -284,7 +284,7 @@ KitStatus SimulatedKit::transferBulk(DeviceHandle device, std::uint32_t pipe, bo
     if (status != KitSuccess) {
         const int id = adapter ? adapter->id_ : -1;
         lock.unlock();
-        log(id, read ? TransferDirection::In : TransferDirection::Out, buffer, 0, status);
+        log(id, read ? TransferDirection::In : TransferDirection::Out, buffer, 0, status, length);
         return status;
     }
     return read ? bulkIn(lock, *adapter, buffer, length, moved, timeoutMs)
@@ -319,7 +319,7 @@ KitStatus SimulatedKit::bulkOut(std::unique_lock<std::mutex>& lock, SimAdapter& 
                 adapter.modelledNs_ += limit * 1000;
             lock.unlock();
             const KitStatus status = present ? StatusTimeout : StatusNoDevice;
-            log(id, TransferDirection::Out, buffer, 0, status);
+            log(id, TransferDirection::Out, buffer, 0, status, length);
             return status;
         }
     }
@@ -345,7 +345,7 @@ KitStatus SimulatedKit::bulkOut(std::unique_lock<std::mutex>& lock, SimAdapter& 
     }
     adapter.modelledNs_.store(ns + usbNs(moved));
     lock.unlock();
-    log(id, TransferDirection::Out, buffer, moved, KitSuccess);
+    log(id, TransferDirection::Out, buffer, moved, KitSuccess, length);
     return KitSuccess;
 }
 
@@ -386,12 +386,12 @@ KitStatus SimulatedKit::bulkIn(std::unique_lock<std::mutex>& lock, SimAdapter& a
         adapter.modelledNs_ += limit * 1000;
         lock.unlock();
         clock_.sleepUs(limit);
-        log(id, TransferDirection::In, buffer, 0, StatusTimeout);
+        log(id, TransferDirection::In, buffer, 0, StatusTimeout, length);
         return StatusTimeout;
     }
     if (!waitUnlocked(lock, adapter, wait)) {
         lock.unlock();
-        log(id, TransferDirection::In, buffer, 0, StatusNoDevice);
+        log(id, TransferDirection::In, buffer, 0, StatusNoDevice, length);
         return StatusNoDevice;
     }
     adapter.modelledNs_ += wait * 1000;
@@ -400,7 +400,7 @@ KitStatus SimulatedKit::bulkIn(std::unique_lock<std::mutex>& lock, SimAdapter& a
     if (failure != KitSuccess) {
         adapter.modelledNs_.store(fetch + usbNs(0));
         lock.unlock();
-        log(id, TransferDirection::In, buffer, 0, failure);
+        log(id, TransferDirection::In, buffer, 0, failure, length);
         return failure;
     }
     std::vector<std::uint8_t> reply = std::move(adapter.waiting_.front().bytes);
@@ -426,7 +426,7 @@ KitStatus SimulatedKit::bulkIn(std::unique_lock<std::mutex>& lock, SimAdapter& a
     moved = count;
     adapter.modelledNs_.store(fetch + usbNs(count));
     lock.unlock();
-    log(id, TransferDirection::In, buffer, count, status);
+    log(id, TransferDirection::In, buffer, count, status, length);
     return status;
 }
 
@@ -439,7 +439,7 @@ KitStatus SimulatedKit::transferDefaultPipe(DeviceHandle device, bool read, std:
     SimAdapter* adapter = live(device);
     if (!adapter) {
         lock.unlock();
-        log(-1, TransferDirection::Control, buffer, 0, StatusNoDevice);
+        log(-1, TransferDirection::Control, buffer, 0, StatusNoDevice, length);
         return StatusNoDevice;
     }
     // Standard GET_DESCRIPTOR only: the device descriptor and the string descriptors.
@@ -495,7 +495,7 @@ KitStatus SimulatedKit::transferDefaultPipe(DeviceHandle device, bool read, std:
         adapter->modelledNs_.store(ns / UsbFrameNs * UsbFrameNs + UsbFrameNs + usbNs(moved));
     }
     lock.unlock();
-    log(id, TransferDirection::Control, buffer, moved, status);
+    log(id, TransferDirection::Control, buffer, moved, status, length);
     return status;
 }
 

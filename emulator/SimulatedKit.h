@@ -192,7 +192,7 @@ private:
     KitStatus bulkIn(std::unique_lock<std::mutex>& lock, SimAdapter& adapter, std::uint8_t* buffer,
                      std::uint32_t length, std::uint32_t& moved, std::uint32_t timeoutMs);
     void log(int adapter, TransferDirection direction, const std::uint8_t* bytes,
-             std::uint32_t count, KitStatus status);
+             std::uint32_t count, KitStatus status, std::uint32_t asked);
 
     Clock& clock_;
     FrameLog log_;
