@@ -65,6 +65,11 @@ public:
     std::uint8_t sclLow() const { return sclLow_; }
     // Duration of one bit on the bus at the current dividers (8000 / (high + low) kHz).
     std::uint64_t bitTimeNs() const { return (sclHigh_ + sclLow_) * 125u; }
+    // Duration of one bit on the SPI bus at the clock set (4, 1, 0.25, 0.125 or 6 MHz).
+    std::uint64_t spiBitTimeNs() const {
+        constexpr std::uint64_t byCode[] = {250, 1000, 4000, 8000, 167};
+        return byCode[spiClock_ <= 4 ? spiClock_ : 1];
+    }
     bool supply3V3On() const { return supply3V3_; }
     bool supply5VOn() const { return supply5V_; }
     bool triggerOutput() const { return triggerOut_; }

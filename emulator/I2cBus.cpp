@@ -39,7 +39,7 @@ void I2cBus::remove(std::uint8_t address) {
 
 bool I2cBus::start(std::uint8_t addressByte) {
     open_ = true;
-    bitTimes_ += 1 + 9;
+    passed(1 + 9);
     const std::uint8_t address = addressByte >> 1;
     reading_ = (addressByte & 1) != 0;
     selected_ = map_[address];
@@ -49,17 +49,17 @@ bool I2cBus::start(std::uint8_t addressByte) {
 }
 
 bool I2cBus::write(std::uint8_t byte) {
-    bitTimes_ += 9;
+    passed(9);
     return selected_ && !reading_ && selected_->write(byte);
 }
 
 std::uint8_t I2cBus::read() {
-    bitTimes_ += 9;
+    passed(9);
     return selected_ && reading_ ? selected_->read() : 0xFF;
 }
 
 void I2cBus::stop() {
-    bitTimes_ += 1;
+    passed(1);
     if (selected_)
         selected_->stop();
     selected_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,8 @@ public:
     // Bit times spent on the wire so far (START, STOP and repeated START count one each, a byte
     // nine with its acknowledge bit).
     std::uint64_t bitTimes() const { return bitTimes_; }
+    // Runs as each START, byte and STOP has passed, before the chip takes it.
+    void setTimeHook(std::function<void()> hook) { timeHook_ = std::move(hook); }
 
 private:
     struct Slot {
@@ -60,4 +63,10 @@ private:
     bool reading_ = false;
     bool open_ = false;
     std::uint64_t bitTimes_ = 0;
+    std::function<void()> timeHook_;
+    void passed(std::uint64_t bits) {
+        bitTimes_ += bits;
+        if (timeHook_)
+            timeHook_();
+    }
 };

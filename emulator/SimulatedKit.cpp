@@ -1,9 +1,11 @@
 #include "emulator/SimulatedKit.h"
 
+#include "emulator/VirtualClock.h"
 #include "link/AdapterLink.h"
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 constexpr std::uint64_t UsbFrameNs = 1'000'000;
@@ -306,11 +308,11 @@ KitStatus SimulatedKit::bulkOut(std::unique_lock<std::mutex>& lock, SimAdapter& 
                                 const std::uint8_t* buffer, std::uint32_t length,
                                 std::uint32_t& moved, std::uint32_t timeoutMs) {
     const int id = adapter.id_;
+    const std::uint64_t limit = std::uint64_t{timeoutMs} * 1000;
     // An adapter that has not sent its last reply takes no OUT: the OUT waits for it, at most
     // its time-out.
-    const std::uint64_t now = clock_.nowUs();
+    std::uint64_t now = clock_.nowUs();
     if (adapter.busyUntilUs_ > now) {
-        const std::uint64_t limit = std::uint64_t{timeoutMs} * 1000;
         const bool refused = adapter.busyUntilUs_ - now > limit;
         const bool present =
             waitUnlocked(lock, adapter, refused ? limit : adapter.busyUntilUs_ - now);
@@ -322,109 +324,158 @@ KitStatus SimulatedKit::bulkOut(std::unique_lock<std::mutex>& lock, SimAdapter& 
             log(id, TransferDirection::Out, buffer, 0, status, length);
             return status;
         }
+        now = clock_.nowUs();
     }
-    std::uint64_t ns = adapter.modelledNs_.load();
-    adapter.outFrameNs_ = ns / UsbFrameNs * UsbFrameNs;
+    adapter.outFrameNs_ = adapter.modelledNs_.load() / UsbFrameNs * UsbFrameNs;
     Firmware& firmware = adapter.firmware_;
+    KitStatus status = KitSuccess;
     if (takeFault(adapter, Fault::ShortOut)) {
         moved = length / 2;
-        firmware.dropReply();
     } else {
-        const std::uint64_t bits = firmware.i2c().bitTimes();
-        firmware.receive({buffer, length});
-        ns += (firmware.i2c().bitTimes() - bits) * firmware.bitTimeNs();
         moved = length;
-        if (adapter.nextReplyDelayUs_ >= 0 && firmware.hasReply()) {
-            const std::uint64_t at =
-                clock_.nowUs() + static_cast<std::uint64_t>(adapter.nextReplyDelayUs_);
-            adapter.waiting_.push_back({firmware.reply(), at});
+        const std::uint64_t busNs = runFrame(adapter, {buffer, length});
+        const std::uint64_t doneUs = now + (busNs + 999) / 1000;
+        std::uint64_t replyAtUs = doneUs;
+        if (firmware.hasReply()) {
+            // The reply is sent when the frame has run, or when delayReply says.
+            const std::int64_t delay = std::exchange(adapter.nextReplyDelayUs_, -1);
+            if (delay >= 0)
+                replyAtUs = now + static_cast<std::uint64_t>(delay);
+            adapter.waiting_.push_back({firmware.reply(), replyAtUs});
             firmware.dropReply();
-            adapter.busyUntilUs_ = std::max(adapter.busyUntilUs_, at);
-            adapter.nextReplyDelayUs_ = -1;
+        }
+        adapter.busyUntilUs_ = std::max({adapter.busyUntilUs_, doneUs, replyAtUs});
+        if (takeFault(adapter, Fault::TakenOutFails)) {
+            moved = 0;
+            status = StatusTimeout;
         }
     }
-    adapter.modelledNs_.store(ns + usbNs(moved));
+    adapter.modelledNs_ += usbNs(moved);
     lock.unlock();
-    log(id, TransferDirection::Out, buffer, moved, KitSuccess, length);
-    return KitSuccess;
+    if (status == StatusTimeout) {
+        adapter.modelledNs_ += limit * 1000;
+        clock_.sleepUs(limit);
+    }
+    log(id, TransferDirection::Out, buffer, moved, status, length);
+    return status;
+}
+
+std::uint64_t SimulatedKit::runFrame(SimAdapter& adapter, std::span<const std::uint8_t> frame) {
+    Firmware& firmware = adapter.firmware_;
+    const std::uint64_t i2cBits = firmware.i2c().bitTimes();
+    const std::uint64_t spiBytes = firmware.spi().bytesClocked();
+    const auto busNs = [&] {
+        return (firmware.i2c().bitTimes() - i2cBits) * firmware.bitTimeNs() +
+               (firmware.spi().bytesClocked() - spiBytes) * 8 * firmware.spiBitTimeNs();
+    };
+    // The frame runs at once; its chips see the time of each START, byte and STOP.
+    auto* virtualClock = dynamic_cast<VirtualClock*>(&clock_);
+    const auto lead = [&] {
+        if (virtualClock)
+            virtualClock->setLeadUs(busNs() / 1000);
+    };
+    firmware.i2c().setTimeHook(lead);
+    firmware.spi().setTimeHook(lead);
+    firmware.receive(frame);
+    firmware.i2c().setTimeHook({});
+    firmware.spi().setTimeHook({});
+    if (virtualClock)
+        virtualClock->setLeadUs(0);
+    adapter.modelledNs_ += busNs();
+    return busNs();
 }
 
 KitStatus SimulatedKit::bulkIn(std::unique_lock<std::mutex>& lock, SimAdapter& adapter,
                                std::uint8_t* buffer, std::uint32_t length, std::uint32_t& moved,
                                std::uint32_t timeoutMs) {
-    Firmware& firmware = adapter.firmware_;
     const int id = adapter.id_;
     const std::uint64_t limit = std::uint64_t{timeoutMs} * 1000;
-    // The firmware's reply was sent when its frame was taken, behind whatever still waits.
-    if (firmware.hasReply()) {
-        adapter.waiting_.push_back({firmware.reply(), 0});
-        firmware.dropReply();
-    }
+    const std::uint64_t deadline = clock_.nowUs() + limit;
+    const std::size_t capacity = (std::size_t{length} + 63) / 64 * 64;
+    std::deque<SimAdapter::Sent>& endpoint = adapter.waiting_;
+    std::vector<std::uint8_t> taken;
+    KitStatus status = KitSuccess;
     // The faults of an IN befall a reply: an IN that gets none within its time-out (the link
     // emptying the endpoint after a failure, for one) times out and leaves them for the IN of
     // the next reply.
-    const std::uint64_t now = clock_.nowUs();
-    std::uint64_t wait = 0;
-    KitStatus failure = KitSuccess;
-    if (adapter.waiting_.empty() || adapter.waiting_.front().atUs > now + limit) {
-        failure = StatusTimeout;
-    } else if (takeFault(adapter, Fault::StallIn)) {
-        failure = StatusStall;
-    } else if (takeFault(adapter, Fault::LateReply)) {
-        // Sent as the time-out of this IN ends.
-        SimAdapter::Sent& late = adapter.waiting_.front();
-        late.atUs = std::max(late.atUs, now + limit);
-        adapter.busyUntilUs_ = std::max(adapter.busyUntilUs_, late.atUs);
-        failure = StatusTimeout;
-    } else if (takeFault(adapter, Fault::NoAnswer)) {
-        adapter.waiting_.pop_front();
-        failure = StatusTimeout;
-    } else if (adapter.waiting_.front().atUs > now) {
-        wait = adapter.waiting_.front().atUs - now;
+    bool first = true;
+    for (;;) {
+        if (endpoint.empty() || endpoint.front().atUs > deadline) {
+            status = StatusTimeout;
+            break;
+        }
+        if (first && takeFault(adapter, Fault::StallIn)) {
+            status = StatusStall;
+            break;
+        }
+        if (first && takeFault(adapter, Fault::LateReply)) {
+            // Sent as the time-out of this IN ends.
+            endpoint.front().atUs = std::max(endpoint.front().atUs, deadline);
+            adapter.busyUntilUs_ = std::max(adapter.busyUntilUs_, endpoint.front().atUs);
+            status = StatusTimeout;
+            break;
+        }
+        if (first && takeFault(adapter, Fault::NoAnswer)) {
+            endpoint.pop_front();
+            status = StatusTimeout;
+            break;
+        }
+        // The bus time until the reply is sent is in the model already.
+        const std::uint64_t now = clock_.nowUs();
+        if (endpoint.front().atUs > now) {
+            if (!waitUnlocked(lock, adapter, endpoint.front().atUs - now)) {
+                lock.unlock();
+                log(id, TransferDirection::In, buffer, 0, StatusNoDevice, length);
+                return StatusNoDevice;
+            }
+            if (endpoint.empty())
+                continue;
+        }
+        SimAdapter::Sent& reply = endpoint.front();
+        if (first && takeFault(adapter, Fault::EmptyIn)) {
+            endpoint.pop_front(); // a zero-length packet; the reply is lost
+            break;
+        }
+        if (first && takeFault(adapter, Fault::ShortIn) && reply.bytes.size() > reply.taken)
+            reply.bytes.pop_back();
+        first = false;
+        // Packets until the buffer is full or a short packet ends the transfer (a reply cut to
+        // nothing is a zero-length packet).
+        bool ended = reply.taken >= reply.bytes.size();
+        while (reply.taken < reply.bytes.size() && taken.size() < capacity) {
+            const std::size_t packet = std::min<std::size_t>(64, reply.bytes.size() - reply.taken);
+            const auto from = reply.bytes.begin() + static_cast<std::ptrdiff_t>(reply.taken);
+            taken.insert(taken.end(), from, from + static_cast<std::ptrdiff_t>(packet));
+            reply.taken += packet;
+            if (packet < 64) {
+                ended = true;
+                break;
+            }
+        }
+        if (reply.taken >= reply.bytes.size())
+            endpoint.pop_front();
+        if (ended || taken.size() >= capacity)
+            break;
+        // A reply of whole packets and room left: the transfer goes on with the next reply.
     }
-    if (failure == StatusTimeout) {
+    if (status == StatusTimeout) {
+        const std::uint64_t now = clock_.nowUs();
+        if (!waitUnlocked(lock, adapter, deadline > now ? deadline - now : 0)) {
+            lock.unlock();
+            log(id, TransferDirection::In, buffer, 0, StatusNoDevice, length);
+            return StatusNoDevice;
+        }
         adapter.modelledNs_ += limit * 1000;
-        lock.unlock();
-        clock_.sleepUs(limit);
-        log(id, TransferDirection::In, buffer, 0, StatusTimeout, length);
-        return StatusTimeout;
     }
-    if (!waitUnlocked(lock, adapter, wait)) {
-        lock.unlock();
-        log(id, TransferDirection::In, buffer, 0, StatusNoDevice, length);
-        return StatusNoDevice;
-    }
-    adapter.modelledNs_ += wait * 1000;
     const std::uint64_t fetch =
         std::max(adapter.modelledNs_.load(), adapter.outFrameNs_ + UsbFrameNs);
-    if (failure != KitSuccess) {
-        adapter.modelledNs_.store(fetch + usbNs(0));
-        lock.unlock();
-        log(id, TransferDirection::In, buffer, 0, failure, length);
-        return failure;
-    }
-    std::vector<std::uint8_t> reply = std::move(adapter.waiting_.front().bytes);
-    adapter.waiting_.pop_front();
-    // Whole packets, one more where the length asked fills its last one: a reply longer than
-    // asked shows, and what lies beyond those packets stays in the endpoint.
-    const std::uint32_t packets = length / 64 + 1;
-    if (reply.size() > std::uint64_t{packets} * 64) {
-        adapter.waiting_.push_front(
-            {std::vector<std::uint8_t>(reply.begin() + static_cast<std::ptrdiff_t>(packets) * 64,
-                                       reply.end()),
-             0});
-        reply.resize(std::size_t{packets} * 64u);
-    }
-    const KitStatus status = reply.size() > length ? StatusOverflow : KitSuccess;
-    std::uint32_t count = std::min<std::uint32_t>(length, static_cast<std::uint32_t>(reply.size()));
-    if (takeFault(adapter, Fault::EmptyIn))
-        count = 0;
-    else if (takeFault(adapter, Fault::ShortIn) && count > 0)
-        --count;
+    const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(length, taken.size()));
+    if (status == KitSuccess && taken.size() > length)
+        status = StatusOverflow;
     if (count > 0)
-        std::memcpy(buffer, reply.data(), count);
+        std::memcpy(buffer, taken.data(), count);
     moved = count;
-    adapter.modelledNs_.store(fetch + usbNs(count));
+    adapter.modelledNs_.store(fetch + usbNs(static_cast<std::uint32_t>(taken.size())));
     lock.unlock();
     log(id, TransferDirection::In, buffer, count, status, length);
     return status;

@@ -32,6 +32,8 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,13 +47,17 @@ struct AdapterConfig {
 
 // ShortIn, EmptyIn, NoAnswer, LateReply and StallIn befall the next IN that finds a reply to give.
 //
-// Time: the adapter sends each reply into its IN endpoint a given time after the OUT of its frame
-// (at once unless delayReply says otherwise); an IN takes the oldest reply sent, waiting for one at
-// most its time-out. Until it has sent its last reply the adapter takes no OUT: an OUT waits for
-// it at most its time-out and fails when the reply comes later. Waits pass on the kit's clock.
-// An IN takes whole 64-byte packets, one more when the length asked is a multiple of 64: a reply
-// longer than asked fails the IN with StatusOverflow (the bytes asked are moved; what the packets
-// held beyond them is gone, the rest of a longer reply stays in the endpoint).
+// Time: the adapter runs each frame on its bus as the frame comes and sends the reply into its IN
+// endpoint when the frame has run, at the clock set (or the time delayReply says after the OUT).
+// Until it has sent its last reply the adapter takes no OUT: an OUT waits for it at most its
+// time-out and fails when the reply comes later. Waits pass on the kit's clock.
+//
+// An IN is a host controller's: its buffer is the length asked rounded up to whole 64-byte
+// packets, and it takes the endpoint's packets in order, replies one after the other, until its
+// buffer is full or a short packet ends it. The adapter sends no zero-length packet: after a reply
+// of whole packets the IN waits for the next reply, at most its time-out, and a time-out reports
+// the bytes taken until then. What does not fit stays in the endpoint for the next IN. The caller
+// gets at most the length asked; bytes beyond it fail the IN with StatusOverflow.
 enum class Fault : std::uint8_t {
     ShortOut,    // the next OUT moves half the frame (rounded down) and the frame is lost
     ShortIn,     // the next IN brings one byte less than it would have
@@ -65,6 +71,9 @@ enum class Fault : std::uint8_t {
     // The next IN stalls at once (the kit clears the halt, as the libusb kit does); the reply
     // waits in the IN endpoint as after LateReply.
     StallIn,
+    // The next OUT fails with a time-out although the adapter took its frame (its handshake was
+    // lost): the frame runs and the adapter answers it as any other.
+    TakenOutFails,
 };
 
 class SimAdapter {
@@ -93,13 +102,14 @@ private:
     std::uint32_t outPipe_ = 0x02;
     bool plugged_ = false;
     DeviceHandle handle_ = 0;
-    std::array<int, 8> faults_{}; // per Fault: 0 none, 1 once, -1 until cleared
+    std::array<int, 9> faults_{}; // per Fault: 0 none, 1 once, -1 until cleared
     // Replies sent or to be sent into the IN endpoint that no IN has taken yet, oldest first, each
     // with the time (kit clock, us) it is sent. The firmware's reply to the last frame follows
     // them, sent when its frame was taken.
     struct Sent {
         std::vector<std::uint8_t> bytes;
         std::uint64_t atUs = 0;
+        std::size_t taken = 0; // bytes an IN took already
     };
     std::deque<Sent> waiting_;
     std::uint64_t busyUntilUs_ = 0;      // the adapter takes no OUT before this time
@@ -169,6 +179,7 @@ public:
                                   const std::array<std::uint8_t, 8>& setup,
                                   std::uint32_t timeoutMs) override;
     std::string statusText(KitStatus status) const override;
+    bool timedOut(KitStatus status) const override { return status == StatusTimeout; }
 
 private:
     struct Event {
@@ -187,6 +198,8 @@ private:
     KitStatus bulkOut(std::unique_lock<std::mutex>& lock, SimAdapter& adapter,
                       const std::uint8_t* buffer, std::uint32_t length, std::uint32_t& moved,
                       std::uint32_t timeoutMs);
+    // Runs `frame` on the firmware; the time it keeps the buses busy (ns).
+    std::uint64_t runFrame(SimAdapter& adapter, std::span<const std::uint8_t> frame);
     // Sleeps `us` on the kit's clock without the lock; false when the adapter left meanwhile.
     bool waitUnlocked(std::unique_lock<std::mutex>& lock, SimAdapter& adapter, std::uint64_t us);
     KitStatus bulkIn(std::unique_lock<std::mutex>& lock, SimAdapter& adapter, std::uint8_t* buffer,

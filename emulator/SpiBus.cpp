@@ -13,11 +13,13 @@ std::vector<std::uint8_t> SpiBus::transaction(std::span<const std::uint8_t> mosi
         chip->select();
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t out = i < mosi.size() ? mosi[i] : Filler;
+        ++bytes_;
+        if (timeHook_)
+            timeHook_();
         if (chip)
             miso[i] = chip->transfer(out);
     }
     if (chip)
         chip->deselect();
-    bytes_ += count;
     return miso;
 }

@@ -5,6 +5,7 @@
 // the bytes shifted both ways, chip select high; with nobody in the socket MISO reads 0xFF.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -50,9 +51,12 @@ public:
     std::vector<std::uint8_t> transaction(std::span<const std::uint8_t> mosi, std::size_t count);
     // Bytes clocked so far (8 clocks each).
     std::uint64_t bytesClocked() const { return bytes_; }
+    // Runs as each byte has been clocked, before the chip takes it.
+    void setTimeHook(std::function<void()> hook) { timeHook_ = std::move(hook); }
 
 private:
     std::vector<std::unique_ptr<SpiDevice>> devices_;
     std::size_t socket_ = 0;
     std::uint64_t bytes_ = 0;
+    std::function<void()> timeHook_;
 };

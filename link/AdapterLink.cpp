@@ -271,76 +271,124 @@ std::uint32_t AdapterLink::bulk(bool read, std::uint32_t length, std::uint8_t* b
     return moved;
 }
 
-namespace {
-// Reads and throws away what the IN endpoint holds: reads until one brings nothing, a bounded
-// number, so that an adapter that keeps sending cannot hold the link. Their failures are no
-// one's: no message; what counts is whether bytes came. True when the first read brought nothing.
-bool drainInEndpoint(UsbKit& kit, DeviceHandle device, std::uint32_t pipe) {
-    std::vector<std::uint8_t> discarded(AdapterLink::FlushReadLength);
-    for (int i = 0; i < AdapterLink::FlushReads; ++i) {
-        std::uint32_t moved = 0;
-        kit.transferBulk(device, pipe, true, discarded.data(), AdapterLink::FlushReadLength, moved,
-                         AdapterLink::FlushTimeoutMs);
-        if (moved == 0)
-            return i == 0;
+AdapterLink::AdapterState& AdapterLink::stateOf(DeviceHandle device) {
+    {
+        // Adapters that left are forgotten (handles are not used again).
+        std::lock_guard lock(list_.ListMutex);
+        std::erase_if(states_, [this](const AdapterState& state) {
+            return std::none_of(
+                list_.Entries.begin(), list_.Entries.end(),
+                [&state](const auto& entry) { return entry->Handle == state.device; });
+        });
     }
-    return false;
+    for (AdapterState& state : states_)
+        if (state.device == device)
+            return state;
+    AdapterState& state = states_.emplace_back();
+    state.device = device;
+    return state;
 }
-} // namespace
 
-// Replies carry no sequence number. After any bulk transfer with an adapter failed, its replies
-// may come late, and the next frame's read would take one for its own: the adapter stays marked
-// until an exchange with it is confirmed clean. While it is marked, its IN endpoint is emptied
-// before each OUT, and a reply waits aside until a short read right after it brings nothing; when
-// that read brings bytes, the reply was not the frame's own: the read fails and gives nothing.
+bool AdapterLink::isMarked(DeviceHandle device) const {
+    return std::any_of(states_.begin(), states_.end(), [device](const AdapterState& state) {
+        return state.device == device && state.marked;
+    });
+}
+
+// Reads until one read ends with no byte by its time-out, FlushReads at the most, so that an
+// adapter that keeps sending cannot hold the link. A read that fails otherwise (a stall, an
+// adapter gone, an I/O error) tells nothing of what is still to come: it ends the emptying.
+AdapterLink::Emptied AdapterLink::emptyInEndpoint(std::uint32_t firstWaitMs, KitStatus& failure) {
+    std::vector<std::uint8_t> discarded(FlushReadLength);
+    for (int i = 0; i < FlushReads; ++i) {
+        std::uint32_t moved = 0;
+        const KitStatus status =
+            kit_.transferBulk(activeDevice_, readPipe_, true, discarded.data(), FlushReadLength,
+                              moved, i == 0 ? firstWaitMs : FlushTimeoutMs);
+        if (status != KitSuccess && !kit_.timedOut(status)) {
+            failure = status;
+            return Emptied::Failed;
+        }
+        if (status != KitSuccess && moved == 0)
+            return i == 0 ? Emptied::Nothing : Emptied::Came;
+    }
+    return Emptied::Came;
+}
+
 std::uint32_t AdapterLink::bulkOnActive(bool read, std::uint32_t length, std::uint8_t* buffer) {
     if (!deviceInfoOk())
         return 0;
-    const bool marked =
-        std::find(failedIn_.begin(), failedIn_.end(), activeDevice_) != failedIn_.end();
-    if (!read && marked)
-        emptyInEndpoint();
-    std::vector<std::uint8_t> aside;
-    std::uint8_t* target = buffer;
-    if (read && marked) {
-        aside.resize(length);
-        target = aside.data();
+    return read ? readOnActive(length, buffer) : writeOnActive(length, buffer);
+}
+
+// Replies carry no sequence number. After any bulk transfer with an adapter failed, a reply of
+// an earlier frame may still come, and a read would take it for its own frame's: the adapter
+// stays marked until an exchange with it is confirmed clean. While it is marked, its IN endpoint
+// is emptied before each OUT, and a reply waits aside until the reads after it bring nothing
+// for as long as the frame's own reply can take (its bus time and a margin): a reply that comes
+// then is the frame's own, and the one read before it was an earlier frame's, so the read fails
+// and gives nothing. An adapter takes no frame before it has sent its earlier reply, so whatever
+// earlier reply there is comes before the frame's own.
+std::uint32_t AdapterLink::writeOnActive(std::uint32_t length, const std::uint8_t* buffer) {
+    AdapterState& state = stateOf(activeDevice_);
+    if (state.marked) {
+        KitStatus failure = KitSuccess;
+        if (emptyInEndpoint(FlushTimeoutMs, failure) == Emptied::Failed)
+            return transferDone(failure, 0);
     }
     std::uint32_t moved = 0;
-    const KitStatus status = kit_.transferBulk(activeDevice_, read ? readPipe_ : writePipe_, read,
-                                               target, length, moved, TransferTimeoutMs);
-    if (status != KitSuccess || (!read && moved != length)) {
-        inFailed();
-        // Bytes of a failed read are not taken: more than asked is another frame's reply, part
-        // of one after a time-out may be.
-        if (read) {
-            std::fill_n(target, std::min(moved, length), std::uint8_t{0});
-            moved = 0;
-        }
-    } else if (read && marked && moved > 0) {
-        if (drainInEndpoint(kit_, activeDevice_, readPipe_)) {
-            std::erase(failedIn_, activeDevice_);
-            std::copy_n(aside.begin(), moved, buffer);
-        } else {
-            moved = 0;
-        }
+    const KitStatus status =
+        kit_.transferBulk(activeDevice_, writePipe_, false, const_cast<std::uint8_t*>(buffer),
+                          length, moved, TransferTimeoutMs);
+    const std::span<const std::uint8_t> frame(buffer, length);
+    if (status != KitSuccess || moved != length) {
+        // The adapter may have taken the frame all the same, and answer it.
+        state.marked = true;
+        state.lastCommand = 0;
+        state.lastBusUs = 0;
+    } else {
+        state.clocks.sent(frame);
+        state.lastCommand = length > 1 ? buffer[1] : 0;
+        state.lastBusUs = state.clocks.busTimeUs(frame);
     }
     return transferDone(status, moved);
 }
 
-void AdapterLink::inFailed() {
-    std::lock_guard lock(list_.ListMutex);
-    // Adapters that left are forgotten (handles are not used again).
-    std::erase_if(failedIn_, [this](DeviceHandle device) {
-        return std::none_of(list_.Entries.begin(), list_.Entries.end(),
-                            [device](const auto& entry) { return entry->Handle == device; });
-    });
-    if (std::find(failedIn_.begin(), failedIn_.end(), activeDevice_) == failedIn_.end())
-        failedIn_.push_back(activeDevice_);
-}
-
-void AdapterLink::emptyInEndpoint() {
-    drainInEndpoint(kit_, activeDevice_, readPipe_);
+std::uint32_t AdapterLink::readOnActive(std::uint32_t length, std::uint8_t* buffer) {
+    AdapterState& state = stateOf(activeDevice_);
+    const bool marked = state.marked;
+    std::vector<std::uint8_t> aside(marked ? length : 0);
+    std::uint8_t* target = marked ? aside.data() : buffer;
+    std::uint32_t moved = 0;
+    const KitStatus status =
+        kit_.transferBulk(activeDevice_, readPipe_, true, target, length, moved, TransferTimeoutMs);
+    if (status != KitSuccess) {
+        // Bytes of a failed read are not taken: more than asked is another frame's reply, part
+        // of one after a time-out may be.
+        state.marked = true;
+        std::fill_n(target, std::min(moved, length), std::uint8_t{0});
+        return transferDone(status, 0);
+    }
+    if (marked && moved > 0) {
+        const std::uint64_t waitMs = (state.lastBusUs + 999) / 1000 + ConfirmMarginMs;
+        KitStatus failure = KitSuccess;
+        switch (emptyInEndpoint(
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(waitMs, TransferTimeoutMs)),
+            failure)) {
+        case Emptied::Failed:
+            return transferDone(failure, 0);
+        case Emptied::Came:
+            lastError_ = LinkError::EarlierReply;
+            host_.linkMessage(EarlierReplyMessage);
+            return transferDone(KitSuccess, 0);
+        case Emptied::Nothing:
+            state.marked = false;
+            std::copy_n(aside.begin(), moved, buffer);
+            break;
+        }
+    }
+    state.clocks.answered(state.lastCommand, std::span(buffer, moved));
+    return transferDone(status, moved);
 }
 
 std::uint32_t AdapterLink::BulkWrite(std::uint32_t length, const std::uint8_t* buffer) {

@@ -2,6 +2,7 @@
 // The adapter link: registration with the USB kit, the list of attached adapters, the active
 // adapter with its pipes, and the transfers every bus transaction goes through.
 
+#include "link/BusTime.h"
 #include "link/UsbKit.h"
 
 #include <array>
@@ -34,6 +35,7 @@ enum class LinkError {
     DeviceInfo,   // the kit did not know the active adapter
     Transfer,     // the kit reported a failed transfer
     FrameRefused, // a routine refused its arguments before sending anything
+    EarlierReply, // the reply read belonged to an earlier frame: it was not taken
 };
 
 struct TAdapterEntry {
@@ -70,12 +72,17 @@ public:
     static constexpr KitStatus WaitTimeout = 0x20000015;
 
     static constexpr std::uint32_t TransferTimeoutMs = 4000;
-    // While an adapter is marked (see inFailed), its IN endpoint is emptied before each frame and
-    // each reply is confirmed: reads of FlushReadLength bytes with a time-out of FlushTimeoutMs
-    // each, until one brings nothing, at most FlushReads of them.
+    // While an adapter is marked (see markFailed), its IN endpoint is emptied before each frame:
+    // reads of FlushReadLength bytes with a time-out of FlushTimeoutMs each, until one brings
+    // nothing, at most FlushReads of them. Each reply is confirmed by the same reads, the first
+    // of which waits the frame's bus time at the adapter's clock and ConfirmMarginMs more.
     static constexpr std::uint32_t FlushTimeoutMs = 50;
+    static constexpr std::uint32_t ConfirmMarginMs = 50;
     static constexpr int FlushReads = 16;
     static constexpr std::uint32_t FlushReadLength = 4096;
+    // The message of a reply that belonged to an earlier frame.
+    static constexpr const char* EarlierReplyMessage =
+        "The adapter's reply belonged to an earlier command; this command was not completed.";
     static constexpr std::uint32_t SerialTimeoutMs = 10000;
     static constexpr std::array<std::uint8_t, 8> SerialSetup{0x80, 0x06, 0x03, 0x03,
                                                              0x09, 0x04, 0x0A, 0x00};
@@ -144,6 +151,9 @@ public:
     std::uint32_t readPipe() const { return readPipe_; }
     std::uint32_t writePipe() const { return writePipe_; }
     LinkError lastError() const { return lastError_; }
+    // Whether the adapter is marked: a transfer with it failed and no exchange since was
+    // confirmed clean.
+    bool isMarked(DeviceHandle device) const;
     void setLastError(LinkError error) { lastError_ = error; }
     LinkHost& host() { return host_; }
     TAdapterList& list() { return list_; }
@@ -152,13 +162,26 @@ private:
     bool deviceAttach(DeviceHandle device, const UsbDeviceInfo& info);
     void deviceDetach(DeviceHandle device);
     void deviceRefused(const UsbDeviceInfo& info, KitStatus status, bool noPermission);
+    // What the link keeps of each adapter it moved bytes with.
+    struct AdapterState {
+        DeviceHandle device = 0;
+        // A transfer failed and no exchange since was confirmed clean: a reply of an earlier
+        // frame may still come.
+        bool marked = false;
+        BusClocks clocks;
+        std::uint8_t lastCommand = 0; // of the last frame sent whole
+        std::uint64_t lastBusUs = 0;  // its bus time
+    };
+    AdapterState& stateOf(DeviceHandle device);
     std::uint32_t bulk(bool read, std::uint32_t length, std::uint8_t* buffer);
     std::uint32_t bulkOnActive(bool read, std::uint32_t length, std::uint8_t* buffer);
-    // After any transfer with the active adapter failed, its replies may still come: the next
-    // frame's read would take one. Marks the adapter until an exchange is confirmed clean;
-    // emptyInEndpoint reads and throws away what its IN endpoint holds.
-    void inFailed();
-    void emptyInEndpoint();
+    std::uint32_t writeOnActive(std::uint32_t length, const std::uint8_t* buffer);
+    std::uint32_t readOnActive(std::uint32_t length, std::uint8_t* buffer);
+    // What reads of the IN endpoint found until one brought nothing.
+    enum class Emptied { Nothing, Came, Failed };
+    // Reads and throws away what the IN endpoint holds, the first read waiting `firstWaitMs`;
+    // `failure` receives the status of a read that failed otherwise than by its time-out.
+    Emptied emptyInEndpoint(std::uint32_t firstWaitMs, KitStatus& failure);
     bool deviceInfoOk();
     // Reports a failed transfer and gives the device information back; returns `moved`.
     std::uint32_t transferDone(KitStatus status, std::uint32_t moved);
@@ -174,7 +197,7 @@ private:
     std::uint32_t readPipe_ = 0;
     std::uint32_t writePipe_ = 0;
     LinkError lastError_ = LinkError::None;
-    std::vector<DeviceHandle> failedIn_; // marked adapters in the list
+    std::vector<AdapterState> states_; // of adapters in the list
     std::span<const PipeRange> pipeTable_ = i2cPipeTable();
 };
 

@@ -352,8 +352,8 @@ KitStatus LibusbKit::transferBulk(DeviceHandle device, std::uint32_t pipe, bool 
     if (!usbdetail::pipeFits(pipe, read) || (length && !buffer))
         return InvalidParamStatus;
     const auto endpoint = static_cast<unsigned char>(pipe);
-    // IN transfers take whole packets and room for the excess of a reply longer than asked; the
-    // caller gets at most what it asked for, and the excess fails the transfer.
+    // IN transfers take whole packets; the caller gets at most what it asked for, and bytes
+    // beyond it in the last packet fail the transfer.
     const std::uint64_t full =
         read ? usbdetail::inBufferLength(length, open->inPacketSize[endpoint & 0x0F]) : length;
     if (full > INT_MAX)
@@ -408,6 +408,10 @@ KitStatus LibusbKit::transferDefaultPipe(DeviceHandle device, bool read, std::ui
         return statusFromLibusb(rc);
     moved = static_cast<std::uint32_t>(rc);
     return KitSuccess;
+}
+
+bool LibusbKit::timedOut(KitStatus status) const {
+    return status == statusFromLibusb(LIBUSB_ERROR_TIMEOUT);
 }
 
 std::string LibusbKit::statusText(KitStatus status) const {

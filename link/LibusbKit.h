@@ -45,6 +45,7 @@ public:
                                   std::uint32_t timeoutMs) override;
 
     std::string statusText(KitStatus status) const override;
+    bool timedOut(KitStatus status) const override;
 
     // Whether the running kit finds devices by periodic enumeration instead of hotplug.
     bool polling() const { return polling_; }

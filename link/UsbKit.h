@@ -71,6 +71,9 @@ public:
                                           std::uint32_t timeoutMs) = 0;
 
     virtual std::string statusText(KitStatus status) const = 0;
+    // Whether `status` is the end of a transfer's time-out (the bytes it moved before are
+    // reported with it).
+    virtual bool timedOut(KitStatus status) const = 0;
 };
 
 // An event that keeps its signalled state until a wait takes it.

@@ -73,8 +73,12 @@ TEST(Firmware, AnswersEveryCommandWithItsReplyOrNone) {
         EXPECT_EQ(rig.send(c.frame), c.frame.size());
         const std::optional<Bytes> reply = rig.receive();
         EXPECT_EQ(reply, c.reply);
-        // No reply: the IN waits out its time-out on the virtual clock.
-        EXPECT_EQ(rig.clock.nowUs() - before, c.reply ? 0u : 4'000'000u);
+        // No reply: the IN waits out its time-out on the virtual clock; a reply comes when its
+        // frame has run on the bus.
+        if (c.reply)
+            EXPECT_LT(rig.clock.nowUs() - before, 10'000u);
+        else
+            EXPECT_EQ(rig.clock.nowUs() - before, 4'000'000u);
     }
 }
 
@@ -111,13 +115,14 @@ TEST_F(SimFixture, ReplugPowersTheFirmwareOn) {
     EXPECT_EQ(exchange({1, 0x44}), Bytes{0});
 }
 
-TEST_F(SimFixture, AFrameDropsAnUnreadReply) {
+// A reply no IN took stays in the endpoint, and the replies of later frames come after it.
+TEST_F(SimFixture, AnUnreadReplyWaitsBeforeTheNextOnes) {
     send({1, 0xF0});
     send({1, 0x70});
-    EXPECT_EQ(receive(), std::nullopt);
-    send({1, 0xF0});
     send({1, 0xF7});
+    EXPECT_EQ(receive(), Bytes{0x19});
     EXPECT_EQ(receive(), (Bytes{40, 40, 1, 1, 0}));
+    EXPECT_EQ(receive(), std::nullopt);
 }
 
 TEST_F(SimFixture, RefusedDataByteGivesStatus2AndIgnoreAckGoesOn) {

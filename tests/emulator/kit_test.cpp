@@ -336,8 +336,9 @@ TEST_F(SimFixture, TimingModelCountsUsbFramesAndBusBits) {
     exchange({1, 0x40, 0, 1, 1, 0, 0x40, 0x41, 0}, 257);
     EXPECT_EQ(adapter().modelledUs() - start, 23'340u + 50 + 250);
     EXPECT_EQ(kit.modelledUs(), adapter().modelledUs());
-    // The virtual clock is not moved by the model.
-    EXPECT_EQ(clock.nowUs(), 0u);
+    // The clock moves by the bus time alone: each reply is sent when its frame has run on the
+    // bus, ten times 39 bit times and then 2334.
+    EXPECT_EQ(clock.nowUs(), 27'240u);
 }
 
 } // namespace

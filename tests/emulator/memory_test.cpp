@@ -110,12 +110,15 @@ TEST_F(MemoryTest, PageWriteWrapsInsideItsPage) {
 TEST_F(MemoryTest, AddressNotAcknowledgedDuringTheWriteCycle) {
     SerialMemory& eeprom = add(0x50, "24LC256"); // 5 ms write cycle
     EXPECT_EQ(writeAt(0x50, 0x1234, 2, {0x42}), Bytes{0});
+    // The reply comes as the write's STOP ends the frame: the write cycle starts then. A frame's
+    // address byte has passed 10 bit times (100 us at 100 kHz) after the frame went out.
+    const std::uint64_t stop = clock.nowUs();
     EXPECT_TRUE(eeprom.busy());
     EXPECT_EQ(readAt(0x50, 0x1234, 2), Bytes{1});
     EXPECT_EQ(writeAt(0x50, 0x1235, 2, {0x43}), Bytes{1});
-    clock.sleepUs(4999);
+    clock.sleepUs(stop + 4999 - 100 - clock.nowUs());
     EXPECT_EQ(readAt(0x50, 0x1234, 2), Bytes{1});
-    clock.sleepUs(1);
+    clock.sleepUs(stop + 5000 - 100 - clock.nowUs());
     EXPECT_EQ(readAt(0x50, 0x1234, 2, 2), (Bytes{0, 0x42, 0xFF}));
     // Setting the address alone starts no write cycle.
     EXPECT_EQ(writeAt(0x50, 0x1234, 2, {}), Bytes{0});

@@ -107,12 +107,15 @@ TEST_F(SpiMemoryTest, WritesAndErasesNeedTheLatch) {
     command(SpiMemory::BE);
     EXPECT_EQ(chip.contents()[0x10000], 0x12);
     command(SpiMemory::WREN);
+    // At 1 MHz, the erase starts as BE's one byte has passed, 8 us after its frame went out; the
+    // status register comes in the second byte of its read, 16 us after that frame went out.
+    const std::uint64_t erase = clock.nowUs() + 8;
     command(SpiMemory::BE);
     EXPECT_EQ(chip.contents()[0x10000], 0xFF);
     EXPECT_EQ(statusRegister(), SpiMemory::WIP);
-    waitUs(chip.type().eraseUs - 1);
+    waitUs(erase + chip.type().eraseUs - 1 - 16 - clock.nowUs());
     EXPECT_EQ(statusRegister(), SpiMemory::WIP);
-    waitUs(1);
+    waitUs(erase + chip.type().eraseUs - 16 - clock.nowUs());
     EXPECT_EQ(statusRegister(), 0x00);
 }
 

@@ -109,15 +109,26 @@ TEST(MatchTable, DeviceAndInterfaceFields) {
                             {m.vendorId, m.productId, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
 }
 
-// Whole packets, and always room beyond the length asked, so that a longer reply shows.
-TEST(BulkIn, BufferIsWholePacketsWithRoomForMore) {
+// The length asked rounded up to whole packets and no more: a reply of whole packets fills the
+// buffer and ends the transfer (the adapter sends no zero-length packet after it).
+TEST(BulkIn, BufferIsTheAskedLengthInWholePackets) {
     const struct {
         std::uint32_t asked, packet;
         std::uint64_t full;
     } cases[] = {
-        {0, 64, 64},   {1, 64, 64},      {10, 64, 64},     {63, 64, 64},
-        {64, 64, 128}, {65, 64, 128},    {300, 64, 320},   {4096, 64, 4160},
-        {10, 0, 64},   {512, 512, 1024}, {513, 512, 1024}, {0xFFFFFFFF, 64, 0x100000000},
+        {0, 64, 0},
+        {1, 64, 64},
+        {10, 64, 64},
+        {63, 64, 64},
+        {64, 64, 64},
+        {65, 64, 128},
+        {256, 64, 256},
+        {300, 64, 320},
+        {4096, 64, 4096},
+        {10, 0, 64},
+        {512, 512, 512},
+        {513, 512, 1024},
+        {0xFFFFFFFF, 64, 0x100000000},
     };
     for (const auto& c : cases)
         EXPECT_EQ(inBufferLength(c.asked, c.packet), c.full) << c.asked << " " << c.packet;

@@ -154,17 +154,17 @@ TEST_F(LinkLateReply, AfterAFailedInEveryReadGetsItsOwnReply) {
 // A reply longer than asked is another frame's: the read fails with the kit's message, none of
 // its bytes are taken, and the adapter is marked: the next frame empties the endpoint first and
 // has its reply confirmed. The adapter status (five bytes) asked with four; an SPI exchange of
-// 65 bytes asked with 64 (a whole packet: the excess shows all the same).
+// 66 bytes asked with 65 (the excess in the last packet).
 TEST_F(LinkLateReply, AReplyLongerThanAskedIsNotTaken) {
     struct Case {
         const char* name;
         Bytes frame;
         std::uint32_t asked;
     };
-    Bytes exchange65{0x01, 0x61, 0x00, 0x41, SpiMemory::READ, 0x00, 0x00};
+    Bytes exchange66{0x01, 0x61, 0x00, 0x42, SpiMemory::READ, 0x00, 0x00};
     const Case cases[] = {
         {"adapter status", {0x01, 0xF7}, 4},
-        {"SPI exchange of 65 bytes", exchange65, 64},
+        {"SPI exchange of 66 bytes", exchange66, 65},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

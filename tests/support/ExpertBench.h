@@ -40,7 +40,7 @@ struct ExpertBench {
     QPointer<TfrmMessage> window;
 
     ExpertBench() {
-        setProgramClock(&clock);
+        setProgramClock(&clock.program());
         locked.setPin("WP", true);
         frame = std::make_unique<MainFrame>(rigKit.get(), i2cStatusTable(), i2cPanels());
         frame->resize(1200, 720);

@@ -1,6 +1,8 @@
 #pragma once
-// Virtual time that keeps every wait asked of it (in microseconds), and may look at the program
-// while each wait begins.
+// Virtual time that keeps every wait the program asks of it (in microseconds), and may look at
+// the program while each wait begins. The simulated adapter and its chips take the clock itself,
+// the program its view program(): the adapter's own waits (a reply coming when its frame has run
+// on the bus) pass the time without being kept.
 
 #include "emulator/VirtualClock.h"
 
@@ -19,10 +21,23 @@ public:
             ms.push_back(us / 1000);
         return ms;
     }
-    void sleepUs(std::uint64_t us) override {
-        sleepsUs.push_back(us);
-        if (onSleep)
-            onSleep();
-        VirtualClock::sleepUs(us);
-    }
+    // The program's clock.
+    Clock& program() { return program_; }
+
+private:
+    class Program : public Clock {
+    public:
+        explicit Program(RecordingClock& time) : time_(time) {}
+        std::uint64_t nowUs() const override { return time_.nowUs(); }
+        void sleepUs(std::uint64_t us) override {
+            time_.sleepsUs.push_back(us);
+            if (time_.onSleep)
+                time_.onSleep();
+            time_.sleepUs(us);
+        }
+
+    private:
+        RecordingClock& time_;
+    };
+    Program program_{*this};
 };

@@ -46,6 +46,7 @@ public:
         moved = 0;
         return 1;
     }
+    bool timedOut(KitStatus status) const override { return status == 1; }
     std::string statusText(KitStatus status) const override {
         return status ? "TIMEOUT" : "SUCCESS";
     }

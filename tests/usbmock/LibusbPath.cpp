@@ -4,7 +4,16 @@
 #include <chrono>
 #include <stdexcept>
 
-LibusbPath::LibusbPath(SimulatedKit& sim) : sim_(sim), bed_(sim) {
+KitStatus BedLibusbKit::transferBulk(DeviceHandle device, std::uint32_t pipe, bool read,
+                                     std::uint8_t* buffer, std::uint32_t length,
+                                     std::uint32_t& moved, std::uint32_t timeoutMs) {
+    bed_.setTransferTimeout(timeoutMs);
+    return LibusbKit::transferBulk(device, pipe, read, buffer, length, moved,
+                                   std::max(RealTimeoutMs, timeoutMs / 20));
+}
+
+// The base is handed the bed before it is made: it uses it only in transfers.
+LibusbPath::LibusbPath(SimulatedKit& sim) : BedLibusbKit(bed_), sim_(sim), bed_(sim) {
     sim_.setSyncHook([this] { sync(); });
 }
 
@@ -54,14 +63,6 @@ KitStatus LibusbPath::init(const std::vector<UsbMatch>& matches, Events events) 
         registered_ = false;
     }
     return status;
-}
-
-KitStatus LibusbPath::transferBulk(DeviceHandle device, std::uint32_t pipe, bool read,
-                                   std::uint8_t* buffer, std::uint32_t length, std::uint32_t& moved,
-                                   std::uint32_t timeoutMs) {
-    bed_.setTransferTimeout(timeoutMs);
-    return LibusbKit::transferBulk(device, pipe, read, buffer, length, moved,
-                                   std::max(RealTimeoutMs, timeoutMs / 20));
 }
 
 void LibusbPath::uninit() {

@@ -10,7 +10,23 @@
 #include <condition_variable>
 #include <mutex>
 
-class LibusbPath : public LibusbKit {
+// The libusb kit on a bed: the bed resolves each bulk transfer on the simulator's clock with the
+// transfer's `timeoutMs`; libusb waits a twentieth of it (at least RealTimeoutMs) in real time for
+// an URB the adapter leaves unanswered, so that a test of late replies takes seconds of virtual
+// time, not of real time. The bed must outlive the kit.
+class BedLibusbKit : public LibusbKit {
+public:
+    explicit BedLibusbKit(UsbMockBed& bed, Options options = {}) : LibusbKit(options), bed_(bed) {}
+    KitStatus transferBulk(DeviceHandle device, std::uint32_t pipe, bool read, std::uint8_t* buffer,
+                           std::uint32_t length, std::uint32_t& moved,
+                           std::uint32_t timeoutMs) override;
+    static constexpr std::uint32_t RealTimeoutMs = 25;
+
+private:
+    UsbMockBed& bed_;
+};
+
+class LibusbPath : public BedLibusbKit {
 public:
     explicit LibusbPath(SimulatedKit& sim);
     ~LibusbPath() override;
@@ -21,13 +37,6 @@ public:
 
     KitStatus init(const std::vector<UsbMatch>& matches, Events events) override;
     void uninit() override;
-    // The bed resolves the transfer on the simulator's clock with `timeoutMs`; libusb waits a
-    // twentieth of it (at least RealTimeoutMs) in real time for an URB the adapter leaves
-    // unanswered, so that a test of late replies takes seconds of virtual time, not of real time.
-    KitStatus transferBulk(DeviceHandle device, std::uint32_t pipe, bool read, std::uint8_t* buffer,
-                           std::uint32_t length, std::uint32_t& moved,
-                           std::uint32_t timeoutMs) override;
-    static constexpr std::uint32_t RealTimeoutMs = 25;
 
 private:
     SimulatedKit& sim_;

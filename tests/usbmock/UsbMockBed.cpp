@@ -228,8 +228,9 @@ struct UsbMockBed::State {
             const bool read = (urb->endpoint & 0x80) != 0;
             const KitStatus kitStatus = kit.transferBulk(device.handle, urb->endpoint, read, data,
                                                          length, moved, transferTimeoutMs.load());
+            // Not ended within its time: the URB waits until libusb discards it, with what it took.
             if (kitStatus == SimulatedKit::StatusTimeout)
-                keep = true; // nothing within its time: the URB waits until libusb discards it
+                keep = true;
             else
                 mapStatus(kitStatus, status, error);
         } else if (urb->type == USBDEVFS_URB_TYPE_CONTROL && length >= 8) {
@@ -270,7 +271,7 @@ struct UsbMockBed::State {
         case SimulatedKit::StatusWrongPipe:
             error = ENOENT;
             break;
-        case SimulatedKit::StatusOverflow: // the reply did not fit the URB's buffer
+        case SimulatedKit::StatusOverflow: // a packet did not fit the room left in the buffer
             status = -EOVERFLOW;
             break;
         default: // a request the device does not support: it stalls
@@ -296,7 +297,7 @@ struct UsbMockBed::State {
             umockdev_ioctl_client_complete(client, -1, EINVAL);
             return;
         }
-        finish(*it, -ENOENT);
+        (*it)->status = -ENOENT; // with the bytes it took
         device.done.push_back(*it);
         device.pending.erase(it);
         umockdev_ioctl_client_complete(client, 0, 0);

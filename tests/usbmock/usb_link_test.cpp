@@ -74,7 +74,7 @@ protected:
     VirtualClock clock;
     SimulatedKit sim{clock};
     UsbMockBed bed{sim};
-    LibusbKit kit;
+    BedLibusbKit kit{bed};
     std::unique_ptr<LinkRun> run;
 
     void start(std::span<const PipeRange> pipes = i2cPipeTable()) {
@@ -359,7 +359,8 @@ TEST_F(UsbLink, UnplugInUseThenBackAndASecondArrival) {
 // Where the kit enumerates instead of taking hotplug notifications, arrivals and departures are
 // found all the same.
 TEST_F(UsbLink, PollingFindsArrivalsAndDepartures) {
-    LibusbKit polling({.forcePolling = true, .pollInterval = std::chrono::milliseconds(20)});
+    BedLibusbKit polling(bed,
+                         {.forcePolling = true, .pollInterval = std::chrono::milliseconds(20)});
     sim.addAdapter(adapter(0x2000, "QV2000123456"));
     bed.mirror();
     LinkRun polled(polling, i2cPipeTable());
@@ -432,8 +433,8 @@ TEST_F(UsbLinkInTime, ALateReplyIsNeverTakenForAnotherFrame) {
     }
 }
 
-// More bytes than asked fail the read with libusb's overflow, also where the length asked fills
-// whole packets; none of them are taken, and the next read has its reply confirmed.
+// More bytes than asked in the last packet fail the read with libusb's overflow; none of them
+// are taken, and the next read has its reply confirmed.
 TEST_F(UsbLinkInTime, AReplyLongerThanAskedIsNotTaken) {
     const struct {
         const char* name;
@@ -441,7 +442,7 @@ TEST_F(UsbLinkInTime, AReplyLongerThanAskedIsNotTaken) {
         std::uint32_t asked;
     } cases[] = {
         {"adapter status", {0x01, 0xF7}, 4},
-        {"SPI exchange of 65 bytes", {0x01, 0x61, 0x00, 0x41, 0x03, 0x00, 0x00}, 64},
+        {"SPI exchange of 66 bytes", {0x01, 0x61, 0x00, 0x42, 0x03, 0x00, 0x00}, 65},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -42,6 +42,7 @@ public:
         return 1;
     }
     std::string statusText(KitStatus) const override { return "NO_DEVICE"; }
+    bool timedOut(KitStatus) const override { return false; }
 };
 } // namespace
 

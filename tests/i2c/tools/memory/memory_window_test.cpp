@@ -429,6 +429,7 @@ void MemoryWindowTest::writeByteThenAtOnce() {
         w->lblWordAddress->setText(c.address);
         rig.clearLog();
         const std::uint64_t start = rig.clock.nowUs();
+        const std::uint64_t bits = rig.bus().bitTimes();
         w->btnWriteOneClick();
         switch (c.then) {
         case Then::ReadByte:
@@ -452,7 +453,10 @@ void MemoryWindowTest::writeByteThenAtOnce() {
         QVERIFY2(rig.message() == statusText(c.colour, c.status),
                  qPrintable(QString(c.name) + rig.message()));
         QVERIFY2(rig.dialogs.messages.empty(), c.name);
-        QVERIFY2(rig.clock.nowUs() - start == c.waitedMs * 1000, c.name);
+        // Besides the Write Time, each reply waits until its frame has run on the bus: 10 us a
+        // bit time at 100 kHz.
+        QVERIFY2(rig.clock.nowUs() - start == c.waitedMs * 1000 + (rig.bus().bitTimes() - bits) * 10,
+                 c.name);
         if (!chip)
             continue;
         QVERIFY2(chip->contents()[a] == 0x5A, c.name);

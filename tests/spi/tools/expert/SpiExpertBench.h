@@ -59,7 +59,7 @@ struct SpiExpertBench : ParduneBench {
         catalog::install(*frame, *catalog::findEntry("mnuExpert"));
         frame->mnuExpert->trigger();
         window = frmMessage;
-        setProgramClock(&waits);
+        setProgramClock(&waits.program());
         frames();
     }
     ~SpiExpertBench() {
