@@ -13,7 +13,9 @@
 #include "emulator/SpiMemory.h"
 #include "link/I2cRoutines.h"
 #include "link/SpiRoutines.h"
+#include "link/Transaction.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -85,6 +87,30 @@ protected:
         shown << "register " << int(reg) << " shown as " << int(value) << " with success";
         return shown.str();
     }
+    // A block of `count` registers from 16 * n: "ok", "failed" or what it showed with success.
+    std::string blockCommand(int n, int count) {
+        const auto first = static_cast<std::uint8_t>(16 * n);
+        std::vector<std::uint8_t> buffer;
+        if (I2CReadArray(link, 0x40, first, count, buffer).status != 0)
+            return "failed";
+        for (int i = 0; i < count; ++i)
+            if (buffer[static_cast<std::size_t>(i) + 1] !=
+                chip->reg(static_cast<std::uint8_t>(first + i)))
+                return "block from " + std::to_string(first) + " shown with another frame's bytes";
+        return "ok";
+    }
+    // 256 bytes of the SPI memory from 256 * n.
+    std::string memoryBlockCommand(int n) {
+        const auto address = static_cast<std::uint16_t>(0x100 * (n % 4)); // 1 KB
+        Bytes bytes;
+        if (SPI_ReadArrayDB(link, SpiMemory::READ, static_cast<std::uint8_t>(address >> 8), 0, 2,
+                            256, bytes) == 0)
+            return "failed";
+        const auto from = memory->contents().begin() + address;
+        return bytes == Bytes(from, from + 256) ? "ok"
+                                                : "memory block at " + std::to_string(address) +
+                                                      " shown with another frame's bytes";
+    }
     std::string memoryCommand(int n) {
         const auto address = static_cast<std::uint16_t>(0x100 + 0x40 * n);
         const Bytes bytes = readMemory(address);
@@ -102,13 +128,31 @@ protected:
 // then commands at once or after 30 s over each box. Every command after the fault fails or shows
 // the chip's data; the first that succeeds is the one the adapter's timing allows; every one
 // after it succeeds.
+// Also at the slowest clocks, where a frame's own reply comes long after the one read before it:
+// blocks of 128 and 256 bytes at 15.7 kHz (80 and 150 ms on the bus), 256 bytes at 125 kHz.
 TEST_F(LinkLateReply, ALateReplyIsNeverTakenForAnotherFrame) {
-    const std::pair<const char*, Command> paths[] = {
-        {"I2C register read", [this](int n) { return registerCommand(n); }},
-        {"SPI memory read", [this](int n) { return memoryCommand(n); }},
+    const struct {
+        const char* name;
+        Bytes clock; // the frame that sets the bus clock first
+        Command command;
+    } paths[] = {
+        {"I2C register read", {}, [this](int n) { return registerCommand(n); }},
+        {"SPI memory read", {}, [this](int n) { return memoryCommand(n); }},
+        {"I2C block of 128 at 15.7 kHz",
+         {0x01, 0x90, 255, 255},
+         [this](int n) { return blockCommand(n, 128); }},
+        {"I2C block of 256 at 15.7 kHz",
+         {0x01, 0x90, 255, 255},
+         [this](int n) { return blockCommand(n, 256); }},
+        {"SPI block of 256 at 125 kHz",
+         {0x01, 0x64, 0x03},
+         [this](int n) { return memoryBlockCommand(n); }},
     };
-    for (const auto& [path, command] : paths)
+    for (const auto& [path, clockFrame, command] : paths)
         for (const LateReplyCase& c : lateReplyCases()) {
+            if (!clockFrame.empty()) {
+                ASSERT_TRUE(sendFrame(link, clockFrame));
+            }
             SCOPED_TRACE(::testing::Message() << path << ", " << c.name);
             kit.delayReply(a, TransferTimeoutMs + c.lateMs);
             EXPECT_EQ(command(0), "failed");
@@ -192,6 +236,137 @@ TEST_F(LinkLateReply, AWriteAfterALateLongReadTakesNoneOfIt) {
     EXPECT_NE(I2CWriteByte(link, 0x7E, 0x00, 0x12), 0);
     EXPECT_EQ(registerCommand(1), "ok");
     EXPECT_EQ(registerCommand(2), "ok");
+}
+
+// A reply refused as an earlier frame's says so, with its own error, and none of its bytes reach
+// the caller's buffer: the register read's reply (status 0 and the register) is not there.
+TEST_F(LinkLateReply, ARefusedReplySaysItBelongedToAnEarlierCommand) {
+    kit.delayReply(a, TransferTimeoutMs + 60);
+    EXPECT_EQ(registerCommand(0), "failed");
+    host.messages.clear();
+    const Bytes readRegister6{0x01, 0x40, 0x00, 0x01, 0x00, 0x01, 0x40, 0x41, 0x06};
+    std::vector<std::uint8_t> reply;
+    EXPECT_EQ(query(link, readRegister6, 2, reply), 0u);
+    EXPECT_EQ(reply, Bytes(2, 0));
+    EXPECT_EQ(link.lastError(), LinkError::EarlierReply);
+    EXPECT_EQ(host.messages, Items{"The adapter's reply belonged to an earlier command; this "
+                                   "command was not completed."});
+    EXPECT_EQ(registerCommand(2), "ok");
+    EXPECT_EQ(link.lastError(), LinkError::None);
+}
+
+// An OUT that fails although the adapter took its frame marks the adapter as a failed IN does:
+// the reply of that frame, sent at once or late, is not taken for the next one.
+TEST_F(LinkLateReply, AFailedOutMarksTheAdapter) {
+    const struct {
+        const char* name;
+        std::uint32_t replyAfterMs; // after the OUT; 0: when its frame has run
+        Items outcomes;
+    } cases[] = {
+        {"answered at once", 0, {"ok", "ok"}},
+        {"answered 60 ms after the OUT's time-out", TransferTimeoutMs + 60, {"failed", "ok"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit.injectFault(a, Fault::TakenOutFails);
+        if (c.replyAfterMs)
+            kit.delayReply(a, c.replyAfterMs);
+        EXPECT_EQ(registerCommand(0), "failed");
+        EXPECT_TRUE(link.isMarked(kit.handleOf(a)));
+        Items outcomes;
+        for (int n = 1; n <= 2; ++n)
+            outcomes.push_back(registerCommand(n));
+        EXPECT_EQ(outcomes, c.outcomes);
+        host.messages.clear();
+    }
+}
+
+// The mark stays with its adapter while another one is chosen (the menu rebuild chooses every
+// adapter in turn): the late reply of the first is not taken when it is chosen again.
+TEST_F(LinkLateReply, TheMarkStaysWithItsAdapterWhileAnotherIsChosen) {
+    const int b = kit.addAdapter({.productId = 0x2000, .serial = "B2000002"});
+    settle();
+    ASSERT_EQ(link.deviceCount(), 2u);
+    link.chooseActive(1);
+    kit.delayReply(a, TransferTimeoutMs + 60);
+    EXPECT_EQ(registerCommand(0), "failed");
+    link.chooseActive(2);
+    std::uint8_t status[5] = {};
+    EXPECT_EQ(adapterQuery(link, Frame::command(Cmd::AdapterStatus), status),
+              AdapterAnswer::Complete);
+    EXPECT_FALSE(link.isMarked(kit.handleOf(b)));
+    link.chooseActive(1);
+    EXPECT_EQ(registerCommand(1), "failed");
+    EXPECT_EQ(registerCommand(2), "ok");
+}
+
+// A kit whose reads give what a script says, for the failures the simulated adapter has no fault
+// for at that point of an exchange.
+class ScriptedReadsKit : public RecordingKit {
+public:
+    struct Read {
+        KitStatus status;
+        Bytes bytes;
+    };
+    std::deque<Read> reads;
+    KitStatus transferBulk(DeviceHandle device, std::uint32_t pipe, bool read, std::uint8_t* buffer,
+                           std::uint32_t length, std::uint32_t& moved,
+                           std::uint32_t timeoutMs) override {
+        if (!read || reads.empty())
+            return RecordingKit::transferBulk(device, pipe, read, buffer, length, moved, timeoutMs);
+        const Read next = reads.front();
+        reads.pop_front();
+        moved = static_cast<std::uint32_t>(std::min<std::size_t>(length, next.bytes.size()));
+        std::copy_n(next.bytes.begin(), moved, buffer);
+        return next.status;
+    }
+    std::string statusText(KitStatus status) const override {
+        return status == Stall ? "STALL" : RecordingKit::statusText(status);
+    }
+    static constexpr KitStatus TimedOut = 1; // RecordingKit's time-out
+    static constexpr KitStatus Stall = 9;
+};
+
+// While the adapter is marked, only a read that ends with nothing by its time-out says nothing
+// more is coming. A read that fails otherwise (here a stall) fails the command, and the adapter
+// stays marked: when it empties the endpoint before a frame (the frame is not sent), and when it
+// confirms a reply (the reply is not taken).
+TEST(LinkConfirm, AFailingConfirmingReadIsNotNothingCame) {
+    using Kit = ScriptedReadsKit;
+    const Bytes frame{0x01, 0x40, 0x00, 0x01, 0x00, 0x01, 0x40, 0x41, 0x05};
+    const struct {
+        const char* name;
+        std::vector<Kit::Read> reads; // after the failed read that marks the adapter
+        std::uint32_t sent, moved;
+    } cases[] = {
+        {"stall while emptying", {{Kit::Stall, {}}}, 0, 0},
+        {"stall while confirming",
+         {{Kit::TimedOut, {}}, {KitSuccess, {0x00, 0x42}}, {Kit::Stall, {}}},
+         9,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Kit kit;
+        SilentHost host;
+        AdapterLink link(kit, host);
+        link.Initialize();
+        link.chooseActive(1);
+        std::uint8_t reply[2] = {};
+        kit.reads.push_back({Kit::TimedOut, {}});
+        EXPECT_EQ(link.BulkRead(2, reply), 0u);
+        ASSERT_TRUE(link.isMarked(1));
+        host.messages.clear();
+        kit.reads.assign(c.reads.begin(), c.reads.end());
+        EXPECT_EQ(link.BulkWrite(9, frame.data()), c.sent);
+        if (c.sent) {
+            EXPECT_EQ(link.BulkRead(2, reply), c.moved);
+        }
+        EXPECT_EQ(reply[0] | reply[1], 0) << "bytes of an unconfirmed reply were handed on";
+        EXPECT_EQ(host.messages, Items{"WDU_Transfer() failed: error 0x9 (STALL)"});
+        EXPECT_EQ(link.lastError(), LinkError::Transfer);
+        EXPECT_TRUE(link.isMarked(1));
+    }
 }
 
 // Each frame is one OUT and one IN. After a failed IN, each frame is preceded by the reads that
