@@ -4,7 +4,8 @@
 # unknown option or an argument with a message on standard error and status 1, all with no window
 # system at hand (no display, no platform chosen) and before its frame window exists: the
 # simulated adapter's frame log stays empty and the program ends at once. Qt's own options stay
-# Qt's: with them alone the program starts.
+# Qt's, in the forms Qt reads them: with them alone the program starts; a value joined to one whose
+# value Qt reads only as the next argument (-platform=name) is refused as an unknown option.
 set -uo pipefail
 version=$1
 shift
@@ -82,8 +83,11 @@ for program in "$@"; do
 extra|Unexpected argument 'extra'.
 file.hex|Unexpected argument 'file.hex'.
 -platform offscreen file.hex|Unexpected argument 'file.hex'.
+-platform=offscreen|Unknown option 'platform=offscreen'.
+--platform=offscreen --version|Unknown option 'platform=offscreen'.
 CASES
-    for arguments in "-platform offscreen" "-platform offscreen -style fusion --reverse"; do
+    for arguments in "-platform offscreen" "-platform offscreen -style fusion --reverse" \
+        "-platform offscreen -style=fusion -qwindowtitle -platform=x"; do
         starts "$program" $arguments
     done
 done

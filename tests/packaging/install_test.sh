@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # install_test.sh BUILD_DIR SOURCE_DIR
 # `cmake --install` into a scratch prefix puts exactly the programs, the udev rule, the desktop
-# entries, the icons, the copyright notice, the changelog and the manual pages in their places;
+# entries, the icons, the copyright notice, the changelog and the manual pages in their places,
+# each program's page naming the udev rule where it was installed;
 # `cpack -G DEB` packs the same files under /usr, the programs stripped, with the run-time packages
 # as dependencies and a maintainer with a mail address, and lintian finds nothing to report.
 set -euo pipefail
@@ -25,6 +26,15 @@ share/man/man1/Kelmora.1.gz
 share/man/man1/Pardune.1.gz
 share/man/man1/imageconv.1.gz"
 
+# names_rule PROGRAM PAGE RULE: the manual page PAGE (gzip-compressed) of PROGRAM names the udev
+# rule at RULE, where the install put it.
+names_rule() {
+    local said
+    said=$(zcat "$2" | MANWIDTH=200 man -l - 2>/dev/null |
+        sed -n 's/^ *\([^ ]*-adapters\.rules\)$/\1/p')
+    [ "$said" = "$3" ] || fail "$1.1 names the udev rule \"$said\", not $3, where it is installed"
+}
+
 prefix=$scratch/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 files=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
@@ -36,6 +46,10 @@ done
 "$prefix/bin/imageconv" --help | grep -q '^Usage: imageconv' || fail "bin/imageconv does not run"
 cmp -s "$prefix/lib/udev/rules.d/60-kelmora-adapters.rules" \
     "$source/packaging/60-kelmora-adapters.rules" || fail "the udev rule differs from packaging/"
+for program in Kelmora Pardune; do
+    names_rule $program "$prefix/share/man/man1/$program.1.gz" \
+        "$prefix/lib/udev/rules.d/60-kelmora-adapters.rules"
+done
 
 # Each desktop entry is valid, starts its program from bin and names its installed icons.
 for name in kelmora pardune; do
@@ -103,6 +117,8 @@ else
         for option in "${options[@]}"; do
             grep -q -- "$option" <<<"$text" || fail "$program.1 does not list $option"
         done
+        [ $program = imageconv ] ||
+            names_rule $program "$page" /usr/lib/udev/rules.d/60-kelmora-adapters.rules
     done
     # The programs are stripped: no symbol table, no debug information.
     for program in Kelmora Pardune imageconv; do

@@ -11,11 +11,13 @@ namespace {
 
 // The options QGuiApplication and QApplication take from the command line, those of the X11
 // platform among them, and the value each takes. The program accepts them and leaves them to Qt;
-// --help-all lists them.
+// --help-all lists them. Qt reads a value as the next argument ("-platform xcb"); only some
+// options take it also joined to their name ("-style=fusion").
 struct QtOption {
     const char* name;
     const char* value;       // nullptr: the option takes none
     const char* description; // nullptr: Qt's core lists it itself
+    bool joined = false;     // Qt takes the value also as "-name=value"
 };
 constexpr QtOption kQtOptions[] = {
     {"platform", "name", "The Qt platform plugin (offscreen, xcb, wayland, ...)."},
@@ -26,9 +28,9 @@ constexpr QtOption kQtOptions[] = {
     {"qwindowicon", "icon", "The windows' icon."},
     {"qwindowtitle", "title", "The first window's title."},
     {"session", "session", "Restores the program from an earlier session."},
-    {"style", "style", "The widget style (Fusion, ...)."},
-    {"stylesheet", "file", "A style sheet for the widgets."},
-    {"qmljsdebugger", "port", nullptr},
+    {"style", "style", "The widget style (Fusion, ...).", true},
+    {"stylesheet", "file", "A style sheet for the widgets.", true},
+    {"qmljsdebugger", "port", nullptr, true},
     {"display", "display", "X11: the display, in place of $DISPLAY."},
     {"name", "name", "X11: the instance name."},
     {"visual", "id", "X11: the visual to use."},
@@ -42,13 +44,40 @@ constexpr QtOption kQtOptions[] = {
     {"dograb", nullptr, "X11: grabs the mouse even in a debugger."},
 };
 
-bool isQtOption(const QString& name) {
+const QtOption* qtOption(const QString& name) {
     for (const QtOption& option : kQtOptions) {
         if (name == QLatin1String(option.name)) {
-            return true;
+            return &option;
         }
     }
-    return false;
+    return nullptr;
+}
+
+// The first of `arguments` (the program's path first) that joins a value to a Qt option Qt
+// takes the value of only as the next argument ("-platform=xcb"), without its dashes: Qt would
+// leave it unread and start as if it were not there. Empty: none does.
+QString joinedValueQtTakesNot(const QStringList& arguments) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--")) {
+            break;
+        }
+        if (!argument.startsWith(QLatin1Char('-'))) {
+            continue;
+        }
+        const QString word = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+        const qsizetype equals = word.indexOf(QLatin1Char('='));
+        const QtOption* option = qtOption(equals < 0 ? word : word.left(equals));
+        if (option == nullptr || option->value == nullptr) {
+            continue;
+        }
+        if (equals < 0) {
+            ++i; // the option's value, whatever it looks like
+        } else if (!option->joined) {
+            return word;
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -84,7 +113,13 @@ void processCommandLine(int argc, char* argv[], const ProgramIdentity& program) 
     const bool parsed = parser.parse(arguments);
     bool onlyQtOptions = true;
     for (const QString& name : parser.optionNames()) {
-        onlyQtOptions = onlyQtOptions && isQtOption(name);
+        onlyQtOptions = onlyQtOptions && qtOption(name) != nullptr;
+    }
+    // Refused as an unknown option is, whatever other option comes with it.
+    if (const QString joined = joinedValueQtTakesNot(arguments); parsed && !joined.isEmpty()) {
+        std::fprintf(stderr, "%s: Unknown option '%s'.\n", qPrintable(program.name),
+                     qPrintable(joined));
+        std::exit(EXIT_FAILURE);
     }
     if (parsed && onlyQtOptions) {
         if (parser.positionalArguments().isEmpty()) {

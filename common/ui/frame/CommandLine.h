@@ -4,7 +4,9 @@
 // -h/--help and -v/--version answer on standard output and end the program with status 0; an
 // option the program does not know, or an argument (the programs open no file from their command
 // line), ends it with a message on standard error and status 1. Qt's own options (-platform,
-// -style, ...) are left to QApplication. Without options the program starts.
+// -style, ...) are left to QApplication, in the forms Qt reads them: a value joined to an option
+// that Qt takes only as the next argument ("-platform=xcb") is an unknown option. Without options
+// the program starts.
 
 #include <QString>
 

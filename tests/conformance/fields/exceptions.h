@@ -80,4 +80,19 @@ inline constexpr Masked maskedFields[] = {
     {"TfrmPCA9502", "edtReg70", 0x09, "I/O Control holds SReset (bit 3) and IOLatch (bit 0)"},
 };
 
+// The windows whose chips take another count of register address bytes than one after their
+// address in a write: the data of a write starts after them. Every other window's chip takes one.
+struct RegisterBytes {
+    std::string_view window; // the window class, as the catalog names it
+    int count;               // the register address bytes between the chip's address and the data
+    std::string_view reason;
+};
+
+inline constexpr RegisterBytes registerBytes[] = {
+    {"TfrmPCA9670", 0,
+     "the quasi-bidirectional port has no registers: the port byte follows the address"},
+    {"TfrmPCA9671", 0,
+     "the quasi-bidirectional ports have no registers: port 0 and port 1 follow the address"},
+};
+
 } // namespace typed_fields

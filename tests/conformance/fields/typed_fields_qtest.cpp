@@ -2,8 +2,9 @@
 // and tab of every window, with every Auto Write control of the window switched on: passing
 // through the fields with Tab (and the arrows, Shift, Home and End on the way) sends nothing and
 // shows nothing; a byte typed whole and left by Tab is written, to the window's chip, with the byte
-// among the data (exceptions.h names the fields that write nothing, those whose register keeps
-// only some bits, and why), and nothing is written twice; a single digit left
+// among the data that follow the chip's address and register address byte (exceptions.h names the
+// fields that write nothing, those whose register keeps only some bits, the chips that take no
+// register address byte, and why), and nothing is written twice; a single digit left
 // by Tab, by a click on another field, by another tab or by another window is completed and
 // written exactly as the byte typed whole (exceptions.h names the fields that write it more
 // often, and why); a bad entry shows one conversion box and sends nothing.
@@ -245,25 +246,46 @@ std::uint8_t written(const CatalogWindow& entry, const QWidget* field, std::uint
     return typed;
 }
 
+// The count of register address bytes the chip of the window of `entry` takes in a write between
+// its address and the data: one, or as the exceptions table says.
+int registerBytes(const CatalogWindow& entry) {
+    for (const typed_fields::RegisterBytes& row : typed_fields::registerBytes)
+        if (entry.windowClass.toStdString() == row.window)
+            return row.count;
+    return 1;
+}
+
+// Where the data of the write `frame` start: after the packet count, the command and the count's
+// two bytes, and then in an I2C write the chip's address and `registerBytes` register address
+// bytes, in an SPI write after an opcode that opcode.
+std::size_t dataStart(const Bytes& frame, int registerBytes) {
+    if (frame[1] == Cmd::I2CWrite || frame[1] == Cmd::I2CWriteNoStop)
+        return 5 + std::size_t(registerBytes);
+    return frame[1] == Cmd::SpiWriteAfterOpcode ? 5 : 4;
+}
+
 // What is wrong with `writes`, the writes of a byte typed whole into a field: none at all; a
 // write to another chip than the one `address` names (its 8-bit write address; -1: unknown); no
-// write with `byte` among its data.
-QByteArray wholeByteFault(const std::vector<Bytes>& writes, int address, std::uint8_t byte) {
+// write with `byte` among its data, at their place in the frame.
+QByteArray wholeByteFault(const std::vector<Bytes>& writes, int address, int registerBytes,
+                          std::uint8_t byte) {
     if (writes.empty())
         return "wrote nothing";
     const QByteArray wrote = "wrote " + framesText(writes);
     bool carried = false;
     for (const Bytes& frame : writes) {
         const bool i2c = frame[1] == Cmd::I2CWrite || frame[1] == Cmd::I2CWriteNoStop;
-        if (i2c && (frame.size() < 6 || (address >= 0 && frame[4] != address)))
+        if (i2c && (frame.size() < 5 || (address >= 0 && frame[4] != address)))
             return wrote + ", not to the chip at " +
                    hexFrames({Bytes{std::uint8_t(address)}}).value(0).toUtf8();
-        const std::size_t data = i2c ? 5 : 4;
+        const std::size_t data = dataStart(frame, registerBytes);
         carried = carried || (frame.size() > data &&
                               std::find(frame.begin() + data, frame.end(), byte) != frame.end());
     }
     return carried ? QByteArray()
-                   : wrote + ", without " + hexFrames({Bytes{byte}}).value(0).toUtf8();
+                   : wrote + ", without " + hexFrames({Bytes{byte}}).value(0).toUtf8() +
+                         " among the data after " + QByteArray::number(registerBytes) +
+                         " register address byte(s)";
 }
 
 // How often the window of `entry` writes a one-digit entry of `field` left: as often as the
@@ -357,8 +379,9 @@ void TypedFieldsTest::leftDigitWritesAsWholeByte() {
                 if (!whole.empty())
                     failures << name + ": 07 typed and left by Tab wrote " + framesText(whole) +
                                     ", yet the exceptions say it writes nothing";
-            } else if (const QByteArray fault = wholeByteFault(whole, chipOf(open, field),
-                                                               written(open.entry, field, 0x07));
+            } else if (const QByteArray fault =
+                           wholeByteFault(whole, chipOf(open, field), registerBytes(open.entry),
+                                          written(open.entry, field, 0x07));
                        !fault.isEmpty()) {
                 failures << name + ": 07 typed and left by Tab " + fault;
             }

@@ -48,19 +48,32 @@ private slots:
     void initTestCase() { isolateSettings(settingsFolder); }
     void init() { clearKelmoraSettings(); }
 
-    // The work of an arrival runs on the GUI thread some time after the kit reported it. An
-    // adapter that came and went before that work ran has no item at any moment: the items are
-    // built for the adapters there when the work runs.
-    void anArrivalRunLateBuildsNoItemForAnAdapterGoneMeanwhile() {
+    // The work of an arrival or a departure runs on the GUI thread some time after the kit
+    // reported it. An adapter that came and went, or went and came back, before that work ran
+    // changes the items at no moment: the items are built for the adapters there when the work
+    // runs, not for the count of the kit's report.
+    void lateAdapterWorkCountsTheAdaptersOfItsRun_data() {
+        QTest::addColumn<bool>("visitorPlugged"); // the visitor is plugged in at the start
+        QTest::addColumn<QStringList>("items");   // the items, at every moment
+        QTest::newRow("an arrival, the adapter gone again") << false << QStringList{"SN QV20"};
+        QTest::newRow("a departure, the adapter back again")
+            << true << QStringList{"SN QV20", "SN AB99"};
+    }
+    void lateAdapterWorkCountsTheAdaptersOfItsRun() {
+        QFETCH(bool, visitorPlugged);
+        QFETCH(QStringList, items);
         KelmoraBench bench;
         bench.addAdapter("QV2000123456", 0x2000);
-        const int visitor = bench.addAdapter("AB99XYZ", 0x2003, 0x19, false);
+        const int visitor = bench.addAdapter("AB99XYZ", 0x2003, 0x19, visitorPlugged);
         TfrmMain& frame = bench.start();
-        QCOMPARE(bench.adapterCaptions(), QStringList{"SN QV20"});
-        bench.kit.plug(visitor);
-        bench.kit.sync();
-        bench.kit.unplug(visitor);
-        bench.kit.sync();
+        QCOMPARE(bench.adapterCaptions(), items);
+        for (bool plug : {!visitorPlugged, visitorPlugged}) {
+            if (plug)
+                bench.kit.plug(visitor);
+            else
+                bench.kit.unplug(visitor);
+            bench.kit.sync();
+        }
 
         // The items as they stand between one piece of the frame's posted work and the next.
         struct Snapshots : QObject {
@@ -78,11 +91,13 @@ private slots:
         QCoreApplication::processEvents();
         frame.removeEventFilter(&snapshots);
         snapshots.seen << bench.adapterCaptions();
-        QVERIFY(snapshots.seen.size() >= 3); // before the arrival, before the departure, after
-        for (const QStringList& captions : snapshots.seen)
-            QVERIFY2(captions == QStringList{"SN QV20"},
-                     qPrintable("adapter items [" + captions.join(", ") +
-                                "] while only SN QV20 is plugged in"));
+        QVERIFY(snapshots.seen.size() >= 3); // before the first work, before the second, after
+        for (int run = 0; run < snapshots.seen.size(); ++run)
+            QVERIFY2(snapshots.seen[run] == items,
+                     qPrintable("adapter items [" + snapshots.seen[run].join(", ") + "] once " +
+                                QString::number(run) +
+                                " of the frame's queued calls had run, while " + items.join(", ") +
+                                " are plugged in"));
         QCOMPARE(bench.panel(2), html("clGreen", "Hardware Detected"));
     }
 
