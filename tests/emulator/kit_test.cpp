@@ -198,6 +198,84 @@ TEST_F(SimFixture, RepliesComeInTime) {
     EXPECT_EQ(transfer(true, in = Bytes(8), 4000), Step("moved 1", 0));
 }
 
+// Each reply is sent when its frame has run on the bus at the clock set, and the adapter takes
+// no OUT before: a read of 255 registers (2325 bit times) at 100 kHz and at 15.7 kHz (dividers
+// 255 and 255, 63.75 us a bit time), an SPI read of 256 bytes after 3 written at 125 kHz.
+TEST(SimulatedKit, AReplyComesWhenItsFrameHasRunOnTheBus) {
+    const struct {
+        const char* name;
+        Bytes clock; // the frame that sets the clock
+        Bytes read;
+        std::uint32_t replyLength;
+        std::uint64_t busUs;
+    } cases[] = {
+        {"I2C at 100 kHz", {1, 0x90, 40, 40}, {1, 0x40, 0, 1, 0, 255, 0x40, 0x41, 0}, 256, 23'250},
+        {"I2C at 15.7 kHz",
+         {1, 0x90, 255, 255},
+         {1, 0x40, 0, 1, 0, 255, 0x40, 0x41, 0},
+         256,
+         148'219},
+        {"SPI at 125 kHz", {1, 0x64, 3}, {1, 0x62, 0, 3, 1, 0, 0x03, 0, 0}, 256, 16'576},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimRig rig;
+        rig.bus().add(0x20, std::make_unique<RegisterChip>(*findRegisterChipType("registers256")));
+        rig.send(c.clock);
+        const std::uint64_t out = rig.clock.nowUs();
+        rig.send(c.read);
+        // The next frame waits for the reply: the adapter is busy until it has sent it.
+        EXPECT_EQ(rig.send({1, 0xF0}), 2u);
+        EXPECT_EQ(rig.clock.nowUs() - out, c.busUs);
+        EXPECT_EQ(rig.receive(c.replyLength).value_or(Bytes{}).size(), c.replyLength);
+        EXPECT_EQ(rig.receive(), Bytes{0x19});
+    }
+}
+
+// An IN is a host controller's: its buffer is the length asked in whole packets; it ends when
+// the buffer is full or a short packet comes, and runs on into the next reply after a reply of
+// whole packets (the adapter sends no zero-length packet); what does not fit stays for the next
+// IN; bytes beyond the length asked in the last packet fail it.
+TEST(SimulatedKit, AnInTakesPacketsAsAHostController) {
+    const Bytes read63{1, 0x40, 0, 1, 0, 63, 0x40, 0x41, 0};   // a reply of 64 bytes
+    const Bytes read255{1, 0x40, 0, 1, 0, 255, 0x40, 0x41, 0}; // 256 bytes
+    const Bytes read319{1, 0x40, 0, 1, 1, 63, 0x40, 0x41, 0};  // 320 bytes
+    using In = std::pair<std::string, std::uint32_t>;          // outcome, bytes moved
+    const struct {
+        const char* name;
+        std::vector<Bytes> frames;
+        std::vector<std::uint32_t> asked;
+        std::vector<In> ins;
+    } cases[] = {
+        {"whole packets fill the buffer", {read255}, {256}, {{"ok", 256}}},
+        {"whole packets and room left: the time-out", {read255}, {300}, {{"time-out", 256}}},
+        {"the rest for the next IN", {read319}, {256, 64}, {{"ok", 256}, {"ok", 64}}},
+        {"on into the next reply", {read63, {1, 0xF0}}, {128}, {{"ok", 65}}},
+        {"a short packet ends it", {{1, 0xF0}, {1, 0xF7}}, {512, 512}, {{"ok", 1}, {"ok", 5}}},
+        {"more than asked in the last packet", {{1, 0xF7}}, {4}, {{"overflow", 4}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimRig rig;
+        rig.bus().add(0x20, std::make_unique<RegisterChip>(*findRegisterChipType("registers256")));
+        for (const Bytes& frame : c.frames)
+            rig.send(frame);
+        std::vector<In> ins;
+        for (const std::uint32_t asked : c.asked) {
+            Bytes buffer(asked);
+            std::uint32_t moved = 0;
+            const KitStatus status = rig.kit.transferBulk(rig.kit.handleOf(rig.id), 0x82, true,
+                                                          buffer.data(), asked, moved, 4000);
+            ins.emplace_back(status == KitSuccess                     ? "ok"
+                             : status == SimulatedKit::StatusTimeout  ? "time-out"
+                             : status == SimulatedKit::StatusOverflow ? "overflow"
+                                                                      : "failed",
+                             moved);
+        }
+        EXPECT_EQ(ins, c.ins);
+    }
+}
+
 TEST(SimulatedKit, PipesFollowTheProductId) {
     VirtualClock clock;
     SimulatedKit kit(clock);
