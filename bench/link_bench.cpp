@@ -25,18 +25,27 @@ public:
     void postLinkMessage(const std::string&) override {}
 };
 
-void roundTrips(benchmark::State& state, bool keepLog) {
+// One simulated adapter with 256 registers at 0x20, active on a link, on virtual time.
+struct Rig {
     VirtualClock clock;
-    SimulatedKit kit(clock);
-    if (!keepLog)
-        kit.frameLog().setMemoryLimit(0);
-    const int id = kit.addAdapter({});
-    kit.adapter(id).i2c().add(
-        0x20, std::make_unique<RegisterChip>(*findRegisterChipType("registers256")));
+    SimulatedKit kit{clock};
+    int id = kit.addAdapter({});
     QuietHost host;
-    AdapterLink link(kit, host);
-    link.Initialize();
-    link.chooseActive(1);
+    AdapterLink link{kit, host};
+    explicit Rig(bool keepLog) {
+        if (!keepLog)
+            kit.frameLog().setMemoryLimit(0);
+        kit.adapter(id).i2c().add(
+            0x20, std::make_unique<RegisterChip>(*findRegisterChipType("registers256")));
+        link.Initialize();
+        link.chooseActive(1);
+    }
+};
+
+void roundTrips(benchmark::State& state, bool keepLog) {
+    Rig rig(keepLog);
+    SimulatedKit& kit = rig.kit;
+    AdapterLink& link = rig.link;
     const std::array<std::uint8_t, 9> frame{0x01, 0x40, 0x00, 0x01, 0x00, 0x01, 0x40, 0x41, 0x05};
     std::array<std::uint8_t, 2> reply{};
     for (auto _ : state) {
@@ -63,16 +72,11 @@ void BM_LinkRoundTripNoMemoryLog(benchmark::State& state) {
 
 // Args: the SCL dividers (each; 255 gives 15.7 kHz, 10 gives 400 kHz) and the bytes read.
 void BM_LinkRecovery(benchmark::State& state) {
-    VirtualClock clock;
-    SimulatedKit kit(clock);
-    kit.frameLog().setMemoryLimit(0);
-    const int id = kit.addAdapter({});
-    kit.adapter(id).i2c().add(
-        0x20, std::make_unique<RegisterChip>(*findRegisterChipType("registers256")));
-    QuietHost host;
-    AdapterLink link(kit, host);
-    link.Initialize();
-    link.chooseActive(1);
+    Rig rig(false);
+    VirtualClock& clock = rig.clock;
+    SimulatedKit& kit = rig.kit;
+    const int id = rig.id;
+    AdapterLink& link = rig.link;
     const auto divider = static_cast<std::uint8_t>(state.range(0));
     const auto count = static_cast<std::uint16_t>(state.range(1));
     const std::array<std::uint8_t, 4> bitRate{0x01, 0x90, divider, divider};

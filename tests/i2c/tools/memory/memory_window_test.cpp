@@ -455,7 +455,8 @@ void MemoryWindowTest::writeByteThenAtOnce() {
         QVERIFY2(rig.dialogs.messages.empty(), c.name);
         // Besides the Write Time, each reply waits until its frame has run on the bus: 10 us a
         // bit time at 100 kHz.
-        QVERIFY2(rig.clock.nowUs() - start == c.waitedMs * 1000 + (rig.bus().bitTimes() - bits) * 10,
+        QVERIFY2(rig.clock.nowUs() - start ==
+                     c.waitedMs * 1000 + (rig.bus().bitTimes() - bits) * 10,
                  c.name);
         if (!chip)
             continue;
