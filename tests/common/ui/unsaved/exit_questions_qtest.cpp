@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QWindow>
 
 #include <vector>
@@ -115,7 +116,13 @@ void ExitQuestionsTest::everyChangedWindowIsAskedInFront() {
         if (auto* memory = qobject_cast<MemoryWindowView*>(window)) {
             fillFirstRow(*memory, "00");
         } else if (auto* expert = qobject_cast<ExpertWindow*>(window)) {
-            expert->ExpertModified = true; // a page with work not saved
+            // The Insert tool button puts an empty message in after the working one.
+            auto* insert = expert->findChild<QToolButton*>(QStringLiteral("btnAddRow"));
+            QVERIFY2(insert, windowName(window) + ": no Insert button");
+            const int rows = expert->RowCount();
+            insert->click();
+            rig->settle();
+            QVERIFY2(expert->RowCount() > rows, windowName(window) + ": Insert put no message in");
         } else {
             window->close(); // another tool of the menu
             rig->settle();
