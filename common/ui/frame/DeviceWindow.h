@@ -66,6 +66,11 @@ protected:
     bool settleUnsavedChanges(QMessageBox::StandardButtons buttons = QMessageBox::Yes |
                                                                      QMessageBox::No |
                                                                      QMessageBox::Cancel);
+    // A question about this window's contents, asked with the window brought to the front: the
+    // answer is about the window in view, whichever one was in front (and even when it was
+    // minimised) when the question came.
+    QMessageBox::StandardButton askInFront(const QString& text,
+                                           QMessageBox::StandardButtons buttons);
     // Makes the window the active one, in front of the others (restored when minimised).
     void bringToFront();
 

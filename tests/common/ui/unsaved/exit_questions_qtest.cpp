@@ -3,7 +3,8 @@
 // once for each of them, the last opened first, and while it asks, the window the question is
 // about is the active one and in front of the others. No to every question closes them all (Exit
 // ends the program); Cancel ends the command there: the window asked about and those not yet
-// asked stay open with their changes, and the program keeps running.
+// asked stay open with their changes, and the program keeps running. A window asked about while
+// minimised is restored first, whatever its question.
 
 #include "ImageWindows.h"
 #include "ui/expert/ExpertWindow.h"
@@ -16,6 +17,7 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -37,6 +39,51 @@ const CommandRow commandRows[] = {
     {"frame's close box", Command::FrameCloseBox, true},
     {"desktop's close", Command::Desktop, true},
 };
+
+// The windows that hold work a user can lose, each with its own change.
+enum class Kind { Memory, Expert, UserDevice };
+
+std::optional<Kind> kindOf(const CatalogWindow& entry) {
+    if (entry.windowClass == QLatin1String("TfrmLongI2C"))
+        return Kind::UserDevice;
+    if (holdsImage(entry))
+        return Kind::Memory;
+    if (entry.item == QLatin1String("mnuExpert"))
+        return Kind::Expert;
+    return std::nullopt;
+}
+
+// Changes `window` as a user does; returns what went wrong, empty when nothing did.
+QString change(DeviceWindow* window, Kind kind) {
+    switch (kind) {
+    case Kind::Memory:
+        if (auto* memory = qobject_cast<MemoryWindowView*>(window)) {
+            fillFirstRow(*memory, "00");
+            return {};
+        }
+        return QStringLiteral("not a memory window");
+    case Kind::Expert:
+        // The Insert tool button puts an empty message in after the working one.
+        if (auto* expert = qobject_cast<ExpertWindow*>(window)) {
+            auto* insert = expert->findChild<QToolButton*>(QStringLiteral("btnAddRow"));
+            if (!insert)
+                return QStringLiteral("no Insert button");
+            const int rows = expert->RowCount();
+            insert->click();
+            return expert->RowCount() > rows ? QString()
+                                             : QStringLiteral("Insert put no message in");
+        }
+        return QStringLiteral("not an expert window");
+    case Kind::UserDevice:
+        // Read puts the chip's values into the device's registers.
+        if (auto* read = window->findChild<QPushButton*>(QStringLiteral("btnRead"))) {
+            read->click();
+            return {};
+        }
+        return QStringLiteral("no Read button");
+    }
+    return {};
+}
 
 // An item of the frame's own File menu (not of a device window's).
 QAction* frameItem(MainFrame& frame, std::initializer_list<const char*> names) {
@@ -73,6 +120,8 @@ private slots:
     void initTestCase() { isolateSettings(settings_); }
     void everyChangedWindowIsAskedInFront_data();
     void everyChangedWindowIsAskedInFront();
+    void aMinimisedWindowIsRestoredToBeAsked_data();
+    void aMinimisedWindowIsRestoredToBeAsked();
 
 private:
     QTemporaryDir settings_;
@@ -113,21 +162,15 @@ void ExitQuestionsTest::everyChangedWindowIsAskedInFront() {
         DeviceWindow* window = rig->open(i);
         rig->settle();
         QVERIFY2(window, qPrintable(entry.item + ": no window opened"));
-        if (auto* memory = qobject_cast<MemoryWindowView*>(window)) {
-            fillFirstRow(*memory, "00");
-        } else if (auto* expert = qobject_cast<ExpertWindow*>(window)) {
-            // The Insert tool button puts an empty message in after the working one.
-            auto* insert = expert->findChild<QToolButton*>(QStringLiteral("btnAddRow"));
-            QVERIFY2(insert, windowName(window) + ": no Insert button");
-            const int rows = expert->RowCount();
-            insert->click();
-            rig->settle();
-            QVERIFY2(expert->RowCount() > rows, windowName(window) + ": Insert put no message in");
-        } else {
+        const std::optional<Kind> kind = kindOf(entry);
+        if (kind != Kind::Memory && kind != Kind::Expert) {
             window->close(); // another tool of the menu
             rig->settle();
             continue;
         }
+        const QString fault = change(window, *kind);
+        rig->settle();
+        QVERIFY2(fault.isEmpty(), windowName(window) + ": " + fault.toUtf8());
         QVERIFY2(modified(window), windowName(window) + " took no change");
         windows << window;
         opened << window;
@@ -245,6 +288,114 @@ void ExitQuestionsTest::everyChangedWindowIsAskedInFront() {
         if (window)
             forget(window); // the rig closes what is left unasked
     QVERIFY2(faults.isEmpty(), qPrintable(program + ": " + faults.join("; ")));
+}
+
+// A question about a minimised window restores it first: with the window minimised, still the
+// active one or with another one clicked since, Exit asks about it while it is neither minimised
+// nor behind another, whichever question it asks.
+void ExitQuestionsTest::aMinimisedWindowIsRestoredToBeAsked_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("otherActive");
+    const struct {
+        const char* name;
+        Kind kind;
+        const char* question;
+    } rows[] = {
+        {"a memory window", Kind::Memory, "Save changes?"},
+        {"the expert window", Kind::Expert, "Save changes?"},
+        {"the user-definable device", Kind::UserDevice, "Would you like to save this device?"},
+    };
+    for (const QString& program : catalogPrograms())
+        for (const auto& row : rows)
+            for (const bool otherActive : {false, true})
+                QTest::addRow("%s; %s; %s", qPrintable(program), row.name,
+                              otherActive ? "another window active" : "itself the active one")
+                    << program << int(row.kind) << QString::fromLatin1(row.question) << otherActive;
+}
+
+void ExitQuestionsTest::aMinimisedWindowIsRestoredToBeAsked() {
+    QFETCH(QString, program);
+    QFETCH(int, kind);
+    QFETCH(QString, question);
+    QFETCH(bool, otherActive);
+    const auto rig = catalogWindows(program);
+    QPointer<MainFrame> frame = &rig->frame();
+
+    // The window asked about, opened after another (a memory window left as it opened).
+    std::optional<std::size_t> askedIndex;
+    std::optional<std::size_t> otherIndex;
+    for (std::size_t i = 0; i < rig->windows().size(); ++i) {
+        const std::optional<Kind> k = kindOf(rig->windows()[i]);
+        if (!askedIndex && k == Kind(kind))
+            askedIndex = i;
+        else if (!otherIndex && k == Kind::Memory)
+            otherIndex = i;
+    }
+    if (!askedIndex)
+        QSKIP("the program has no such window");
+    QVERIFY(otherIndex);
+    QPointer<DeviceWindow> other = rig->open(*otherIndex);
+    rig->settle();
+    QPointer<DeviceWindow> window = rig->open(*askedIndex);
+    rig->settle();
+    QVERIFY2(other && window, "no window opened");
+    const QByteArray name =
+        windowName(window) + " (" + rig->windows()[*askedIndex].item.toUtf8() + ")";
+    const QString fault = change(window, Kind(kind));
+    rig->settle();
+    QVERIFY2(fault.isEmpty(), name + ": " + fault.toUtf8());
+
+    // The windows cascaded (none maximised), the one asked about minimised, then the other one
+    // clicked or not.
+    QAction* cascade = frame->findChild<QAction*>(QStringLiteral("WindowCascadeItem"));
+    QVERIFY(cascade);
+    cascade->trigger();
+    QMdiSubWindow* sub = window->subWindow();
+    QVERIFY(sub);
+    sub->showMinimized();
+    if (otherActive)
+        frame->mdiArea()->setActiveSubWindow(other->subWindow());
+    rig->settle();
+    QVERIFY2(sub->isMinimized(), name + " was not minimised");
+    QMdiSubWindow* const leftActive = otherActive ? other->subWindow() : sub;
+    QVERIFY2(frame->mdiArea()->currentSubWindow() == leftActive,
+             name + ": the active window is not the one left active");
+
+    // At each question: the window it is about, and that window's state then.
+    struct Asked {
+        const QWidget* about;
+        QString text;
+        bool minimised;
+        bool active;
+    };
+    std::vector<Asked> asked;
+    ScriptedDialogs& dialogs = rig->dialogs();
+    dialogs.messages.clear();
+    dialogs.whenShown = [&](QWidget* parent, const ScriptedDialogs::Message& message) {
+        asked.push_back({parent, message.text, sub->isMinimized(),
+                         frame->mdiArea()->currentSubWindow() == sub});
+    };
+    dialogs.answers = {QMessageBox::No};
+    const QWidget* identity = window.data();
+    frameItem(*frame, {"mnuExit", "Exit"})->trigger();
+    dialogs.whenShown = nullptr;
+    flushDeletes();
+
+    QStringList faults;
+    if (asked.size() != 1 || asked[0].about != identity || asked[0].text != question)
+        faults << QStringLiteral("Exit asked [%1] where \"%2\" about it was due")
+                      .arg(dialogs.texts().join('|'), question);
+    for (const Asked& a : asked) {
+        if (a.about != identity)
+            continue;
+        if (a.minimised)
+            faults << QStringLiteral("asked \"%1\" while it was minimised").arg(a.text);
+        if (!a.active)
+            faults << QStringLiteral("asked \"%1\" while another window was active").arg(a.text);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(program + ": " + name + ": " + faults.join("; ")));
 }
 
 QTEST_MAIN(ExitQuestionsTest)
