@@ -56,6 +56,7 @@ protected:
     // saves first and closes once the save has succeeded (a cancelled or failed save keeps the
     // window and its changes).
     virtual bool FormCloseQuery() { return true; }
+    // Also what the end of a desktop session that allows no questions looks for.
     virtual bool hasUnsavedChanges() const { return false; }
     // Saves the changes; false when the save was cancelled or failed.
     virtual bool saveChanges() { return true; }

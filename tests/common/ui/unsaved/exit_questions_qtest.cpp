@@ -1,18 +1,23 @@
-// Close All and Exit lose no window's changes, in both programs: with every memory window of the
-// program's catalog and its expert window open and changed, each command asks "Save changes?"
-// once for each of them, the last opened first, and while it asks, the window the question is
-// about is the active one and in front of the others. No to every question closes them all (Exit
-// ends the program); Cancel ends the command there: the window asked about and those not yet
-// asked stay open with their changes, and the program keeps running. A window asked about while
-// minimised is restored first, whatever its question.
+// Close All, Exit and the end of the desktop session lose no window's changes, in both programs:
+// with every memory window of the program's catalog and its expert window open and changed, each
+// command asks "Save changes?" once for each of them, the last opened first, and while it asks,
+// the window the question is about is the active one and in front of the others. No to every
+// question closes them all (Exit ends the program; the session's end leaves that to the session
+// manager); Cancel ends the command there: the window asked about and those not yet asked stay
+// open with their changes, the program keeps running and the session's end is called off.
+// A session's end that allows no questions closes nothing and is called off while any window
+// holds changes. A window asked about while minimised is restored first, whatever its question.
 
 #include "ImageWindows.h"
 #include "ui/expert/ExpertWindow.h"
+#include "ui/frame/SessionSeam.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QSessionManager>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QWindow>
@@ -23,7 +28,15 @@
 namespace {
 
 // How the command is given.
-enum class Command { FrameExit, FrameCloseAll, WindowExit, WindowCloseAll, FrameCloseBox, Desktop };
+enum class Command {
+    FrameExit,
+    FrameCloseAll,
+    WindowExit,
+    WindowCloseAll,
+    FrameCloseBox,
+    Desktop,
+    SessionEnd
+};
 
 struct CommandRow {
     const char* name;
@@ -38,7 +51,33 @@ const CommandRow commandRows[] = {
     {"window's File > Close All", Command::WindowCloseAll, false},
     {"frame's close box", Command::FrameCloseBox, true},
     {"desktop's close", Command::Desktop, true},
+    {"desktop session's end", Command::SessionEnd, false},
 };
+
+// The session manager as a test scripts it: whether it lets the program ask, and how often the
+// program called the end of the session off.
+class ScriptedSession : public SessionSeam {
+public:
+    explicit ScriptedSession(bool interaction) : interaction_(interaction) { setSessionSeam(this); }
+    ~ScriptedSession() override { setSessionSeam(nullptr); }
+    ScriptedSession(const ScriptedSession&) = delete;
+    ScriptedSession& operator=(const ScriptedSession&) = delete;
+    bool allowsInteraction(QSessionManager&) override { return interaction_; }
+    void cancel(QSessionManager&) override { ++cancels; }
+    int cancels = 0;
+
+private:
+    bool interaction_;
+};
+
+// The desktop session ends: the application tells its program, with the session manager Qt made
+// for it, as the platform's session manager has it do.
+void endSession() {
+    auto* manager = qGuiApp->findChild<QSessionManager*>();
+    if (!manager)
+        qFatal("the application has no session manager");
+    emit qGuiApp->commitDataRequest(*manager);
+}
 
 // The windows that hold work a user can lose, each with its own change.
 enum class Kind { Memory, Expert, UserDevice };
@@ -120,6 +159,8 @@ private slots:
     void initTestCase() { isolateSettings(settings_); }
     void everyChangedWindowIsAskedInFront_data();
     void everyChangedWindowIsAskedInFront();
+    void sessionEndWithoutQuestionsKeepsChanges_data();
+    void sessionEndWithoutQuestionsKeepsChanges();
     void aMinimisedWindowIsRestoredToBeAsked_data();
     void aMinimisedWindowIsRestoredToBeAsked();
 
@@ -211,6 +252,7 @@ void ExitQuestionsTest::everyChangedWindowIsAskedInFront() {
         dialogs.answers.push_back(cancelSecond && i == 1 ? QMessageBox::Cancel : QMessageBox::No);
 
     QPointer<DeviceWindow> last = windows.last();
+    ScriptedSession session(true);
     switch (row.command) {
     case Command::FrameExit:
         frameItem(*frame, {"mnuExit", "Exit"})->trigger();
@@ -229,6 +271,9 @@ void ExitQuestionsTest::everyChangedWindowIsAskedInFront() {
         break;
     case Command::Desktop:
         frame->windowHandle()->close();
+        break;
+    case Command::SessionEnd:
+        endSession();
         break;
     }
     dialogs.whenShown = nullptr;
@@ -283,10 +328,117 @@ void ExitQuestionsTest::everyChangedWindowIsAskedInFront() {
     if (frame.isNull() != programEnds)
         faults << (programEnds ? QStringLiteral("the program kept running")
                                : QStringLiteral("the program ended"));
+    if (row.command == Command::SessionEnd && session.cancels != (cancelSecond ? 1 : 0))
+        faults << QStringLiteral("the session's end was called off %1 times after %2")
+                      .arg(session.cancels)
+                      .arg(cancelSecond ? QStringLiteral("Cancel to the question about ") +
+                                              QString::fromUtf8(openedNames[opened.size() - 2])
+                                        : QStringLiteral("No to every question"));
 
     for (const auto& window : windows)
         if (window)
             forget(window); // the rig closes what is left unasked
+    QVERIFY2(faults.isEmpty(), qPrintable(program + ": " + faults.join("; ")));
+}
+
+// A session's end that allows no questions: nothing is asked and nothing closes; the end is
+// called off when a window holds changes, and those are still there for the program's own Exit
+// to ask about.
+void ExitQuestionsTest::sessionEndWithoutQuestionsKeepsChanges_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<int>("changed"); // a Kind, or -1: none
+    QTest::addColumn<QString>("question");
+    const struct {
+        const char* name;
+        int kind;
+        const char* question;
+    } rows[] = {
+        {"nothing changed", -1, ""},
+        {"a memory window changed", int(Kind::Memory), "Save changes?"},
+        {"the expert window changed", int(Kind::Expert), "Save changes?"},
+        {"the user-definable device changed", int(Kind::UserDevice),
+         "Would you like to save this device?"},
+    };
+    for (const QString& program : catalogPrograms())
+        for (const auto& row : rows)
+            QTest::addRow("%s; %s", qPrintable(program), row.name)
+                << program << row.kind << QString::fromLatin1(row.question);
+}
+
+void ExitQuestionsTest::sessionEndWithoutQuestionsKeepsChanges() {
+    QFETCH(QString, program);
+    QFETCH(int, changed);
+    QFETCH(QString, question);
+    const auto rig = catalogWindows(program);
+    QPointer<MainFrame> frame = &rig->frame();
+
+    // The first window of each kind the program has, the changed kind changed as a user does.
+    QList<QPointer<DeviceWindow>> windows;
+    QByteArrayList names;
+    QPointer<DeviceWindow> changedWindow;
+    std::vector<Kind> opened;
+    for (std::size_t i = 0; i < rig->windows().size(); ++i) {
+        const CatalogWindow& entry = rig->windows()[i];
+        const std::optional<Kind> kind = kindOf(entry);
+        if (!kind || std::find(opened.begin(), opened.end(), *kind) != opened.end())
+            continue;
+        opened.push_back(*kind);
+        DeviceWindow* window = rig->open(i);
+        rig->settle();
+        QVERIFY2(window, qPrintable(entry.item + ": no window opened"));
+        windows << window;
+        names << windowName(window) + " (" + entry.item.toUtf8() + ")";
+        if (int(*kind) == changed) {
+            const QString fault = change(window, *kind);
+            rig->settle();
+            QVERIFY2(fault.isEmpty(), names.last() + ": " + fault.toUtf8());
+            changedWindow = window;
+        }
+    }
+    if (changed >= 0 && !changedWindow)
+        QSKIP("the program has no such window");
+
+    const QWidget* changedIdentity = changedWindow.data(); // gone once Exit has run
+    const QByteArray changedName =
+        changedWindow ? names[windows.indexOf(changedWindow)] : QByteArray("nothing");
+
+    ScriptedDialogs& dialogs = rig->dialogs();
+    dialogs.messages.clear();
+    ScriptedSession session(false);
+    endSession();
+    rig->settle();
+
+    QStringList faults;
+    if (!dialogs.messages.empty())
+        faults << QStringLiteral("the session's end asked [%1]").arg(dialogs.texts().join('|'));
+    for (qsizetype i = 0; i < windows.size(); ++i)
+        if (!windows[i])
+            faults
+                << QStringLiteral("the session's end closed %1").arg(QString::fromUtf8(names[i]));
+    if (session.cancels != (changedIdentity ? 1 : 0))
+        faults << QStringLiteral("the session's end was called off %1 times with %2 changed")
+                      .arg(session.cancels)
+                      .arg(QString::fromUtf8(changedName));
+
+    // The program's own Exit finds the changes still there: it asks about the changed window
+    // alone.
+    dialogs.messages.clear();
+    QList<const QWidget*> askedAbout;
+    dialogs.whenShown = [&](QWidget* parent, const ScriptedDialogs::Message&) {
+        askedAbout << parent;
+    };
+    dialogs.answers = {QMessageBox::No};
+    if (frame)
+        frameItem(*frame, {"mnuExit", "Exit"})->trigger();
+    dialogs.whenShown = nullptr;
+    flushDeletes();
+    const QStringList asked = dialogs.texts();
+    const QStringList due = changedIdentity ? QStringList{question} : QStringList{};
+    const QList<const QWidget*> dueAbout =
+        changedIdentity ? QList<const QWidget*>{changedIdentity} : QList<const QWidget*>{};
+    if (asked != due || askedAbout != dueAbout)
+        faults << QStringLiteral("Exit after it asked [%1] where [%2] about %3 was due")
+                      .arg(asked.join('|'), due.join('|'), QString::fromUtf8(changedName));
     QVERIFY2(faults.isEmpty(), qPrintable(program + ": " + faults.join("; ")));
 }
 
