@@ -877,9 +877,8 @@ void TfrmLongI2C::mnuPrintClick() {
 
 bool TfrmLongI2C::FormCloseQuery() {
     if (DeviceModified) {
-        showInFrame();
-        if (dialogs().ask(this, QStringLiteral("Would you like to save this device?"),
-                          QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes &&
+        if (askInFront(QStringLiteral("Would you like to save this device?"),
+                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes &&
             !save())
             return false; // the save was cancelled or failed: the device stays open
     }

@@ -152,7 +152,10 @@ public slots:
     void mnuExitClick();
 
 protected:
+    // Closing asks "Would you like to save this device?" itself (Yes, No) and leaves no unsaved
+    // change behind it for the base's "Save changes?".
     bool FormCloseQuery() override;
+    bool hasUnsavedChanges() const override { return DeviceModified; }
     void FormActivate() override;
 
 private:

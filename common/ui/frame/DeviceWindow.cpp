@@ -98,10 +98,7 @@ void DeviceWindow::closeEvent(QCloseEvent* event) {
 bool DeviceWindow::settleUnsavedChanges(QMessageBox::StandardButtons buttons) {
     if (!hasUnsavedChanges())
         return true;
-    // The answer is about this window: it is the one in view while the question is open (Close
-    // All and Exit ask window after window, whichever one was in front).
-    bringToFront();
-    switch (dialogs().ask(this, QStringLiteral("Save changes?"), buttons)) {
+    switch (askInFront(QStringLiteral("Save changes?"), buttons)) {
     case QMessageBox::No:
         return true;
     case QMessageBox::Yes:
@@ -109,6 +106,14 @@ bool DeviceWindow::settleUnsavedChanges(QMessageBox::StandardButtons buttons) {
     default:
         return false;
     }
+}
+
+QMessageBox::StandardButton DeviceWindow::askInFront(const QString& text,
+                                                     QMessageBox::StandardButtons buttons) {
+    // Close All, Exit and the end of the desktop session ask window after window, whichever one
+    // was in front: the one asked about is the one in view while the question is open.
+    bringToFront();
+    return dialogs().ask(this, text, buttons);
 }
 
 void DeviceWindow::bringToFront() {

@@ -56,6 +56,7 @@ protected:
     // saves first and closes once the save has succeeded (a cancelled or failed save keeps the
     // window and its changes).
     virtual bool FormCloseQuery() { return true; }
+    // Also what the end of a desktop session that allows no questions looks for.
     virtual bool hasUnsavedChanges() const { return false; }
     // Saves the changes; false when the save was cancelled or failed.
     virtual bool saveChanges() { return true; }
@@ -66,6 +67,11 @@ protected:
     bool settleUnsavedChanges(QMessageBox::StandardButtons buttons = QMessageBox::Yes |
                                                                      QMessageBox::No |
                                                                      QMessageBox::Cancel);
+    // A question about this window's contents, asked with the window brought to the front: the
+    // answer is about the window in view, whichever one was in front (and even when it was
+    // minimised) when the question came.
+    QMessageBox::StandardButton askInFront(const QString& text,
+                                           QMessageBox::StandardButtons buttons);
     // Makes the window the active one, in front of the others (restored when minimised).
     void bringToFront();
 

@@ -3,12 +3,14 @@
 #include "ui/frame/DeviceWindow.h"
 #include "ui/frame/DialogSeam.h"
 #include "ui/frame/FrameSteps.h"
+#include "ui/frame/SessionSeam.h"
 #include "ui/frame/SupplyItems.h"
 #include "ui/frame/WebUpdate.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -18,6 +20,7 @@
 #include <QSettings>
 #include <QShowEvent>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -121,6 +124,9 @@ void MainFrame::setUpProgram(const WebUpdateSpec& update, std::function<bool()> 
     setRegistryKey(update.organisation, update.application);
     GetRegistryData();
     startsWhenShown_ = true;
+    // Qt closes no window when the session ends: without this, changes would go unasked.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &MainFrame::sessionEnds,
+            Qt::DirectConnection);
 }
 
 void MainFrame::addWindowItems(QMenu* menu, const QStringList& captions,
@@ -360,6 +366,19 @@ bool MainFrame::fileExit() {
     // The frame window is the program's main window: once it has closed, the program ends (its
     // event loop stops with the last window, and the windows it owns go with it).
     return close();
+}
+
+void MainFrame::sessionEnds(QSessionManager& manager) {
+    SessionSeam& session = sessionSeam();
+    if (session.allowsInteraction(manager)) {
+        if (!closeAllDeviceWindows())
+            session.cancel(manager);
+        return;
+    }
+    const QList<DeviceWindow*> windows = deviceWindows();
+    if (std::any_of(windows.begin(), windows.end(),
+                    [](const DeviceWindow* window) { return window->hasUnsavedChanges(); }))
+        session.cancel(manager);
 }
 
 void MainFrame::deviceWindowDestroyed(DeviceWindow* window) {

@@ -36,6 +36,7 @@ class QActionGroup;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QSessionManager;
 class UsbKit;
 
 class MainFrame : public QMainWindow, public LinkHost {
@@ -130,6 +131,14 @@ public:
     bool fileClose(DeviceWindow* window = nullptr);
     bool fileCloseAll();
     bool fileExit();
+    // The desktop session ends (log out, shut down; the program's frame answers the application's
+    // commitDataRequest with this). Where the session manager lets the program ask, the device
+    // windows close as on Exit, each asking its questions in front, the last one first: a window
+    // that stays (Cancel, a save that did not happen) calls the end of the session off. The frame
+    // itself stays until the session manager ends the program, since another program may still
+    // call the end off. Where it may not ask, nothing closes, and the end is called off when any
+    // device window holds unsaved changes: they stay on the screen rather than go unasked.
+    void sessionEnds(QSessionManager& manager);
 
     // The frame's top-level menus with their group numbers; a device window's menu of the same
     // group takes the place of the frame's while that window is active.

@@ -1,26 +1,42 @@
-// Close All and Exit lose no window's changes, in both programs: with every memory window of the
-// program's catalog and its expert window open and changed, each command asks "Save changes?"
-// once for each of them, the last opened first, and while it asks, the window the question is
-// about is the active one and in front of the others. No to every question closes them all (Exit
-// ends the program); Cancel ends the command there: the window asked about and those not yet
-// asked stay open with their changes, and the program keeps running.
+// Close All, Exit and the end of the desktop session lose no window's changes, in both programs:
+// with every memory window of the program's catalog and its expert window open and changed, each
+// command asks "Save changes?" once for each of them, the last opened first, and while it asks,
+// the window the question is about is the active one and in front of the others. No to every
+// question closes them all (Exit ends the program; the session's end leaves that to the session
+// manager); Cancel ends the command there: the window asked about and those not yet asked stay
+// open with their changes, the program keeps running and the session's end is called off.
+// A session's end that allows no questions closes nothing and is called off while any window
+// holds changes. A window asked about while minimised is restored first, whatever its question.
 
 #include "ImageWindows.h"
 #include "ui/expert/ExpertWindow.h"
+#include "ui/frame/SessionSeam.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QSessionManager>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QWindow>
 
+#include <optional>
 #include <vector>
 
 namespace {
 
 // How the command is given.
-enum class Command { FrameExit, FrameCloseAll, WindowExit, WindowCloseAll, FrameCloseBox, Desktop };
+enum class Command {
+    FrameExit,
+    FrameCloseAll,
+    WindowExit,
+    WindowCloseAll,
+    FrameCloseBox,
+    Desktop,
+    SessionEnd
+};
 
 struct CommandRow {
     const char* name;
@@ -35,7 +51,78 @@ const CommandRow commandRows[] = {
     {"window's File > Close All", Command::WindowCloseAll, false},
     {"frame's close box", Command::FrameCloseBox, true},
     {"desktop's close", Command::Desktop, true},
+    {"desktop session's end", Command::SessionEnd, false},
 };
+
+// The session manager as a test scripts it: whether it lets the program ask, and how often the
+// program called the end of the session off.
+class ScriptedSession : public SessionSeam {
+public:
+    explicit ScriptedSession(bool interaction) : interaction_(interaction) { setSessionSeam(this); }
+    ~ScriptedSession() override { setSessionSeam(nullptr); }
+    ScriptedSession(const ScriptedSession&) = delete;
+    ScriptedSession& operator=(const ScriptedSession&) = delete;
+    bool allowsInteraction(QSessionManager&) override { return interaction_; }
+    void cancel(QSessionManager&) override { ++cancels; }
+    int cancels = 0;
+
+private:
+    bool interaction_;
+};
+
+// The desktop session ends: the application tells its program, with the session manager Qt made
+// for it, as the platform's session manager has it do.
+void endSession() {
+    auto* manager = qGuiApp->findChild<QSessionManager*>();
+    if (!manager)
+        qFatal("the application has no session manager");
+    emit qGuiApp->commitDataRequest(*manager);
+}
+
+// The windows that hold work a user can lose, each with its own change.
+enum class Kind { Memory, Expert, UserDevice };
+
+std::optional<Kind> kindOf(const CatalogWindow& entry) {
+    if (entry.windowClass == QLatin1String("TfrmLongI2C"))
+        return Kind::UserDevice;
+    if (holdsImage(entry))
+        return Kind::Memory;
+    if (entry.item == QLatin1String("mnuExpert"))
+        return Kind::Expert;
+    return std::nullopt;
+}
+
+// Changes `window` as a user does; returns what went wrong, empty when nothing did.
+QString change(DeviceWindow* window, Kind kind) {
+    switch (kind) {
+    case Kind::Memory:
+        if (auto* memory = qobject_cast<MemoryWindowView*>(window)) {
+            fillFirstRow(*memory, "00");
+            return {};
+        }
+        return QStringLiteral("not a memory window");
+    case Kind::Expert:
+        // The Insert tool button puts an empty message in after the working one.
+        if (auto* expert = qobject_cast<ExpertWindow*>(window)) {
+            auto* insert = expert->findChild<QToolButton*>(QStringLiteral("btnAddRow"));
+            if (!insert)
+                return QStringLiteral("no Insert button");
+            const int rows = expert->RowCount();
+            insert->click();
+            return expert->RowCount() > rows ? QString()
+                                             : QStringLiteral("Insert put no message in");
+        }
+        return QStringLiteral("not an expert window");
+    case Kind::UserDevice:
+        // Read puts the chip's values into the device's registers.
+        if (auto* read = window->findChild<QPushButton*>(QStringLiteral("btnRead"))) {
+            read->click();
+            return {};
+        }
+        return QStringLiteral("no Read button");
+    }
+    return {};
+}
 
 // An item of the frame's own File menu (not of a device window's).
 QAction* frameItem(MainFrame& frame, std::initializer_list<const char*> names) {
@@ -72,6 +159,10 @@ private slots:
     void initTestCase() { isolateSettings(settings_); }
     void everyChangedWindowIsAskedInFront_data();
     void everyChangedWindowIsAskedInFront();
+    void sessionEndWithoutQuestionsKeepsChanges_data();
+    void sessionEndWithoutQuestionsKeepsChanges();
+    void aMinimisedWindowIsRestoredToBeAsked_data();
+    void aMinimisedWindowIsRestoredToBeAsked();
 
 private:
     QTemporaryDir settings_;
@@ -112,15 +203,15 @@ void ExitQuestionsTest::everyChangedWindowIsAskedInFront() {
         DeviceWindow* window = rig->open(i);
         rig->settle();
         QVERIFY2(window, qPrintable(entry.item + ": no window opened"));
-        if (auto* memory = qobject_cast<MemoryWindowView*>(window)) {
-            fillFirstRow(*memory, "00");
-        } else if (auto* expert = qobject_cast<ExpertWindow*>(window)) {
-            expert->ExpertModified = true; // a page with work not saved
-        } else {
+        const std::optional<Kind> kind = kindOf(entry);
+        if (kind != Kind::Memory && kind != Kind::Expert) {
             window->close(); // another tool of the menu
             rig->settle();
             continue;
         }
+        const QString fault = change(window, *kind);
+        rig->settle();
+        QVERIFY2(fault.isEmpty(), windowName(window) + ": " + fault.toUtf8());
         QVERIFY2(modified(window), windowName(window) + " took no change");
         windows << window;
         opened << window;
@@ -161,6 +252,7 @@ void ExitQuestionsTest::everyChangedWindowIsAskedInFront() {
         dialogs.answers.push_back(cancelSecond && i == 1 ? QMessageBox::Cancel : QMessageBox::No);
 
     QPointer<DeviceWindow> last = windows.last();
+    ScriptedSession session(true);
     switch (row.command) {
     case Command::FrameExit:
         frameItem(*frame, {"mnuExit", "Exit"})->trigger();
@@ -179,6 +271,9 @@ void ExitQuestionsTest::everyChangedWindowIsAskedInFront() {
         break;
     case Command::Desktop:
         frame->windowHandle()->close();
+        break;
+    case Command::SessionEnd:
+        endSession();
         break;
     }
     dialogs.whenShown = nullptr;
@@ -233,11 +328,226 @@ void ExitQuestionsTest::everyChangedWindowIsAskedInFront() {
     if (frame.isNull() != programEnds)
         faults << (programEnds ? QStringLiteral("the program kept running")
                                : QStringLiteral("the program ended"));
+    if (row.command == Command::SessionEnd && session.cancels != (cancelSecond ? 1 : 0))
+        faults << QStringLiteral("the session's end was called off %1 times after %2")
+                      .arg(session.cancels)
+                      .arg(cancelSecond ? QStringLiteral("Cancel to the question about ") +
+                                              QString::fromUtf8(openedNames[opened.size() - 2])
+                                        : QStringLiteral("No to every question"));
 
     for (const auto& window : windows)
         if (window)
             forget(window); // the rig closes what is left unasked
     QVERIFY2(faults.isEmpty(), qPrintable(program + ": " + faults.join("; ")));
+}
+
+// A session's end that allows no questions: nothing is asked and nothing closes; the end is
+// called off when a window holds changes, and those are still there for the program's own Exit
+// to ask about.
+void ExitQuestionsTest::sessionEndWithoutQuestionsKeepsChanges_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<int>("changed"); // a Kind, or -1: none
+    QTest::addColumn<QString>("question");
+    const struct {
+        const char* name;
+        int kind;
+        const char* question;
+    } rows[] = {
+        {"nothing changed", -1, ""},
+        {"a memory window changed", int(Kind::Memory), "Save changes?"},
+        {"the expert window changed", int(Kind::Expert), "Save changes?"},
+        {"the user-definable device changed", int(Kind::UserDevice),
+         "Would you like to save this device?"},
+    };
+    for (const QString& program : catalogPrograms())
+        for (const auto& row : rows)
+            QTest::addRow("%s; %s", qPrintable(program), row.name)
+                << program << row.kind << QString::fromLatin1(row.question);
+}
+
+void ExitQuestionsTest::sessionEndWithoutQuestionsKeepsChanges() {
+    QFETCH(QString, program);
+    QFETCH(int, changed);
+    QFETCH(QString, question);
+    const auto rig = catalogWindows(program);
+    QPointer<MainFrame> frame = &rig->frame();
+
+    // The first window of each kind the program has, the changed kind changed as a user does.
+    QList<QPointer<DeviceWindow>> windows;
+    QByteArrayList names;
+    QPointer<DeviceWindow> changedWindow;
+    std::vector<Kind> opened;
+    for (std::size_t i = 0; i < rig->windows().size(); ++i) {
+        const CatalogWindow& entry = rig->windows()[i];
+        const std::optional<Kind> kind = kindOf(entry);
+        if (!kind || std::find(opened.begin(), opened.end(), *kind) != opened.end())
+            continue;
+        opened.push_back(*kind);
+        DeviceWindow* window = rig->open(i);
+        rig->settle();
+        QVERIFY2(window, qPrintable(entry.item + ": no window opened"));
+        windows << window;
+        names << windowName(window) + " (" + entry.item.toUtf8() + ")";
+        if (int(*kind) == changed) {
+            const QString fault = change(window, *kind);
+            rig->settle();
+            QVERIFY2(fault.isEmpty(), names.last() + ": " + fault.toUtf8());
+            changedWindow = window;
+        }
+    }
+    if (changed >= 0 && !changedWindow)
+        QSKIP("the program has no such window");
+
+    const QWidget* changedIdentity = changedWindow.data(); // gone once Exit has run
+    const QByteArray changedName =
+        changedWindow ? names[windows.indexOf(changedWindow)] : QByteArray("nothing");
+
+    ScriptedDialogs& dialogs = rig->dialogs();
+    dialogs.messages.clear();
+    ScriptedSession session(false);
+    endSession();
+    rig->settle();
+
+    QStringList faults;
+    if (!dialogs.messages.empty())
+        faults << QStringLiteral("the session's end asked [%1]").arg(dialogs.texts().join('|'));
+    for (qsizetype i = 0; i < windows.size(); ++i)
+        if (!windows[i])
+            faults
+                << QStringLiteral("the session's end closed %1").arg(QString::fromUtf8(names[i]));
+    if (session.cancels != (changedIdentity ? 1 : 0))
+        faults << QStringLiteral("the session's end was called off %1 times with %2 changed")
+                      .arg(session.cancels)
+                      .arg(QString::fromUtf8(changedName));
+
+    // The program's own Exit finds the changes still there: it asks about the changed window
+    // alone.
+    dialogs.messages.clear();
+    QList<const QWidget*> askedAbout;
+    dialogs.whenShown = [&](QWidget* parent, const ScriptedDialogs::Message&) {
+        askedAbout << parent;
+    };
+    dialogs.answers = {QMessageBox::No};
+    if (frame)
+        frameItem(*frame, {"mnuExit", "Exit"})->trigger();
+    dialogs.whenShown = nullptr;
+    flushDeletes();
+    const QStringList asked = dialogs.texts();
+    const QStringList due = changedIdentity ? QStringList{question} : QStringList{};
+    const QList<const QWidget*> dueAbout =
+        changedIdentity ? QList<const QWidget*>{changedIdentity} : QList<const QWidget*>{};
+    if (asked != due || askedAbout != dueAbout)
+        faults << QStringLiteral("Exit after it asked [%1] where [%2] about %3 was due")
+                      .arg(asked.join('|'), due.join('|'), QString::fromUtf8(changedName));
+    QVERIFY2(faults.isEmpty(), qPrintable(program + ": " + faults.join("; ")));
+}
+
+// A question about a minimised window restores it first: with the window minimised, still the
+// active one or with another one clicked since, Exit asks about it while it is neither minimised
+// nor behind another, whichever question it asks.
+void ExitQuestionsTest::aMinimisedWindowIsRestoredToBeAsked_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("otherActive");
+    const struct {
+        const char* name;
+        Kind kind;
+        const char* question;
+    } rows[] = {
+        {"a memory window", Kind::Memory, "Save changes?"},
+        {"the expert window", Kind::Expert, "Save changes?"},
+        {"the user-definable device", Kind::UserDevice, "Would you like to save this device?"},
+    };
+    for (const QString& program : catalogPrograms())
+        for (const auto& row : rows)
+            for (const bool otherActive : {false, true})
+                QTest::addRow("%s; %s; %s", qPrintable(program), row.name,
+                              otherActive ? "another window active" : "itself the active one")
+                    << program << int(row.kind) << QString::fromLatin1(row.question) << otherActive;
+}
+
+void ExitQuestionsTest::aMinimisedWindowIsRestoredToBeAsked() {
+    QFETCH(QString, program);
+    QFETCH(int, kind);
+    QFETCH(QString, question);
+    QFETCH(bool, otherActive);
+    const auto rig = catalogWindows(program);
+    QPointer<MainFrame> frame = &rig->frame();
+
+    // The window asked about, opened after another (a memory window left as it opened).
+    std::optional<std::size_t> askedIndex;
+    std::optional<std::size_t> otherIndex;
+    for (std::size_t i = 0; i < rig->windows().size(); ++i) {
+        const std::optional<Kind> k = kindOf(rig->windows()[i]);
+        if (!askedIndex && k == Kind(kind))
+            askedIndex = i;
+        else if (!otherIndex && k == Kind::Memory)
+            otherIndex = i;
+    }
+    if (!askedIndex)
+        QSKIP("the program has no such window");
+    QVERIFY(otherIndex);
+    QPointer<DeviceWindow> other = rig->open(*otherIndex);
+    rig->settle();
+    QPointer<DeviceWindow> window = rig->open(*askedIndex);
+    rig->settle();
+    QVERIFY2(other && window, "no window opened");
+    const QByteArray name =
+        windowName(window) + " (" + rig->windows()[*askedIndex].item.toUtf8() + ")";
+    const QString fault = change(window, Kind(kind));
+    rig->settle();
+    QVERIFY2(fault.isEmpty(), name + ": " + fault.toUtf8());
+
+    // The windows cascaded (none maximised), the one asked about minimised, then the other one
+    // clicked or not.
+    QAction* cascade = frame->findChild<QAction*>(QStringLiteral("WindowCascadeItem"));
+    QVERIFY(cascade);
+    cascade->trigger();
+    QMdiSubWindow* sub = window->subWindow();
+    QVERIFY(sub);
+    sub->showMinimized();
+    if (otherActive)
+        frame->mdiArea()->setActiveSubWindow(other->subWindow());
+    rig->settle();
+    QVERIFY2(sub->isMinimized(), name + " was not minimised");
+    QMdiSubWindow* const leftActive = otherActive ? other->subWindow() : sub;
+    QVERIFY2(frame->mdiArea()->currentSubWindow() == leftActive,
+             name + ": the active window is not the one left active");
+
+    // At each question: the window it is about, and that window's state then.
+    struct Asked {
+        const QWidget* about;
+        QString text;
+        bool minimised;
+        bool active;
+    };
+    std::vector<Asked> asked;
+    ScriptedDialogs& dialogs = rig->dialogs();
+    dialogs.messages.clear();
+    dialogs.whenShown = [&](QWidget* parent, const ScriptedDialogs::Message& message) {
+        asked.push_back({parent, message.text, sub->isMinimized(),
+                         frame->mdiArea()->currentSubWindow() == sub});
+    };
+    dialogs.answers = {QMessageBox::No};
+    const QWidget* identity = window.data();
+    frameItem(*frame, {"mnuExit", "Exit"})->trigger();
+    dialogs.whenShown = nullptr;
+    flushDeletes();
+
+    QStringList faults;
+    if (asked.size() != 1 || asked[0].about != identity || asked[0].text != question)
+        faults << QStringLiteral("Exit asked [%1] where \"%2\" about it was due")
+                      .arg(dialogs.texts().join('|'), question);
+    for (const Asked& a : asked) {
+        if (a.about != identity)
+            continue;
+        if (a.minimised)
+            faults << QStringLiteral("asked \"%1\" while it was minimised").arg(a.text);
+        if (!a.active)
+            faults << QStringLiteral("asked \"%1\" while another window was active").arg(a.text);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(program + ": " + name + ": " + faults.join("; ")));
 }
 
 QTEST_MAIN(ExitQuestionsTest)

@@ -1,7 +1,8 @@
 // No change to a memory window's image is closed away unasked: over every memory window of both
 // programs' catalogs and every command by which the user changes the image (typing into the hex
-// grid or the character grid, Fill, Copy Block and both patterns), File > Close after the change
-// asks "Save changes?" (Yes, No, Cancel). Cancel keeps the window and its change, No closes it.
+// grid or the character grid, Fill (also over a range whose first byte holds the value already),
+// Copy Block and both patterns), File > Close after the change asks "Save changes?" (Yes, No,
+// Cancel). Cancel keeps the window and its change, No closes it.
 // A command that leaves the image as it was (a pattern on a one-row image) leaves nothing to ask
 // about: the window closes at once.
 
@@ -57,6 +58,12 @@ const std::vector<Change>& changes() {
         {"Fill", false,
          [](MemoryWindowView& w) {
              fillFirstRow(w, "00");
+             return true;
+         }},
+        // Byte 0 holds 5A already (put there before every change), the bytes after it do not.
+        {"Fill over a range whose first byte holds the value", false,
+         [](MemoryWindowView& w) {
+             fillFirstRow(w, "5A");
              return true;
          }},
         {"Copy Block", false,
