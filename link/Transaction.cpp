@@ -36,14 +36,14 @@ ReadResult readTransaction(AdapterLink& link, std::span<const std::uint8_t> fram
 }
 
 AdapterAnswer adapterQuery(AdapterLink& link, std::span<const std::uint8_t> frame,
-                           std::span<std::uint8_t> answer) {
-    std::fill(answer.begin(), answer.end(), 0);
+                           std::size_t asked, std::size_t used, std::vector<std::uint8_t>& reply) {
+    reply.assign(asked, 0);
     if (!sendFrame(link, frame))
         return AdapterAnswer::NotSent;
-    std::vector<std::uint8_t> reply(answer.size());
-    if (link.BulkRead(static_cast<std::uint32_t>(reply.size()), reply.data()) < answer.size())
+    if (link.BulkRead(static_cast<std::uint32_t>(asked), reply.data()) < used) {
+        std::fill(reply.begin(), reply.end(), 0);
         return AdapterAnswer::Short;
-    std::copy(reply.begin(), reply.end(), answer.begin());
+    }
     return AdapterAnswer::Complete;
 }
 
