@@ -218,23 +218,26 @@ TEST_F(LinkSim, AdapterAnswersCountWhenTheBytesUsedCame) {
         std::uint8_t command;
         std::size_t asked, used;
         int fault;
+        bool valueAlone; // the adapter answers 0xF0 with the revision byte alone
         AdapterAnswer expected;
         std::vector<std::uint8_t> answer;
     };
     const std::vector<Case> cases{
-        {"whole answer", 0xF7, 5, 5, none, A::Complete, {40, 40, 1, 1, 0}},
-        {"short OUT", 0xF7, 5, 5, shortOut, A::NotSent, {0, 0, 0, 0, 0}},
-        {"one byte less", 0xF7, 5, 5, shortIn, A::Short, {0, 0, 0, 0, 0}},
-        {"one byte less, four used", 0xF7, 5, 4, shortIn, A::Complete, {40, 40, 1, 1, 0}},
-        {"empty IN", 0xF7, 5, 5, emptyIn, A::Short, {0, 0, 0, 0, 0}},
-        {"revision", 0xF0, 2, 1, none, A::Complete, {0x19, 0}},
-        {"revision, empty IN", 0xF0, 2, 1, emptyIn, A::Short, {0, 0}},
+        {"whole answer", 0xF7, 5, 5, none, false, A::Complete, {40, 40, 1, 1, 0}},
+        {"short OUT", 0xF7, 5, 5, shortOut, false, A::NotSent, {0, 0, 0, 0, 0}},
+        {"one byte less", 0xF7, 5, 5, shortIn, false, A::Short, {0, 0, 0, 0, 0}},
+        {"one byte less, four used", 0xF7, 5, 4, shortIn, false, A::Complete, {40, 40, 1, 1, 0}},
+        {"empty IN", 0xF7, 5, 5, emptyIn, false, A::Short, {0, 0, 0, 0, 0}},
+        {"revision", 0xF0, 2, 1, none, false, A::Complete, {0x19, 0}},
+        {"revision byte alone", 0xF0, 2, 1, none, true, A::Complete, {0x19, 0}},
+        {"revision, empty IN", 0xF0, 2, 1, emptyIn, false, A::Short, {0, 0}},
     };
     const int a = kit.addAdapter(adapterA);
     window.start();
     settle();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        kit.adapter(a).firmware().setValueAlone(c.valueAlone);
         if (c.fault != none)
             kit.injectFault(a, static_cast<Fault>(c.fault));
         std::vector<std::uint8_t> answer(7, 0xEE);
