@@ -8,12 +8,13 @@ bool sendFrame(AdapterLink& link, std::span<const std::uint8_t> frame) {
 }
 
 TAdapterStatus writeTransaction(AdapterLink& link, std::span<const std::uint8_t> frame,
-                                TAdapterStatus substitute) {
+                                TAdapterStatus substitute, std::size_t asked) {
     if (!sendFrame(link, frame))
         return substitute;
-    // The adapter's packet is read whole; its first byte is the status.
-    std::uint8_t answer[2] = {};
-    return link.BulkRead(sizeof answer, answer) > 0 ? answer[0] : substitute;
+    // Its first byte is the status.
+    std::vector<std::uint8_t> answer(std::max<std::size_t>(asked, 1), 0);
+    return link.BulkRead(static_cast<std::uint32_t>(answer.size()), answer.data()) > 0 ? answer[0]
+                                                                                       : substitute;
 }
 
 ReadResult readTransaction(AdapterLink& link, std::span<const std::uint8_t> frame,

@@ -13,9 +13,13 @@
 bool sendFrame(AdapterLink& link, std::span<const std::uint8_t> frame);
 
 // A write: sends `frame` and reads the adapter's answer, whose status byte is the whole answer.
-// Returns that status, or `substitute` when the frame was not sent whole or no byte came.
+// The read asks `asked` bytes, as the window reads it: 2 for most, 1 for a few block writes; the
+// adapter's answer is the one status byte either way. Returns that status, or `substitute` when
+// the frame was not sent whole or no byte came.
+constexpr std::size_t WriteAnswerAsked = 2;
 TAdapterStatus writeTransaction(AdapterLink& link, std::span<const std::uint8_t> frame,
-                                TAdapterStatus substitute = Status::HardwareNotDetected);
+                                TAdapterStatus substitute = Status::HardwareNotDetected,
+                                std::size_t asked = WriteAnswerAsked);
 
 struct ReadResult {
     TAdapterStatus status = Status::HardwareNotDetected;
