@@ -33,6 +33,13 @@ void Firmware::answer(std::initializer_list<std::uint8_t> bytes) {
     hasReply_ = true;
 }
 
+void Firmware::answerValue(std::uint8_t value) {
+    if (valueAlone_)
+        answer({value});
+    else
+        answer({value, 0});
+}
+
 bool Firmware::handle(std::span<const std::uint8_t> frame) {
     if (frame.size() < 2 || frame[0] != packetCount(frame.size()))
         return false;
@@ -64,7 +71,7 @@ bool Firmware::handle(std::span<const std::uint8_t> frame) {
         answer({static_cast<std::uint8_t>(ignoreAck_)});
         return true;
     case Cmd::GetIgnoreAck:
-        answer({static_cast<std::uint8_t>(ignoreAck_)});
+        answerValue(static_cast<std::uint8_t>(ignoreAck_));
         return true;
     case Cmd::Supply3V3Off:
     case Cmd::Supply3V3On:
@@ -88,7 +95,7 @@ bool Firmware::handle(std::span<const std::uint8_t> frame) {
         sclLow_ = frame[3];
         return true;
     case Cmd::FirmwareRevision:
-        answer({revision_});
+        answerValue(revision_);
         return true;
     case Cmd::AdapterStatus:
         // A supply flag of 0 means the supply is on.

@@ -9,13 +9,19 @@
 //   and the reply is the single status byte 128 ("Unsupported Function"), so the host sees a
 //   failed transaction instead of waiting for its time-out.
 // - one reply is kept: a new frame drops an unread one.
+// - the adapter commands answer with bytes of their own, no status: 0x43 (ignore-acknowledge) with
+//   one byte, the new flag; 0x44 (its flag) and 0xF0 (the revision) with two, byte 0 the value and
+//   byte 1 zero (setValueAlone() makes them send byte 0 alone, as an adapter may); 0x83 (trigger
+//   input) with one; 0xF7 (status) with five: SCL dividers high and low, 3.3 V and 5 V flags (0:
+//   on), one spare 0; the supply (0x70, 0x71, 0x74, 0x75), trigger output (0x86, 0x87) and bit
+//   rate (0x90) commands with nothing.
 // - I2C commands answer with the status byte, followed by the data of a read that succeeded.
 //   Status 1: address not acknowledged; 2: data byte not acknowledged (both end the transaction
 //   with a STOP); 11: a byte was not acknowledged while ignore-acknowledge is on, and the
 //   transaction went on (reads then take what the bus gives, 0xFF where nobody drives it).
 // - SPI commands answer with what came in on MISO, or with nothing:
-//   0x60 (write) and 0x63 (opcode alone, then the bytes: two chip-select transactions) with one
-//   byte, 0 (the adapter's status byte alone); 0x61 with the `Count` MISO bytes, clocking
+//   0x60 (write) with one byte and 0x63 (opcode alone, then the bytes: two chip-select
+//   transactions) with two, each 0 whatever was written; 0x61 with the `Count` MISO bytes, clocking
 //   SpiBus::Filler for the bytes the frame does not carry; 0x62 with the bytes read after the
 //   written ones; 0x64 (clock) and 0x65 (mode) with nothing; 0x66 with the configuration byte:
 //   clock code in bits 1-0 (0 = 4 MHz, 1 = 1 MHz, 2 = 250 kHz, 3 = 125 kHz), mode in bits 3-2,
@@ -60,6 +66,8 @@ public:
     void overrideSpiConfiguration(std::optional<std::uint8_t> byte) { spiOverride_ = byte; }
 
     std::uint8_t revision() const { return revision_; }
+    // 0xF0 and 0x44 answered with their value byte alone instead of two bytes.
+    void setValueAlone(bool alone) { valueAlone_ = alone; }
     bool ignoreAck() const { return ignoreAck_; }
     std::uint8_t sclHigh() const { return sclHigh_; }
     std::uint8_t sclLow() const { return sclLow_; }
@@ -79,6 +87,7 @@ public:
 private:
     bool handle(std::span<const std::uint8_t> frame);
     void answer(std::initializer_list<std::uint8_t> bytes);
+    void answerValue(std::uint8_t value); // 0xF0, 0x44
     void i2cWrite(std::uint8_t address, std::span<const std::uint8_t> bytes, bool stop);
     void i2cRead(std::uint8_t address, std::size_t count, bool stop);
     void i2cWriteRead(std::uint8_t writeAddress, std::uint8_t readAddress,
@@ -98,6 +107,7 @@ private:
     std::uint8_t revision_;
     std::vector<std::uint8_t> reply_;
     bool hasReply_ = false;
+    bool valueAlone_ = false;
     bool ignoreAck_ = false;
     std::uint8_t sclHigh_ = DefaultSclDivider;
     std::uint8_t sclLow_ = DefaultSclDivider;

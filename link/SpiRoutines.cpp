@@ -27,19 +27,18 @@ TAdapterStatus writeAnswered(AdapterLink& link, std::vector<std::uint8_t>& Recei
                ? Status::SpiTransmissionComplete
                : Status::HardwareNotDetected;
 }
-} // namespace
 
-bool spiQuery(AdapterLink& link, std::span<const std::uint8_t> frame, std::size_t length,
-              std::size_t used, std::vector<std::uint8_t>& reply) {
-    if (!sendFrame(link, frame))
+// A read of `length` MISO bytes, every one of them used: `ReceiveBuffer` takes them only when
+// they all came.
+bool readMiso(AdapterLink& link, std::span<const std::uint8_t> frame, std::size_t length,
+              std::vector<std::uint8_t>& ReceiveBuffer) {
+    std::vector<std::uint8_t> miso;
+    if (adapterQuery(link, frame, length, length, miso) != AdapterAnswer::Complete)
         return false;
-    std::vector<std::uint8_t> bytes(length, 0);
-    const std::uint32_t got = link.BulkRead(static_cast<std::uint32_t>(length), bytes.data());
-    if (got < used)
-        return false;
-    reply = std::move(bytes);
+    ReceiveBuffer = std::move(miso);
     return true;
 }
+} // namespace
 
 std::uint8_t SPI_Write(AdapterLink& link, std::uint16_t nBytes,
                        std::span<const std::uint8_t> WriteData) {
@@ -102,7 +101,7 @@ std::uint8_t SPI_ReadArray(AdapterLink& link, std::uint8_t ReadOpCode, std::uint
     }
     const std::uint16_t count = static_cast<std::uint16_t>(NumBytes + 2);
     const std::array<std::uint8_t, 2> mosi{ReadOpCode, Subaddress};
-    return spiQuery(link, Frame::spiExchange(count, mosi), count, count, ReceiveBuffer)
+    return readMiso(link, Frame::spiExchange(count, mosi), count, ReceiveBuffer)
                ? Status::Success
                : Status::HardwareNotDetected;
 }
@@ -113,9 +112,8 @@ std::uint8_t SPI_ReadArrayDB(AdapterLink& link, std::uint8_t ReadOpCode, std::ui
     const std::array<std::uint8_t, 3> bytes{ReadOpCode, Highaddress, LowAddress};
     const TAdapterFrame frame =
         Frame::spiWriteRead(static_cast<std::uint16_t>(WriteBytes + 1), ReadBytes, bytes);
-    return spiQuery(link, frame, ReadBytes, ReadBytes, ReceiveBuffer)
-               ? static_cast<std::uint8_t>(frame.size())
-               : 0;
+    return readMiso(link, frame, ReadBytes, ReceiveBuffer) ? static_cast<std::uint8_t>(frame.size())
+                                                           : 0;
 }
 
 std::uint8_t SPI_ReadArrayTB(AdapterLink& link, std::uint8_t ReadOpCode, std::int32_t EEaddress,
@@ -127,6 +125,6 @@ std::uint8_t SPI_ReadArrayTB(AdapterLink& link, std::uint8_t ReadOpCode, std::in
                                             static_cast<std::uint8_t>(address)};
     const TAdapterFrame frame =
         Frame::spiWriteRead(static_cast<std::uint16_t>(WriteBytes + 1), ReadBytes, bytes);
-    return spiQuery(link, frame, ReadBytes, ReadBytes, ReceiveBuffer) ? Status::Success
-                                                                      : Status::NoHardwareConnected;
+    return readMiso(link, frame, ReadBytes, ReceiveBuffer) ? Status::Success
+                                                           : Status::NoHardwareConnected;
 }

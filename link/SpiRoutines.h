@@ -63,9 +63,3 @@ std::uint8_t SPI_ReadArrayDB(AdapterLink& link, std::uint8_t ReadOpCode, std::ui
 std::uint8_t SPI_ReadArrayTB(AdapterLink& link, std::uint8_t ReadOpCode, std::int32_t EEaddress,
                              std::uint16_t WriteBytes, std::uint16_t ReadBytes,
                              std::vector<std::uint8_t>& ReceiveBuffer);
-
-// An SPI or adapter command whose reply is raw bytes: sends `frame` and reads `length` bytes.
-// True only when the frame went whole and `used` bytes (at least) came; `reply` is then sized to
-// `length` (what did not come stays 0). False leaves `reply` untouched.
-bool spiQuery(AdapterLink& link, std::span<const std::uint8_t> frame, std::size_t length,
-              std::size_t used, std::vector<std::uint8_t>& reply);

@@ -8,12 +8,13 @@ bool sendFrame(AdapterLink& link, std::span<const std::uint8_t> frame) {
 }
 
 TAdapterStatus writeTransaction(AdapterLink& link, std::span<const std::uint8_t> frame,
-                                TAdapterStatus substitute) {
+                                TAdapterStatus substitute, std::size_t asked) {
     if (!sendFrame(link, frame))
         return substitute;
-    // The adapter's packet is read whole; its first byte is the status.
-    std::uint8_t answer[2] = {};
-    return link.BulkRead(sizeof answer, answer) > 0 ? answer[0] : substitute;
+    // Its first byte is the status.
+    std::vector<std::uint8_t> answer(std::max<std::size_t>(asked, 1), 0);
+    return link.BulkRead(static_cast<std::uint32_t>(answer.size()), answer.data()) > 0 ? answer[0]
+                                                                                       : substitute;
 }
 
 ReadResult readTransaction(AdapterLink& link, std::span<const std::uint8_t> frame,
@@ -36,14 +37,14 @@ ReadResult readTransaction(AdapterLink& link, std::span<const std::uint8_t> fram
 }
 
 AdapterAnswer adapterQuery(AdapterLink& link, std::span<const std::uint8_t> frame,
-                           std::span<std::uint8_t> answer) {
-    std::fill(answer.begin(), answer.end(), 0);
+                           std::size_t asked, std::size_t used, std::vector<std::uint8_t>& reply) {
+    reply.assign(asked, 0);
     if (!sendFrame(link, frame))
         return AdapterAnswer::NotSent;
-    std::vector<std::uint8_t> reply(answer.size());
-    if (link.BulkRead(static_cast<std::uint32_t>(reply.size()), reply.data()) < answer.size())
+    if (link.BulkRead(static_cast<std::uint32_t>(asked), reply.data()) < used) {
+        std::fill(reply.begin(), reply.end(), 0);
         return AdapterAnswer::Short;
-    std::copy(reply.begin(), reply.end(), answer.begin());
+    }
     return AdapterAnswer::Complete;
 }
 

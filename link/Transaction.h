@@ -13,9 +13,13 @@
 bool sendFrame(AdapterLink& link, std::span<const std::uint8_t> frame);
 
 // A write: sends `frame` and reads the adapter's answer, whose status byte is the whole answer.
-// Returns that status, or `substitute` when the frame was not sent whole or no byte came.
+// The read asks `asked` bytes, as the window reads it: 2 for most, 1 for a few block writes; the
+// adapter's answer is the one status byte either way. Returns that status, or `substitute` when
+// the frame was not sent whole or no byte came.
+constexpr std::size_t WriteAnswerAsked = 2;
 TAdapterStatus writeTransaction(AdapterLink& link, std::span<const std::uint8_t> frame,
-                                TAdapterStatus substitute = Status::HardwareNotDetected);
+                                TAdapterStatus substitute = Status::HardwareNotDetected,
+                                std::size_t asked = WriteAnswerAsked);
 
 struct ReadResult {
     TAdapterStatus status = Status::HardwareNotDetected;
@@ -38,17 +42,24 @@ ReadResult readTransaction(AdapterLink& link, std::span<const std::uint8_t> fram
                            std::size_t dataBytes, std::vector<std::uint8_t>& reply,
                            TAdapterStatus substitute = Status::HardwareNotDetected);
 
-// An adapter command whose answer is bytes of its own, no status (0xF0, 0xF7, 0x43, 0x44, 0x83):
-// sends `frame` and reads the answer into `answer`, whose size is the answer's length. Unless
-// every answer byte came, `answer` is all zeros, so no byte of a short answer is ever taken for
-// the adapter's word.
+// A frame whose reply is bytes of their own, no status: the adapter commands (0xF0, 0xF7, 0x43,
+// 0x44, 0x66, 0x83) and the SPI reads. Sends `frame` and reads a reply asking `asked` bytes, the
+// length the window reads. The link takes no reply longer than asked, so a read never asks less
+// than the adapter sends; the adapter may send less than asked, and the reply counts when its
+// first `used` bytes came, the ones the caller uses. `reply` becomes `asked` bytes: those that did
+// not come are 0, and all are 0 unless the reply counts, so no byte of a short reply is ever taken
+// for the adapter's word.
 enum class AdapterAnswer {
     NotSent,  // the frame did not go out whole; nothing was read
-    Short,    // the frame went out, fewer bytes than the answer's length came
-    Complete, // every answer byte came
+    Short,    // the frame went out, fewer bytes came than the caller uses
+    Complete, // every byte the caller uses came
 };
 AdapterAnswer adapterQuery(AdapterLink& link, std::span<const std::uint8_t> frame,
-                           std::span<std::uint8_t> answer);
+                           std::size_t asked, std::size_t used, std::vector<std::uint8_t>& reply);
+
+// The lengths the windows read of the replies that more than one window reads.
+constexpr std::size_t RevisionAsked = 2;      // 0xF0: byte 0 the revision
+constexpr std::size_t AdapterStatusAsked = 5; // 0xF7: dividers, 3.3 V and 5 V flags, one spare
 
 // Sends `frame` and reads up to `replyLength` raw bytes (adapter commands whose reply is no
 // status). Returns the bytes received; 0 when the frame was not sent whole.

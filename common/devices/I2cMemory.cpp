@@ -28,8 +28,8 @@ MemoryGeometry I2cMemory::geometryFor(std::size_t size, bool splitHalves) {
             .splitHalves = large && splitHalves};
 }
 
-I2cMemory::I2cMemory(AdapterLink& link, const MemoryGeometry& geometry)
-    : link_(link), geometry_(geometry) {}
+I2cMemory::I2cMemory(AdapterLink& link, const MemoryGeometry& geometry, std::size_t blockWriteAsked)
+    : link_(link), geometry_(geometry), blockWriteAsked_(blockWriteAsked) {}
 
 I2cMemory::Target I2cMemory::target(std::size_t address) const {
     Target t{base_, {}, geometry_.addressBytes};
@@ -80,7 +80,10 @@ TAdapterStatus I2cMemory::writePage(std::size_t address, std::span<const std::ui
     const Target t = target(address);
     std::vector<std::uint8_t> payload(t.bytes, t.bytes + t.count);
     payload.insert(payload.end(), bytes.begin(), bytes.end());
-    return writeTransaction(link_, Frame::i2cWrite(static_cast<std::uint8_t>(t.device), payload));
+    return writeTransaction(link_, Frame::i2cWrite(static_cast<std::uint8_t>(t.device), payload),
+                            Status::HardwareNotDetected,
+                            bytes.size() == geometry_.blockSize ? blockWriteAsked_
+                                                                : WriteAnswerAsked);
 }
 
 void I2cMemory::waitWriteTime(std::uint32_t ms) {

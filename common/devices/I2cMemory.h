@@ -16,7 +16,11 @@ public:
     // The geometry of the memory windows' chips of `size` bytes.
     static MemoryGeometry geometryFor(std::size_t size, bool splitHalves = false);
 
-    I2cMemory(AdapterLink& link, const MemoryGeometry& geometry);
+    // `blockWriteAsked`: the length the read of the answer to the write of a whole block asks
+    // (the answer to every other write is read as two bytes). The answer is the status byte
+    // alone either way.
+    I2cMemory(AdapterLink& link, const MemoryGeometry& geometry,
+              std::size_t blockWriteAsked = WriteAnswerAsked);
 
     const MemoryGeometry& geometry() const override { return geometry_; }
     void setDeviceAddress(std::uint8_t address) override { base_ = writeAddress(address); }
@@ -40,4 +44,5 @@ private:
     MemoryGeometry geometry_;
     std::uint8_t base_ = 0xA0;
     bool split_ = false;
+    std::size_t blockWriteAsked_;
 };

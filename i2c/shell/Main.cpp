@@ -24,6 +24,8 @@
 #include <QShowEvent>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace kelmora {
 
 QPointer<TfrmMain> frmMain;
@@ -234,9 +236,9 @@ void TfrmMain::DeviceAttachMessage(bool Attached) {
     if (adapter.activeDevice() != 0) {
         // The status reply: SCL high and low dividers, 3.3 V flag, 5 V flag (0 = on), one spare.
         // A reply that did not come whole leaves the clock and the supplies as they were.
-        std::array<std::uint8_t, 5> reply{};
-        const AdapterAnswer status =
-            adapterQuery(adapter, Frame::command(Cmd::AdapterStatus), reply);
+        std::vector<std::uint8_t> reply;
+        const AdapterAnswer status = adapterQuery(adapter, Frame::command(Cmd::AdapterStatus),
+                                                  AdapterStatusAsked, AdapterStatusAsked, reply);
         if (status == AdapterAnswer::Complete) {
             // Dividers that add up to 0 give no clock: the previous one stays.
             if (reply[0] + reply[1] > 0) {
@@ -261,19 +263,23 @@ void TfrmMain::DeviceAttachMessage(bool Attached) {
 }
 
 void TfrmMain::askIgnoreAck() {
-    AdapterLink& adapter = link();
-    // The firmware revision; ignore-acknowledge exists from revision 25 (0x19) on. An answer
-    // that did not come reads as 0.
-    const std::span<std::uint8_t> answer = std::span(CommandReply).first(1);
-    CommandReply.fill(0);
-    adapterQuery(adapter, Frame::command(Cmd::FirmwareRevision), answer);
+    // The firmware revision; ignore-acknowledge exists from revision 25 (0x19) on. Both answers
+    // are read as two bytes, of which byte 0 is used; an answer that did not come reads as 0.
+    ask(Frame::command(Cmd::FirmwareRevision), RevisionAsked);
     mnuIgnoreAck->setEnabled(CommandReply[0] >= 25);
-    if (mnuIgnoreAck->isEnabled()) {
-        CommandReply.fill(0);
-        adapterQuery(adapter, Frame::command(Cmd::GetIgnoreAck), answer);
-    }
+    if (mnuIgnoreAck->isEnabled())
+        ask(Frame::command(Cmd::GetIgnoreAck), IgnoreAckAsked);
     // An adapter without the mode has it off.
     mnuIgnoreAck->setChecked(mnuIgnoreAck->isEnabled() && CommandReply[0] != 0);
+}
+
+AdapterAnswer TfrmMain::ask(std::span<const std::uint8_t> frame, std::size_t asked,
+                            std::size_t used) {
+    std::vector<std::uint8_t> answer;
+    const AdapterAnswer result = adapterQuery(link(), frame, asked, used, answer);
+    CommandReply.fill(0);
+    std::copy_n(answer.begin(), std::min(answer.size(), CommandReply.size()), CommandReply.begin());
+    return result;
 }
 
 TAdapterStatus TfrmMain::I2CWriteByte(std::uint8_t Address, std::uint8_t Subaddress,
@@ -328,9 +334,8 @@ void TfrmMain::BitRateClick() {
 
 void TfrmMain::mnuIgnoreAckClick() {
     mnuIgnoreAck->setChecked(!mnuIgnoreAck->isChecked());
-    // The adapter answers with one byte that says nothing more.
-    if (adapterQuery(link(), Frame::setIgnoreAck(mnuIgnoreAck->isChecked()),
-                     std::span(CommandReply).first(1)) == AdapterAnswer::NotSent)
+    // The adapter answers with one byte that says nothing more: read, not used.
+    if (ask(Frame::setIgnoreAck(mnuIgnoreAck->isChecked()), 1, 0) == AdapterAnswer::NotSent)
         ErrorMessage(Status::HardwareNotDetected);
 }
 

@@ -163,6 +163,10 @@ private:
     void openDocumentation(const char* name);
     // Steps 0xF0 and 0x44 of the status query: enables and checks mnuIgnoreAck.
     void askIgnoreAck();
+    // One adapter command into CommandReply, its reply read as `asked` bytes and counting when
+    // the first `used` came (otherwise CommandReply is all 0).
+    AdapterAnswer ask(std::span<const std::uint8_t> frame, std::size_t asked, std::size_t used = 1);
+    static constexpr std::size_t IgnoreAckAsked = 2; // 0x44: byte 0 the flag
 };
 
 // The running frame window.

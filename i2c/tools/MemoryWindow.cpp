@@ -17,6 +17,11 @@ std::unique_ptr<MemoryDevice> i2cMemory(AdapterLink& link, std::size_t size) {
     return std::make_unique<I2cMemory>(link, I2cMemory::geometryFor(size, size == 65536));
 }
 
+// The large RAM window reads the answer to each block it writes as one byte.
+std::unique_ptr<MemoryDevice> largeRam(AdapterLink& link, std::size_t size) {
+    return std::make_unique<I2cMemory>(link, I2cMemory::geometryFor(size), 1);
+}
+
 // What the two large windows share.
 MemoryViewOptions large(MemoryViewOptions options) {
     options.large = true;
@@ -32,7 +37,8 @@ MemoryViewOptions large(MemoryViewOptions options) {
     options.readAllHint = "Read entire EEPROM";
     options.writeAllHint = "Write entire EEPROM";
     options.verifyHint = "Verify EE contents against data in grid";
-    options.makeDevice = i2cMemory;
+    if (!options.makeDevice)
+        options.makeDevice = i2cMemory;
     return options;
 }
 
@@ -71,11 +77,11 @@ const MemoryWindowSpec specs[] = {
                     "<P align=\"center\"><FONT color=\"clBlack\"> Verifying...please wait</FONT>",
                 .memSetsPageAndTime = true})},
     {.kind = MemoryKind::LargeRAM,
-     .view =
-         large({.className = "TfrmLargeRAM",
-                .readAllProgress = true,
-                .verifyText =
-                    "<P align=\"center\"><FONT color=\"clBlack\">Verifying...please wait</FONT>"})},
+     .view = large({.className = "TfrmLargeRAM",
+                    .readAllProgress = true,
+                    .verifyText = "<P align=\"center\"><FONT color=\"clBlack\">Verifying...please "
+                                  "wait</FONT>",
+                    .makeDevice = largeRam})},
 };
 
 } // namespace

@@ -207,16 +207,14 @@ void TfrmMain::DeviceAttachMessage(bool Attached) {
         return;
     // Each step needs the bytes it uses: a reply without them ends here as a frame not sent.
     std::vector<std::uint8_t> reply;
-    // The adapter answers with five bytes, of which the first four are used: all five are read,
-    // since the link takes no reply longer than asked.
-    if (!spiQuery(adapter, Frame::command(Cmd::AdapterStatus), 5, 4, reply))
+    if (!askStatus(reply))
         return;
     supplies().showState(SupplyItems::Supply3V3, reply[2] == 0);
     supplies().showState(SupplyItems::Supply5V, reply[3] == 0);
-    if (adapter.deviceCount() > 0 &&
-        spiQuery(adapter, Frame::command(Cmd::FirmwareRevision), 2, 1, reply))
+    if (adapter.deviceCount() > 0 && askRevision(reply))
         FirmwareRevision = reply[0];
-    if (!spiQuery(adapter, Frame::command(Cmd::SpiGetConfig), 2, 1, reply))
+    // The configuration byte, read here as two bytes of which byte 0 is used.
+    if (!answered(Frame::command(Cmd::SpiGetConfig), 2, 1, reply))
         return;
     const std::uint8_t configuration = reply[0];
     const QString clock = FirmwareRevision > 80 ? clockText(configuration) : QString();
@@ -226,15 +224,32 @@ void TfrmMain::DeviceAttachMessage(bool Attached) {
     pnlStatusBar->repaint();
 }
 
+bool TfrmMain::answered(std::span<const std::uint8_t> frame, std::size_t asked, std::size_t used,
+                        std::vector<std::uint8_t>& reply) {
+    return adapterQuery(link(), frame, asked, used, reply) == AdapterAnswer::Complete;
+}
+
+bool TfrmMain::askStatus(std::vector<std::uint8_t>& reply) {
+    // The adapter answers with five bytes: dividers, 3.3 V and 5 V flags, one spare. The supply
+    // flags are all this program uses, but all five are asked for: a read of four would fail
+    // every time, since the link takes no reply longer than asked.
+    return answered(Frame::command(Cmd::AdapterStatus), AdapterStatusAsked, 4, reply);
+}
+
+bool TfrmMain::askRevision(std::vector<std::uint8_t>& reply) {
+    // Two bytes asked, byte 0 the revision.
+    return answered(Frame::command(Cmd::FirmwareRevision), RevisionAsked, 1, reply);
+}
+
 void TfrmMain::GetHardwareStatus() {
     AdapterLink& adapter = link();
     if (adapter.deviceCount() == 0)
         return;
     std::vector<std::uint8_t> reply;
     // The revision read here is not kept; adapters below revision 19 have no status query.
-    if (!spiQuery(adapter, Frame::command(Cmd::FirmwareRevision), 2, 1, reply) || reply[0] < 19)
+    if (!askRevision(reply) || reply[0] < 19)
         return;
-    if (!spiQuery(adapter, Frame::command(Cmd::AdapterStatus), 5, 4, reply))
+    if (!askStatus(reply))
         return;
     pnlStatusBar->setPanelText(Supply3V3Panel, supplyText("3.3V", reply[2] == 0));
     pnlStatusBar->setPanelText(Supply5VPanel, supplyText("5.0V", reply[3] == 0));

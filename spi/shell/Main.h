@@ -136,6 +136,12 @@ private:
     void FormCreate();
     void buildMenus();
     void markAdapterItems();
+    // An adapter command of the status query: true when the frame went whole and the first `used`
+    // of the `asked` reply bytes came.
+    bool answered(std::span<const std::uint8_t> frame, std::size_t asked, std::size_t used,
+                  std::vector<std::uint8_t>& reply);
+    bool askStatus(std::vector<std::uint8_t>& reply);   // 0xF7: bytes 2 and 3 the supplies
+    bool askRevision(std::vector<std::uint8_t>& reply); // 0xF0: byte 0 the revision
 
     UsbKit* kit_ = nullptr;
 };

@@ -1,8 +1,8 @@
 #include "shell/SPI_Config.h"
 
 #include "link/Frames.h"
-#include "link/SpiRoutines.h"
 #include "link/StatusTexts.h"
+#include "link/Transaction.h"
 #include "shell/Main.h"
 #include "ui/frame/FrameSteps.h"
 
@@ -187,7 +187,8 @@ void TfrmConfig::FormShow() {
         return;
     std::vector<std::uint8_t> reply;
     // The configuration byte must come; without it the designed lists stay.
-    if (!spiQuery(link, Frame::command(Cmd::SpiGetConfig), 1, 1, reply))
+    if (adapterQuery(link, Frame::command(Cmd::SpiGetConfig), 1, 1, reply) !=
+        AdapterAnswer::Complete)
         return;
     const std::uint8_t configuration = reply[0];
     const std::uint8_t revision = main_.FirmwareRevision;

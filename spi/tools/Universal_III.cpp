@@ -142,8 +142,10 @@ bool TfrmMessage::eventFilter(QObject* watched, QEvent* event) {
 TAdapterStatus TfrmMessage::ReceiveMessage(std::uint32_t Row) {
     TSPIMessage& message = I2C_Message_Data[static_cast<int>(Row)];
     message.Command = Cmd::SpiExchange;
-    std::vector<std::uint8_t> miso(message.Count);
-    if (adapterQuery(mainFrame_->link(), message.frame(), miso) != AdapterAnswer::Complete)
+    // Every MISO byte of the message is asked for and shown.
+    std::vector<std::uint8_t> miso;
+    if (adapterQuery(mainFrame_->link(), message.frame(), message.Count, message.Count, miso) !=
+        AdapterAnswer::Complete)
         return Status::HardwareNotDetected;
     grid_->setCell(MessageGridModel::ColData, static_cast<int>(2 * Row), hexList(miso));
     return Status::Success;

@@ -40,7 +40,7 @@ TEST(Firmware, AnswersEveryCommandWithItsReplyOrNone) {
         {"write-read of an absent chip", {1, 0x40, 0, 1, 0, 4, 0xA0, 0xA1, 0}, Bytes{1}},
         {"ignore-acknowledge on", {1, 0x43, 1}, Bytes{1}},
         {"ignore-acknowledge off", {1, 0x43, 0}, Bytes{0}},
-        {"ignore-acknowledge flag", {1, 0x44}, Bytes{0}},
+        {"ignore-acknowledge flag", {1, 0x44}, Bytes{0, 0}},
         {"3.3 V off", {1, 0x70}, std::nullopt},
         {"3.3 V on", {1, 0x71}, std::nullopt},
         {"5 V off", {1, 0x74}, std::nullopt},
@@ -49,7 +49,7 @@ TEST(Firmware, AnswersEveryCommandWithItsReplyOrNone) {
         {"trigger output low", {1, 0x86}, std::nullopt},
         {"trigger output high", {1, 0x87}, std::nullopt},
         {"bit rate", {1, 0x90, 10, 10}, std::nullopt},
-        {"firmware revision", {1, 0xF0}, Bytes{0x19}},
+        {"firmware revision", {1, 0xF0}, Bytes{0x19, 0}},
         {"adapter status", {1, 0xF7}, Bytes{40, 40, 1, 1, 0}},
         // Refused frames: a wrong packet count, missing fields, an unknown command.
         {"packet count 0", {0, 0xF0}, Bytes{128}},
@@ -101,8 +101,15 @@ TEST_F(SimFixture, StateCommandsShowInTheStatusReply) {
     EXPECT_EQ(exchange({1, 0x83}), Bytes{1});
 
     EXPECT_EQ(exchange({1, 0x43, 1}), Bytes{1});
-    EXPECT_EQ(exchange({1, 0x44}, 2), Bytes{1});
+    EXPECT_EQ(exchange({1, 0x44}, 2), (Bytes{1, 0}));
     EXPECT_TRUE(adapter().firmware().ignoreAck());
+}
+
+// An adapter may answer the revision and the ignore-acknowledge flag with the value byte alone.
+TEST_F(SimFixture, ValueByteAlone) {
+    adapter().firmware().setValueAlone(true);
+    EXPECT_EQ(exchange({1, 0xF0}), Bytes{0x19});
+    EXPECT_EQ(exchange({1, 0x44}), Bytes{0});
 }
 
 TEST_F(SimFixture, ReplugPowersTheFirmwareOn) {
@@ -112,7 +119,7 @@ TEST_F(SimFixture, ReplugPowersTheFirmwareOn) {
     kit.unplug(id);
     kit.plug(id);
     EXPECT_EQ(exchange({1, 0xF7}), (Bytes{40, 40, 1, 1, 0}));
-    EXPECT_EQ(exchange({1, 0x44}), Bytes{0});
+    EXPECT_EQ(exchange({1, 0x44}), (Bytes{0, 0}));
 }
 
 // A reply no IN took stays in the endpoint, and the replies of later frames come after it.

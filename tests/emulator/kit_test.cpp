@@ -181,8 +181,8 @@ TEST_F(SimFixture, RepliesComeInTime) {
     EXPECT_EQ(transfer(false, out = revision, 4000), Step("moved 2", 0));
     EXPECT_EQ(transfer(true, in = Bytes(8), 4000), Step("failed", 4000));
     EXPECT_EQ(transfer(false, out = status, 4000), Step("moved 2", 2000));
-    EXPECT_EQ(transfer(true, in = Bytes(8), 4000), Step("moved 1", 0));
-    EXPECT_EQ(in, Bytes{0x19});
+    EXPECT_EQ(transfer(true, in = Bytes(8), 4000), Step("moved 2", 0));
+    EXPECT_EQ(in, (Bytes{0x19, 0x00}));
     EXPECT_EQ(transfer(true, in = Bytes(8), 4000), Step("moved 5", 0));
     // The reply 9 s after its OUT: the OUT at 4 s waits 4 s in vain, its frame is not taken; an
     // IN at 8 s waits 1 s for the late reply, and nothing follows it.
@@ -191,11 +191,11 @@ TEST_F(SimFixture, RepliesComeInTime) {
     EXPECT_EQ(transfer(true, in = Bytes(8), 4000), Step("failed", 4000));
     EXPECT_EQ(transfer(false, out = status, 4000), Step("failed", 4000));
     EXPECT_EQ(transfer(true, in = Bytes(8), 50), Step("failed", 50));
-    EXPECT_EQ(transfer(true, in = Bytes(8), 4000), Step("moved 1", 950));
+    EXPECT_EQ(transfer(true, in = Bytes(8), 4000), Step("moved 2", 950));
     EXPECT_EQ(transfer(true, in = Bytes(8), 4000), Step("failed", 4000));
     // Replies on time again: at once.
     EXPECT_EQ(transfer(false, out = revision, 4000), Step("moved 2", 0));
-    EXPECT_EQ(transfer(true, in = Bytes(8), 4000), Step("moved 1", 0));
+    EXPECT_EQ(transfer(true, in = Bytes(8), 4000), Step("moved 2", 0));
 }
 
 // Each reply is sent when its frame has run on the bus at the clock set, and the adapter takes
@@ -345,10 +345,10 @@ TEST(SimulatedKit, Faults) {
 
 TEST_F(SimFixture, PersistentFaultLastsUntilCleared) {
     kit.injectFault(id, Fault::ShortIn, true);
-    EXPECT_EQ(exchange({1, 0xF0}), Bytes{});
+    EXPECT_EQ(exchange({1, 0xF0}), Bytes{0x19});
     EXPECT_EQ(exchange({1, 0xF7}), (Bytes{40, 40, 1, 1}));
     kit.clearFaults(id);
-    EXPECT_EQ(exchange({1, 0xF0}), Bytes{0x19});
+    EXPECT_EQ(exchange({1, 0xF0}), (Bytes{0x19, 0x00}));
 }
 
 TEST_F(SimFixture, FrameLogInMemoryAndInAFile) {
@@ -368,7 +368,7 @@ TEST_F(SimFixture, FrameLogInMemoryAndInAFile) {
     std::ifstream file(path);
     std::stringstream text;
     text << file.rdbuf();
-    EXPECT_EQ(text.str(), "OUT 2 01 F0\nIN 1 19\nIN 0 [Time-out]\nOUT 2 01 90\n");
+    EXPECT_EQ(text.str(), "OUT 2 01 F0\nIN 2 19 00\nIN 0 [Time-out]\nOUT 2 01 90\n");
     kit.frameLog().clear();
     EXPECT_TRUE(kit.frameLog().records().empty());
 }
@@ -382,7 +382,7 @@ TEST_F(SimFixture, FrameLogThatCannotBeWrittenSaysSoOnceAndStops) {
     ASSERT_TRUE(kit.frameLog().setFile(path));
     std::string pair;
     for (int i = 0; i < 20; ++i)
-        pair += "OUT 2 01 F0\nIN 1 19\n";
+        pair += "OUT 2 01 F0\nIN 2 19 00\n";
     ::testing::internal::CaptureStderr();
     {
         FileSizeLimit limit(pair.size());

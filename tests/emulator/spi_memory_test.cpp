@@ -5,6 +5,7 @@
 #include "emulator/SpiMemory.h"
 #include "link/Frames.h"
 #include "link/SpiRoutines.h"
+#include "link/Transaction.h"
 
 #include <memory>
 #include <numeric>
@@ -25,7 +26,8 @@ protected:
     std::uint8_t statusRegister() {
         Bytes reply;
         const Bytes rdsr{SpiMemory::RDSR, 0xFF};
-        EXPECT_TRUE(spiQuery(link, Frame::spiExchange(2, rdsr), 2, 2, reply));
+        EXPECT_EQ(adapterQuery(link, Frame::spiExchange(2, rdsr), 2, 2, reply),
+                  AdapterAnswer::Complete);
         return reply.at(1);
     }
     void command(std::uint8_t opcode) { EXPECT_EQ(SPI_Write(link, 1, Bytes{opcode}), 1); }
@@ -162,7 +164,8 @@ TEST_F(SpiMemoryTest, HoldsNoBytesUntilItsFirstWriteAndGivesThemBackOnBulkErase)
     auto readAt = [this](std::uint8_t low) {
         Bytes reply;
         const Bytes read{SpiMemory::READ, 0x00, 0x00, low, 0xFF};
-        EXPECT_TRUE(spiQuery(link, Frame::spiExchange(5, read), 5, 5, reply));
+        EXPECT_EQ(adapterQuery(link, Frame::spiExchange(5, read), 5, 5, reply),
+                  AdapterAnswer::Complete);
         return reply.size() == 5 ? reply[4] : std::uint8_t{0};
     };
     // Erased and without bytes of its own, also after a read.

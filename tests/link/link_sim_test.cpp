@@ -207,36 +207,44 @@ TEST_F(LinkSim, TransferFaults) {
     EXPECT_EQ(I2CWriteByte(link, 0x40, 5, 1), 255);
 }
 
-// An adapter command's answer is taken whole or not at all; a frame that did not go out is told
-// apart from an answer that came short.
-TEST_F(LinkSim, AdapterAnswersAreTakenWhole) {
+// An adapter command's answer counts when the bytes its caller uses came, and then only the bytes
+// that came are taken; a frame that did not go out is told apart from an answer that came short.
+TEST_F(LinkSim, AdapterAnswersCountWhenTheBytesUsedCame) {
+    constexpr int none = -1, shortOut = int(Fault::ShortOut), shortIn = int(Fault::ShortIn),
+                  emptyIn = int(Fault::EmptyIn);
+    using A = AdapterAnswer;
     struct Case {
         const char* name;
-        int fault; // -1: none
+        std::uint8_t command;
+        std::size_t asked, used;
+        int fault;
+        bool valueAlone; // the adapter answers 0xF0 with the revision byte alone
         AdapterAnswer expected;
         std::vector<std::uint8_t> answer;
     };
     const std::vector<Case> cases{
-        {"whole answer", -1, AdapterAnswer::Complete, {40, 40, 1, 1, 0}},
-        {"short OUT", int(Fault::ShortOut), AdapterAnswer::NotSent, {0, 0, 0, 0, 0}},
-        {"one byte less", int(Fault::ShortIn), AdapterAnswer::Short, {0, 0, 0, 0, 0}},
-        {"empty IN", int(Fault::EmptyIn), AdapterAnswer::Short, {0, 0, 0, 0, 0}},
+        {"whole answer", 0xF7, 5, 5, none, false, A::Complete, {40, 40, 1, 1, 0}},
+        {"short OUT", 0xF7, 5, 5, shortOut, false, A::NotSent, {0, 0, 0, 0, 0}},
+        {"one byte less", 0xF7, 5, 5, shortIn, false, A::Short, {0, 0, 0, 0, 0}},
+        {"one byte less, four used", 0xF7, 5, 4, shortIn, false, A::Complete, {40, 40, 1, 1, 0}},
+        {"empty IN", 0xF7, 5, 5, emptyIn, false, A::Short, {0, 0, 0, 0, 0}},
+        {"revision", 0xF0, 2, 1, none, false, A::Complete, {0x19, 0}},
+        {"revision byte alone", 0xF0, 2, 1, none, true, A::Complete, {0x19, 0}},
+        {"revision, empty IN", 0xF0, 2, 1, emptyIn, false, A::Short, {0, 0}},
     };
     const int a = kit.addAdapter(adapterA);
     window.start();
     settle();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.fault >= 0)
+        kit.adapter(a).firmware().setValueAlone(c.valueAlone);
+        if (c.fault != none)
             kit.injectFault(a, static_cast<Fault>(c.fault));
-        std::vector<std::uint8_t> answer(5, 0xEE);
-        EXPECT_EQ(adapterQuery(link, Frame::command(Cmd::AdapterStatus), answer), c.expected);
+        std::vector<std::uint8_t> answer(7, 0xEE);
+        EXPECT_EQ(adapterQuery(link, Frame::command(c.command), c.asked, c.used, answer),
+                  c.expected);
         EXPECT_EQ(answer, c.answer);
     }
-    std::uint8_t revision = 0;
-    EXPECT_EQ(adapterQuery(link, Frame::command(Cmd::FirmwareRevision), std::span(&revision, 1)),
-              AdapterAnswer::Complete);
-    EXPECT_EQ(revision, adapterA.revision);
 }
 
 // Another thread plugs and unplugs while this one transfers and runs the posted work.

@@ -22,9 +22,11 @@ void setTriggerOutput(AdapterLink& link, QLabel* shown, bool high) {
 }
 
 void readTriggerInput(AdapterLink& link, QLabel* shown) {
-    std::uint8_t input = 0;
-    if (adapterQuery(link, Frame::command(Cmd::ReadTriggerInput), std::span(&input, 1)) ==
+    // One byte asked and one used: the pin's state.
+    std::vector<std::uint8_t> reply;
+    if (adapterQuery(link, Frame::command(Cmd::ReadTriggerInput), 1, 1, reply) ==
         AdapterAnswer::Complete) {
+        const std::uint8_t input = reply[0];
         static const QColor white(0xFF, 0xFF, 0xFF);
         setColours(shown, QColor(0x00, 0x80, 0x00), &white);
         if (input == 0)

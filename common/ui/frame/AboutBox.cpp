@@ -171,11 +171,13 @@ void AboutBoxBase::FormShow() {
     AdapterLink& link = frame_.link();
     if (link.deviceCount() == 0)
         return;
-    // Only a revision byte that arrived is shown.
-    std::uint8_t revision = 0;
-    if (adapterQuery(link, Frame::command(Cmd::FirmwareRevision), std::span(&revision, 1)) !=
+    // Read as two bytes, of which byte 0 is the revision; only a revision byte that arrived is
+    // shown.
+    std::vector<std::uint8_t> reply;
+    if (adapterQuery(link, Frame::command(Cmd::FirmwareRevision), RevisionAsked, 1, reply) !=
         AdapterAnswer::Complete)
         return;
+    const std::uint8_t revision = reply[0];
     lblFirmware->setText(
         QStringLiteral("Firmware Revision: %1.%2").arg(revision >> 4).arg(revision & 0x0F));
     fitToTexts();

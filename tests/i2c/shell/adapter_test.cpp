@@ -238,9 +238,9 @@ private slots:
             {TransferDirection::Out, {0x01, 0xF7}},
             {TransferDirection::In, {0x28, 0x28, 0x01, 0x01, 0x00}},
             {TransferDirection::Out, {0x01, 0xF0}},
-            {TransferDirection::In, {0x19}},
+            {TransferDirection::In, {0x19, 0x00}},
             {TransferDirection::Out, {0x01, 0x44}},
-            {TransferDirection::In, {0x00}},
+            {TransferDirection::In, {0x00, 0x00}},
         };
         QCOMPARE(log.size(), expected.size());
         for (std::size_t i = 0; i < log.size(); ++i) {

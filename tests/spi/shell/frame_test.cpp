@@ -269,7 +269,9 @@ private slots:
         bench.frames();
         frame.supplies().showState(SupplyItems::Supply3V3, true); // a state shown before
         const QString before = bench.panel(TfrmMain::Supply3V3Panel);
-        // GetHardwareStatus: F0 answered, F7 answered with three bytes of five; four are read.
+        // GetHardwareStatus: an adapter that answers F0 with the revision byte alone, and that
+        // one byte lost: the step ends there, no later frame is sent and no panel changes.
+        bench.firmware(id).setValueAlone(true);
         bench.kit.injectFault(id, Fault::ShortIn); // the F0 reply: one byte less, none left
         frame.GetHardwareStatus();
         QCOMPARE(hexFrames(bench.frames()), QStringList{"01 F0"});
