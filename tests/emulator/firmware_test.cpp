@@ -127,7 +127,7 @@ TEST_F(SimFixture, AnUnreadReplyWaitsBeforeTheNextOnes) {
     send({1, 0xF0});
     send({1, 0x70});
     send({1, 0xF7});
-    EXPECT_EQ(receive(), Bytes{0x19});
+    EXPECT_EQ(receive(), (Bytes{0x19, 0x00}));
     EXPECT_EQ(receive(), (Bytes{40, 40, 1, 1, 0}));
     EXPECT_EQ(receive(), std::nullopt);
 }

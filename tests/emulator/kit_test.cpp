@@ -228,7 +228,7 @@ TEST(SimulatedKit, AReplyComesWhenItsFrameHasRunOnTheBus) {
         EXPECT_EQ(rig.send({1, 0xF0}), 2u);
         EXPECT_EQ(rig.clock.nowUs() - out, c.busUs);
         EXPECT_EQ(rig.receive(c.replyLength).value_or(Bytes{}).size(), c.replyLength);
-        EXPECT_EQ(rig.receive(), Bytes{0x19});
+        EXPECT_EQ(rig.receive(), (Bytes{0x19, 0x00}));
     }
 }
 
@@ -250,8 +250,8 @@ TEST(SimulatedKit, AnInTakesPacketsAsAHostController) {
         {"whole packets fill the buffer", {read255}, {256}, {{"ok", 256}}},
         {"whole packets and room left: the time-out", {read255}, {300}, {{"time-out", 256}}},
         {"the rest for the next IN", {read319}, {256, 64}, {{"ok", 256}, {"ok", 64}}},
-        {"on into the next reply", {read63, {1, 0xF0}}, {128}, {{"ok", 65}}},
-        {"a short packet ends it", {{1, 0xF0}, {1, 0xF7}}, {512, 512}, {{"ok", 1}, {"ok", 5}}},
+        {"on into the next reply", {read63, {1, 0xF0}}, {128}, {{"ok", 66}}},
+        {"a short packet ends it", {{1, 0xF0}, {1, 0xF7}}, {512, 512}, {{"ok", 2}, {"ok", 5}}},
         {"more than asked in the last packet", {{1, 0xF7}}, {4}, {{"overflow", 4}}},
     };
     for (const auto& c : cases) {

@@ -291,8 +291,8 @@ TEST_F(LinkLateReply, TheMarkStaysWithItsAdapterWhileAnotherIsChosen) {
     kit.delayReply(a, TransferTimeoutMs + 60);
     EXPECT_EQ(registerCommand(0), "failed");
     link.chooseActive(2);
-    std::uint8_t status[5] = {};
-    EXPECT_EQ(adapterQuery(link, Frame::command(Cmd::AdapterStatus), status),
+    std::vector<std::uint8_t> status;
+    EXPECT_EQ(adapterQuery(link, Frame::command(Cmd::AdapterStatus), 5, 5, status),
               AdapterAnswer::Complete);
     EXPECT_FALSE(link.isMarked(kit.handleOf(b)));
     link.chooseActive(1);
