@@ -234,11 +234,12 @@ void TfrmMain::DeviceAttachMessage(bool Attached) {
     pnlStatusBar->setPanelText(ClockPanel, panelText("clBlue", QStringLiteral("100 kHz")));
     AdapterLink& adapter = link();
     if (adapter.activeDevice() != 0) {
-        // The status reply: SCL high and low dividers, 3.3 V flag, 5 V flag (0 = on), one spare.
-        // A reply that did not come whole leaves the clock and the supplies as they were.
+        // The status reply: SCL high and low dividers, 3.3 V flag, 5 V flag (0 = on), one spare
+        // byte that nothing uses. A reply without the four used leaves the clock and the supplies
+        // as they were.
         std::vector<std::uint8_t> reply;
         const AdapterAnswer status = adapterQuery(adapter, Frame::command(Cmd::AdapterStatus),
-                                                  AdapterStatusAsked, AdapterStatusAsked, reply);
+                                                  AdapterStatusAsked, 4, reply);
         if (status == AdapterAnswer::Complete) {
             // Dividers that add up to 0 give no clock: the previous one stays.
             if (reply[0] + reply[1] > 0) {

@@ -332,10 +332,11 @@ private slots:
         QVERIFY(frame.mnu3VPower->isChecked());
     }
 
-    // Another adapter becomes active and its status reply comes short: the clock and the
-    // supplies keep what they showed, the revision and the ignore-acknowledge flag are still
-    // asked, so the item never shows the previous adapter's mode. When the query itself did not
-    // go out the adapter cannot be asked at all, and the item is off.
+    // Another adapter becomes active and its status reply comes short. Without its spare fifth
+    // byte it is taken: the four bytes used came. With less, the clock and the supplies keep what
+    // they showed. Either way the revision and the ignore-acknowledge flag are still asked, so
+    // the item never shows the previous adapter's mode. When the query itself did not go out the
+    // adapter cannot be asked at all, and the item is off.
     void ignoreAcknowledgeFollowsTheNewAdapter_data() {
         QTest::addColumn<int>("fault");
         QTest::addColumn<int>("revision");
@@ -343,14 +344,15 @@ private slots:
         QTest::addColumn<int>("asked"); // frames sent: F7, then F0, then 44
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<bool>("checked");
-        QTest::newRow("one byte short, mode off")
-            << int(Fault::ShortIn) << 0x19 << false << 3 << true << false;
-        QTest::newRow("one byte short, mode on")
-            << int(Fault::ShortIn) << 0x25 << true << 3 << true << true;
+        QTest::addColumn<bool>("taken"); // the status reply
+        QTest::newRow("the spare byte short, mode off")
+            << int(Fault::ShortIn) << 0x19 << false << 3 << true << false << true;
+        QTest::newRow("the spare byte short, mode on")
+            << int(Fault::ShortIn) << 0x25 << true << 3 << true << true << true;
         QTest::newRow("empty, revision 0x18")
-            << int(Fault::EmptyIn) << 0x18 << false << 2 << false << false;
+            << int(Fault::EmptyIn) << 0x18 << false << 2 << false << false << false;
         QTest::newRow("query not sent")
-            << int(Fault::ShortOut) << 0x19 << false << 1 << false << false;
+            << int(Fault::ShortOut) << 0x19 << false << 1 << false << false << false;
     }
     void ignoreAcknowledgeFollowsTheNewAdapter() {
         QFETCH(int, fault);
@@ -359,6 +361,7 @@ private slots:
         QFETCH(int, asked);
         QFETCH(bool, enabled);
         QFETCH(bool, checked);
+        QFETCH(bool, taken);
         KelmoraBench bench;
         const int first = bench.addAdapter("QV2000123456", 0x2000, 0x19);
         const int second = bench.addAdapter("AB99XYZ", 0x2000, std::uint8_t(revision));
@@ -383,12 +386,21 @@ private slots:
         QCOMPARE(bench.outFrames(), queries);
         QCOMPARE(frame.mnuIgnoreAck->isEnabled(), enabled);
         QCOMPARE(frame.mnuIgnoreAck->isChecked(), checked);
-        // No byte of the short status reply was taken: the dividers and the supplies as they
-        // were (panel 5 shows the 100 kHz every attach starts with).
-        QCOMPARE(bench.panel(5), html("clBlue", "100 kHz"));
-        QCOMPARE(frame.I2SCLH, std::uint8_t(10));
-        QCOMPARE(frame.I2CFrequency, 400);
-        QVERIFY(frame.mnu3VPower->isChecked());
+        if (taken) {
+            // The new adapter's dividers (64 and 64: 62.5 kHz, halves to the even neighbour) and
+            // supplies (off).
+            QCOMPARE(bench.panel(5), html("clBlue", "62 kHz"));
+            QCOMPARE(frame.I2SCLH, std::uint8_t(64));
+            QCOMPARE(frame.I2CFrequency, 62);
+            QVERIFY(!frame.mnu3VPower->isChecked());
+        } else {
+            // No byte of the short status reply was taken: the dividers and the supplies as they
+            // were (panel 5 shows the 100 kHz every attach starts with).
+            QCOMPARE(bench.panel(5), html("clBlue", "100 kHz"));
+            QCOMPARE(frame.I2SCLH, std::uint8_t(10));
+            QCOMPARE(frame.I2CFrequency, 400);
+            QVERIFY(frame.mnu3VPower->isChecked());
+        }
         QCOMPARE(bench.panel(0), QString()); // the query shows no status
     }
 
