@@ -433,6 +433,46 @@ TEST_F(UsbLinkInTime, ALateReplyIsNeverTakenForAnotherFrame) {
     }
 }
 
+// The bed ends an IN URB as a host controller does: when its buffer is full (no error; what did
+// not fit stays for the next IN) or a short packet comes; after a reply of whole packets with
+// room left it waits for the time-out (the adapter sends no zero-length packet) and ends with
+// the bytes it took.
+TEST_F(UsbLinkInTime, AnInUrbEndsAsAHostControllerEndsIt) {
+    const Bytes read255{1, 0x40, 0, 1, 0, 255, 0x40, 0x41, 0}; // a reply of 256 bytes
+    const Bytes read319{1, 0x40, 0, 1, 1, 63, 0x40, 0x41, 0};  // 320 bytes
+    using In = std::pair<std::string, std::uint32_t>;          // outcome, bytes moved
+    const struct {
+        const char* name;
+        Bytes frame;
+        std::vector<std::uint32_t> asked;
+        std::vector<In> ins;
+    } cases[] = {
+        {"a full buffer ends it", read255, {256}, {{"ok", 256}}},
+        {"the rest for the next IN", read319, {256, 64}, {{"ok", 256}, {"ok", 64}}},
+        {"whole packets and room left: the time-out", read255, {300}, {{"time-out", 256}}},
+    };
+    const DeviceHandle device = run->link.activeDevice();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uint32_t moved = 0;
+        Bytes frame = c.frame;
+        ASSERT_EQ(kit.transferBulk(device, 0x02, false, frame.data(),
+                                   static_cast<std::uint32_t>(frame.size()), moved, 4000),
+                  KitSuccess);
+        std::vector<In> ins;
+        for (const std::uint32_t asked : c.asked) {
+            Bytes buffer(asked);
+            const KitStatus status =
+                kit.transferBulk(device, 0x82, true, buffer.data(), asked, moved, 4000);
+            ins.emplace_back(status == KitSuccess   ? "ok"
+                             : kit.timedOut(status) ? "time-out"
+                                                    : "failed " + kit.statusText(status),
+                             moved);
+        }
+        EXPECT_EQ(ins, c.ins);
+    }
+}
+
 // More bytes than asked in the last packet fail the read with libusb's overflow; none of them
 // are taken, and the next read has its reply confirmed.
 TEST_F(UsbLinkInTime, AReplyLongerThanAskedIsNotTaken) {
