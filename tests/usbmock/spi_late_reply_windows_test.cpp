@@ -2,15 +2,19 @@
 // replies carry no status byte, so a reply taken for another frame's would pass unnoticed. After a
 // Read All whose reply comes 60 ms, 4.5 s, 9 s or 11 s after its time-out, with the next Read All
 // at once or after the user took 30 s over each box, no Read All of the 8 KB EEPROM window shows
-// another frame's reply as success: each one fails with nothing of that reply shown, or shows the
-// chip; the first that succeeds is the one the adapter's timing allows, and every later one
-// succeeds. After a Read All whose reply came as its time-out ended or behind a stalled IN, the
-// next Read All of the 64 KB window shows the chip, and the status register read after a late
-// reply shows the chip's status register. Built twice, on the simulated kit and on the libusb
-// path, with the same expectations.
+// another frame's reply as success, at the adapter's clock or at the slowest the user can set
+// (125 kHz): each one fails with nothing of that reply shown, or shows the chip; the first that
+// succeeds is the one the adapter's timing allows, and every later one succeeds. After a Read All
+// whose reply came as its time-out ended or behind a stalled IN, the next Read All of the 64 KB
+// window shows the chip, and the status register read after a late reply shows the chip's status
+// register. Built twice, on the simulated kit and on the libusb path, with the same expectations.
 
 #include "spi/tools/memory/SpiMemRig.h"
 #include "support/LateReplyCases.h"
+
+#include "shell/SPI_Config.h"
+
+#include <algorithm>
 
 using namespace pardune;
 
@@ -27,6 +31,26 @@ QStringList listed(const std::vector<std::string>& outcomes) {
     return list;
 }
 
+// The boxes that said a reply was an earlier command's.
+long earlierReplyBoxes(const ScriptedDialogs& dialogs) {
+    const QString earlierReply = QStringLiteral(
+        "The adapter's reply belonged to an earlier command; this command was not completed.");
+    return std::count_if(dialogs.messages.begin(), dialogs.messages.end(),
+                         [&](const ScriptedDialogs::Message& m) { return m.text == earlierReply; });
+}
+
+// The user opens the SPI configuration dialog, picks 125 kHz and clicks OK.
+void setSlowestClock(SpiMemRig& rig) {
+    rig.frame->mnuConfig->trigger();
+    rig.settle();
+    QVERIFY(frmConfig);
+    const auto item = frmConfig->rdgFrequency->items().indexOf(QStringLiteral("125 kHz"));
+    QVERIFY(item >= 0);
+    frmConfig->rdgFrequency->click(static_cast<int>(item));
+    frmConfig->btnOK->click();
+    flushDeletes();
+}
+
 } // namespace
 
 class SpiLateReplyWindowsTest : public QObject {
@@ -39,20 +63,32 @@ private slots:
         prepareParduneApplication(*qApp);
     }
 
+    // Each late-reply case at the adapter's clock (1 MHz) and at 125 kHz.
     void readAllShowsNoOtherFramesReply_data() {
         QTest::addColumn<int>("index");
-        for (std::size_t i = 0; i < lateReplyCases().size(); ++i)
-            QTest::newRow(lateReplyCases()[i].name.c_str()) << static_cast<int>(i);
+        QTest::addColumn<bool>("slowest");
+        for (const bool slowest : {false, true})
+            for (std::size_t i = 0; i < lateReplyCases().size(); ++i)
+                QTest::addRow("%s%s", slowest ? "125 kHz: " : "", lateReplyCases()[i].name.c_str())
+                    << static_cast<int>(i) << slowest;
     }
     void readAllShowsNoOtherFramesReply() {
         QFETCH(int, index);
+        QFETCH(bool, slowest);
         const LateReplyCase& c = lateReplyCases()[static_cast<std::size_t>(index)];
         SpiMemRig rig("25LC640");
         auto* window = rig.open("mnu8Kx8");
-        rig.chip->contents() = pattern(8192, 33);
+        if (slowest) {
+            setSlowestClock(rig);
+            QCOMPARE(rig.firmware().spiClock(), std::uint8_t{3});
+            QCOMPARE(rig.panel(TfrmMain::ClockPanel), spiStatus("clBlue", "125 KHz"));
+        }
         if (c.boxMs)
             rig.dialogs.letQueuedWorkRun([&rig, &c] { rig.clock.sleepMs(c.boxMs); });
+        unsigned seed = 33;
         const auto readAll = [&] {
+            // The chip holds other bytes at each Read All, so that a reply of an earlier one shows.
+            rig.chip->contents() = pattern(8192, ++seed);
             window->image()->assign(Bytes(8192, 0));
             SpiMemRig::click(window, "btnRead");
             const Bytes shown = gridOf(window);
@@ -73,6 +109,9 @@ private slots:
         rig.kit.delayReply(0, TransferTimeoutMs + c.lateMs);
         QCOMPARE(QString::fromStdString(readAll()), QStringLiteral("failed"));
         QCOMPARE(listed(commandOutcomes(readAll)), listed(expectedOutcomes(c)));
+        // The Read All whose frame the adapter takes as the late reply comes reads that reply and
+        // then its own: it says so. After a box of 30 s the late reply is thrown away unread.
+        QCOMPARE(earlierReplyBoxes(rig.dialogs), c.boxMs ? 0L : 1L);
     }
 
     void readAllAfterAFailedRead_data() {

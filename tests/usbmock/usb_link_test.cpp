@@ -473,6 +473,24 @@ TEST_F(UsbLinkInTime, AnInUrbEndsAsAHostControllerEndsIt) {
     }
 }
 
+// A read's reply of whole packets, the status byte and 63 or 255 data bytes, ends the read with its
+// last packet (the adapter sends nothing after it): the read gets every byte at once.
+TEST_F(UsbLinkInTime, AReplyOfWholePacketsEndsItsRead) {
+    for (const int count : {63, 255}) {
+        SCOPED_TRACE(count);
+        std::vector<std::uint8_t> buffer;
+        const ReadResult result = I2CReadArray(run->link, 0x40, 0x00, count, buffer);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_TRUE(result.complete);
+        Bytes expected{0x00};
+        for (int r = 0; r < count; ++r)
+            expected.push_back(static_cast<std::uint8_t>(0x80 + r * 3));
+        EXPECT_EQ(buffer, expected);
+        EXPECT_EQ(run->host.messages, std::vector<std::string>{});
+        run->host.messages.clear();
+    }
+}
+
 // More bytes than asked in the last packet fail the read with libusb's overflow; none of them
 // are taken, and the next read has its reply confirmed.
 TEST_F(UsbLinkInTime, AReplyLongerThanAskedIsNotTaken) {

@@ -48,6 +48,8 @@ private slots:
     void writeDuringTheEraseIsLost();
     void statusRegisterWriteNeedsTheLatch();
     void readAllShowsEveryBlock();
+    void wholePacketBlocksReadAndVerify_data();
+    void wholePacketBlocksReadAndVerify();
     void flashWritesVerifiesAndFindsADifference();
 };
 
@@ -483,6 +485,52 @@ void SpiMemoryWindowTest::readAllShowsEveryBlock() {
     QCOMPARE(rig.progress.back(), 100);
     QCOMPARE(rig.frame->pnlStatusBar->panelWidth(1), 0);
     QCOMPARE(rig.frame->pnlStatusBar->panelWidth(0), 220);
+}
+
+// A block of 256 bytes comes back as four whole packets and nothing after them: Read All and
+// Verify of whole chips read every block and end with the chip's bytes, the 64 KB EEPROM and a
+// 1 MB flash in the flash programmer with a file of its size.
+void SpiMemoryWindowTest::wholePacketBlocksReadAndVerify_data() {
+    QTest::addColumn<QString>("launcher");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("status");
+    const struct {
+        const char* name;
+        const char* launcher;
+        const char* model;
+        const char* button;
+        const QString& status;
+    } rows[] = {
+        {"64 KB EEPROM, Read All", "mnu64Kx8", "25LC512", "btnRead", Complete},
+        {"64 KB EEPROM, Verify", "mnu64Kx8", "25LC512", "btnVerify", Verified},
+        {"1 MB flash, Verify", "mnu2M", "M25P80", "btnVerify", Verified},
+    };
+    for (const auto& r : rows)
+        QTest::newRow(r.name) << QString::fromLatin1(r.launcher) << QString::fromLatin1(r.model)
+                              << QString::fromLatin1(r.button) << r.status;
+}
+
+void SpiMemoryWindowTest::wholePacketBlocksReadAndVerify() {
+    QFETCH(QString, launcher);
+    QFETCH(QString, model);
+    QFETCH(QString, button);
+    QFETCH(QString, status);
+    SpiMemRig rig(model.toLatin1().constData());
+    const Bytes data = pattern(rig.chip->type().size, 12);
+    rig.chip->contents() = data;
+    QTemporaryDir files;
+    QWidget* window =
+        rig.openWithFile(launcher.toLatin1().constData(), writeImage(files, "chip.bin", data));
+    auto* memory = qobject_cast<SpiMemoryWindow*>(window);
+    const bool readAll = button == QLatin1String("btnRead");
+    if (memory)
+        memory->image()->assign(readAll ? Bytes(data.size(), 0) : data);
+    SpiMemRig::click(window, button.toLatin1().constData());
+    QCOMPARE(rig.dialogs.texts().join(QLatin1Char('|')), QString());
+    QCOMPARE(rig.message(), status);
+    if (readAll)
+        QVERIFY(Bytes(memory->image()->bytes().begin(), memory->image()->bytes().end()) == data);
 }
 
 void SpiMemoryWindowTest::flashWritesVerifiesAndFindsADifference() {
