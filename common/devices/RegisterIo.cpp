@@ -6,18 +6,18 @@ RegisterIo::RegisterIo(AdapterLink& link, StatusSink sink, Address address)
     : link_(&link), sink_(std::move(sink)), address_(std::move(address)) {}
 
 TAdapterStatus RegisterIo::write(std::uint8_t reg, std::span<const std::uint8_t> data,
-                                 TAdapterStatus substitute, Show show) {
+                                 TAdapterStatus substitute, Show show, std::size_t asked) {
     std::vector<std::uint8_t> bytes{reg};
     bytes.insert(bytes.end(), data.begin(), data.end());
-    return writeRaw(bytes, substitute, show);
+    return writeRaw(bytes, substitute, show, asked);
 }
 
 TAdapterStatus RegisterIo::writeRaw(std::span<const std::uint8_t> data, TAdapterStatus substitute,
-                                    Show show) {
+                                    Show show, std::size_t asked) {
     const auto address = this->address();
     if (!address)
         return substitute;
-    return writeFrame(Frame::i2cWrite(writeAddress(*address), data), substitute, show);
+    return writeFrame(Frame::i2cWrite(writeAddress(*address), data), substitute, show, asked);
 }
 
 std::optional<std::uint8_t> RegisterIo::address() {
@@ -27,9 +27,9 @@ std::optional<std::uint8_t> RegisterIo::address() {
 }
 
 TAdapterStatus RegisterIo::writeFrame(std::span<const std::uint8_t> frame,
-                                      TAdapterStatus substitute, Show show) {
+                                      TAdapterStatus substitute, Show show, std::size_t asked) {
     addressRefused_ = false;
-    return shown(writeTransaction(*link_, frame, substitute), show);
+    return shown(writeTransaction(*link_, frame, substitute, asked), show);
 }
 
 ReadResult RegisterIo::read(std::uint8_t reg, int count, std::vector<std::uint8_t>& reply,

@@ -33,15 +33,19 @@ public:
 
     RegisterIo(AdapterLink& link, StatusSink sink, Address address);
 
+    // The writes read the adapter's answer asking `asked` bytes, the length the window reads
+    // (writeTransaction): 2 unless the window reads the answer to that write as one byte.
+
     // 01 00 00 N AW reg data... (N counts reg and data).
     TAdapterStatus write(std::uint8_t reg, std::span<const std::uint8_t> data,
-                         TAdapterStatus substitute, Show show = Show::Yes);
+                         TAdapterStatus substitute, Show show = Show::Yes,
+                         std::size_t asked = WriteAnswerAsked);
     // 01 00 00 N AW data... (no register).
     TAdapterStatus writeRaw(std::span<const std::uint8_t> data, TAdapterStatus substitute,
-                            Show show = Show::Yes);
+                            Show show = Show::Yes, std::size_t asked = WriteAnswerAsked);
     // Any write frame (one to another address than the window's, such as a general call).
     TAdapterStatus writeFrame(std::span<const std::uint8_t> frame, TAdapterStatus substitute,
-                              Show show = Show::Yes);
+                              Show show = Show::Yes, std::size_t asked = WriteAnswerAsked);
 
     // 01 40 00 01 00 n AW AR reg; `reply` gets [status, n values], the values 0 unless every
     // one came.

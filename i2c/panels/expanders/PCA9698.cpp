@@ -47,6 +47,9 @@ namespace {
 constexpr TAdapterStatus Substitute = Status::HardwareNotDetected;
 constexpr std::uint8_t AutoIncrement = 0x80;
 constexpr std::uint8_t AlertResponseAddress = 0x19;
+// Write All reads the answer to each five-bank write as one byte, the adapter's status; every
+// write of a single register reads its answer as two.
+constexpr std::size_t BankBlockWriteAsked = 1;
 constexpr int Banks = fortybit::Banks;
 constexpr int DeviceConfigurationTab = 0;
 constexpr int DeviceIdTab = 6;
@@ -477,7 +480,7 @@ void TfrmPCA9698::btnWriteAllClick() {
             }
             hold(bankBase(kind), bytes);
             return io_.write(static_cast<std::uint8_t>(bankBase(kind) | AutoIncrement), bytes,
-                             Substitute, RegisterIo::Show::No);
+                             Substitute, RegisterIo::Show::No, BankBlockWriteAsked);
         });
     for (int device = 0; device < DeviceCount; ++device)
         steps.push_back([this, device] { return writeDevice(device, RegisterIo::Show::No); });

@@ -758,8 +758,9 @@ void ConstantCurrentWindow::btnWriteAllClick() {
     TAdapterStatus status = Status::Success;
     for (const CcBlock& block : design_.blocks) {
         const std::span<const std::uint8_t> bytes(image_.data() + block.first, block.count);
-        status = io_.write(static_cast<std::uint8_t>(AutoIncrement | block.first), bytes,
-                           Status::HardwareNotDetected, RegisterIo::Show::No);
+        status =
+            io_.write(static_cast<std::uint8_t>(AutoIncrement | block.first), bytes,
+                      Status::HardwareNotDetected, RegisterIo::Show::No, design_.writeAllAsked);
         if (io_.addressRefused())
             return;
         if (status != Status::Success)

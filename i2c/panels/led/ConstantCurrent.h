@@ -112,6 +112,9 @@ struct CcDesign {
     std::span<const CcPageSpec> pages;
     std::span<const int> errorLists; // LEDs per error list
     std::array<CcBlock, 2> blocks;   // Write All and Read All; count 0: the window has neither
+    // The length the read of the answer to each of Write All's frames asks (the adapter answers
+    // with its status byte alone).
+    std::size_t writeAllAsked = WriteAnswerAsked;
     const char* exportTitle = nullptr;
 };
 

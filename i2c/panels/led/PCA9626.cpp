@@ -21,6 +21,7 @@ constexpr PwmDriver::Layout chip{
     .autoWriteStops = PwmDriver::StopOnMode | PwmDriver::StopOnChannel | PwmDriver::StopOnGroup |
                       PwmDriver::StopOnChase | PwmDriver::StopOnLedOut |
                       PwmDriver::StopOnSubAddress,
+    .writeAllAsked = 1,
     .modesFromBoxes = true,
     .exportTitle = "PCA9626 Data File",
 };

@@ -16,6 +16,7 @@ constexpr PwmDriver::Layout chip{
     .autoWriteStops = PwmDriver::StopOnChannel | PwmDriver::StopOnGroup,
     .firstChannelThatStops = 3,
     .applyWholeReplyWhateverStatus = true,
+    .writeAllAsked = 1,
 };
 static_assert(chip.registerCount() == PCA9633::RegisterCount);
 } // namespace

@@ -30,6 +30,7 @@ constexpr PwmDriver::Layout chip{
     .resetButton = "AdvGlowButton2",
     .resetInTopPanel = true,
     .autoWriteStops = PwmDriver::StopOnChannel | PwmDriver::StopOnGroup,
+    .writeAllAsked = 1,
     .captions = captions,
     .exportTitle = "PCA9622/PCA9635 Data File",
 };

@@ -79,6 +79,11 @@ constexpr ModeBox modeTable[] = {
 };
 constexpr std::size_t AutoIncrementBox = 5;
 
+// The window reads the answer to its block writes (the register pairs, PRE_SCALE, Write All and
+// the software reset) as one byte, the adapter's status; the byte writes of MODE1, MODE2 and the
+// address registers read theirs as two.
+constexpr std::size_t BlockWriteAsked = 1;
+
 constexpr const char* TabNames[] = {"tabPWM0", "tabPWM8", "tabPWM9", "tabPWM13"};
 constexpr const char* TabTitles[] = {" PWM 0 to 3 ", " PWM 4 to 7 ", "PWM 8 to 11 ",
                                      "PWM 12 to 15 "};
@@ -346,7 +351,7 @@ void TfrmPCA9685::writePair(std::uint8_t reg, std::uint16_t value, int bytes) {
     const std::uint8_t values[] = {static_cast<std::uint8_t>(value & 0xFF),
                                    static_cast<std::uint8_t>(value >> 8)};
     WriteStatus = io_.write(reg, std::span<const std::uint8_t>(values, std::size_t(bytes)),
-                            Status::HardwareNotDetected);
+                            Status::HardwareNotDetected, RegisterIo::Show::Yes, BlockWriteAsked);
 }
 
 void TfrmPCA9685::byteWrite(std::uint8_t reg, std::uint8_t value) {
@@ -442,7 +447,7 @@ void TfrmPCA9685::edtAddressExit() {
 void TfrmPCA9685::btnWriteAllClick() {
     RegisterImage[Mode1] |= AutoIncrement;
     io_.write(0x00, std::span<const std::uint8_t>(RegisterImage.data(), ImageRegisters),
-              Status::HardwareNotDetected);
+              Status::HardwareNotDetected, RegisterIo::Show::Yes, BlockWriteAsked);
 }
 
 void TfrmPCA9685::btnReadAllClick() {
@@ -499,7 +504,8 @@ void TfrmPCA9685::UpdateControls(const std::vector<std::uint8_t>& readData) {
 void TfrmPCA9685::btnSoftwareResetClick() {
     // The general call's software reset: 06 to address 00. The window keeps its values.
     const std::uint8_t reset[] = {0x06};
-    io_.writeFrame(Frame::i2cWrite(0x00, reset), Status::HardwareNotDetected);
+    io_.writeFrame(Frame::i2cWrite(0x00, reset), Status::HardwareNotDetected, RegisterIo::Show::Yes,
+                   BlockWriteAsked);
 }
 
 std::optional<std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>>>

@@ -73,6 +73,7 @@ const CcDesign Pca9955aDesign{
     .pages = pages,
     .errorLists = errorLists,
     .blocks = {CcBlock{0x00, 0x28}, CcBlock{0x28, 0x1C}},
+    .writeAllAsked = 1,
 };
 
 } // namespace kelmora

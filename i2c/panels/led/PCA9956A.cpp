@@ -67,6 +67,7 @@ const CcDesign Pca9956aDesign{
     .pages = pages,
     .errorLists = errorLists,
     .blocks = {CcBlock{0x00, 0x22}, CcBlock{0x22, 0x1D}},
+    .writeAllAsked = 1,
     .exportTitle = "PCA9956A Data File",
 };
 

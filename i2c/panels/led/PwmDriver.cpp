@@ -599,7 +599,8 @@ void PwmDriverWindow::btnWriteAllClick() {
         }
     }
     if (values)
-        io_.write(AutoIncrementAll, *values, Status::HardwareNotDetected);
+        io_.write(AutoIncrementAll, *values, Status::HardwareNotDetected, RegisterIo::Show::Yes,
+                  layout_.writeAllAsked);
 }
 
 void PwmDriverWindow::btnReadAllClick() {

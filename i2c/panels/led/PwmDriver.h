@@ -8,9 +8,9 @@
 //
 // The chips differ only in the row of PwmDriverLayout: the chip whose register map the window
 // shows (its row in devices/maps/PwmDriverMaps.h, which the simulated chip reads too), how the
-// window lays the registers out, the texts, which failed writes switch Auto Write off and whether
-// Read All applies a whole reply whatever its status. The values live in the unit's
-// RegisterDevice; the unit's register array is a view of it.
+// window lays the registers out, the texts, which failed writes switch Auto Write off, how long a
+// read of Write All's answer is and whether Read All applies a whole reply whatever its status. The
+// values live in the unit's RegisterDevice; the unit's register array is a view of it.
 
 #include "devices/RegisterDevice.h"
 #include "devices/maps/PwmDriverMaps.h"
@@ -80,6 +80,9 @@ struct Layout {
     unsigned autoWriteStops = 0;
     int firstChannelThatStops = 0;
     bool applyWholeReplyWhateverStatus = false;
+    // The length the read of the answer to Write All's frame asks (the adapter answers with its
+    // status byte alone).
+    std::size_t writeAllAsked = WriteAnswerAsked;
     // MODE1 = 80 + the boxes and MODE2 = 05 + the boxes whenever they are needed (no copies).
     bool modesFromBoxes = false;
     std::span<const ModeCaption> captions{};

@@ -28,6 +28,9 @@ struct Read {
     std::uint8_t command;
     int asked; // bytes the read after the command's OUT asks, or NoRead
     const char* caller;
+    // How many OUTs of the command this row takes, in the order they are sent, before the next
+    // row of the same command takes the rest; 0: every OUT of the command that comes to it.
+    int times = 0;
 };
 
 inline QString hexByte(std::uint8_t byte) {
@@ -39,8 +42,9 @@ inline QString askedText(int asked) {
 }
 
 // What differs between the transfers in `records` and `expected`: every OUT's command must be one
-// of `expected`, the transfer after it a read asking the command's length (or, for NoRead, no
-// read), and every command of `expected` must have been sent. Empty when all holds.
+// of `expected`, the transfer after it a read asking the length of the command's row that takes
+// that OUT (or, for NoRead, no read), and every row of `expected` must have taken its OUTs (at
+// least one, or exactly its `times`). Empty when all holds.
 inline QStringList differences(const std::vector<FrameRecord>& all,
                                const std::vector<Read>& expected) {
     std::vector<const FrameRecord*> records;
@@ -48,7 +52,7 @@ inline QStringList differences(const std::vector<FrameRecord>& all,
         if (record.direction != TransferDirection::Control)
             records.push_back(&record);
     QStringList problems;
-    std::vector<bool> sent(expected.size(), false);
+    std::vector<int> taken(expected.size(), 0);
     for (std::size_t i = 0; i < records.size(); ++i) {
         const FrameRecord& out = *records[i];
         if (out.direction != TransferDirection::Out || out.bytes.size() < 2)
@@ -59,24 +63,38 @@ inline QStringList differences(const std::vector<FrameRecord>& all,
                               ? static_cast<int>(next->asked)
                               : NoRead;
         bool known = false;
-        for (std::size_t k = 0; k < expected.size(); ++k) {
-            if (expected[k].command != command)
+        bool taker = false;
+        for (std::size_t k = 0; k < expected.size() && !taker; ++k) {
+            const Read& row = expected[k];
+            if (row.command != command)
                 continue;
-            known = sent[k] = true;
-            if (asked != expected[k].asked)
+            known = true;
+            if (row.times != 0 && taken[k] == row.times)
+                continue; // the row has taken its OUTs: the next row of the command takes this
+            taker = true;
+            ++taken[k];
+            if (asked != row.asked)
                 problems << QStringLiteral("%1 follows command %2 with %3, not %4")
-                                .arg(QString::fromLatin1(expected[k].caller), hexByte(command),
-                                     askedText(asked), askedText(expected[k].asked));
-            break;
+                                .arg(QString::fromLatin1(row.caller), hexByte(command),
+                                     askedText(asked), askedText(row.asked));
         }
         if (!known)
             problems << QStringLiteral("command %1 sent, which no row names").arg(hexByte(command));
+        else if (!taker)
+            problems << QStringLiteral("command %1 sent more often than its rows name")
+                            .arg(hexByte(command));
     }
-    for (std::size_t k = 0; k < expected.size(); ++k)
-        if (!sent[k])
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        const Read& row = expected[k];
+        if (taken[k] == 0)
             problems << QStringLiteral("%1 never sent command %2")
-                            .arg(QString::fromLatin1(expected[k].caller),
-                                 hexByte(expected[k].command));
+                            .arg(QString::fromLatin1(row.caller), hexByte(row.command));
+        else if (row.times != 0 && taken[k] != row.times)
+            problems << QStringLiteral("%1 sent command %2 %3 times, not %4")
+                            .arg(QString::fromLatin1(row.caller), hexByte(row.command))
+                            .arg(taken[k])
+                            .arg(row.times);
+    }
     problems.removeDuplicates();
     return problems;
 }

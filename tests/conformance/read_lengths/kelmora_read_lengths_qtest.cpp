@@ -9,7 +9,11 @@
 #include "shell/Bitrate.h"
 #include "support/KelmoraBench.h"
 #include "support/KelmoraLaunch.h"
+#include "support/LauncherRig.h"
+#include "ui/blocks/HtmlCheckBox.h"
 
+#include <QCheckBox>
+#include <QSlider>
 #include <QTest>
 #include <QToolButton>
 
@@ -178,6 +182,84 @@ const std::vector<Case>& cases() {
     return table;
 }
 
+// Kelmora's frame window on its default bench, with the Device menu's launchers: a device window
+// opened as a user opens it, on the adapter its catalog entry names, at the address it opens with.
+struct BenchRig : LauncherRig {
+    QWidget* open(const char* item) {
+        const catalog::Entry* entry = catalog::findEntry(item);
+        if (!entry || !catalog::chooseAdapter(*frame, entry->chip.adapter))
+            qFatal("no adapter for %s", item);
+        settle();
+        trigger(item);
+        QWidget* window = frame->activeDeviceWindow();
+        if (!window)
+            qFatal("%s opened no window", item);
+        return window;
+    }
+};
+
+using WindowCase = readlengths::Case<BenchRig>;
+
+// Opens the window of `item`, then does `use` in it; the frame log then holds what `use` sent
+// alone (choosing the adapter sends its own commands).
+std::function<void(BenchRig&)> inWindow(const char* item, std::function<void(QWidget*)> use) {
+    return [item, use](BenchRig& r) {
+        QWidget* window = r.open(item);
+        r.kit.frameLog().clear();
+        use(window);
+    };
+}
+
+// Opens the window of `item` and clicks its `button`.
+std::function<void(BenchRig&)> clicking(const char* item, const char* button) {
+    return inWindow(item, [button](QWidget* window) { click(window, button); });
+}
+
+const std::vector<WindowCase>& windowCases() {
+    static const std::vector<WindowCase> table{
+        {"TfrmPCA9698 Write All",
+         clicking("mnuPCA9698", "btnWriteAll"),
+         {{0x00, 1, "TfrmPCA9698::btnWriteAllClick, the five-bank writes", 4},
+          {0x00, 2, "TfrmPCA9698::btnWriteAllClick, OUTCONF, ALLBNK and MODE", 3}}},
+        {"TfrmPCA9633 Write All",
+         clicking("mnuPCA9633", "btnWriteAll"),
+         {{0x00, 1, "TfrmPCA9633::btnWriteAllClick"}}},
+        {"TfrmPCA9634 Write All",
+         clicking("mnuPCA9634", "btnWriteAll"),
+         {{0x00, 2, "TfrmPCA9634::btnWriteAllClick"}}},
+        {"TfrmPCA9635 Write All",
+         clicking("mnuPCA9635", "btnWriteAll"),
+         {{0x00, 1, "TfrmPCA9635::btnWriteAllClick"}}},
+        {"TfrmPCA9626 Write All",
+         clicking("mnuPCA9626", "btnWriteAll"),
+         {{0x00, 1, "TfrmPCA9626::btnWriteAllClick"}}},
+        {"TfrmPCA9685 pair writes",
+         inWindow("mnuPCA9685",
+                  [](QWidget* window) {
+                      click<QCheckBox>(window, "chbLEDOn0");
+                      click<QCheckBox>(window, "chbAll_LED_On");
+                      window->findChild<QSlider*>(QStringLiteral("trbPrescale"))->setValue(100);
+                  }),
+         {{0x00, 1, "TfrmPCA9685::chbLEDClick, chbAll_LED_OnClick, trbPrescaleChange", 3}}},
+        {"TfrmPCA9685 Write All",
+         clicking("mnuPCA9685", "btnWriteAll"),
+         {{0x00, 1, "TfrmPCA9685::btnWriteAllClick"}}},
+        {"TfrmPCA9685 Reset",
+         clicking("mnuPCA9685", "AdvGlowButton2"),
+         {{0x00, 1, "TfrmPCA9685::btnSoftwareResetClick"}}},
+        {"TfrmPCA9685 MODE1 box",
+         inWindow("mnuPCA9685", [](QWidget* window) { click<HtmlCheckBox>(window, "chbSUB1"); }),
+         {{0x00, 2, "TfrmPCA9685::chbSUB1Click"}}},
+        {"TfrmPCA9956A Write All",
+         clicking("mnuPCA9956A", "btnWriteAll"),
+         {{0x00, 1, "TfrmPCA9956A::btnWriteAllClick", 2}}},
+        {"TfrmPCA9955A Write All",
+         clicking("mnuPCA9955A", "btnWriteAll"),
+         {{0x00, 1, "TfrmPCA9955A::btnWriteAllClick", 2}}},
+    };
+    return table;
+}
+
 } // namespace
 
 class KelmoraReadLengths : public QObject {
@@ -193,6 +275,14 @@ private slots:
         QFETCH(int, row);
         Rig rig;
         readlengths::check(rig, cases()[std::size_t(row)]);
+    }
+
+    // The device windows' reads, each window opened from its menu item on the default bench.
+    void everyWindowReadAsksTheLengthTheProgramReads_data() { readlengths::addRows(windowCases()); }
+    void everyWindowReadAsksTheLengthTheProgramReads() {
+        QFETCH(int, row);
+        BenchRig rig;
+        readlengths::check(rig, windowCases()[std::size_t(row)]);
     }
 
     // The adapter answers the revision and the ignore-acknowledge flag with two bytes, or with
