@@ -238,8 +238,8 @@ void TfrmMain::DeviceAttachMessage(bool Attached) {
         // byte that nothing uses. A reply without the four used leaves the clock and the supplies
         // as they were.
         std::vector<std::uint8_t> reply;
-        const AdapterAnswer status = adapterQuery(adapter, Frame::command(Cmd::AdapterStatus),
-                                                  AdapterStatusAsked, 4, reply);
+        const AdapterAnswer status =
+            adapterQuery(adapter, Frame::command(Cmd::AdapterStatus), AdapterStatusAsked, 4, reply);
         if (status == AdapterAnswer::Complete) {
             // Dividers that add up to 0 give no clock: the previous one stays.
             if (reply[0] + reply[1] > 0) {
