@@ -8,7 +8,8 @@
 //   A frame that breaks this, or has an unknown command, is refused: nothing happens on the bus
 //   and the reply is the single status byte 128 ("Unsupported Function"), so the host sees a
 //   failed transaction instead of waiting for its time-out.
-// - one reply is kept: a new frame drops an unread one.
+// - the reply of a frame is kept until the kit takes it into the IN endpoint (as the frame is
+//   taken); a new frame drops one it left.
 // - the adapter commands answer with bytes of their own, no status: 0x43 (ignore-acknowledge) with
 //   one byte, the new flag; 0x44 (its flag) and 0xF0 (the revision) with two, byte 0 the value and
 //   byte 1 zero (setValueAlone() makes them send byte 0 alone, as an adapter may); 0x83 (trigger

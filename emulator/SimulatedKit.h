@@ -103,9 +103,8 @@ private:
     bool plugged_ = false;
     DeviceHandle handle_ = 0;
     std::array<int, 9> faults_{}; // per Fault: 0 none, 1 once, -1 until cleared
-    // Replies sent or to be sent into the IN endpoint that no IN has taken yet, oldest first, each
-    // with the time (kit clock, us) it is sent. The firmware's reply to the last frame follows
-    // them, sent when its frame was taken.
+    // Replies sent or to be sent into the IN endpoint that no IN has taken whole yet, oldest
+    // first, each with the time (kit clock, us) it is sent: when its frame has run on the bus.
     struct Sent {
         std::vector<std::uint8_t> bytes;
         std::uint64_t atUs = 0;
