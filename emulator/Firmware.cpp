@@ -101,6 +101,8 @@ bool Firmware::handle(std::span<const std::uint8_t> frame) {
         // A supply flag of 0 means the supply is on.
         answer({sclHigh_, sclLow_, static_cast<std::uint8_t>(!supply3V3_),
                 static_cast<std::uint8_t>(!supply5V_), 0});
+        if (statusWithoutSpare_)
+            reply_.pop_back();
         return true;
     default:
         return handleSpi(frame);

@@ -14,8 +14,9 @@
 //   one byte, the new flag; 0x44 (its flag) and 0xF0 (the revision) with two, byte 0 the value and
 //   byte 1 zero (setValueAlone() makes them send byte 0 alone, as an adapter may); 0x83 (trigger
 //   input) with one; 0xF7 (status) with five: SCL dividers high and low, 3.3 V and 5 V flags (0:
-//   on), one spare 0; the supply (0x70, 0x71, 0x74, 0x75), trigger output (0x86, 0x87) and bit
-//   rate (0x90) commands with nothing.
+//   on), one spare 0 (setStatusWithoutSpare() makes it send the first four alone, as an adapter
+//   may); the supply (0x70, 0x71, 0x74, 0x75), trigger output (0x86, 0x87) and bit rate (0x90)
+//   commands with nothing.
 // - I2C commands answer with the status byte, followed by the data of a read that succeeded.
 //   Status 1: address not acknowledged; 2: data byte not acknowledged (both end the transaction
 //   with a STOP); 11: a byte was not acknowledged while ignore-acknowledge is on, and the
@@ -69,6 +70,8 @@ public:
     std::uint8_t revision() const { return revision_; }
     // 0xF0 and 0x44 answered with their value byte alone instead of two bytes.
     void setValueAlone(bool alone) { valueAlone_ = alone; }
+    // 0xF7 answered with the dividers and the supply flags alone, without the spare fifth byte.
+    void setStatusWithoutSpare(bool without) { statusWithoutSpare_ = without; }
     bool ignoreAck() const { return ignoreAck_; }
     std::uint8_t sclHigh() const { return sclHigh_; }
     std::uint8_t sclLow() const { return sclLow_; }
@@ -109,6 +112,7 @@ private:
     std::vector<std::uint8_t> reply_;
     bool hasReply_ = false;
     bool valueAlone_ = false;
+    bool statusWithoutSpare_ = false;
     bool ignoreAck_ = false;
     std::uint8_t sclHigh_ = DefaultSclDivider;
     std::uint8_t sclLow_ = DefaultSclDivider;

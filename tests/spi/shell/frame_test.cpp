@@ -6,6 +6,7 @@
 
 #include "support/FrameHex.h"
 
+#include "link/Frames.h"
 #include "shell/SPI_Config.h"
 #include "shell/Splash.h"
 #include "shell/Warning.h"
@@ -276,6 +277,46 @@ private slots:
         frame.GetHardwareStatus();
         QCOMPARE(hexFrames(bench.frames()), QStringList{"01 F0"});
         QCOMPARE(bench.panel(TfrmMain::Supply3V3Panel), before);
+    }
+
+    // An adapter that answers the status query with the four bytes used, without the spare
+    // fifth: the attach and a later selection go on to the revision and the configuration, and
+    // the status bar shows what it shows with all five.
+    void statusReplyWithoutTheSpareByte_data() {
+        QTest::addColumn<bool>("withoutSpare");
+        QTest::newRow("five bytes") << false;
+        QTest::newRow("four bytes") << true;
+    }
+    void statusReplyWithoutTheSpareByte() {
+        QFETCH(bool, withoutSpare);
+        ParduneBench bench;
+        const int id = bench.addAdapter(0x51);
+        Firmware& firmware = bench.firmware(id);
+        firmware.setStatusWithoutSpare(withoutSpare);
+        firmware.receive(Frame::supply3V3(true));
+        firmware.receive(Frame::spiSetClock(2));
+        firmware.receive(Frame::spiSetMode(3));
+        TfrmMain& frame = bench.start();
+        QCOMPARE(bench.panel(TfrmMain::HardwarePanel), html("clGreen", "Hardware Detected"));
+        QCOMPARE(bench.panel(TfrmMain::Supply3V3Panel), html("clGreen", "3.3V On"));
+        QCOMPARE(bench.panel(TfrmMain::Supply5VPanel), html("clRed", "5.0V Off"));
+        QCOMPARE(bench.panel(TfrmMain::ClockPanel), html("clBlue", "250 kHz"));
+        QCOMPARE(bench.panel(TfrmMain::ModePanel), html("clBlue", "MODE 3"));
+        QVERIFY(frame.mnu3VPower->isChecked());
+        QVERIFY(!frame.mnu5VPower->isChecked());
+        QCOMPARE(frame.FirmwareRevision, 0x51);
+        const QStringList sequence{"01 F7", "01 F0", "01 66", "01 F0", "01 F7"};
+        const std::vector<Bytes> sent = bench.frames();
+        QVERIFY(sent.size() >= 5);
+        QCOMPARE(hexFrames({sent.begin(), sent.begin() + 5}), sequence);
+
+        // The 5 V supply switched on behind the program's back: the next selection reads it.
+        firmware.receive(Frame::supply5V(true));
+        frame.mnuDeviceClick(frame.adapterItems().first());
+        QCOMPARE(bench.panel(TfrmMain::Supply3V3Panel), html("clGreen", "3.3V On"));
+        QCOMPARE(bench.panel(TfrmMain::Supply5VPanel), html("clGreen", "5.0V On"));
+        QVERIFY(frame.mnu5VPower->isChecked());
+        QCOMPARE(hexFrames(bench.frames()), sequence);
     }
 
     void productIdOutsideTheTableKeepsThePipes() {
