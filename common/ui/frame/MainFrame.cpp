@@ -375,10 +375,20 @@ void MainFrame::sessionEnds(QSessionManager& manager) {
             session.cancel(manager);
         return;
     }
-    const QList<DeviceWindow*> windows = deviceWindows();
-    if (std::any_of(windows.begin(), windows.end(),
-                    [](const DeviceWindow* window) { return window->hasUnsavedChanges(); }))
-        session.cancel(manager);
+    QStringList changed;
+    for (const DeviceWindow* window : deviceWindows())
+        if (window->hasUnsavedChanges())
+            changed << window->windowTitle();
+    if (changed.isEmpty())
+        return;
+    session.cancel(manager);
+    // Asked only now: a session manager may make the program wait for the grant.
+    if (session.allowsErrorInteraction(manager))
+        dialogs().message(this, QMessageBox::Warning, QString(),
+                          QStringLiteral("The end of the desktop session was called off: "
+                                         "unsaved changes are open in %1.")
+                              .arg(changed.join(QStringLiteral(", "))),
+                          QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void MainFrame::deviceWindowDestroyed(DeviceWindow* window) {

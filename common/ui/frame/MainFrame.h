@@ -137,7 +137,9 @@ public:
     // that stays (Cancel, a save that did not happen) calls the end of the session off. The frame
     // itself stays until the session manager ends the program, since another program may still
     // call the end off. Where it may not ask, nothing closes, and the end is called off when any
-    // device window holds unsaved changes: they stay on the screen rather than go unasked.
+    // device window holds unsaved changes: they stay on the screen rather than go unasked. Where
+    // it grants only the telling of errors, one message box says that the changes of the windows
+    // it names called the end off.
     void sessionEnds(QSessionManager& manager);
 
     // The frame's top-level menus with their group numbers; a device window's menu of the same

@@ -9,6 +9,9 @@ public:
     bool allowsInteraction(QSessionManager& manager) override {
         return manager.allowsInteraction();
     }
+    bool allowsErrorInteraction(QSessionManager& manager) override {
+        return manager.allowsErrorInteraction();
+    }
     void cancel(QSessionManager& manager) override { manager.cancel(); }
 };
 

@@ -6,7 +6,8 @@
 // manager); Cancel ends the command there: the window asked about and those not yet asked stay
 // open with their changes, the program keeps running and the session's end is called off.
 // A session's end that allows no questions closes nothing and is called off while any window
-// holds changes. A window asked about while minimised is restored first, whatever its question.
+// holds changes; where the session manager lets the program tell of errors, one box says so. A
+// window asked about while minimised is restored first, whatever its question.
 
 #include "ImageWindows.h"
 #include "ui/expert/ExpertWindow.h"
@@ -54,20 +55,25 @@ const CommandRow commandRows[] = {
     {"desktop session's end", Command::SessionEnd, false},
 };
 
-// The session manager as a test scripts it: whether it lets the program ask, and how often the
-// program called the end of the session off.
+// The session manager as a test scripts it: whether it lets the program ask, whether it lets it
+// tell of an error, and how often the program called the end of the session off.
 class ScriptedSession : public SessionSeam {
 public:
-    explicit ScriptedSession(bool interaction) : interaction_(interaction) { setSessionSeam(this); }
+    ScriptedSession(bool interaction, bool errorInteraction)
+        : interaction_(interaction), errorInteraction_(errorInteraction) {
+        setSessionSeam(this);
+    }
     ~ScriptedSession() override { setSessionSeam(nullptr); }
     ScriptedSession(const ScriptedSession&) = delete;
     ScriptedSession& operator=(const ScriptedSession&) = delete;
     bool allowsInteraction(QSessionManager&) override { return interaction_; }
+    bool allowsErrorInteraction(QSessionManager&) override { return errorInteraction_; }
     void cancel(QSessionManager&) override { ++cancels; }
     int cancels = 0;
 
 private:
     bool interaction_;
+    bool errorInteraction_;
 };
 
 // The desktop session ends: the application tells its program, with the session manager Qt made
@@ -163,6 +169,8 @@ private slots:
     void sessionEndWithoutQuestionsKeepsChanges();
     void aMinimisedWindowIsRestoredToBeAsked_data();
     void aMinimisedWindowIsRestoredToBeAsked();
+    void sessionEndCalledOffIsToldAsTheManagerAllows_data();
+    void sessionEndCalledOffIsToldAsTheManagerAllows();
 
 private:
     QTemporaryDir settings_;
@@ -252,7 +260,7 @@ void ExitQuestionsTest::everyChangedWindowIsAskedInFront() {
         dialogs.answers.push_back(cancelSecond && i == 1 ? QMessageBox::Cancel : QMessageBox::No);
 
     QPointer<DeviceWindow> last = windows.last();
-    ScriptedSession session(true);
+    ScriptedSession session(true, true);
     switch (row.command) {
     case Command::FrameExit:
         frameItem(*frame, {"mnuExit", "Exit"})->trigger();
@@ -404,7 +412,7 @@ void ExitQuestionsTest::sessionEndWithoutQuestionsKeepsChanges() {
 
     ScriptedDialogs& dialogs = rig->dialogs();
     dialogs.messages.clear();
-    ScriptedSession session(false);
+    ScriptedSession session(false, false);
     endSession();
     rig->settle();
 
@@ -548,6 +556,123 @@ void ExitQuestionsTest::aMinimisedWindowIsRestoredToBeAsked() {
             faults << QStringLiteral("asked \"%1\" while another window was active").arg(a.text);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(program + ": " + name + ": " + faults.join("; ")));
+}
+
+// The session's end with each grant of the session manager, with no window changed, one or two:
+// while a window holds changes the end is called off, and the user hears of it as far as the
+// manager allows. Where questions are allowed, they are the "Save changes?" of Exit, and Cancel
+// to the first calls the end off; where only errors may be told, one box says the end was called
+// off for the changes and names every window that holds some; where nothing is allowed, no box.
+void ExitQuestionsTest::sessionEndCalledOffIsToldAsTheManagerAllows_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<bool>("interaction");
+    QTest::addColumn<bool>("errorInteraction");
+    QTest::addColumn<QList<int>>("changed"); // Kinds, of the first memory window and the expert
+    QTest::addColumn<bool>("calledOff");
+    QTest::addColumn<QStringList>("boxes");
+
+    // The captions of the first memory window of each program's catalog and of its expert window.
+    const struct {
+        const char* program;
+        const char* memory;
+        const char* expert;
+    } captions[] = {
+        {"Kelmora", "16 Byte (128 bit) EEPROM", "I²C Expert Mode"},
+        {"Pardune", "16 Byte (128 bit) EEPROM", "SPI Expert Mode"},
+    };
+    const QList<int> none;
+    const QList<int> memory{int(Kind::Memory)};
+    const QList<int> both{int(Kind::Memory), int(Kind::Expert)};
+    // The box, if any: {memory} and {expert} stand for the captions.
+    const struct {
+        const char* name;
+        bool interaction;
+        bool errorInteraction;
+        const QList<int>& changed;
+        bool calledOff;
+        const char* box;
+    } rows[] = {
+        {"questions allowed; nothing changed", true, true, none, false, nullptr},
+        {"questions allowed; the memory window changed", true, true, memory, true, "Save changes?"},
+        {"questions allowed; both changed", true, true, both, true, "Save changes?"},
+        {"only errors told; nothing changed", false, true, none, false, nullptr},
+        {"only errors told; the memory window changed", false, true, memory, true,
+         "The end of the desktop session was called off: unsaved changes are open in {memory}."},
+        {"only errors told; both changed", false, true, both, true,
+         "The end of the desktop session was called off: unsaved changes are open in {memory}, "
+         "{expert}."},
+        {"nothing allowed; nothing changed", false, false, none, false, nullptr},
+        {"nothing allowed; the memory window changed", false, false, memory, true, nullptr},
+        {"nothing allowed; both changed", false, false, both, true, nullptr},
+    };
+    for (const auto& program : captions)
+        for (const auto& row : rows) {
+            QStringList boxes;
+            if (row.box)
+                boxes << QString::fromUtf8(row.box)
+                             .replace(QLatin1String("{memory}"), QString::fromUtf8(program.memory))
+                             .replace(QLatin1String("{expert}"), QString::fromUtf8(program.expert));
+            QTest::addRow("%s; %s", program.program, row.name)
+                << QString::fromLatin1(program.program) << row.interaction << row.errorInteraction
+                << row.changed << row.calledOff << boxes;
+        }
+}
+
+void ExitQuestionsTest::sessionEndCalledOffIsToldAsTheManagerAllows() {
+    QFETCH(QString, program);
+    QFETCH(bool, interaction);
+    QFETCH(bool, errorInteraction);
+    QFETCH(QList<int>, changed);
+    QFETCH(bool, calledOff);
+    QFETCH(QStringList, boxes);
+    const auto rig = catalogWindows(program);
+
+    // The first memory window of the catalog, then the expert window, changed as the row says.
+    QList<QPointer<DeviceWindow>> windows;
+    QByteArrayList names;
+    for (const Kind kind : {Kind::Memory, Kind::Expert}) {
+        std::optional<std::size_t> index;
+        for (std::size_t i = 0; i < rig->windows().size() && !index; ++i)
+            if (kindOf(rig->windows()[i]) == kind)
+                index = i;
+        QVERIFY2(index, qPrintable(program + ": no such window in the catalog"));
+        DeviceWindow* window = rig->open(*index);
+        rig->settle();
+        QVERIFY2(window, qPrintable(rig->windows()[*index].item + ": no window opened"));
+        names << windowName(window) + " (" + rig->windows()[*index].item.toUtf8() + ")";
+        if (changed.contains(int(kind))) {
+            const QString fault = change(window, kind);
+            rig->settle();
+            QVERIFY2(fault.isEmpty(), names.last() + ": " + fault.toUtf8());
+            QVERIFY2(modified(window), names.last() + " took no change");
+        }
+        windows << window;
+    }
+
+    ScriptedDialogs& dialogs = rig->dialogs();
+    dialogs.messages.clear();
+    dialogs.answers = {QMessageBox::Cancel}; // to a first "Save changes?"
+    ScriptedSession session(interaction, errorInteraction);
+    endSession();
+    flushDeletes();
+    rig->settle();
+
+    QStringList faults;
+    if (session.cancels != (calledOff ? 1 : 0))
+        faults << QStringLiteral("the end was called off %1 times where %2 was due")
+                      .arg(session.cancels)
+                      .arg(calledOff ? 1 : 0);
+    if (dialogs.texts() != boxes)
+        faults << QStringLiteral("the boxes shown were [%1] where [%2] was due")
+                      .arg(dialogs.texts().join('|'), boxes.join('|'));
+    for (qsizetype i = 0; i < windows.size(); ++i)
+        if (!interaction && !windows[i])
+            faults << QStringLiteral("the end closed %1").arg(QString::fromUtf8(names[i]));
+
+    for (const auto& window : windows)
+        if (window)
+            forget(window); // the rig closes what is left unasked
+    QVERIFY2(faults.isEmpty(), qPrintable(program + ": " + faults.join("; ")));
 }
 
 QTEST_MAIN(ExitQuestionsTest)
