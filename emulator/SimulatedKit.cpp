@@ -89,7 +89,10 @@ void SimulatedKit::plug(int id) {
     adapter.handle_ = nextHandle_++;
     adapter.firmware_.powerOn();
     adapter.waiting_.clear();
-    adapter.busyUntilUs_ = 0;
+    adapter.heldUntilUs_.clear();
+    adapter.gathering_.clear();
+    adapter.gatheredPackets_ = 0;
+    adapter.readyUs_ = 0;
     adapter.nextReplyDelayUs_ = -1;
     queueAttach(adapter);
 }
@@ -158,6 +161,11 @@ void SimulatedKit::clearFaults(int id) {
 void SimulatedKit::delayReply(int id, std::uint32_t delayMs) {
     std::lock_guard lock(mutex_);
     adapters_.at(static_cast<std::size_t>(id))->nextReplyDelayUs_ = std::int64_t{delayMs} * 1000;
+}
+
+void SimulatedKit::setUsbSide(int id, UsbSide side) {
+    std::lock_guard lock(mutex_);
+    adapters_.at(static_cast<std::size_t>(id))->usb_ = side;
 }
 
 bool SimulatedKit::takeFault(SimAdapter& adapter, Fault fault) {
@@ -309,58 +317,86 @@ KitStatus SimulatedKit::bulkOut(std::unique_lock<std::mutex>& lock, SimAdapter& 
                                 std::uint32_t& moved, std::uint32_t timeoutMs) {
     const int id = adapter.id_;
     const std::uint64_t limit = std::uint64_t{timeoutMs} * 1000;
-    // An adapter that has not sent its last reply takes no OUT: the OUT waits for it, at most
-    // its time-out.
-    std::uint64_t now = clock_.nowUs();
-    if (adapter.busyUntilUs_ > now) {
-        const bool refused = adapter.busyUntilUs_ - now > limit;
-        const bool present =
-            waitUnlocked(lock, adapter, refused ? limit : adapter.busyUntilUs_ - now);
-        if (!present || refused) {
+    const std::uint64_t deadline = clock_.nowUs() + limit;
+    adapter.outFrameNs_ = adapter.modelledNs_.load() / UsbFrameNs * UsbFrameNs;
+    if (adapter.recording_)
+        adapter.outsAsked_.emplace_back(buffer, buffer + length);
+    std::uint32_t packets = (length + 63) / 64;
+    const bool cut = takeFault(adapter, Fault::ShortOut);
+    if (cut)
+        packets /= 2;
+    KitStatus status = KitSuccess;
+    for (std::uint32_t p = 0; p < packets; ++p) {
+        // A free buffer: the firmware's once it is ready for a packet, or a spare one.
+        std::deque<std::uint64_t>& held = adapter.heldUntilUs_;
+        const std::uint64_t now = clock_.nowUs();
+        while (!held.empty() && held.front() <= now)
+            held.pop_front();
+        const std::size_t spare = adapter.usb_.spareOutBuffers;
+        std::uint64_t takeAt = now;
+        if (adapter.readyUs_ > now && held.size() >= spare)
+            takeAt = spare == 0 ? adapter.readyUs_ : held[held.size() - spare];
+        const bool present = waitUnlocked(lock, adapter, std::min(takeAt, deadline) - now);
+        if (!present || takeAt > deadline) {
+            status = present ? StatusTimeout : StatusNoDevice;
             if (present)
                 adapter.modelledNs_ += limit * 1000;
-            lock.unlock();
-            const KitStatus status = present ? StatusTimeout : StatusNoDevice;
-            log(id, TransferDirection::Out, buffer, 0, status, length);
-            return status;
+            break;
         }
-        now = clock_.nowUs();
+        const std::uint32_t from = p * 64;
+        const std::uint32_t size = std::min<std::uint32_t>(64, length - from);
+        takePacket(adapter, {buffer + from, size}, clock_.nowUs());
+        moved += size;
     }
-    adapter.outFrameNs_ = adapter.modelledNs_.load() / UsbFrameNs * UsbFrameNs;
-    Firmware& firmware = adapter.firmware_;
-    KitStatus status = KitSuccess;
-    if (takeFault(adapter, Fault::ShortOut)) {
-        moved = length / 2;
-    } else {
-        moved = length;
-        const std::uint64_t busNs = runFrame(adapter, {buffer, length});
-        const std::uint64_t doneUs = now + (busNs + 999) / 1000;
-        std::uint64_t replyAtUs = doneUs;
-        if (firmware.hasReply()) {
-            // The reply is sent when the frame has run, or when delayReply says.
-            const std::int64_t delay = std::exchange(adapter.nextReplyDelayUs_, -1);
-            if (delay >= 0)
-                replyAtUs = now + static_cast<std::uint64_t>(delay);
-            adapter.waiting_.push_back({firmware.reply(), replyAtUs});
-            firmware.dropReply();
-        }
-        adapter.busyUntilUs_ = std::max({adapter.busyUntilUs_, doneUs, replyAtUs});
-        if (takeFault(adapter, Fault::TakenOutFails)) {
-            moved = 0;
-            status = StatusTimeout;
-        }
+    if (status == KitSuccess && !cut && takeFault(adapter, Fault::TakenOutFails)) {
+        moved = 0;
+        status = StatusTimeout;
+        adapter.modelledNs_ += limit * 1000;
+        const std::uint64_t now = clock_.nowUs();
+        if (!waitUnlocked(lock, adapter, deadline > now ? deadline - now : 0))
+            status = StatusNoDevice;
     }
     adapter.modelledNs_ += usbNs(moved);
     lock.unlock();
-    if (status == StatusTimeout) {
-        adapter.modelledNs_ += limit * 1000;
-        clock_.sleepUs(limit);
-    }
     log(id, TransferDirection::Out, buffer, moved, status, length);
     return status;
 }
 
-std::uint64_t SimulatedKit::runFrame(SimAdapter& adapter, std::span<const std::uint8_t> frame) {
+void SimulatedKit::takePacket(SimAdapter& adapter, std::span<const std::uint8_t> packet,
+                              std::uint64_t atUs) {
+    // A packet that came while the firmware was busy waits in a spare buffer until it is ready.
+    const std::uint64_t takenUs = std::max(atUs, adapter.readyUs_);
+    if (takenUs > atUs)
+        adapter.heldUntilUs_.push_back(takenUs);
+    adapter.readyUs_ = takenUs;
+    std::vector<std::uint8_t>& frame = adapter.gathering_;
+    frame.insert(frame.end(), packet.begin(), packet.end());
+    if (++adapter.gatheredPackets_ < std::max<std::size_t>(1, frame.front()))
+        return;
+    const std::vector<std::uint8_t> whole = std::exchange(frame, {});
+    adapter.gatheredPackets_ = 0;
+    if (adapter.recording_)
+        adapter.framesRun_.push_back(whole);
+    Firmware& firmware = adapter.firmware_;
+    const std::uint64_t startUs = takenUs + adapter.usb_.firmwareUs;
+    const std::uint64_t busNs = runFrame(adapter, whole, startUs - clock_.nowUs());
+    const std::uint64_t doneUs = startUs + (busNs + 999) / 1000;
+    std::uint64_t replyAtUs = doneUs;
+    if (firmware.hasReply()) {
+        // The reply is sent when the frame has run, or when delayReply says.
+        const std::int64_t delay = std::exchange(adapter.nextReplyDelayUs_, -1);
+        if (delay >= 0)
+            replyAtUs = atUs + static_cast<std::uint64_t>(delay);
+        const bool wholePackets = firmware.reply().size() % 64 == 0;
+        adapter.waiting_.push_back(
+            {firmware.reply(), replyAtUs, 0, wholePackets && adapter.usb_.zeroLengthPackets});
+        firmware.dropReply();
+    }
+    adapter.readyUs_ = std::max(doneUs, replyAtUs);
+}
+
+std::uint64_t SimulatedKit::runFrame(SimAdapter& adapter, std::span<const std::uint8_t> frame,
+                                     std::uint64_t leadUs) {
     Firmware& firmware = adapter.firmware_;
     const std::uint64_t i2cBits = firmware.i2c().bitTimes();
     const std::uint64_t spiBytes = firmware.spi().bytesClocked();
@@ -368,12 +404,13 @@ std::uint64_t SimulatedKit::runFrame(SimAdapter& adapter, std::span<const std::u
         return (firmware.i2c().bitTimes() - i2cBits) * firmware.bitTimeNs() +
                (firmware.spi().bytesClocked() - spiBytes) * 8 * firmware.spiBitTimeNs();
     };
-    // The frame runs at once; its chips see the time of each START, byte and STOP.
+    // The chips see the time of each START, byte and STOP.
     auto* virtualClock = dynamic_cast<VirtualClock*>(&clock_);
     const auto lead = [&] {
         if (virtualClock)
-            virtualClock->setLeadUs(busNs() / 1000);
+            virtualClock->setLeadUs(leadUs + busNs() / 1000);
     };
+    lead();
     firmware.i2c().setTimeHook(lead);
     firmware.spi().setTimeHook(lead);
     firmware.receive(frame);
@@ -404,18 +441,21 @@ KitStatus SimulatedKit::bulkIn(std::unique_lock<std::mutex>& lock, SimAdapter& a
             status = StatusTimeout;
             break;
         }
-        if (first && takeFault(adapter, Fault::StallIn)) {
+        // What is left of a reply taken whole is its zero-length packet: no fault befalls it.
+        const bool fresh = first && (endpoint.front().bytes.empty() ||
+                                     endpoint.front().taken < endpoint.front().bytes.size());
+        if (fresh && takeFault(adapter, Fault::StallIn)) {
             status = StatusStall;
             break;
         }
-        if (first && takeFault(adapter, Fault::LateReply)) {
+        if (fresh && takeFault(adapter, Fault::LateReply)) {
             // Sent as the time-out of this IN ends.
             endpoint.front().atUs = std::max(endpoint.front().atUs, deadline);
-            adapter.busyUntilUs_ = std::max(adapter.busyUntilUs_, endpoint.front().atUs);
+            adapter.readyUs_ = std::max(adapter.readyUs_, endpoint.front().atUs);
             status = StatusTimeout;
             break;
         }
-        if (first && takeFault(adapter, Fault::NoAnswer)) {
+        if (fresh && takeFault(adapter, Fault::NoAnswer)) {
             endpoint.pop_front();
             status = StatusTimeout;
             break;
@@ -432,16 +472,15 @@ KitStatus SimulatedKit::bulkIn(std::unique_lock<std::mutex>& lock, SimAdapter& a
                 continue;
         }
         SimAdapter::Sent& reply = endpoint.front();
-        if (first && takeFault(adapter, Fault::EmptyIn)) {
+        if (fresh && takeFault(adapter, Fault::EmptyIn)) {
             endpoint.pop_front(); // a zero-length packet; the reply is lost
             break;
         }
-        if (first && takeFault(adapter, Fault::ShortIn) && reply.bytes.size() > reply.taken)
+        if (fresh && takeFault(adapter, Fault::ShortIn) && reply.bytes.size() > reply.taken)
             reply.bytes.pop_back();
         first = false;
-        // Packets until the buffer is full or a short packet ends the transfer (a reply cut to
-        // nothing is a zero-length packet).
-        bool ended = reply.taken >= reply.bytes.size();
+        // Packets until the buffer is full or a short packet ends the transfer.
+        bool ended = false;
         while (reply.taken < reply.bytes.size() && taken.size() < capacity) {
             const std::size_t packet = std::min<std::size_t>(64, reply.bytes.size() - reply.taken);
             const auto from = reply.bytes.begin() + static_cast<std::ptrdiff_t>(reply.taken);
@@ -452,8 +491,16 @@ KitStatus SimulatedKit::bulkIn(std::unique_lock<std::mutex>& lock, SimAdapter& a
                 break;
             }
         }
-        if (reply.taken >= reply.bytes.size())
+        if (reply.taken >= reply.bytes.size()) {
+            // A reply of whole packets (a reply cut to nothing among them) ends with a
+            // zero-length packet where the adapter sends one; a transfer with no room left ends
+            // without it, and the next one meets it.
+            const bool zeroLength = !ended && (reply.bytes.empty() || reply.zeroLengthAfter);
+            if (zeroLength && taken.size() >= capacity && !reply.bytes.empty())
+                break;
+            ended = ended || zeroLength;
             endpoint.pop_front();
+        }
         if (ended || taken.size() >= capacity)
             break;
         // A reply of whole packets and room left: the transfer goes on with the next reply.

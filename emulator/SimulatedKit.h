@@ -45,21 +45,42 @@ struct AdapterConfig {
     std::uint8_t revision = 0x19; // high nibble major, low nibble minor: 1.9
 };
 
+// How the adapter's USB side and firmware are built, as devices build them.
+struct UsbSide {
+    // OUT packets its USB controller takes into buffers of its own while the firmware still runs
+    // an earlier frame (0: it takes no OUT until the firmware has sent its last reply).
+    std::uint32_t spareOutBuffers = 0;
+    // It ends each reply of whole packets with a zero-length packet.
+    bool zeroLengthPackets = false;
+    // The firmware's own time between taking a frame and starting it on the bus.
+    std::uint32_t firmwareUs = 0;
+};
+
 // ShortIn, EmptyIn, NoAnswer, LateReply and StallIn befall the next IN that finds a reply to give.
 //
-// Time: the adapter runs each frame on its bus as the frame comes and sends the reply into its IN
-// endpoint when the frame has run, at the clock set (or the time delayReply says after the OUT).
-// Until it has sent its last reply the adapter takes no OUT: an OUT waits for it at most its
-// time-out and fails when the reply comes later. Waits pass on the kit's clock.
+// OUT: the adapter's USB controller takes a transfer's 64-byte packets one by one, each whole or
+// not at all, into a free buffer: the firmware's, when the firmware is ready for a packet, or a
+// spare one (UsbSide). A packet finding none waits, at most until the OUT's time-out, which then
+// ends the OUT with the packets taken so far. The firmware gathers a frame by the packet count in
+// byte 0 of its first packet, from the packets in the order they came: the packets of a frame cut
+// short stay, and the next packets taken complete it, whoever sent them.
+//
+// Time: the firmware starts a frame when it has gathered it and sent its last reply, after its own
+// time (UsbSide), and sends the reply into its IN endpoint when the frame has run on the bus at the
+// clock set (or the time delayReply says after the OUT). Waits pass on the kit's clock; a frame
+// runs on the simulated buses as it is gathered, its chips seeing the time of each of its bits.
 //
 // An IN is a host controller's: its buffer is the length asked rounded up to whole 64-byte
 // packets, and it takes the endpoint's packets in order, replies one after the other, until its
-// buffer is full or a short packet ends it. The adapter sends no zero-length packet: after a reply
-// of whole packets the IN waits for the next reply, at most its time-out, and a time-out reports
-// the bytes taken until then. What does not fit stays in the endpoint for the next IN. The caller
-// gets at most the length asked; bytes beyond it fail the IN with StatusOverflow.
+// buffer is full or a short packet ends it. Unless the adapter sends zero-length packets
+// (UsbSide), after a reply of whole packets the IN waits for the next reply, at most its time-out,
+// and a time-out reports the bytes taken until then. What does not fit stays in the endpoint for
+// the next IN, a zero-length packet too. The caller gets at most the length asked; bytes beyond
+// it fail the IN with StatusOverflow.
 enum class Fault : std::uint8_t {
-    ShortOut,    // the next OUT moves half the frame (rounded down) and the frame is lost
+    // The next OUT ends with success after half its packets (rounded down): the adapter holds
+    // them, and a frame of one packet is not taken at all.
+    ShortOut,
     ShortIn,     // the next IN brings one byte less than it would have
     EmptyIn,     // the next IN brings no byte (a zero-length packet); the reply is lost
     NoAnswer,    // the next IN gets nothing and fails after its time-out; the reply is lost
@@ -92,6 +113,15 @@ public:
     // one per START, repeated START and STOP); a reply fetched no earlier than the USB frame
     // (1 ms) after the one of its OUT transfer; a time-out its full length.
     std::uint64_t modelledUs() const { return modelledNs_.load() / 1000; }
+    // While recording is on (off at first): the frames the firmware gathered and ran, and the
+    // bytes each OUT transfer was asked to move, in order.
+    void recordFrames(bool on) {
+        recording_ = on;
+        framesRun_.clear();
+        outsAsked_.clear();
+    }
+    const std::vector<std::vector<std::uint8_t>>& framesRun() const { return framesRun_; }
+    const std::vector<std::vector<std::uint8_t>>& outsAsked() const { return outsAsked_; }
 
 private:
     friend class SimulatedKit;
@@ -108,10 +138,19 @@ private:
     struct Sent {
         std::vector<std::uint8_t> bytes;
         std::uint64_t atUs = 0;
-        std::size_t taken = 0; // bytes an IN took already
+        std::size_t taken = 0;        // bytes an IN took already
+        bool zeroLengthAfter = false; // a zero-length packet ends it
     };
     std::deque<Sent> waiting_;
-    std::uint64_t busyUntilUs_ = 0;      // the adapter takes no OUT before this time
+    UsbSide usb_;
+    // When the firmware takes the packets that wait in spare buffers, oldest first.
+    std::deque<std::uint64_t> heldUntilUs_;
+    std::vector<std::uint8_t> gathering_; // the packets of the frame the firmware gathers
+    std::size_t gatheredPackets_ = 0;
+    std::uint64_t readyUs_ = 0; // the firmware takes no packet before this time
+    bool recording_ = false;
+    std::vector<std::vector<std::uint8_t>> framesRun_;
+    std::vector<std::vector<std::uint8_t>> outsAsked_;
     std::int64_t nextReplyDelayUs_ = -1; // delayReply's, for the next reply; -1 none
     std::atomic<std::uint64_t> modelledNs_{0};
     std::uint64_t outFrameNs_ = 0; // start of the USB frame of the last OUT transfer
@@ -157,9 +196,10 @@ public:
 
     void injectFault(int id, Fault fault, bool persistent = false);
     void clearFaults(int id);
-    // The adapter sends its next reply `delayMs` after the OUT of its frame (instead of at once),
-    // and takes no OUT until then.
+    // The adapter sends its next reply `delayMs` after the OUT of its frame (instead of when the
+    // frame has run), and its firmware takes no packet until then.
     void delayReply(int id, std::uint32_t delayMs);
+    void setUsbSide(int id, UsbSide side);
 
     FrameLog& frameLog() { return log_; }
     Clock& clock() { return clock_; }
@@ -197,8 +237,13 @@ private:
     KitStatus bulkOut(std::unique_lock<std::mutex>& lock, SimAdapter& adapter,
                       const std::uint8_t* buffer, std::uint32_t length, std::uint32_t& moved,
                       std::uint32_t timeoutMs);
-    // Runs `frame` on the firmware; the time it keeps the buses busy (ns).
-    std::uint64_t runFrame(SimAdapter& adapter, std::span<const std::uint8_t> frame);
+    // The firmware takes `packet` at `atUs` (the kit's clock, now or later) into the frame it
+    // gathers, and runs the frame when it is whole.
+    void takePacket(SimAdapter& adapter, std::span<const std::uint8_t> packet, std::uint64_t atUs);
+    // Runs `frame` on the firmware, its chips seeing it start `leadUs` from now; the time it keeps
+    // the buses busy (ns).
+    std::uint64_t runFrame(SimAdapter& adapter, std::span<const std::uint8_t> frame,
+                           std::uint64_t leadUs);
     // Sleeps `us` on the kit's clock without the lock; false when the adapter left meanwhile.
     bool waitUnlocked(std::unique_lock<std::mutex>& lock, SimAdapter& adapter, std::uint64_t us);
     KitStatus bulkIn(std::unique_lock<std::mutex>& lock, SimAdapter& adapter, std::uint8_t* buffer,

@@ -296,21 +296,24 @@ bool AdapterLink::isMarked(DeviceHandle device) const {
 }
 
 // Reads until one read ends with no byte by its time-out, FlushReads at the most, so that an
-// adapter that keeps sending cannot hold the link. A read that fails otherwise (a stall, an
+// adapter that keeps sending cannot hold the link. A zero-length packet ends a reply and brings
+// nothing: the read after it waits as long again. A read that fails otherwise (a stall, an
 // adapter gone, an I/O error) tells nothing of what is still to come: it ends the emptying.
-AdapterLink::Emptied AdapterLink::emptyInEndpoint(std::uint32_t firstWaitMs, KitStatus& failure) {
+AdapterLink::Emptied AdapterLink::emptyInEndpoint(std::uint32_t waitMs, KitStatus& failure) {
     std::vector<std::uint8_t> discarded(FlushReadLength);
+    bool came = false;
     for (int i = 0; i < FlushReads; ++i) {
         std::uint32_t moved = 0;
         const KitStatus status =
             kit_.transferBulk(activeDevice_, readPipe_, true, discarded.data(), FlushReadLength,
-                              moved, i == 0 ? firstWaitMs : FlushTimeoutMs);
+                              moved, came ? FlushTimeoutMs : waitMs);
         if (status != KitSuccess && !kit_.timedOut(status)) {
             failure = status;
             return Emptied::Failed;
         }
+        came = came || moved > 0;
         if (status != KitSuccess && moved == 0)
-            return i == 0 ? Emptied::Nothing : Emptied::Came;
+            return came ? Emptied::Came : Emptied::Nothing;
     }
     return Emptied::Came;
 }
@@ -321,35 +324,67 @@ std::uint32_t AdapterLink::bulkOnActive(bool read, std::uint32_t length, std::ui
     return read ? readOnActive(length, buffer) : writeOnActive(length, buffer);
 }
 
+// The adapter gathers a frame by the packet count in its byte 0 and takes a packet whole or not
+// at all. When an OUT moved only the first packets of a frame, the adapter holds them and takes
+// whatever comes next as the frame's rest: the rest goes before any other frame, and nothing
+// else goes until the adapter has taken it. A count of bytes that is not whole packets counts
+// the whole packets in it: a packet is acknowledged whole, and only acknowledged packets count.
+bool AdapterLink::finishBegunFrame(AdapterState& state, KitStatus& status) {
+    if (state.restOfFrame.empty())
+        return true;
+    std::uint32_t moved = 0;
+    const auto length = static_cast<std::uint32_t>(state.restOfFrame.size());
+    status = kit_.transferBulk(activeDevice_, writePipe_, false, state.restOfFrame.data(), length,
+                               moved, TransferTimeoutMs);
+    if (status == KitSuccess && moved == length) {
+        state.restOfFrame.clear();
+        return true;
+    }
+    const std::uint32_t packet = kit_.packetSize(activeDevice_, writePipe_);
+    const std::uint32_t taken = std::min(moved, length) / packet * packet;
+    state.restOfFrame.erase(state.restOfFrame.begin(),
+                            state.restOfFrame.begin() + static_cast<std::ptrdiff_t>(taken));
+    return false;
+}
+
 // Replies carry no sequence number. After any bulk transfer with an adapter failed, a reply of
 // an earlier frame may still come, and a read would take it for its own frame's: the adapter
 // stays marked until an exchange with it is confirmed clean. While it is marked, its IN endpoint
 // is emptied before each OUT, and a reply waits aside until the reads after it bring nothing
-// for as long as the frame's own reply can take (its bus time and a margin): a reply that comes
-// then is the frame's own, and the one read before it was an earlier frame's, so the read fails
-// and gives nothing. An adapter takes no frame before it has sent its earlier reply, so whatever
-// earlier reply there is comes before the frame's own.
+// for as long as the adapter may still take to answer every frame sent since a reply was last
+// taken (their bus times and a margin): the adapter runs its frames one at a time, in order, each
+// as soon as it has sent the reply before, and frames may wait in its USB controller meanwhile.
+// So when bytes come in that time, the reply read before them was an earlier frame's: the read
+// fails and gives nothing.
 std::uint32_t AdapterLink::writeOnActive(std::uint32_t length, const std::uint8_t* buffer) {
     AdapterState& state = stateOf(activeDevice_);
+    KitStatus status = KitSuccess;
+    if (!finishBegunFrame(state, status)) {
+        state.marked = true;
+        return transferDone(status, 0);
+    }
     if (state.marked) {
-        KitStatus failure = KitSuccess;
-        if (emptyInEndpoint(FlushTimeoutMs, failure) == Emptied::Failed)
-            return transferDone(failure, 0);
+        if (emptyInEndpoint(FlushTimeoutMs, status) == Emptied::Failed)
+            return transferDone(status, 0);
+        state.zeroLengthMayFollow = false;
     }
     std::uint32_t moved = 0;
-    const KitStatus status =
-        kit_.transferBulk(activeDevice_, writePipe_, false, const_cast<std::uint8_t*>(buffer),
-                          length, moved, TransferTimeoutMs);
+    status = kit_.transferBulk(activeDevice_, writePipe_, false, const_cast<std::uint8_t*>(buffer),
+                               length, moved, TransferTimeoutMs);
     const std::span<const std::uint8_t> frame(buffer, length);
+    state.unansweredBusUs += state.clocks.busTimeUs(frame);
     if (status != KitSuccess || moved != length) {
         // The adapter may have taken the frame all the same, and answer it.
         state.marked = true;
         state.lastCommand = 0;
-        state.lastBusUs = 0;
+        state.clocks.unsure(frame);
+        const std::uint32_t packet = kit_.packetSize(activeDevice_, writePipe_);
+        const std::uint32_t taken = std::min(moved, length) / packet * packet;
+        if (taken > 0 && taken < length)
+            state.restOfFrame.assign(buffer + taken, buffer + length);
     } else {
         state.clocks.sent(frame);
         state.lastCommand = length > 1 ? buffer[1] : 0;
-        state.lastBusUs = state.clocks.busTimeUs(frame);
     }
     return transferDone(status, moved);
 }
@@ -360,17 +395,27 @@ std::uint32_t AdapterLink::readOnActive(std::uint32_t length, std::uint8_t* buff
     std::vector<std::uint8_t> aside(marked ? length : 0);
     std::uint8_t* target = marked ? aside.data() : buffer;
     std::uint32_t moved = 0;
-    const KitStatus status =
+    KitStatus status =
         kit_.transferBulk(activeDevice_, readPipe_, true, target, length, moved, TransferTimeoutMs);
-    if (status != KitSuccess) {
+    // A zero-length packet after a reply that filled whole packets ends that reply; this frame's
+    // own comes after it.
+    if (status == KitSuccess && moved == 0 && length > 0 &&
+        std::exchange(state.zeroLengthMayFollow, false))
+        status = kit_.transferBulk(activeDevice_, readPipe_, true, target, length, moved,
+                                   TransferTimeoutMs);
+    state.zeroLengthMayFollow = false;
+    if (status != KitSuccess || (moved == 0 && length > 0)) {
         // Bytes of a failed read are not taken: more than asked is another frame's reply, part
-        // of one after a time-out may be.
+        // of one after a time-out may be. A read that got no byte lost its reply or has it still
+        // to come.
         state.marked = true;
         std::fill_n(target, std::min(moved, length), std::uint8_t{0});
+        if (status == KitSuccess)
+            lastError_ = LinkError::Transfer;
         return transferDone(status, 0);
     }
-    if (marked && moved > 0) {
-        const std::uint64_t waitMs = (state.lastBusUs + 999) / 1000 + ConfirmMarginMs;
+    if (marked) {
+        const std::uint64_t waitMs = (state.unansweredBusUs + 999) / 1000 + ConfirmMarginMs;
         KitStatus failure = KitSuccess;
         switch (emptyInEndpoint(
             static_cast<std::uint32_t>(std::min<std::uint64_t>(waitMs, TransferTimeoutMs)),
@@ -386,7 +431,11 @@ std::uint32_t AdapterLink::readOnActive(std::uint32_t length, std::uint8_t* buff
             std::copy_n(aside.begin(), moved, buffer);
             break;
         }
+    } else {
+        const std::uint32_t packet = kit_.packetSize(activeDevice_, readPipe_);
+        state.zeroLengthMayFollow = moved == length && length % packet == 0;
     }
+    state.unansweredBusUs = 0;
     state.clocks.answered(state.lastCommand, std::span(buffer, moved));
     return transferDone(status, moved);
 }

@@ -72,10 +72,11 @@ public:
     static constexpr KitStatus WaitTimeout = 0x20000015;
 
     static constexpr std::uint32_t TransferTimeoutMs = 4000;
-    // While an adapter is marked (see markFailed), its IN endpoint is emptied before each frame:
+    // While an adapter is marked (see isMarked), its IN endpoint is emptied before each frame:
     // reads of FlushReadLength bytes with a time-out of FlushTimeoutMs each, until one brings
     // nothing, at most FlushReads of them. Each reply is confirmed by the same reads, the first
-    // of which waits the frame's bus time at the adapter's clock and ConfirmMarginMs more.
+    // of which waits the bus time of every frame the adapter may not have answered yet, at the
+    // adapter's clock, and ConfirmMarginMs more for the adapter's own time.
     static constexpr std::uint32_t FlushTimeoutMs = 50;
     static constexpr std::uint32_t ConfirmMarginMs = 50;
     static constexpr int FlushReads = 16;
@@ -170,7 +171,15 @@ private:
         bool marked = false;
         BusClocks clocks;
         std::uint8_t lastCommand = 0; // of the last frame sent whole
-        std::uint64_t lastBusUs = 0;  // its bus time
+        // The bus time of the frames sent since a reply was last taken: frames the adapter may
+        // still hold in its USB controller or be running, one after the other.
+        std::uint64_t unansweredBusUs = 0;
+        // The rest of a frame of which the adapter took only the first packets: it completes
+        // that frame with the next bytes it takes.
+        std::vector<std::uint8_t> restOfFrame;
+        // The last reply taken filled its read with whole packets: the adapter may end it with
+        // a zero-length packet still to come.
+        bool zeroLengthMayFollow = false;
     };
     AdapterState& stateOf(DeviceHandle device);
     std::uint32_t bulk(bool read, std::uint32_t length, std::uint8_t* buffer);
@@ -179,9 +188,12 @@ private:
     std::uint32_t readOnActive(std::uint32_t length, std::uint8_t* buffer);
     // What reads of the IN endpoint found until one brought nothing.
     enum class Emptied { Nothing, Came, Failed };
-    // Reads and throws away what the IN endpoint holds, the first read waiting `firstWaitMs`;
-    // `failure` receives the status of a read that failed otherwise than by its time-out.
-    Emptied emptyInEndpoint(std::uint32_t firstWaitMs, KitStatus& failure);
+    // Reads and throws away what the IN endpoint holds; the reads wait `waitMs` each until bytes
+    // come, then FlushTimeoutMs; `failure` receives the status of a read that failed otherwise
+    // than by its time-out.
+    Emptied emptyInEndpoint(std::uint32_t waitMs, KitStatus& failure);
+    // Sends the rest of a frame the adapter began to take; false while some of it is still to go.
+    bool finishBegunFrame(AdapterState& state, KitStatus& status);
     bool deviceInfoOk();
     // Reports a failed transfer and gives the device information back; returns `moved`.
     std::uint32_t transferDone(KitStatus status, std::uint32_t moved);

@@ -17,6 +17,13 @@ void BusClocks::sent(std::span<const std::uint8_t> frame) {
         spiClockCode_ = frame[2];
 }
 
+void BusClocks::unsure(std::span<const std::uint8_t> frame) {
+    if (frame.size() >= 2 && frame[1] == Cmd::SetBitRate)
+        i2cDividers_ = 0;
+    else if (frame.size() >= 2 && frame[1] == Cmd::SpiSetClock)
+        spiClockCode_ = -1;
+}
+
 void BusClocks::answered(std::uint8_t command, std::span<const std::uint8_t> answer) {
     if (command == Cmd::AdapterStatus && answer.size() >= 2 && answer[0] + answer[1] > 0)
         i2cDividers_ = answer[0] + answer[1];

@@ -15,6 +15,8 @@ public:
 
     // Notes the clock a frame sent to the adapter sets (0x90 the I2C dividers, 0x64 the SPI clock).
     void sent(std::span<const std::uint8_t> frame);
+    // Notes a frame the adapter may or may not have taken: the clock it sets is no longer known.
+    void unsure(std::span<const std::uint8_t> frame);
     // Notes the clock told by an answer taken for a frame of `command` (0xF7 the I2C dividers,
     // 0x66 the SPI clock).
     void answered(std::uint8_t command, std::span<const std::uint8_t> answer);

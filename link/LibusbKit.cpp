@@ -16,7 +16,9 @@ struct LibusbKit::OpenDevice {
     libusb_device_handle* handle = nullptr; // null once closed; guarded by io
     int interfaceNumber = 0;
     UsbDeviceInfo info;
-    std::array<std::uint16_t, 16> inPacketSize{}; // by endpoint number, 0 = not known
+    // By endpoint number, 0 = not known.
+    std::array<std::uint16_t, 16> inPacketSize{};
+    std::array<std::uint16_t, 16> outPacketSize{};
 
     void close() {
         std::lock_guard lock(io);
@@ -291,8 +293,9 @@ std::shared_ptr<LibusbKit::OpenDevice> LibusbKit::openDevice(libusb_device* devi
     auto open = std::make_shared<OpenDevice>();
     for (int i = 0; i < alt.bNumEndpoints; ++i) {
         const libusb_endpoint_descriptor& endpoint = alt.endpoint[i];
-        if (endpoint.bEndpointAddress & LIBUSB_ENDPOINT_IN)
-            open->inPacketSize[endpoint.bEndpointAddress & 0x0F] = endpoint.wMaxPacketSize & 0x7FF;
+        auto& sizes = endpoint.bEndpointAddress & LIBUSB_ENDPOINT_IN ? open->inPacketSize
+                                                                     : open->outPacketSize;
+        sizes[endpoint.bEndpointAddress & 0x0F] = endpoint.wMaxPacketSize & 0x7FF;
     }
     if (const int rc = libusb_open(device, &open->handle); rc != LIBUSB_SUCCESS) {
         refusal = rc;
@@ -408,6 +411,13 @@ KitStatus LibusbKit::transferDefaultPipe(DeviceHandle device, bool read, std::ui
         return statusFromLibusb(rc);
     moved = static_cast<std::uint32_t>(rc);
     return KitSuccess;
+}
+
+std::uint32_t LibusbKit::packetSize(DeviceHandle device, std::uint32_t pipe) const {
+    std::uint32_t size = 0;
+    if (const auto open = find(device))
+        size = (pipe & LIBUSB_ENDPOINT_IN ? open->inPacketSize : open->outPacketSize)[pipe & 0x0F];
+    return size ? size : usbdetail::FullSpeedPacketSize;
 }
 
 bool LibusbKit::timedOut(KitStatus status) const {

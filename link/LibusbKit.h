@@ -46,6 +46,7 @@ public:
 
     std::string statusText(KitStatus status) const override;
     bool timedOut(KitStatus status) const override;
+    std::uint32_t packetSize(DeviceHandle device, std::uint32_t pipe) const override;
 
     // Whether the running kit finds devices by periodic enumeration instead of hotplug.
     bool polling() const { return polling_; }

@@ -74,6 +74,8 @@ public:
     // Whether `status` is the end of a transfer's time-out (the bytes it moved before are
     // reported with it).
     virtual bool timedOut(KitStatus status) const = 0;
+    // The largest packet of the endpoint `pipe` (64 bytes at full speed, 512 at high speed).
+    virtual std::uint32_t packetSize(DeviceHandle, std::uint32_t) const { return 64; }
 };
 
 // An event that keeps its signalled state until a wait takes it.

@@ -51,9 +51,10 @@ TEST(Firmware, AnswersEveryCommandWithItsReplyOrNone) {
         {"bit rate", {1, 0x90, 10, 10}, std::nullopt},
         {"firmware revision", {1, 0xF0}, Bytes{0x19, 0}},
         {"adapter status", {1, 0xF7}, Bytes{40, 40, 1, 1, 0}},
+        // A count of two packets: the adapter waits for the second.
+        {"packet count 2 for 2 bytes", {2, 0xF0}, std::nullopt},
         // Refused frames: a wrong packet count, missing fields, an unknown command.
         {"packet count 0", {0, 0xF0}, Bytes{128}},
-        {"packet count 2 for 2 bytes", {2, 0xF0}, Bytes{128}},
         {"packet count 1 for 65 bytes", longWrite(1), Bytes{128}},
         {"write shorter than its count", {1, 0x00, 0, 5, 0x40, 5}, Bytes{128}},
         {"write-read shorter than its count", {1, 0x40, 0, 2, 0, 1, 0x40, 0x41, 5}, Bytes{128}},

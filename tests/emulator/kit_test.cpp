@@ -310,7 +310,7 @@ TEST(SimulatedKit, Faults) {
         bool unplugged;
     };
     const std::vector<Case> cases{
-        {"short OUT", Fault::ShortOut, 1, std::nullopt, false},
+        {"short OUT", Fault::ShortOut, 0, std::nullopt, false},
         {"short IN", Fault::ShortIn, 2, Bytes{40, 40, 1, 1}, false},
         {"empty IN", Fault::EmptyIn, 2, Bytes{}, false},
         {"no answer", Fault::NoAnswer, 2, std::nullopt, false},
@@ -363,12 +363,12 @@ TEST_F(SimFixture, FrameLogInMemoryAndInAFile) {
     ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records[1].direction, TransferDirection::In);
     EXPECT_EQ(records[2].status, SimulatedKit::StatusTimeout);
-    EXPECT_EQ(kit.frameLog().outFrames(), (std::vector<Bytes>{{1, 0xF0}, {1, 0x90}}));
+    EXPECT_EQ(kit.frameLog().outFrames(), (std::vector<Bytes>{{1, 0xF0}, {}}));
     kit.frameLog().setFile("");
     std::ifstream file(path);
     std::stringstream text;
     text << file.rdbuf();
-    EXPECT_EQ(text.str(), "OUT 2 01 F0\nIN 2 19 00\nIN 0 [Time-out]\nOUT 2 01 90\n");
+    EXPECT_EQ(text.str(), "OUT 2 01 F0\nIN 2 19 00\nIN 0 [Time-out]\nOUT 0\n");
     kit.frameLog().clear();
     EXPECT_TRUE(kit.frameLog().records().empty());
 }

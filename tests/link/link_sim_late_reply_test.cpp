@@ -15,6 +15,9 @@
 #include "link/SpiRoutines.h"
 #include "link/Transaction.h"
 
+#include <gmock/gmock.h>
+
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -30,6 +33,7 @@ protected:
     int a = -1;
     SpiMemory* memory = nullptr;
     RegisterChip* chip = nullptr;
+    AdapterLink* used = &link; // the link the commands below go through
 
     void SetUp() override {
         a = kit.addAdapter({.productId = 0x2000, .serial = "A1000001"});
@@ -48,13 +52,13 @@ protected:
     }
     std::pair<TAdapterStatus, std::uint8_t> readRegister(std::uint8_t reg) {
         std::vector<std::uint8_t> buffer;
-        const TAdapterStatus status = I2CReadByte(link, 0x40, reg, buffer);
+        const TAdapterStatus status = I2CReadByte(*used, 0x40, reg, buffer);
         return {status, buffer.size() > 1 ? buffer[1] : 0};
     }
     // 16 bytes of the SPI memory from `address`; empty when the read failed.
     Bytes readMemory(std::uint16_t address) {
         Bytes bytes;
-        if (SPI_ReadArrayDB(link, SpiMemory::READ, static_cast<std::uint8_t>(address >> 8),
+        if (SPI_ReadArrayDB(*used, SpiMemory::READ, static_cast<std::uint8_t>(address >> 8),
                             static_cast<std::uint8_t>(address), 2, 16, bytes) == 0)
             return {};
         return bytes;
@@ -91,7 +95,7 @@ protected:
     std::string blockCommand(int n, int count) {
         const auto first = static_cast<std::uint8_t>(16 * n);
         std::vector<std::uint8_t> buffer;
-        if (I2CReadArray(link, 0x40, first, count, buffer).status != 0)
+        if (I2CReadArray(*used, 0x40, first, count, buffer).status != 0)
             return "failed";
         for (int i = 0; i < count; ++i)
             if (buffer[static_cast<std::size_t>(i) + 1] !=
@@ -103,7 +107,7 @@ protected:
     std::string memoryBlockCommand(int n) {
         const auto address = static_cast<std::uint16_t>(0x100 * (n % 4)); // 1 KB
         Bytes bytes;
-        if (SPI_ReadArrayDB(link, SpiMemory::READ, static_cast<std::uint8_t>(address >> 8), 0, 2,
+        if (SPI_ReadArrayDB(*used, SpiMemory::READ, static_cast<std::uint8_t>(address >> 8), 0, 2,
                             256, bytes) == 0)
             return "failed";
         const auto from = memory->contents().begin() + address;
@@ -135,6 +139,7 @@ TEST_F(LinkLateReply, ALateReplyIsNeverTakenForAnotherFrame) {
         const char* name;
         Bytes clock; // the frame that sets the bus clock first
         Command command;
+        UsbSide side = {};
     } paths[] = {
         {"I2C register read", {}, [this](int n) { return registerCommand(n); }},
         {"SPI memory read", {}, [this](int n) { return memoryCommand(n); }},
@@ -147,9 +152,16 @@ TEST_F(LinkLateReply, ALateReplyIsNeverTakenForAnotherFrame) {
         {"SPI block of 256 at 125 kHz",
          {0x01, 0x64, 0x03},
          [this](int n) { return memoryBlockCommand(n); }},
+        // The adapter's own time between taking a frame and starting it, which the margin of the
+        // confirming wait covers.
+        {"I2C register read at 15.7 kHz, 30 ms of the adapter's own a frame",
+         {0x01, 0x90, 255, 255},
+         [this](int n) { return registerCommand(n); },
+         {.firmwareUs = 30'000}},
     };
-    for (const auto& [path, clockFrame, command] : paths)
+    for (const auto& [path, clockFrame, command, side] : paths)
         for (const LateReplyCase& c : lateReplyCases()) {
+            kit.setUsbSide(a, side);
             if (!clockFrame.empty()) {
                 ASSERT_TRUE(sendFrame(link, clockFrame));
             }
@@ -161,6 +173,220 @@ TEST_F(LinkLateReply, ALateReplyIsNeverTakenForAnotherFrame) {
             EXPECT_EQ(commandOutcomes([&] { return command(++n); }), expectedOutcomes(c));
             host.messages.clear();
         }
+}
+
+// The adapter's USB side as devices build it. Its controller takes OUT packets into spare
+// buffers while the firmware still runs an earlier frame, so after a reply later than the read's
+// time-out the frames sent next wait in the adapter and run one after the other: the reply after
+// an earlier one is the next waiting frame's, a block's bus time later. At 15.7 kHz, with one
+// and two spare buffers: a register read answered late, then a block of 256, a block of 128 and
+// register reads, each sent at once. Every command fails or shows the chip's data, and the link
+// recovers by itself: the last three succeed.
+TEST_F(LinkLateReply, FramesWaitingInTheAdaptersControllerAreNeverTakenForAnother) {
+    const Bytes slowest{0x01, 0x90, 255, 255};
+    // The n-th command after the late read (from 1).
+    const auto command = [this](int n) {
+        if (n == 1)
+            return blockCommand(1, 256 - 16);
+        if (n == 2)
+            return blockCommand(2, 128);
+        return registerCommand(n);
+    };
+    for (const std::uint32_t spare : {1u, 2u})
+        for (const std::uint32_t lateMs : {4500u, 9000u, 11000u}) {
+            SCOPED_TRACE(::testing::Message() << spare << " spare buffers, " << lateMs
+                                              << " ms after the read's time-out");
+            kit.setUsbSide(a, {.spareOutBuffers = spare});
+            ASSERT_TRUE(sendFrame(link, slowest));
+            kit.delayReply(a, TransferTimeoutMs + lateMs);
+            EXPECT_EQ(registerCommand(0), "failed");
+            Items outcomes;
+            for (int n = 1; n <= 7; ++n)
+                outcomes.push_back(command(n));
+            const auto firstOk = std::find(outcomes.begin(), outcomes.end(), "ok");
+            EXPECT_EQ(std::count(outcomes.begin(), firstOk, "failed"), firstOk - outcomes.begin())
+                << ::testing::PrintToString(outcomes);
+            EXPECT_EQ(Items(firstOk, outcomes.end()), Items(outcomes.end() - firstOk, "ok"))
+                << ::testing::PrintToString(outcomes);
+            EXPECT_LE(firstOk - outcomes.begin(), 4) << ::testing::PrintToString(outcomes);
+            clock.sleepMs(30000);
+            host.messages.clear();
+        }
+}
+
+// The adapter gathers a frame by the packet count in its byte 0. An OUT that moved only the first
+// packet of a two-packet write (106 bytes: 101 registers from 0) leaves that packet in the adapter;
+// the link sends the frame's rest before the next frame, so the adapter runs the write whole and
+// then the read, never a frame of the two; the write failed and says so, the reads after it show
+// the chip's registers. Also with the rest cut again (its own OUT short), and the next frame
+// waiting until it has gone.
+TEST_F(LinkLateReply, AFrameOnceBegunIsFinishedFirst) {
+    Bytes write{0x02, 0x00, 0x00, 0x65, 0x40, 0x00};
+    for (int i = 0; i < 100; ++i)
+        write.push_back(static_cast<std::uint8_t>(0xA0 ^ i));
+    ASSERT_EQ(write.size(), 106u);
+    const struct {
+        const char* name;
+        int cutsOfTheRest;
+    } cases[] = {{"rest sent with the next command", 0}, {"rest cut once more", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit.adapter(a).recordFrames(true);
+        kit.injectFault(a, Fault::ShortOut);
+        EXPECT_EQ(link.BulkWrite(106, write.data()), 64u);
+        Items outcomes;
+        for (int cut = 0; cut < c.cutsOfTheRest; ++cut) {
+            kit.injectFault(a, Fault::ShortOut);
+            outcomes.push_back(registerCommand(0));
+        }
+        for (int n = 1; n <= 3; ++n)
+            outcomes.push_back(registerCommand(n));
+        // The write's status reply comes when the write has run: the first read after the rest
+        // went either meets it or has it confirmed away.
+        const Items after(outcomes.begin() + c.cutsOfTheRest, outcomes.end());
+        EXPECT_EQ(Items(outcomes.begin(), outcomes.begin() + c.cutsOfTheRest),
+                  Items(static_cast<std::size_t>(c.cutsOfTheRest), "failed"));
+        EXPECT_THAT(after, ::testing::AnyOf(Items{"failed", "ok", "ok"}, Items{"ok", "ok", "ok"}))
+            << ::testing::PrintToString(outcomes);
+        const std::vector<Bytes>& run = kit.adapter(a).framesRun();
+        ASSERT_FALSE(run.empty());
+        EXPECT_EQ(run.front(), write) << "the adapter ran a frame of two commands' bytes";
+        for (std::size_t i = 1; i < run.size(); ++i)
+            EXPECT_EQ(run[i].size(), 9u) << "frame " << i << " is not a register read";
+        for (int r = 0; r < 100; ++r)
+            ASSERT_EQ(chip->reg(static_cast<std::uint8_t>(r)), 0xA0 ^ r) << "register " << r;
+        kit.adapter(a).recordFrames(false);
+        for (int r = 0; r < 256; ++r)
+            chip->setReg(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(0x80 + r * 3));
+        host.messages.clear();
+    }
+}
+
+// An adapter that ends each reply of whole packets with a zero-length packet: a read whose buffer
+// the reply fills ends without it, and the next read meets it first. After a read of 63 registers
+// (a reply of 64 bytes) every register read shows its own register; so does every SPI read after
+// a 256-byte block. A zero-length packet in place of a reply (the reply lost) fails the read and
+// marks the adapter; the next command empties the endpoint first and shows its own data.
+TEST_F(LinkLateReply, AZeroLengthPacketIsNoReply) {
+    kit.setUsbSide(a, {.zeroLengthPackets = true});
+    EXPECT_EQ(blockCommand(0, 63), "ok");
+    Items outcomes;
+    for (int n = 0; n < 6; ++n)
+        outcomes.push_back(registerCommand(n));
+    EXPECT_EQ(outcomes, Items(6, "ok"));
+    EXPECT_EQ(memoryBlockCommand(0), "ok");
+    outcomes.clear();
+    for (int n = 0; n < 3; ++n)
+        outcomes.push_back(memoryCommand(n));
+    EXPECT_EQ(outcomes, Items(3, "ok"));
+
+    kit.injectFault(a, Fault::EmptyIn);
+    EXPECT_EQ(registerCommand(0), "failed");
+    EXPECT_TRUE(link.isMarked(kit.handleOf(a)));
+    EXPECT_EQ(link.lastError(), LinkError::Transfer);
+    EXPECT_EQ(registerCommand(1), "ok");
+    EXPECT_FALSE(link.isMarked(kit.handleOf(a)));
+    EXPECT_TRUE(host.messages.empty()) << ::testing::PrintToString(host.messages);
+}
+
+// While the link knows no clock it assumes the slowest: a link that has seen neither a bit-rate
+// frame nor a status answer, with the adapter already at 15.7 kHz (set before the link came), takes
+// no block of 256 for another after a late reply.
+TEST_F(LinkLateReply, WithNoClockKnownTheSlowestIsAssumed) {
+    link.Stop();
+    TestLinkHost freshHost;
+    AdapterLink fresh(kit, freshHost);
+    ASSERT_TRUE(fresh.Initialize());
+    ASSERT_EQ(fresh.chooseActive(1), AdapterLink::Choice::Found);
+    used = &fresh;
+    Bytes slowest{0x01, 0x90, 255, 255};
+    std::uint32_t moved = 0;
+    ASSERT_EQ(kit.transferBulk(kit.handleOf(a), 0x02, false, slowest.data(), 4, moved, 4000),
+              KitSuccess);
+    ASSERT_EQ(kit.adapter(a).firmware().sclHigh(), 255);
+    for (const LateReplyCase& c : lateReplyCases()) {
+        SCOPED_TRACE(c.name);
+        kit.delayReply(a, TransferTimeoutMs + c.lateMs);
+        EXPECT_EQ(blockCommand(0, 256), "failed");
+        clock.sleepMs(c.boxMs);
+        int n = 0;
+        EXPECT_EQ(commandOutcomes([&] { return blockCommand(++n, 256); }), expectedOutcomes(c));
+    }
+    fresh.Stop();
+}
+
+// The clock the link learns sets how long a reply is confirmed: at 400 kHz and 4 MHz the command
+// after a failed read is confirmed in a bus time of a few milliseconds and the 50 ms margin, not
+// in the bus time at the slowest clock. Each way the link learns a clock, after a slow one was
+// known: the frame that sets it, and the answer that tells it (the adapter set behind the link's
+// back). At 15.7 kHz the block of 256 keeps the bus busy 149 ms, at 125 kHz the SPI read of 1024
+// bytes 66 ms; at the fast clocks 6 ms and 2 ms.
+TEST_F(LinkLateReply, TheClockLearnedSetsTheConfirmingWait) {
+    const auto behindTheLink = [this](Bytes frame) {
+        std::uint32_t moved = 0;
+        ASSERT_EQ(kit.transferBulk(kit.handleOf(a), 0x02, false, frame.data(),
+                                   static_cast<std::uint32_t>(frame.size()), moved, 4000),
+                  KitSuccess);
+    };
+    const auto ask = [this](std::uint8_t command, std::uint32_t length) {
+        std::vector<std::uint8_t> answer;
+        ASSERT_EQ(adapterQuery(link, Frame::command(command), length, 1, answer),
+                  AdapterAnswer::Complete);
+    };
+    Bytes spiRead{0x01, 0x62, 0x00, 0x03, 0x04, 0x00, SpiMemory::READ, 0x00, 0x00};
+    const struct {
+        const char* name;
+        std::function<void()> learn; // the slow clock, then the fast one
+        bool spi;
+    } ways[] = {
+        {"0x90 frame",
+         [&] {
+             ASSERT_TRUE(sendFrame(link, Bytes{0x01, 0x90, 255, 255}));
+             ASSERT_TRUE(sendFrame(link, Bytes{0x01, 0x90, 10, 10}));
+         },
+         false},
+        {"0xF7 answer",
+         [&] {
+             ASSERT_TRUE(sendFrame(link, Bytes{0x01, 0x90, 255, 255}));
+             behindTheLink({0x01, 0x90, 10, 10});
+             ask(0xF7, 5);
+         },
+         false},
+        {"0x64 frame",
+         [&] {
+             ASSERT_TRUE(sendFrame(link, Bytes{0x01, 0x64, 0x03}));
+             ASSERT_TRUE(sendFrame(link, Bytes{0x01, 0x64, 0x00}));
+         },
+         true},
+        {"0x66 answer",
+         [&] {
+             ASSERT_TRUE(sendFrame(link, Bytes{0x01, 0x64, 0x03}));
+             behindTheLink({0x01, 0x64, 0x00});
+             ask(0x66, 1);
+         },
+         true},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.learn();
+        kit.injectFault(a, Fault::LateReply);
+        std::vector<std::uint8_t> reply;
+        if (way.spi) {
+            EXPECT_EQ(readMemory(0), Bytes{});
+        } else {
+            EXPECT_EQ(registerCommand(0), "failed");
+        }
+        const std::uint64_t before = clock.nowUs();
+        if (way.spi) {
+            EXPECT_EQ(query(link, spiRead, 1024, reply), 1024u);
+        } else {
+            EXPECT_EQ(blockCommand(0, 256), "ok");
+        }
+        // The emptying read of 50 ms, the exchange, the confirming wait of its bus time and 50 ms.
+        EXPECT_LT(clock.nowUs() - before, 130'000u);
+        EXPECT_FALSE(link.isMarked(kit.handleOf(a)));
+        host.messages.clear();
+    }
 }
 
 // An IN that fails, whatever the kind (its reply sent as the time-out ends, stalled with its reply

@@ -381,7 +381,7 @@ private slots:
         QCOMPARE(frame.link().activeDevice(), bench.kit.handleOf(second));
         std::vector<Bytes> queries{{0x01, 0xF7}, {0x01, 0xF0}, {0x01, 0x44}};
         if (fault == int(Fault::ShortOut))
-            queries[0] = {0x01}; // half the frame moved
+            queries[0] = {}; // its one packet not taken
         queries.resize(std::size_t(asked));
         QCOMPARE(bench.outFrames(), queries);
         QCOMPARE(frame.mnuIgnoreAck->isEnabled(), enabled);
