@@ -372,8 +372,9 @@ KitStatus LibusbKit::transferBulk(DeviceHandle device, std::uint32_t pipe, bool 
     if (!open->handle)
         return NoDeviceStatus;
     int actual = 0;
+    // A time-out of 0 is a wait for ever to libusb.
     const int rc = libusb_bulk_transfer(open->handle, endpoint, data, static_cast<int>(full),
-                                        &actual, timeoutMs);
+                                        &actual, std::max<std::uint32_t>(timeoutMs, 1));
     // A stalled endpoint stays halted until the host clears it; cleared now, the next transfer
     // reaches the adapter again.
     if (rc == LIBUSB_ERROR_PIPE)
@@ -404,9 +405,9 @@ KitStatus LibusbKit::transferDefaultPipe(DeviceHandle device, bool read, std::ui
     std::lock_guard lock(open->io);
     if (!open->handle)
         return NoDeviceStatus;
-    const int rc =
-        libusb_control_transfer(open->handle, fields.requestType, fields.request, fields.value,
-                                fields.index, buffer, fields.length, timeoutMs);
+    const int rc = libusb_control_transfer(open->handle, fields.requestType, fields.request,
+                                           fields.value, fields.index, buffer, fields.length,
+                                           std::max<std::uint32_t>(timeoutMs, 1));
     if (rc < 0)
         return statusFromLibusb(rc);
     moved = static_cast<std::uint32_t>(rc);

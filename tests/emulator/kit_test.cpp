@@ -246,8 +246,15 @@ TEST(SimulatedKit, AnInTakesPacketsAsAHostController) {
         std::vector<Bytes> frames;
         std::vector<std::uint32_t> asked;
         std::vector<In> ins;
+        bool zeroLength = false; // the adapter ends replies of whole packets with one
     } cases[] = {
         {"whole packets fill the buffer", {read255}, {256}, {{"ok", 256}}},
+        {"a zero-length packet ends whole packets", {read255}, {300}, {{"ok", 256}}, true},
+        {"a zero-length packet for the next IN",
+         {read63, {1, 0xF0}},
+         {64, 64, 64},
+         {{"ok", 64}, {"ok", 0}, {"ok", 2}},
+         true},
         {"whole packets and room left: the time-out", {read255}, {300}, {{"time-out", 256}}},
         {"the rest for the next IN", {read319}, {256, 64}, {{"ok", 256}, {"ok", 64}}},
         {"on into the next reply", {read63, {1, 0xF0}}, {128}, {{"ok", 66}}},
@@ -258,6 +265,7 @@ TEST(SimulatedKit, AnInTakesPacketsAsAHostController) {
         SCOPED_TRACE(c.name);
         SimRig rig;
         rig.bus().add(0x20, std::make_unique<RegisterChip>(*findRegisterChipType("registers256")));
+        rig.kit.setUsbSide(rig.id, {.zeroLengthPackets = c.zeroLength});
         for (const Bytes& frame : c.frames)
             rig.send(frame);
         std::vector<In> ins;
@@ -274,6 +282,133 @@ TEST(SimulatedKit, AnInTakesPacketsAsAHostController) {
         }
         EXPECT_EQ(ins, c.ins);
     }
+}
+
+// The adapter's USB side: its controller takes an OUT's packets whole, into the firmware's
+// buffer when the firmware is ready for one, or into a spare buffer while it still runs an
+// earlier frame (here one whose reply is sent 100 ms after its OUT); a packet that finds no buffer
+// waits, at most the OUT's time-out. The firmware gathers a frame by the packet count in its byte
+// 0, whoever sent the packets, and starts it after its own time. At 100 kHz (10 us a bit).
+TEST(SimulatedKit, TheAdapterTakesPacketsAsItsControllerAndFirmwareDo) {
+    Bytes write{2, 0x00, 0x00, 0x65, 0x40, 0x00}; // 101 registers from 0: two packets
+    for (int i = 0; i < 100; ++i)
+        write.push_back(static_cast<std::uint8_t>(i));
+    const Bytes rest(write.begin() + 64, write.end());
+    const Bytes first(write.begin(), write.begin() + 64);
+    const Bytes read{1, 0x40, 0, 1, 0, 1, 0x40, 0x41, 5};
+    const struct {
+        const char* name;
+        UsbSide side;
+        std::vector<Bytes> frames; // sent one after the other, the first answered late
+        bool cutFirst = false;     // the first OUT moves half its packets
+        std::vector<std::uint32_t> moved;
+        std::vector<std::uint64_t> atUs; // of each OUT's end, from the first one's
+        std::vector<Bytes> run;          // the frames the firmware ran
+    } cases[] = {
+        {"no spare buffer: the next OUT waits for the reply",
+         {},
+         {{1, 0xF7}, {1, 0xF0}},
+         false,
+         {2, 2},
+         {0, 100'000},
+         {{1, 0xF7}, {1, 0xF0}}},
+        {"one spare buffer: one frame taken at once, the next waits for it to go",
+         {.spareOutBuffers = 1},
+         {{1, 0xF7}, {1, 0xF0}, {1, 0x44}},
+         false,
+         {2, 2, 2},
+         {0, 0, 100'000},
+         {{1, 0xF7}, {1, 0xF0}, {1, 0x44}}},
+        {"two spare buffers",
+         {.spareOutBuffers = 2},
+         {{1, 0xF7}, {1, 0xF0}, {1, 0x44}},
+         false,
+         {2, 2, 2},
+         {0, 0, 0},
+         {{1, 0xF7}, {1, 0xF0}, {1, 0x44}}},
+        {"a frame's own time: 30 ms before its 39 bits",
+         {.firmwareUs = 30'000},
+         {read, {1, 0xF0}},
+         false,
+         {9, 2},
+         // The read's reply is late (100 ms); the status query starts 30 ms after it.
+         {0, 100'000},
+         {read, {1, 0xF0}}},
+        {"a cut frame completed by its rest",
+         {},
+         {write, rest},
+         true,
+         {64, 42},
+         {0, 0},
+         {write}},
+        {"a cut frame completed by another frame's bytes",
+         {},
+         {write, read},
+         true,
+         {64, 9},
+         {0, 0},
+         {[&] {
+             Bytes mixed = first;
+             mixed.insert(mixed.end(), read.begin(), read.end());
+             return mixed;
+         }()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimRig rig;
+        rig.bus().add(0x20, std::make_unique<RegisterChip>(*findRegisterChipType("registers256")));
+        rig.kit.setUsbSide(rig.id, c.side);
+        rig.adapter().recordFrames(true);
+        const std::uint64_t start = rig.clock.nowUs();
+        std::vector<std::uint32_t> moved;
+        std::vector<std::uint64_t> at;
+        for (std::size_t i = 0; i < c.frames.size(); ++i) {
+            if (i == 0) {
+                rig.kit.delayReply(rig.id, 100);
+                if (c.cutFirst)
+                    rig.kit.injectFault(rig.id, Fault::ShortOut);
+            }
+            Bytes frame = c.frames[i];
+            std::uint32_t n = 0;
+            rig.kit.transferBulk(rig.kit.handleOf(rig.id), 0x02, false, frame.data(),
+                                 static_cast<std::uint32_t>(frame.size()), n, 4000);
+            moved.push_back(n);
+            at.push_back(rig.clock.nowUs() - start);
+        }
+        EXPECT_EQ(moved, c.moved);
+        EXPECT_EQ(at, c.atUs);
+        EXPECT_EQ(rig.adapter().framesRun(), c.run);
+    }
+}
+
+// A frame's own time delays its reply: the status query after a read of 256 registers at 100 kHz
+// (2,325 bits, 23,250 us) waits 30 ms more for the adapter.
+TEST(SimulatedKit, TheFirmwaresOwnTimeComesBeforeTheBus) {
+    SimRig rig;
+    rig.bus().add(0x20, std::make_unique<RegisterChip>(*findRegisterChipType("registers256")));
+    rig.kit.setUsbSide(rig.id, {.firmwareUs = 30'000});
+    const std::uint64_t out = rig.clock.nowUs();
+    rig.send({1, 0x40, 0, 1, 0, 255, 0x40, 0x41, 0});
+    EXPECT_EQ(rig.send({1, 0xF0}), 2u);
+    EXPECT_EQ(rig.clock.nowUs() - out, 53'250u);
+}
+
+// A packet that finds no buffer within the OUT's time-out is not taken: with one spare buffer
+// held by a frame behind a reply 5 s late, a third frame's OUT fails after 4 s with nothing moved.
+TEST(SimulatedKit, AnOutFindingNoBufferTimesOut) {
+    SimRig rig;
+    rig.kit.setUsbSide(rig.id, {.spareOutBuffers = 1});
+    rig.kit.delayReply(rig.id, 5000);
+    EXPECT_EQ(rig.send({1, 0xF7}), 2u);
+    EXPECT_EQ(rig.send({1, 0xF0}), 2u);
+    const std::uint64_t before = rig.clock.nowUs();
+    Bytes third{1, 0x44};
+    std::uint32_t moved = 0;
+    EXPECT_EQ(
+        rig.kit.transferBulk(rig.kit.handleOf(rig.id), 0x02, false, third.data(), 2, moved, 4000),
+        SimulatedKit::StatusTimeout);
+    EXPECT_EQ(moved, 0u);
+    EXPECT_EQ(rig.clock.nowUs() - before, 4'000'000u);
 }
 
 TEST(SimulatedKit, PipesFollowTheProductId) {

@@ -547,16 +547,19 @@ public:
         return next.status;
     }
     std::string statusText(KitStatus status) const override {
-        return status == Stall ? "STALL" : RecordingKit::statusText(status);
+        return status == Stall  ? "STALL"
+               : status == Gone ? "NO_DEVICE"
+                                : RecordingKit::statusText(status);
     }
     static constexpr KitStatus TimedOut = 1; // RecordingKit's time-out
     static constexpr KitStatus Stall = 9;
+    static constexpr KitStatus Gone = 4;
 };
 
 // While the adapter is marked, only a read that ends with nothing by its time-out says nothing
-// more is coming. A read that fails otherwise (here a stall) fails the command, and the adapter
-// stays marked: when it empties the endpoint before a frame (the frame is not sent), and when it
-// confirms a reply (the reply is not taken).
+// more is coming. A read that fails otherwise (a stall, the adapter unplugged) fails the command,
+// and the adapter stays marked: when it empties the endpoint before a frame (the frame is not
+// sent), and when it confirms a reply (the reply is not taken).
 TEST(LinkConfirm, AFailingConfirmingReadIsNotNothingCame) {
     using Kit = ScriptedReadsKit;
     const Bytes frame{0x01, 0x40, 0x00, 0x01, 0x00, 0x01, 0x40, 0x41, 0x05};
@@ -564,12 +567,20 @@ TEST(LinkConfirm, AFailingConfirmingReadIsNotNothingCame) {
         const char* name;
         std::vector<Kit::Read> reads; // after the failed read that marks the adapter
         std::uint32_t sent, moved;
+        std::string message;
     } cases[] = {
-        {"stall while emptying", {{Kit::Stall, {}}}, 0, 0},
+        {"stall while emptying", {{Kit::Stall, {}}}, 0, 0, "error 0x9 (STALL)"},
         {"stall while confirming",
          {{Kit::TimedOut, {}}, {KitSuccess, {0x00, 0x42}}, {Kit::Stall, {}}},
          9,
-         0},
+         0,
+         "error 0x9 (STALL)"},
+        {"unplugged while emptying", {{Kit::Gone, {}}}, 0, 0, "error 0x4 (NO_DEVICE)"},
+        {"unplugged while confirming",
+         {{Kit::TimedOut, {}}, {KitSuccess, {0x00, 0x42}}, {Kit::Gone, {}}},
+         9,
+         0,
+         "error 0x4 (NO_DEVICE)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -589,7 +600,7 @@ TEST(LinkConfirm, AFailingConfirmingReadIsNotNothingCame) {
             EXPECT_EQ(link.BulkRead(2, reply), c.moved);
         }
         EXPECT_EQ(reply[0] | reply[1], 0) << "bytes of an unconfirmed reply were handed on";
-        EXPECT_EQ(host.messages, Items{"WDU_Transfer() failed: error 0x9 (STALL)"});
+        EXPECT_EQ(host.messages, Items{"WDU_Transfer() failed: " + c.message});
         EXPECT_EQ(link.lastError(), LinkError::Transfer);
         EXPECT_TRUE(link.isMarked(1));
     }
@@ -625,7 +636,9 @@ public:
                            std::uint32_t length, std::uint32_t& moved,
                            std::uint32_t timeoutMs) override {
         if (read && babbling) {
-            clock_.sleepMs(timeoutMs - 1);
+            // Just before the time-out ends; a time-out of 0 would be a wait for ever.
+            EXPECT_GT(timeoutMs, 0u) << "a read handed a time-out of 0";
+            clock_.sleepMs(timeoutMs > 0 ? timeoutMs - 1 : 0);
             replies.push_back({0x00, 0x01});
         }
         return RecordingKit::transferBulk(device, pipe, read, buffer, length, moved, timeoutMs);

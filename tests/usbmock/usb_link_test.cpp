@@ -17,9 +17,11 @@
 #include <gtest/gtest.h>
 #include <libusb.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -319,6 +321,36 @@ TEST_F(UsbLink, UnansweredReadTimesOut) {
     messages().clear();
     EXPECT_EQ(query(link(), status, 5, reply), 5u);
     EXPECT_TRUE(messages().empty());
+}
+
+// A time-out of 0 is a wait for ever to libusb: the kit never hands it one. An IN given a
+// time-out of 0 with nothing to come ends with the time-out (the bed answers nothing, so libusb
+// alone decides when it ends); should it hang, the adapter is unplugged after 5 s to end it.
+TEST_F(UsbLink, ATimeOutOfZeroIsNoWaitForEver) {
+    const int id = sim.addAdapter(adapter(0x2000, "QV2000123456"));
+    bed.mirror();
+    LibusbKit plain;
+    std::atomic<DeviceHandle> device{0};
+    UsbKit::Events events;
+    events.attach = [&](DeviceHandle handle, const UsbDeviceInfo&) {
+        device = handle;
+        return true;
+    };
+    ASSERT_EQ(plain.init(AdapterLink::matchTable(), std::move(events)), KitSuccess);
+    ASSERT_TRUE(eventually([&] { return device != 0; }));
+    auto read = std::async(std::launch::async, [&] {
+        Bytes buffer(64);
+        std::uint32_t moved = 0;
+        return plain.transferBulk(device.load(), 0x82, true, buffer.data(), 64, moved, 0);
+    });
+    const bool ended = read.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!ended) {
+        sim.unplug(id);
+        bed.mirror();
+    }
+    EXPECT_TRUE(ended) << "an IN with a time-out of 0 waited for ever";
+    EXPECT_EQ(plain.statusText(read.get()), "LIBUSB_ERROR_TIMEOUT");
+    plain.uninit();
 }
 
 TEST_F(UsbLink, UnplugInUseThenBackAndASecondArrival) {
