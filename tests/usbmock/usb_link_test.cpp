@@ -9,6 +9,7 @@
 #include "link/I2cRoutines.h"
 #include "link/LibusbKit.h"
 #include "link/Transaction.h"
+#include "support/FramesRun.h"
 #include "support/LateReplyCases.h"
 #include "support/TestLinkHost.h"
 #include "usbmock/LibusbPath.h"
@@ -549,6 +550,72 @@ TEST_F(UsbLinkInTime, AReplyLongerThanAskedIsNotTaken) {
         sim.frameLog().clear();
         EXPECT_EQ(readRegister(4), "ok");
         EXPECT_EQ(transfers(sim).size(), 2u);
+    }
+}
+
+// The adapter's USB side on the libusb path, as the bed acts it out through the simulated adapter:
+// frames waiting in its controller's spare buffer behind a reply 9 s late, at 15.7 kHz (a block of
+// 256, then register reads); a two-packet write cut after its first packet, then register reads;
+// zero-length packets after replies of whole packets (a read of 63 registers, then register
+// reads). No command shows another's bytes as success, the adapter runs no frame of two
+// commands, and the last commands succeed.
+TEST_F(UsbLinkInTime, TheAdaptersUsbSideOnTheLibusbPath) {
+    Bytes write{0x02, 0x00, 0x00, 0x65, 0x40, 0x00};
+    for (int i = 0; i < 100; ++i)
+        write.push_back(static_cast<std::uint8_t>(0x80 + i * 3)); // the registers as they are
+    const auto block = [&](int count) {
+        std::vector<std::uint8_t> buffer;
+        if (I2CReadArray(run->link, 0x40, 0x00, count, buffer).status != 0)
+            return std::string("failed");
+        for (int r = 0; r < count; ++r)
+            if (buffer.at(static_cast<std::size_t>(r) + 1) !=
+                chip->reg(static_cast<std::uint8_t>(r)))
+                return std::string("block shown with another frame's bytes");
+        return std::string("ok");
+    };
+    const struct {
+        const char* name;
+        UsbSide side;
+        std::function<void()> fault;
+        std::function<std::string(int)> command; // the n-th after the fault (from 1)
+    } cases[] = {
+        {"a frame waiting in a spare buffer",
+         {.spareOutBuffers = 1},
+         [&] {
+             ASSERT_TRUE(sendFrame(run->link, Bytes{0x01, 0x90, 255, 255}));
+             sim.delayReply(id, TransferTimeoutMs + 9000);
+             EXPECT_EQ(readRegister(0), "failed");
+         },
+         [&](int n) { return n == 1 ? block(256) : readRegister(n); }},
+        {"a frame cut between packets",
+         {},
+         [&] {
+             sim.injectFault(id, Fault::ShortOut);
+             EXPECT_EQ(run->link.BulkWrite(106, write.data()), 64u);
+         },
+         [&](int n) { return readRegister(n); }},
+        {"zero-length packets",
+         {.zeroLengthPackets = true},
+         [&] { EXPECT_EQ(block(63), "ok"); },
+         [&](int n) { return readRegister(n); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.setUsbSide(id, c.side);
+        sim.adapter(id).recordFrames(true);
+        c.fault();
+        std::vector<std::string> outcomes;
+        for (int n = 1; n <= 6; ++n)
+            outcomes.push_back(c.command(n));
+        for (const std::string& outcome : outcomes)
+            EXPECT_TRUE(outcome == "ok" || outcome == "failed")
+                << ::testing::PrintToString(outcomes);
+        EXPECT_EQ(std::vector<std::string>(outcomes.end() - 3, outcomes.end()),
+                  std::vector<std::string>(3, "ok"));
+        EXPECT_EQ(frameOfTwoCommands(sim.adapter(id)), "");
+        sim.adapter(id).recordFrames(false);
+        clock.sleepMs(30000);
+        run->host.messages.clear();
     }
 }
 
