@@ -317,10 +317,10 @@ TEST_F(LinkLateReply, WithNoClockKnownTheSlowestIsAssumed) {
 
 // The clock the link learns sets how long a reply is confirmed: at 400 kHz and 4 MHz the command
 // after a failed read is confirmed in a bus time of a few milliseconds and the 50 ms margin, not
-// in the bus time at the slowest clock. Each way the link learns a clock, after a slow one was
-// known: the frame that sets it, and the answer that tells it (the adapter set behind the link's
-// back). At 15.7 kHz the block of 256 keeps the bus busy 149 ms, at 125 kHz the SPI read of 1024
-// bytes 66 ms; at the fast clocks 6 ms and 2 ms.
+// in the bus time at the slowest clock. Each way the link learns a clock, after it learned the
+// slowest the other way: the frame that sets it, and the answer that tells it (the adapter set
+// behind the link's back). At 15.7 kHz the block of 256 keeps the bus busy 149 ms, at 125 kHz the
+// SPI read of 1024 bytes 66 ms; at the fast clocks 6 ms and 2 ms.
 TEST_F(LinkLateReply, TheClockLearnedSetsTheConfirmingWait) {
     const auto behindTheLink = [this](Bytes frame) {
         std::uint32_t moved = 0;
@@ -341,7 +341,8 @@ TEST_F(LinkLateReply, TheClockLearnedSetsTheConfirmingWait) {
     } ways[] = {
         {"0x90 frame",
          [&] {
-             ASSERT_TRUE(sendFrame(link, Bytes{0x01, 0x90, 255, 255}));
+             behindTheLink({0x01, 0x90, 255, 255});
+             ask(0xF7, 5);
              ASSERT_TRUE(sendFrame(link, Bytes{0x01, 0x90, 10, 10}));
          },
          false},
@@ -354,7 +355,8 @@ TEST_F(LinkLateReply, TheClockLearnedSetsTheConfirmingWait) {
          false},
         {"0x64 frame",
          [&] {
-             ASSERT_TRUE(sendFrame(link, Bytes{0x01, 0x64, 0x03}));
+             behindTheLink({0x01, 0x64, 0x03});
+             ask(0x66, 1);
              ASSERT_TRUE(sendFrame(link, Bytes{0x01, 0x64, 0x00}));
          },
          true},
