@@ -117,8 +117,8 @@ constexpr std::uint32_t FullSpeedPacketSize = 64;
 // The buffer an IN transfer of `asked` bytes hands to libusb: `asked` rounded up to whole
 // packets, so that a device filling its last packet cannot overflow it. No more: a host
 // controller ends an IN transfer only when its buffer is full or a short packet comes, and a
-// device that sends a reply of whole packets sends no zero-length packet after it, so a larger
-// buffer would wait for the time-out. Bytes beyond `asked` in the last packet show a reply
+// device need send no zero-length packet after a reply of whole packets, so a larger buffer
+// could wait for the time-out. Bytes beyond `asked` in the last packet show a reply
 // longer than asked. A packet size of 0 (not known) counts as 64.
 constexpr std::uint64_t inBufferLength(std::uint32_t asked, std::uint32_t packetSize) {
     const std::uint64_t packet = packetSize ? packetSize : FullSpeedPacketSize;

@@ -9,15 +9,15 @@
 // The endpoints behave as a device's do, and the bed as a host controller, on the simulator's
 // clock: a bulk URB is resolved when it is submitted, with the time-out setTransferTimeout names
 // (that of the transfer libusb runs for it). The simulated adapter decides on its clock whether it
-// takes an OUT's frame within that time (it takes none while it has not sent its last reply), and
-// which packets an IN URB gets within it: its replies, each sent when its frame has run on the
-// bus, in order, until the URB's buffer is full or a short packet ends it (the adapter sends no
-// zero-length packet). A URB that ends completes; one that does not (nothing came, or a reply of
-// whole packets left room in its buffer) waits until libusb discards it at libusb's own (real)
-// time-out, with the bytes it took. What does not fit an URB stays in the endpoint for the next
-// IN URB. A packet longer than the room left in an URB's buffer ends it with -EOVERFLOW. A bulk
-// endpoint that stalls (-EPIPE, from the kit or failNextUrb) fails every URB with -EPIPE until a
-// CLEAR_HALT names it.
+// takes an OUT's packets within that time (into its spare buffers, if it has any, while its
+// firmware is busy), and which packets an IN URB gets within it: its replies, each sent when its
+// frame has run on the bus, in order, until the URB's buffer is full or a short packet ends it (a
+// zero-length packet, where the adapter sends them). A URB that ends completes; one that does not
+// (nothing came, or a reply of whole packets left room in its buffer) waits until libusb discards
+// it at libusb's own (real) time-out, with the bytes it took. What does not fit an URB stays in the
+// endpoint for the next IN URB. A packet longer than the room left in an URB's buffer ends it with
+// -EOVERFLOW. A bulk endpoint that stalls (-EPIPE, from the kit or failNextUrb) fails every URB
+// with -EPIPE until a CLEAR_HALT names it.
 //
 //   VirtualClock clock;
 //   SimulatedKit sim(clock);
