@@ -79,3 +79,23 @@ inline std::string firstDifference(const std::vector<std::uint8_t>& expected,
     }
     return {};
 }
+
+// With spare OUT buffers in the adapter the frames sent after a late reply wait there, so which
+// command succeeds first depends on the adapter; what holds whatever it is built like: each command
+// fails or shows the chip, none after the first success fails, and the link recovers by itself
+// (the last three of nine succeed). "" when so, else the outcomes of `command`'s nine calls.
+template <class Command> std::string notRecovered(Command&& command) {
+    std::vector<std::string> outcomes;
+    for (int i = 0; i < 9; ++i)
+        outcomes.push_back(command());
+    const auto firstOk = std::find(outcomes.begin(), outcomes.end(), "ok");
+    const bool held =
+        std::all_of(outcomes.begin(), firstOk,
+                    [](const std::string& o) { return o == "failed"; }) &&
+        std::all_of(firstOk, outcomes.end(), [](const std::string& o) { return o == "ok"; }) &&
+        outcomes.end() - firstOk >= 3;
+    std::string text;
+    for (const std::string& o : outcomes)
+        text += (text.empty() ? "" : " | ") + o;
+    return held ? std::string() : text;
+}

@@ -10,17 +10,22 @@
 // twice, on the simulated kit and on the libusb path, with the same expectations.
 
 #include "support/ExpanderRig.h"
+#include "support/FramesRun.h"
 #include "support/KelmoraBench.h"
 #include "support/LateReplyCases.h"
 #include "support/MemRig.h"
 
+#include "emulator/ChipModels.h"
+
 #include "link/I2cRoutines.h"
 #include "shell/Bitrate.h"
 
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QSpinBox>
 
 #include <algorithm>
+#include <functional>
 
 using namespace kelmora;
 
@@ -60,23 +65,88 @@ long earlierReplyBoxes(const ScriptedDialogs& dialogs) {
                          [](const ScriptedDialogs::Message& m) { return m.text == EarlierReply; });
 }
 
-// Kelmora with one adapter, `model` at A0 and the EEPROM window of `size` bytes open on it.
+// Kelmora with one adapter, `model` at A0 and the EEPROM (or RAM) window of `size` bytes open on
+// it.
 struct MemoryBench : KelmoraBench {
     int id = addAdapter("QV2000123456");
     SerialMemory& chip;
+    std::size_t size;
     MemoryWindow* window = nullptr;
 
-    MemoryBench(const char* model, int size)
+    MemoryBench(const char* model, int bytes, bool eeprom = true)
         : chip(kit.adapter(id).i2c().add(
-              0x50, std::make_unique<SerialMemory>(*findMemoryType(model), clock))) {
+              0x50, std::make_unique<SerialMemory>(*findMemoryType(model), clock))),
+          size(static_cast<std::size_t>(bytes)) {
         start();
         frame->resize(1200, 800);
-        window = launchMemoryWindow(*frame, size, true);
+        window = launchMemoryWindow(*frame, bytes, eeprom);
     }
     ~MemoryBench() { window->MemoryModified = false; }
 
     QString message() const { return panel(0); }
+
+    // A Read All with other bytes in the chip (`seed`), so that a reply of an earlier frame shows:
+    // "ok", "failed" (showing nothing that is not the chip's), or what it showed wrongly.
+    std::string readAll(unsigned seed) {
+        chip.contents() = pattern(size, seed);
+        window->image()->assign(Bytes(size, 0));
+        window->btnReadClick();
+        const Bytes shown = gridOf(window, size);
+        const Bytes& bytes = chip.contents();
+        if (message() == Successful)
+            return shown == bytes ? std::string("ok") : "success, " + firstDifference(bytes, shown);
+        if (!message().contains("clRed"))
+            return "status " + message().toStdString();
+        // A failed Read All shows no byte that is not the chip's.
+        Bytes chipOrNothing = shown;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            if (shown[i] != 0)
+                chipOrNothing[i] = bytes[i];
+        return shown == chipOrNothing ? std::string("failed")
+                                      : "failed, " + firstDifference(chipOrNothing, shown);
+    }
 };
+
+// The `n`-th read of a PCA9554 window (from 0): the output register (A5) and the polarity register
+// (3C) in turn; `status` the status panel after it.
+std::string registerRead(QWidget* window, int n, const std::function<QString()>& status) {
+    const bool output = n % 2 == 0;
+    const char* field = output ? "edtOutput" : "edtPolarity";
+    const QString chipValue = output ? QStringLiteral("A5") : QStringLiteral("3C");
+    const QString before = text(window, field);
+    click(window, output ? "btnReg1Read" : "btnReg2Read");
+    const QString shown = text(window, field);
+    const std::string shows = std::string(field) + " shows " + shown.toStdString();
+    if (status() == statusText(0))
+        return shown == chipValue ? std::string("ok") : "success, " + shows;
+    if (!status().contains("clRed"))
+        return "status " + status().toStdString();
+    return shown == before ? std::string("failed") : "failed, " + shows;
+}
+
+// The late-reply cases of commands sent at once, the reply 4.5 s or more after its time-out: those
+// that keep frames waiting in spare buffers.
+std::vector<std::size_t> spareBufferCases() {
+    std::vector<std::size_t> cases;
+    for (std::size_t i = 0; i < lateReplyCases().size(); ++i)
+        if (lateReplyCases()[i].boxMs == 0 && lateReplyCases()[i].lateMs >= 4500)
+            cases.push_back(i);
+    return cases;
+}
+
+// A PCA9554 at 0x40 on the bench's bus with A5 in its output register and 3C in its polarity
+// register, and its window open on it.
+QWidget* openPca9554(MemoryBench& bench) {
+    bench.kit.adapter(bench.id).i2c().add(0x20, makeChip("PCA9554", bench.clock));
+    if (I2CWriteByte(bench.frame->link(), 0x40, 0x01, 0xA5) != 0 ||
+        I2CWriteByte(bench.frame->link(), 0x40, 0x02, 0x3C) != 0)
+        qFatal("the PCA9554 took no write");
+    auto* window = new TfrmPCA9554(bench.frame);
+    window->showInFrame();
+    window->cmbAddress->select(0);
+    Pca9554::DeviceAddress = 0x40;
+    return window;
+}
 
 void focus(QWidget* control, bool in) {
     QFocusEvent event(in ? QEvent::FocusIn : QEvent::FocusOut, Qt::TabFocusReason);
@@ -109,12 +179,14 @@ private slots:
     void init() { clearKelmoraSettings(); }
 
     // Each late-reply case in the 2 KB window at the adapter's clock (100 kHz), and in the 128-byte
-    // and 2 KB windows at 15.7 kHz.
+    // and 2 KB windows at 15.7 kHz; at 15.7 kHz also with one and two spare OUT buffers in the
+    // adapter, the reply 4.5 s, 9 s and 11 s late and the Read Alls sent at once.
     void readAllShowsNoOtherFramesReply_data() {
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("model");
         QTest::addColumn<int>("size");
         QTest::addColumn<bool>("slowest");
+        QTest::addColumn<int>("spare");
         const struct {
             const char* name;
             const char* model;
@@ -128,16 +200,26 @@ private slots:
         for (const auto& w : windows)
             for (std::size_t i = 0; i < lateReplyCases().size(); ++i)
                 QTest::addRow("%s: %s", w.name, lateReplyCases()[i].name.c_str())
-                    << static_cast<int>(i) << QString::fromLatin1(w.model) << w.size << w.slowest;
+                    << static_cast<int>(i) << QString::fromLatin1(w.model) << w.size << w.slowest
+                    << 0;
+        for (const auto& w : windows)
+            for (const int spare : {1, 2})
+                for (const std::size_t i : spareBufferCases())
+                    if (w.slowest)
+                        QTest::addRow("%s, %d spare buffers: %s", w.name, spare,
+                                      lateReplyCases()[i].name.c_str())
+                            << static_cast<int>(i) << QString::fromLatin1(w.model) << w.size << true
+                            << spare;
     }
     void readAllShowsNoOtherFramesReply() {
         QFETCH(int, index);
         QFETCH(QString, model);
         QFETCH(int, size);
         QFETCH(bool, slowest);
+        QFETCH(int, spare);
         const LateReplyCase& c = lateReplyCases()[static_cast<std::size_t>(index)];
-        const auto n = static_cast<std::size_t>(size);
         MemoryBench bench(model.toLatin1().constData(), size);
+        bench.kit.setUsbSide(bench.id, {.spareOutBuffers = static_cast<std::uint32_t>(spare)});
         if (slowest) {
             setSlowestClock(bench);
             QCOMPARE(bench.kit.adapter(bench.id).firmware().sclHigh(), std::uint8_t{255});
@@ -145,29 +227,14 @@ private slots:
             QCOMPARE(bench.panel(5), html("clBlue", "16 kHz"));
         }
         boxesTake(bench.dialogs, bench.clock, c.boxMs);
-        const Bytes& chip = bench.chip.contents();
         unsigned seed = 30;
-        const auto readAll = [&] {
-            // The chip holds other bytes at each Read All, so that a reply of an earlier one shows.
-            bench.chip.contents() = pattern(n, ++seed);
-            bench.window->image()->assign(Bytes(n, 0));
-            bench.window->btnReadClick();
-            const Bytes shown = gridOf(bench.window, n);
-            if (bench.message() == Successful)
-                return shown == chip ? std::string("ok")
-                                     : "success, " + firstDifference(chip, shown);
-            if (!bench.message().contains("clRed"))
-                return "status " + bench.message().toStdString();
-            // A failed Read All shows no byte that is not the chip's.
-            Bytes chipOrNothing = shown;
-            for (std::size_t i = 0; i < shown.size(); ++i)
-                if (shown[i] != 0)
-                    chipOrNothing[i] = chip[i];
-            return shown == chipOrNothing ? std::string("failed")
-                                          : "failed, " + firstDifference(chipOrNothing, shown);
-        };
+        const auto readAll = [&] { return bench.readAll(++seed); };
         bench.kit.delayReply(bench.id, TransferTimeoutMs + c.lateMs);
         QCOMPARE(QString::fromStdString(readAll()), QStringLiteral("failed"));
+        if (spare) {
+            QCOMPARE(QString::fromStdString(notRecovered(readAll)), QString());
+            return;
+        }
         QCOMPARE(listed(commandOutcomes(readAll)), listed(expectedOutcomes(c)));
         // The command whose frame the adapter takes as the late reply comes reads that reply and
         // then its own: it says so. After a box of 30 s the late reply is thrown away unread.
@@ -185,23 +252,92 @@ private slots:
         auto* window = rig.pca9554Window(0, 0x40);
         boxesTake(rig.dialogs, rig.clock, c.boxMs);
         int n = 0;
-        const auto read = [&] {
-            const bool output = n++ % 2 == 0;
-            const char* field = output ? "edtOutput" : "edtPolarity";
-            const QString chipValue = output ? QStringLiteral("A5") : QStringLiteral("3C");
-            const QString before = text(window, field);
-            click(window, output ? "btnReg1Read" : "btnReg2Read");
-            const QString shown = text(window, field);
-            const std::string shows = std::string(field) + " shows " + shown.toStdString();
-            if (rig.status() == statusText(0))
-                return shown == chipValue ? std::string("ok") : "success, " + shows;
-            if (!rig.status().contains("clRed"))
-                return "status " + rig.status().toStdString();
-            return shown == before ? std::string("failed") : "failed, " + shows;
-        };
+        const auto read = [&] { return registerRead(window, n++, [&] { return rig.status(); }); };
         rig.kit.delayReply(rig.id, TransferTimeoutMs + c.lateMs);
         QCOMPARE(QString::fromStdString(read()), QStringLiteral("failed"));
         QCOMPARE(listed(commandOutcomes(read)), listed(expectedOutcomes(c)));
+    }
+
+    // The register reads of a PCA9554 window at 15.7 kHz with one and two spare OUT buffers in the
+    // adapter, the reply 4.5 s, 9 s and 11 s late and the reads sent at once.
+    void registerReadsWithSpareBuffersShowNoOtherFramesReply_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("spare");
+        for (const int spare : {1, 2})
+            for (const std::size_t i : spareBufferCases())
+                QTest::addRow("%d spare buffers: %s", spare, lateReplyCases()[i].name.c_str())
+                    << static_cast<int>(i) << spare;
+    }
+    void registerReadsWithSpareBuffersShowNoOtherFramesReply() {
+        QFETCH(int, index);
+        QFETCH(int, spare);
+        const LateReplyCase& c = lateReplyCases()[static_cast<std::size_t>(index)];
+        MemoryBench bench("24LC16", 2048);
+        QWidget* window = openPca9554(bench);
+        bench.kit.setUsbSide(bench.id, {.spareOutBuffers = static_cast<std::uint32_t>(spare)});
+        setSlowestClock(bench);
+        QCOMPARE(bench.panel(5), html("clBlue", "16 kHz"));
+        int n = 0;
+        const auto read = [&] { return registerRead(window, n++, [&] { return bench.panel(0); }); };
+        bench.kit.delayReply(bench.id, TransferTimeoutMs + c.lateMs);
+        QCOMPARE(QString::fromStdString(read()), QStringLiteral("failed"));
+        QCOMPARE(QString::fromStdString(notRecovered(read)), QString());
+    }
+
+    // A Write All whose first block of more than one packet the adapter's controller takes only in
+    // part (the OUT ends after half its packets): the EEPROM window's page write, the large RAM
+    // window's block. Write All fails; the adapter runs no frame made of two commands' bytes; the
+    // Read All after it shows the chip or fails showing nothing else, and the next one succeeds.
+    void cutWriteAllThenReadAll_data() {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("eeprom");
+        QTest::addColumn<int>("page");
+        QTest::newRow("32 KB EEPROM, pages of 64")
+            << QStringLiteral("24LC256") << 32768 << true << 64;
+        QTest::newRow("4 KB large RAM") << QStringLiteral("RAM4K") << 4096 << false << 0;
+    }
+    void cutWriteAllThenReadAll() {
+        QFETCH(QString, model);
+        QFETCH(int, size);
+        QFETCH(bool, eeprom);
+        QFETCH(int, page);
+        MemoryBench bench(model.toLatin1().constData(), size, eeprom);
+        if (page) {
+            bench.window->cmbPageSize->setCurrentText(QString::number(page));
+            QCOMPARE(bench.window->cmbPageSize->currentText(), QString::number(page));
+        }
+        bench.window->image()->assign(pattern(bench.size, 7));
+        SimAdapter& adapter = bench.kit.adapter(bench.id);
+        adapter.recordFrames(true);
+        bench.kit.injectFault(bench.id, Fault::ShortOut);
+        bench.window->btnWriteClick();
+        QVERIFY2(bench.message().contains("clRed"), qPrintable(bench.message()));
+        const std::string next = bench.readAll(40);
+        QVERIFY2(next == "ok" || next == "failed", next.c_str());
+        QCOMPARE(QString::fromStdString(bench.readAll(41)), QStringLiteral("ok"));
+        QCOMPARE(QString::fromStdString(frameOfTwoCommands(adapter)), QString());
+    }
+
+    // An adapter that ends each reply of whole packets with a zero-length packet: after a reply of
+    // 64 bytes (63 bytes of the memory read through the link), every register read of the PCA9554
+    // window and every Read All of the 2 KB window shows the chip.
+    void zeroLengthPacketsAfterWholePacketReplies() {
+        MemoryBench bench("24LC16", 2048);
+        QWidget* window = openPca9554(bench);
+        bench.kit.setUsbSide(bench.id, {.zeroLengthPackets = true});
+        bench.chip.contents() = pattern(2048, 9);
+        std::vector<std::uint8_t> reply;
+        QCOMPARE(I2CReadArray(bench.frame->link(), 0xA0, 0x00, 63, reply).status, 0);
+        QCOMPARE(Bytes(reply.begin() + 1, reply.end()),
+                 Bytes(bench.chip.contents().begin(), bench.chip.contents().begin() + 63));
+        int n = 0;
+        std::vector<std::string> outcomes;
+        for (int i = 0; i < CommandsAfterTheFault; ++i)
+            outcomes.push_back(registerRead(window, n++, [&] { return bench.panel(0); }));
+        for (unsigned seed = 50; seed < 53; ++seed)
+            outcomes.push_back(bench.readAll(seed));
+        QCOMPARE(listed(outcomes), listed(std::vector<std::string>(outcomes.size(), "ok")));
     }
 
     void readAllAfterAFailedRead_data() {

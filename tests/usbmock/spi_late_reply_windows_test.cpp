@@ -10,6 +10,7 @@
 // register. Built twice, on the simulated kit and on the libusb path, with the same expectations.
 
 #include "spi/tools/memory/SpiMemRig.h"
+#include "support/FramesRun.h"
 #include "support/LateReplyCases.h"
 
 #include "shell/SPI_Config.h"
@@ -39,6 +40,28 @@ long earlierReplyBoxes(const ScriptedDialogs& dialogs) {
                          [&](const ScriptedDialogs::Message& m) { return m.text == earlierReply; });
 }
 
+// A Read All with other bytes in the chip (`seed`), so that a reply of an earlier frame shows:
+// "ok", "failed" (showing nothing that is not the chip's), or what it showed wrongly.
+std::string readAll(SpiMemRig& rig, SpiMemoryWindow* window, unsigned seed) {
+    const std::size_t size = rig.chip->contents().size();
+    rig.chip->contents() = pattern(size, seed);
+    window->image()->assign(Bytes(size, 0));
+    SpiMemRig::click(window, "btnRead");
+    const Bytes shown = gridOf(window);
+    const Bytes& chip = rig.chip->contents();
+    if (rig.message() == Complete)
+        return shown == chip ? std::string("ok") : "success, " + firstDifference(chip, shown);
+    if (!rig.message().contains("clRed"))
+        return "status " + rig.message().toStdString();
+    // A failed Read All shows no byte that is not the chip's.
+    Bytes chipOrNothing = shown;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (shown[i] != 0)
+            chipOrNothing[i] = chip[i];
+    return shown == chipOrNothing ? std::string("failed")
+                                  : "failed, " + firstDifference(chipOrNothing, shown);
+}
+
 // The user opens the SPI configuration dialog, picks 125 kHz and clicks OK.
 void setSlowestClock(SpiMemRig& rig) {
     rig.frame->mnuConfig->trigger();
@@ -63,21 +86,32 @@ private slots:
         prepareParduneApplication(*qApp);
     }
 
-    // Each late-reply case at the adapter's clock (1 MHz) and at 125 kHz.
+    // Each late-reply case at the adapter's clock (1 MHz) and at 125 kHz; at 125 kHz also with one
+    // and two spare OUT buffers in the adapter, the reply 4.5 s, 9 s and 11 s late and the Read
+    // Alls sent at once.
     void readAllShowsNoOtherFramesReply_data() {
         QTest::addColumn<int>("index");
         QTest::addColumn<bool>("slowest");
+        QTest::addColumn<int>("spare");
         for (const bool slowest : {false, true})
             for (std::size_t i = 0; i < lateReplyCases().size(); ++i)
                 QTest::addRow("%s%s", slowest ? "125 kHz: " : "", lateReplyCases()[i].name.c_str())
-                    << static_cast<int>(i) << slowest;
+                    << static_cast<int>(i) << slowest << 0;
+        for (const int spare : {1, 2})
+            for (std::size_t i = 0; i < lateReplyCases().size(); ++i)
+                if (lateReplyCases()[i].boxMs == 0 && lateReplyCases()[i].lateMs >= 4500)
+                    QTest::addRow("125 kHz, %d spare buffers: %s", spare,
+                                  lateReplyCases()[i].name.c_str())
+                        << static_cast<int>(i) << true << spare;
     }
     void readAllShowsNoOtherFramesReply() {
         QFETCH(int, index);
         QFETCH(bool, slowest);
+        QFETCH(int, spare);
         const LateReplyCase& c = lateReplyCases()[static_cast<std::size_t>(index)];
         SpiMemRig rig("25LC640");
         auto* window = rig.open("mnu8Kx8");
+        rig.kit.setUsbSide(0, {.spareOutBuffers = static_cast<std::uint32_t>(spare)});
         if (slowest) {
             setSlowestClock(rig);
             QCOMPARE(rig.firmware().spiClock(), std::uint8_t{3});
@@ -86,32 +120,51 @@ private slots:
         if (c.boxMs)
             rig.dialogs.letQueuedWorkRun([&rig, &c] { rig.clock.sleepMs(c.boxMs); });
         unsigned seed = 33;
-        const auto readAll = [&] {
-            // The chip holds other bytes at each Read All, so that a reply of an earlier one shows.
-            rig.chip->contents() = pattern(8192, ++seed);
-            window->image()->assign(Bytes(8192, 0));
-            SpiMemRig::click(window, "btnRead");
-            const Bytes shown = gridOf(window);
-            const Bytes& chip = rig.chip->contents();
-            if (rig.message() == Complete)
-                return shown == chip ? std::string("ok")
-                                     : "success, " + firstDifference(chip, shown);
-            if (!rig.message().contains("clRed"))
-                return "status " + rig.message().toStdString();
-            // A failed Read All shows no byte that is not the chip's.
-            Bytes chipOrNothing = shown;
-            for (std::size_t i = 0; i < shown.size(); ++i)
-                if (shown[i] != 0)
-                    chipOrNothing[i] = chip[i];
-            return shown == chipOrNothing ? std::string("failed")
-                                          : "failed, " + firstDifference(chipOrNothing, shown);
-        };
+        const auto next = [&] { return readAll(rig, window, ++seed); };
         rig.kit.delayReply(0, TransferTimeoutMs + c.lateMs);
-        QCOMPARE(QString::fromStdString(readAll()), QStringLiteral("failed"));
-        QCOMPARE(listed(commandOutcomes(readAll)), listed(expectedOutcomes(c)));
+        QCOMPARE(QString::fromStdString(next()), QStringLiteral("failed"));
+        if (spare) {
+            QCOMPARE(QString::fromStdString(notRecovered(next)), QString());
+            return;
+        }
+        QCOMPARE(listed(commandOutcomes(next)), listed(expectedOutcomes(c)));
         // The Read All whose frame the adapter takes as the late reply comes reads that reply and
         // then its own: it says so. After a box of 30 s the late reply is thrown away unread.
         QCOMPARE(earlierReplyBoxes(rig.dialogs), c.boxMs ? 0L : 1L);
+    }
+
+    // A Write All with pages of 64 (frames of two packets) whose first page the adapter's
+    // controller takes only in part (the OUT ends after its first packet): Write All fails, the
+    // adapter runs no frame made of two commands' bytes, the Read All after it shows the chip or
+    // fails showing nothing else, and the next one succeeds.
+    void cutPageWriteThenReadAll() {
+        SpiMemRig rig("25LC080");
+        auto* window = rig.open("mnu8K");
+        auto* page = SpiMemRig::child<QComboBox>(window, "cmbPageSize");
+        page->setCurrentIndex(page->findText(QStringLiteral("64")));
+        QCOMPARE(page->currentText(), QStringLiteral("64"));
+        window->image()->assign(pattern(rig.chip->contents().size(), 7));
+        SimAdapter& adapter = rig.kit.adapter(0);
+        adapter.recordFrames(true);
+        rig.kit.injectFault(0, Fault::ShortOut);
+        SpiMemRig::click(window, "btnWrite");
+        QVERIFY2(rig.message().contains("clRed"), qPrintable(rig.message()));
+        const std::string next = readAll(rig, window, 40);
+        QVERIFY2(next == "ok" || next == "failed", next.c_str());
+        QCOMPARE(QString::fromStdString(readAll(rig, window, 41)), QStringLiteral("ok"));
+        QCOMPARE(QString::fromStdString(frameOfTwoCommands(adapter)), QString());
+    }
+
+    // An adapter that ends each reply of whole packets with a zero-length packet: every Read All of
+    // the 8 KB window (blocks of 256, four whole packets) shows the chip.
+    void zeroLengthPacketsAfterWholePacketReplies() {
+        SpiMemRig rig("25LC640");
+        auto* window = rig.open("mnu8Kx8");
+        rig.kit.setUsbSide(0, {.zeroLengthPackets = true});
+        std::vector<std::string> outcomes;
+        for (unsigned seed = 50; seed < 54; ++seed)
+            outcomes.push_back(readAll(rig, window, seed));
+        QCOMPARE(listed(outcomes), listed(std::vector<std::string>(outcomes.size(), "ok")));
     }
 
     void readAllAfterAFailedRead_data() {
