@@ -107,18 +107,24 @@ struct MemoryBench : KelmoraBench {
     }
 };
 
-// The `n`-th read of a PCA9554 window (from 0): the output register (A5) and the polarity register
-// (3C) in turn; `status` the status panel after it.
+// The `n`-th read of a PCA9554 window (from 0): the output register (A5), the polarity register
+// (3C) and the configuration register (FF at power-on) in turn, so that no read meets a reply of
+// the read two before it; `status` the status panel after it.
 std::string registerRead(QWidget* window, int n, const std::function<QString()>& status) {
-    const bool output = n % 2 == 0;
-    const char* field = output ? "edtOutput" : "edtPolarity";
-    const QString chipValue = output ? QStringLiteral("A5") : QStringLiteral("3C");
-    const QString before = text(window, field);
-    click(window, output ? "btnReg1Read" : "btnReg2Read");
-    const QString shown = text(window, field);
-    const std::string shows = std::string(field) + " shows " + shown.toStdString();
+    static const struct {
+        const char* field;
+        const char* button;
+        const char* chipValue;
+    } registers[] = {{"edtOutput", "btnReg1Read", "A5"},
+                     {"edtPolarity", "btnReg2Read", "3C"},
+                     {"edtConfig", "btnReg3Read", "FF"}};
+    const auto& r = registers[n % 3];
+    const QString before = text(window, r.field);
+    click(window, r.button);
+    const QString shown = text(window, r.field);
+    const std::string shows = std::string(r.field) + " shows " + shown.toStdString();
     if (status() == statusText(0))
-        return shown == chipValue ? std::string("ok") : "success, " + shows;
+        return shown == QLatin1String(r.chipValue) ? std::string("ok") : "success, " + shows;
     if (!status().contains("clRed"))
         return "status " + status().toStdString();
     return shown == before ? std::string("failed") : "failed, " + shows;
@@ -241,7 +247,7 @@ private slots:
         QCOMPARE(earlierReplyBoxes(bench.dialogs), c.boxMs ? 0L : 1L);
     }
 
-    // Reads of the output register (A5) and the polarity register (3C) in turn.
+    // Reads of the output, polarity and configuration registers in turn.
     void registerReadsShowNoOtherFramesReply_data() { caseRows(); }
     void registerReadsShowNoOtherFramesReply() {
         QFETCH(int, index);
@@ -258,8 +264,10 @@ private slots:
         QCOMPARE(listed(commandOutcomes(read)), listed(expectedOutcomes(c)));
     }
 
-    // The register reads of a PCA9554 window at 15.7 kHz with one and two spare OUT buffers in the
-    // adapter, the reply 4.5 s, 9 s and 11 s late and the reads sent at once.
+    // A register read of a PCA9554 window at 15.7 kHz answered 4.5 s, 9 s or 11 s late, with one
+    // and two spare OUT buffers in the adapter; then, at once, a Read All of the 2 KB window (its
+    // block of 256 waits in a spare buffer and runs for 149 ms after the late reply) and register
+    // reads. The reply after the late one is the block's, long after a register read's bus time.
     void registerReadsWithSpareBuffersShowNoOtherFramesReply_data() {
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("spare");
@@ -279,9 +287,11 @@ private slots:
         QCOMPARE(bench.panel(5), html("clBlue", "16 kHz"));
         int n = 0;
         const auto read = [&] { return registerRead(window, n++, [&] { return bench.panel(0); }); };
+        unsigned seed = 30;
+        const auto command = [&] { return n == 1 && seed == 30 ? bench.readAll(++seed) : read(); };
         bench.kit.delayReply(bench.id, TransferTimeoutMs + c.lateMs);
         QCOMPARE(QString::fromStdString(read()), QStringLiteral("failed"));
-        QCOMPARE(QString::fromStdString(notRecovered(read)), QString());
+        QCOMPARE(QString::fromStdString(notRecovered(command)), QString());
     }
 
     // A Write All whose first block of more than one packet the adapter's controller takes only in
