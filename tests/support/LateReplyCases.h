@@ -80,6 +80,21 @@ inline std::string firstDifference(const std::vector<std::uint8_t>& expected,
     return {};
 }
 
+// A Read All that showed `shown` while the chip held `chip`: "ok" when it said it succeeded and
+// showed the chip, "failed" when it said it failed and showed no byte that is not the chip's
+// (zeros where it read nothing), else what it showed wrongly.
+inline std::string readAllOutcome(const std::vector<std::uint8_t>& chip,
+                                  const std::vector<std::uint8_t>& shown, bool succeeded) {
+    if (succeeded)
+        return shown == chip ? std::string("ok") : "success, " + firstDifference(chip, shown);
+    std::vector<std::uint8_t> chipOrNothing = shown;
+    for (std::size_t i = 0; i < shown.size() && i < chip.size(); ++i)
+        if (shown[i] != 0)
+            chipOrNothing[i] = chip[i];
+    return shown == chipOrNothing ? std::string("failed")
+                                  : "failed, " + firstDifference(chipOrNothing, shown);
+}
+
 // With spare OUT buffers in the adapter the frames sent after a late reply wait there, so which
 // command succeeds first depends on the adapter; what holds whatever it is built like: each command
 // fails or shows the chip, none after the first success fails, and the link recovers by itself

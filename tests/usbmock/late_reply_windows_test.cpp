@@ -92,18 +92,9 @@ struct MemoryBench : KelmoraBench {
         window->image()->assign(Bytes(size, 0));
         window->btnReadClick();
         const Bytes shown = gridOf(window, size);
-        const Bytes& bytes = chip.contents();
-        if (message() == Successful)
-            return shown == bytes ? std::string("ok") : "success, " + firstDifference(bytes, shown);
-        if (!message().contains("clRed"))
+        if (message() != Successful && !message().contains("clRed"))
             return "status " + message().toStdString();
-        // A failed Read All shows no byte that is not the chip's.
-        Bytes chipOrNothing = shown;
-        for (std::size_t i = 0; i < shown.size(); ++i)
-            if (shown[i] != 0)
-                chipOrNothing[i] = bytes[i];
-        return shown == chipOrNothing ? std::string("failed")
-                                      : "failed, " + firstDifference(chipOrNothing, shown);
+        return readAllOutcome(chip.contents(), shown, message() == Successful);
     }
 };
 

@@ -48,18 +48,9 @@ std::string readAll(SpiMemRig& rig, SpiMemoryWindow* window, unsigned seed) {
     window->image()->assign(Bytes(size, 0));
     SpiMemRig::click(window, "btnRead");
     const Bytes shown = gridOf(window);
-    const Bytes& chip = rig.chip->contents();
-    if (rig.message() == Complete)
-        return shown == chip ? std::string("ok") : "success, " + firstDifference(chip, shown);
-    if (!rig.message().contains("clRed"))
+    if (rig.message() != Complete && !rig.message().contains("clRed"))
         return "status " + rig.message().toStdString();
-    // A failed Read All shows no byte that is not the chip's.
-    Bytes chipOrNothing = shown;
-    for (std::size_t i = 0; i < shown.size(); ++i)
-        if (shown[i] != 0)
-            chipOrNothing[i] = chip[i];
-    return shown == chipOrNothing ? std::string("failed")
-                                  : "failed, " + firstDifference(chipOrNothing, shown);
+    return readAllOutcome(rig.chip->contents(), shown, rig.message() == Complete);
 }
 
 // The user opens the SPI configuration dialog, picks 125 kHz and clicks OK.
