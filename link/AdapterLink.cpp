@@ -324,6 +324,11 @@ std::uint32_t AdapterLink::bulkOnActive(bool read, std::uint32_t length, std::ui
     return read ? readOnActive(length, buffer) : writeOnActive(length, buffer);
 }
 
+std::uint32_t AdapterLink::wholePacketsOut(std::uint32_t moved, std::uint32_t length) const {
+    const std::uint32_t packet = kit_.packetSize(activeDevice_, writePipe_);
+    return std::min(moved, length) / packet * packet;
+}
+
 // The adapter gathers a frame by the packet count in its byte 0 and takes a packet whole or not
 // at all. When an OUT moved only the first packets of a frame, the adapter holds them and takes
 // whatever comes next as the frame's rest: the rest goes before any other frame, and nothing
@@ -340,8 +345,7 @@ bool AdapterLink::finishBegunFrame(AdapterState& state, KitStatus& status) {
         state.restOfFrame.clear();
         return true;
     }
-    const std::uint32_t packet = kit_.packetSize(activeDevice_, writePipe_);
-    const std::uint32_t taken = std::min(moved, length) / packet * packet;
+    const std::uint32_t taken = wholePacketsOut(moved, length);
     state.restOfFrame.erase(state.restOfFrame.begin(),
                             state.restOfFrame.begin() + static_cast<std::ptrdiff_t>(taken));
     return false;
@@ -378,8 +382,7 @@ std::uint32_t AdapterLink::writeOnActive(std::uint32_t length, const std::uint8_
         state.marked = true;
         state.lastCommand = 0;
         state.clocks.unsure(frame);
-        const std::uint32_t packet = kit_.packetSize(activeDevice_, writePipe_);
-        const std::uint32_t taken = std::min(moved, length) / packet * packet;
+        const std::uint32_t taken = wholePacketsOut(moved, length);
         if (taken > 0 && taken < length)
             state.restOfFrame.assign(buffer + taken, buffer + length);
     } else {

@@ -192,6 +192,8 @@ private:
     // come, then FlushTimeoutMs; `failure` receives the status of a read that failed otherwise
     // than by its time-out.
     Emptied emptyInEndpoint(std::uint32_t waitMs, KitStatus& failure);
+    // The bytes of an OUT of `length` that moved `moved` that the adapter took: whole packets.
+    std::uint32_t wholePacketsOut(std::uint32_t moved, std::uint32_t length) const;
     // Sends the rest of a frame the adapter began to take; false while some of it is still to go.
     bool finishBegunFrame(AdapterState& state, KitStatus& status);
     bool deviceInfoOk();
