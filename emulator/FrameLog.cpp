@@ -25,11 +25,13 @@ void FrameLog::setMemoryLimit(std::size_t records) {
 }
 
 void FrameLog::record(int adapter, TransferDirection direction, std::span<const std::uint8_t> bytes,
-                      KitStatus status, const std::string& statusText, std::uint32_t asked) {
+                      KitStatus status, const std::string& statusText, std::uint32_t asked,
+                      std::uint32_t timeoutMs) {
     std::lock_guard lock(mutex_);
     if (limit_ == 0 && !file_)
         return;
     FrameRecord entry{adapter, direction, {bytes.begin(), bytes.end()}, asked, status, statusText};
+    entry.timeoutMs = timeoutMs;
     if (file_) {
         const std::string text = line(entry) + '\n';
         errno = 0;

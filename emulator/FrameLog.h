@@ -27,7 +27,8 @@ struct FrameRecord {
     std::vector<std::uint8_t> bytes; // the bytes moved
     std::uint32_t asked = 0;         // the length the transfer asked for
     KitStatus status = KitSuccess;
-    std::string statusText; // empty on success
+    std::string statusText;      // empty on success
+    std::uint32_t timeoutMs = 0; // the time-out the transfer was given (bulk transfers)
 };
 
 class FrameLog {
@@ -44,7 +45,8 @@ public:
     void setMemoryLimit(std::size_t records);
 
     void record(int adapter, TransferDirection direction, std::span<const std::uint8_t> bytes,
-                KitStatus status, const std::string& statusText, std::uint32_t asked = 0);
+                KitStatus status, const std::string& statusText, std::uint32_t asked = 0,
+                std::uint32_t timeoutMs = 0);
 
     std::vector<FrameRecord> records() const;
     // The bytes of every OUT transfer kept, oldest first.

@@ -93,7 +93,21 @@ void SimulatedKit::plug(int id) {
     adapter.gathering_.clear();
     adapter.gatheredPackets_ = 0;
     adapter.readyUs_ = 0;
+    adapter.outToggleDiffers_ = false;
     adapter.nextReplyDelayUs_ = -1;
+    queueAttach(adapter);
+}
+
+void SimulatedKit::reenumerate(int id) {
+    std::lock_guard lock(mutex_);
+    SimAdapter& adapter = *adapters_.at(static_cast<std::size_t>(id));
+    if (!adapter.plugged_)
+        return;
+    unplugLocked(adapter);
+    // Configured anew: the data toggles start again; the firmware and its endpoints keep the rest.
+    adapter.plugged_ = true;
+    adapter.handle_ = nextHandle_++;
+    adapter.outToggleDiffers_ = false;
     queueAttach(adapter);
 }
 
@@ -166,6 +180,22 @@ void SimulatedKit::delayReply(int id, std::uint32_t delayMs) {
 void SimulatedKit::setUsbSide(int id, UsbSide side) {
     std::lock_guard lock(mutex_);
     adapters_.at(static_cast<std::size_t>(id))->usb_ = side;
+}
+
+void SimulatedKit::clearHaltLocked(SimAdapter& adapter, std::uint32_t pipe) {
+    if (pipe == adapter.outPipe_ && !adapter.usb_.keepsToggleOnClearHalt)
+        adapter.outToggleDiffers_ = false;
+}
+
+void SimulatedKit::clearHalt(DeviceHandle device, std::uint32_t pipe) {
+    std::lock_guard lock(mutex_);
+    if (SimAdapter* adapter = live(device))
+        clearHaltLocked(*adapter, pipe);
+}
+
+void SimulatedKit::setClearsHaltsItself(bool clears) {
+    std::lock_guard lock(mutex_);
+    clearsHalts_ = clears;
 }
 
 bool SimulatedKit::takeFault(SimAdapter& adapter, Fault fault) {
@@ -271,9 +301,10 @@ KitStatus SimulatedKit::getDeviceInfo(DeviceHandle device, UsbDeviceInfo& info) 
 void SimulatedKit::putDeviceInfo(DeviceHandle) {}
 
 void SimulatedKit::log(int adapter, TransferDirection direction, const std::uint8_t* bytes,
-                       std::uint32_t count, KitStatus status, std::uint32_t asked) {
+                       std::uint32_t count, KitStatus status, std::uint32_t asked,
+                       std::uint32_t timeoutMs) {
     log_.record(adapter, direction, {bytes, count}, status,
-                status == KitSuccess ? std::string() : statusText(status), asked);
+                status == KitSuccess ? std::string() : statusText(status), asked, timeoutMs);
 }
 
 KitStatus SimulatedKit::transferBulk(DeviceHandle device, std::uint32_t pipe, bool read,
@@ -294,7 +325,8 @@ KitStatus SimulatedKit::transferBulk(DeviceHandle device, std::uint32_t pipe, bo
     if (status != KitSuccess) {
         const int id = adapter ? adapter->id_ : -1;
         lock.unlock();
-        log(id, read ? TransferDirection::In : TransferDirection::Out, buffer, 0, status, length);
+        log(id, read ? TransferDirection::In : TransferDirection::Out, buffer, 0, status, length,
+            timeoutMs);
         return status;
     }
     return read ? bulkIn(lock, *adapter, buffer, length, moved, timeoutMs)
@@ -327,6 +359,14 @@ KitStatus SimulatedKit::bulkOut(std::unique_lock<std::mutex>& lock, SimAdapter& 
         packets /= 2;
     KitStatus status = KitSuccess;
     for (std::uint32_t p = 0; p < packets; ++p) {
+        const std::uint32_t from = p * 64;
+        const std::uint32_t size = std::min<std::uint32_t>(64, length - from);
+        if (adapter.outToggleDiffers_) {
+            // A copy by its data toggle: acknowledged at once and thrown away.
+            adapter.outToggleDiffers_ = false;
+            moved += size;
+            continue;
+        }
         // A free buffer: the firmware's once it is ready for a packet, or a spare one.
         std::deque<std::uint64_t>& held = adapter.heldUntilUs_;
         const std::uint64_t now = clock_.nowUs();
@@ -343,8 +383,6 @@ KitStatus SimulatedKit::bulkOut(std::unique_lock<std::mutex>& lock, SimAdapter& 
                 adapter.modelledNs_ += limit * 1000;
             break;
         }
-        const std::uint32_t from = p * 64;
-        const std::uint32_t size = std::min<std::uint32_t>(64, length - from);
         takePacket(adapter, {buffer + from, size}, clock_.nowUs());
         moved += size;
     }
@@ -356,9 +394,19 @@ KitStatus SimulatedKit::bulkOut(std::unique_lock<std::mutex>& lock, SimAdapter& 
         if (!waitUnlocked(lock, adapter, deadline > now ? deadline - now : 0))
             status = StatusNoDevice;
     }
-    adapter.modelledNs_ += usbNs(moved);
+    if (status == KitSuccess && !cut && takeFault(adapter, Fault::TransactionError)) {
+        // The packets went over; the host missed the handshake and starts its data toggle again.
+        adapter.modelledNs_ += usbNs(moved);
+        moved = 0;
+        status = StatusTransactionError;
+        adapter.outToggleDiffers_ = true;
+        if (clearsHalts_)
+            clearHaltLocked(adapter, adapter.outPipe_);
+    } else {
+        adapter.modelledNs_ += usbNs(moved);
+    }
     lock.unlock();
-    log(id, TransferDirection::Out, buffer, moved, status, length);
+    log(id, TransferDirection::Out, buffer, moved, status, length, timeoutMs);
     return status;
 }
 
@@ -387,9 +435,20 @@ void SimulatedKit::takePacket(SimAdapter& adapter, std::span<const std::uint8_t>
         const std::int64_t delay = std::exchange(adapter.nextReplyDelayUs_, -1);
         if (delay >= 0)
             replyAtUs = atUs + static_cast<std::uint64_t>(delay);
-        const bool wholePackets = firmware.reply().size() % 64 == 0;
-        adapter.waiting_.push_back(
-            {firmware.reply(), replyAtUs, 0, wholePackets && adapter.usb_.zeroLengthPackets});
+        const std::vector<std::uint8_t>& reply = firmware.reply();
+        if (adapter.usb_.replyInPieces && reply.size() > 1) {
+            // Two pieces, each ending the IN that takes it.
+            const auto half = reply.begin() + static_cast<std::ptrdiff_t>(reply.size() / 2);
+            for (auto piece : {std::vector<std::uint8_t>(reply.begin(), half),
+                               std::vector<std::uint8_t>(half, reply.end())}) {
+                const bool wholePackets = piece.size() % 64 == 0;
+                adapter.waiting_.push_back({std::move(piece), replyAtUs, 0, wholePackets});
+            }
+        } else {
+            const bool wholePackets = reply.size() % 64 == 0;
+            adapter.waiting_.push_back(
+                {reply, replyAtUs, 0, wholePackets && adapter.usb_.zeroLengthPackets});
+        }
         firmware.dropReply();
     }
     adapter.readyUs_ = std::max(doneUs, replyAtUs);
@@ -465,7 +524,7 @@ KitStatus SimulatedKit::bulkIn(std::unique_lock<std::mutex>& lock, SimAdapter& a
         if (endpoint.front().atUs > now) {
             if (!waitUnlocked(lock, adapter, endpoint.front().atUs - now)) {
                 lock.unlock();
-                log(id, TransferDirection::In, buffer, 0, StatusNoDevice, length);
+                log(id, TransferDirection::In, buffer, 0, StatusNoDevice, length, timeoutMs);
                 return StatusNoDevice;
             }
             if (endpoint.empty())
@@ -509,7 +568,7 @@ KitStatus SimulatedKit::bulkIn(std::unique_lock<std::mutex>& lock, SimAdapter& a
         const std::uint64_t now = clock_.nowUs();
         if (!waitUnlocked(lock, adapter, deadline > now ? deadline - now : 0)) {
             lock.unlock();
-            log(id, TransferDirection::In, buffer, 0, StatusNoDevice, length);
+            log(id, TransferDirection::In, buffer, 0, StatusNoDevice, length, timeoutMs);
             return StatusNoDevice;
         }
         adapter.modelledNs_ += limit * 1000;
@@ -524,7 +583,7 @@ KitStatus SimulatedKit::bulkIn(std::unique_lock<std::mutex>& lock, SimAdapter& a
     moved = count;
     adapter.modelledNs_.store(fetch + usbNs(static_cast<std::uint32_t>(taken.size())));
     lock.unlock();
-    log(id, TransferDirection::In, buffer, count, status, length);
+    log(id, TransferDirection::In, buffer, count, status, length, timeoutMs);
     return status;
 }
 
@@ -613,6 +672,8 @@ std::string SimulatedKit::statusText(KitStatus status) const {
         return "Already registered";
     case StatusOverflow:
         return "More data than asked for";
+    case StatusTransactionError:
+        return "Transaction error";
     default:
         return "Unknown status";
     }

@@ -12,13 +12,19 @@
 //   kit.injectFault(id, Fault::ShortIn);               // the next IN brings one byte less
 //   kit.injectFault(id, Fault::LateReply);             // ... fails; its reply waits for the next
 //   kit.delayReply(id, 9000);                          // the next reply is sent 9 s after its OUT
+//   kit.reenumerate(id);                               // a new handle, the firmware runs on
 //   kit.unplug(id);  kit.sync();                       // detach delivered
 //   kit.frameLog().outFrames();                        // every OUT frame sent so far
 //
-// Thread rules: transfers may run on any thread, plug, unplug and the fault calls too. Chips and
-// firmware state reached through adapter() are for setting up and inspecting while no transfer
-// runs on another thread. Callbacks never run with the kit's lock held; sync() and uninit() must
-// not be called from a callback.
+// Plugging powers the firmware on: replies and a begun frame are lost. An adapter that
+// re-enumerates (reenumerate()) leaves and arrives under a new handle while its firmware runs on:
+// its replies, the packets of a begun frame and its busy time stay for the new handle. A kit
+// registered again (uninit(), init()) finds the adapters as the last registration left them.
+//
+// Thread rules: transfers may run on any thread, plug, unplug, reenumerate, clearHalt and the
+// fault calls too. Chips and firmware state reached through adapter() are for setting up and
+// inspecting while no transfer runs on another thread. Callbacks never run with the kit's lock
+// held; sync() and uninit() must not be called from a callback.
 
 #include "emulator/Firmware.h"
 #include "emulator/FrameLog.h"
@@ -54,9 +60,17 @@ struct UsbSide {
     bool zeroLengthPackets = false;
     // The firmware's own time between taking a frame and starting it on the bus.
     std::uint32_t firmwareUs = 0;
+    // The firmware sends what it has: each reply of more than one byte in two pieces, its first
+    // floor(n/2) bytes and then the rest, each ended by a short packet or, when it is whole
+    // packets, by a zero-length packet. Both are sent when the reply would have been.
+    bool replyInPieces = false;
+    // Its OUT endpoint keeps its data toggle when the host clears the endpoint's halt.
+    bool keepsToggleOnClearHalt = false;
 };
 
-// ShortIn, EmptyIn, NoAnswer, LateReply and StallIn befall the next IN that finds a reply to give.
+// ShortIn, EmptyIn, NoAnswer, LateReply and StallIn befall the next IN that finds a reply to give;
+// of a reply sent in pieces (UsbSide), they befall its first piece, and the rest comes to the IN
+// after it.
 //
 // OUT: the adapter's USB controller takes a transfer's 64-byte packets one by one, each whole or
 // not at all, into a free buffer: the firmware's, when the firmware is ready for a packet, or a
@@ -64,6 +78,14 @@ struct UsbSide {
 // ends the OUT with the packets taken so far. The firmware gathers a frame by the packet count in
 // byte 0 of its first packet, from the packets in the order they came: the packets of a frame cut
 // short stay, and the next packets taken complete it, whoever sent them.
+//
+// Data toggles: after a transaction error (TransactionError) the host's data toggle of the OUT
+// endpoint starts again and the adapter's does not. While they disagree, the adapter acknowledges
+// the next OUT packet at once and throws it away as a copy: the OUT counts it moved, the firmware
+// never sees it, and the toggles agree again. The kit clears the endpoint's halt after reporting
+// the error, as the libusb kit does (setClearsHaltsItself(false): the caller does, with
+// clearHalt()); clearing it starts both toggles again unless the adapter keeps its own (UsbSide).
+// Plugging and re-enumerating start them again too.
 //
 // Time: the firmware starts a frame when it has gathered it and sent its last reply, after its own
 // time (UsbSide), and sends the reply into its IN endpoint when the frame has run on the bus at the
@@ -95,6 +117,10 @@ enum class Fault : std::uint8_t {
     // The next OUT fails with a time-out although the adapter took its frame (its handshake was
     // lost): the frame runs and the adapter answers it as any other.
     TakenOutFails,
+    // The next OUT reaches the adapter whole (the frame runs and is answered as any other) but
+    // its handshake fails: StatusTransactionError, nothing moved, and the data toggles of the OUT
+    // endpoint disagree until its halt is cleared.
+    TransactionError,
 };
 
 class SimAdapter {
@@ -132,7 +158,7 @@ private:
     std::uint32_t outPipe_ = 0x02;
     bool plugged_ = false;
     DeviceHandle handle_ = 0;
-    std::array<int, 9> faults_{}; // per Fault: 0 none, 1 once, -1 until cleared
+    std::array<int, 10> faults_{}; // per Fault: 0 none, 1 once, -1 until cleared
     // Replies sent or to be sent into the IN endpoint that no IN has taken whole yet, oldest
     // first, each with the time (kit clock, us) it is sent: when its frame has run on the bus.
     struct Sent {
@@ -148,6 +174,8 @@ private:
     std::vector<std::uint8_t> gathering_; // the packets of the frame the firmware gathers
     std::size_t gatheredPackets_ = 0;
     std::uint64_t readyUs_ = 0; // the firmware takes no packet before this time
+    // The data toggles of the OUT endpoint disagree: the next OUT packet is taken as a copy.
+    bool outToggleDiffers_ = false;
     bool recording_ = false;
     std::vector<std::vector<std::uint8_t>> framesRun_;
     std::vector<std::vector<std::uint8_t>> outsAsked_;
@@ -164,6 +192,7 @@ public:
     static constexpr KitStatus StatusWrongPipe = 0x20000102;
     static constexpr KitStatus StatusRegistered = 0x20000103;
     static constexpr KitStatus StatusOverflow = 0x20000104;
+    static constexpr KitStatus StatusTransactionError = 0x20000105;
 
     explicit SimulatedKit(Clock& clock);
     ~SimulatedKit() override;
@@ -180,6 +209,11 @@ public:
     void plug(int id);
     // The handle is gone at once (transfers fail); a detach is queued for an accepted adapter.
     void unplug(int id);
+    // The plugged adapter leaves and arrives again under a new handle (a detach and an attach
+    // are queued as unplug and plug do) while its firmware runs on: no power-on, and the replies
+    // in or still to come to its IN endpoint, the packets of a begun frame, its spare buffers
+    // and its busy time stay.
+    void reenumerate(int id);
     bool isPlugged(int id) const;
     // The adapter's handle while plugged, else 0.
     DeviceHandle handleOf(int id) const;
@@ -200,6 +234,13 @@ public:
     // frame has run), and its firmware takes no packet until then.
     void delayReply(int id, std::uint32_t delayMs);
     void setUsbSide(int id, UsbSide side);
+    // The host clears the halt of endpoint `pipe` of `device`: both data toggles start again,
+    // unless the adapter keeps its own (UsbSide).
+    void clearHalt(DeviceHandle device, std::uint32_t pipe);
+    // Whether the kit clears the OUT endpoint's halt itself after a transaction error, as the
+    // libusb kit does (true at first); a test bed that passes the host's own requests on turns
+    // it off and calls clearHalt().
+    void setClearsHaltsItself(bool clears);
 
     FrameLog& frameLog() { return log_; }
     Clock& clock() { return clock_; }
@@ -234,6 +275,7 @@ private:
     bool takeFault(SimAdapter& adapter, Fault fault);
     void queueAttach(SimAdapter& adapter);
     void unplugLocked(SimAdapter& adapter);
+    void clearHaltLocked(SimAdapter& adapter, std::uint32_t pipe);
     KitStatus bulkOut(std::unique_lock<std::mutex>& lock, SimAdapter& adapter,
                       const std::uint8_t* buffer, std::uint32_t length, std::uint32_t& moved,
                       std::uint32_t timeoutMs);
@@ -249,7 +291,8 @@ private:
     KitStatus bulkIn(std::unique_lock<std::mutex>& lock, SimAdapter& adapter, std::uint8_t* buffer,
                      std::uint32_t length, std::uint32_t& moved, std::uint32_t timeoutMs);
     void log(int adapter, TransferDirection direction, const std::uint8_t* bytes,
-             std::uint32_t count, KitStatus status, std::uint32_t asked);
+             std::uint32_t count, KitStatus status, std::uint32_t asked,
+             std::uint32_t timeoutMs = 0);
 
     Clock& clock_;
     FrameLog log_;
@@ -265,6 +308,7 @@ private:
     bool registered_ = false;
     bool stopping_ = false;
     bool delivering_ = false;
+    bool clearsHalts_ = true;
     DeviceHandle nextHandle_ = 0x1001;
     std::function<void()> syncHook_;
 };

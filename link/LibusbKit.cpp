@@ -376,8 +376,11 @@ KitStatus LibusbKit::transferBulk(DeviceHandle device, std::uint32_t pipe, bool 
     const int rc = libusb_bulk_transfer(open->handle, endpoint, data, static_cast<int>(full),
                                         &actual, std::max<std::uint32_t>(timeoutMs, 1));
     // A stalled endpoint stays halted until the host clears it; cleared now, the next transfer
-    // reaches the adapter again.
-    if (rc == LIBUSB_ERROR_PIPE)
+    // reaches the adapter again. After a transaction error (libusb's I/O error) Linux's xHCI
+    // driver resets the host's side of the endpoint's data toggle and leaves the device's to a
+    // clear-halt: cleared, both start again at DATA0; otherwise the device acknowledges the next
+    // packet and throws it away as a copy of the last one.
+    if (rc == LIBUSB_ERROR_PIPE || rc == LIBUSB_ERROR_IO)
         libusb_clear_halt(open->handle, endpoint);
     // A time-out may still have moved bytes; they are reported.
     const auto received = static_cast<std::uint32_t>(std::max(actual, 0));

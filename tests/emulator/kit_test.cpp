@@ -12,6 +12,7 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -106,6 +107,69 @@ TEST(SimulatedKit, PlugAndUnplugGiveCallbacksAndFreshHandles) {
     kit.queueDetach(0x4711);
     kit.sync();
     EXPECT_EQ(callbacks.take(), (std::vector<std::string>{"detach 18193"}));
+}
+
+// The adapter met again, under a new handle after it re-enumerated or under the same one by a kit
+// registered again (as a second program's link does), with its firmware running on: the status
+// reply still to come (3 s after its OUT) comes to the IN there, the rest of a 2-packet write cut
+// after its first packet (held in the spare buffer behind that reply) completes it, the rest's OUT
+// waiting the 3 s for the firmware, and the dividers set before stay (10 and 10: no power-on).
+TEST(SimulatedKit, AnAdapterMetAgainKeepsWhatItsFirmwareHolds) {
+    Bytes write{2, 0x00, 0x00, 0x65, 0x40, 0x00}; // 101 registers from 0: two packets
+    for (int i = 0; i < 100; ++i)
+        write.push_back(static_cast<std::uint8_t>(i));
+    const Bytes rest(write.begin() + 64, write.end());
+    const Bytes bitRate{1, 0x90, 10, 10}, status{1, 0xF7};
+    const struct {
+        const char* name;
+        void (*meetAgain)(SimulatedKit& kit, int id, Callbacks& callbacks);
+        bool newHandle;
+    } cases[] = {
+        {"re-enumerated", [](SimulatedKit& kit, int id, Callbacks&) { kit.reenumerate(id); }, true},
+        {"the kit registered again",
+         [](SimulatedKit& kit, int, Callbacks& callbacks) {
+             kit.uninit();
+             kit.init(AdapterLink::matchTable(), callbacks.events());
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimRig rig;
+        rig.bus().add(0x20, std::make_unique<RegisterChip>(*findRegisterChipType("registers256")));
+        Callbacks callbacks;
+        rig.kit.init(AdapterLink::matchTable(), callbacks.events());
+        rig.kit.setUsbSide(rig.id, {.spareOutBuffers = 1});
+        rig.adapter().recordFrames(true);
+        const DeviceHandle before = rig.kit.handleOf(rig.id);
+        rig.send(bitRate);
+        rig.kit.delayReply(rig.id, 3000);
+        rig.send(status);
+        rig.kit.injectFault(rig.id, Fault::ShortOut);
+        EXPECT_EQ(rig.send(write), 64u);
+        callbacks.take();
+
+        c.meetAgain(rig.kit, rig.id, callbacks);
+        rig.kit.sync();
+        const DeviceHandle after = rig.kit.handleOf(rig.id);
+        EXPECT_EQ(after != before, c.newHandle);
+        const std::vector<std::string> calls =
+            c.newHandle
+                ? std::vector<std::string>{"detach " + h(before), "attach " + h(after) + " 8192"}
+                : std::vector<std::string>{"attach " + h(before) + " 8192"};
+        EXPECT_EQ(callbacks.take(), calls);
+        UsbDeviceInfo info;
+        EXPECT_EQ(rig.kit.getDeviceInfo(before, info),
+                  c.newHandle ? SimulatedKit::StatusNoDevice : KitSuccess);
+
+        const std::uint64_t start = rig.clock.nowUs();
+        EXPECT_EQ(rig.send(rest), 42u);
+        EXPECT_EQ(rig.clock.nowUs() - start, 3'000'000u);
+        EXPECT_EQ(rig.receive(), (Bytes{10, 10, 1, 1, 0}));
+        EXPECT_EQ(rig.receive(), Bytes{0});
+        EXPECT_EQ(rig.adapter().framesRun(), (std::vector<Bytes>{bitRate, status, write}));
+        EXPECT_EQ(rig.exchange(status), (Bytes{10, 10, 1, 1, 0}));
+    }
 }
 
 TEST(SimulatedKit, DeclinedAdapterGetsNoDetachAndUninitEndsCallbacks) {
@@ -281,6 +345,79 @@ TEST(SimulatedKit, AnInTakesPacketsAsAHostController) {
                              moved);
         }
         EXPECT_EQ(ins, c.ins);
+    }
+}
+
+// A firmware that sends what it has sends a reply of n bytes in two pieces, floor(n/2) bytes and
+// then the rest, each ending the IN that takes it (a piece of whole packets by a zero-length
+// packet), both when the frame has run: a read of 64 registers at 100 kHz (606 bit times) 6,060 us
+// after its OUT, of 128 (1,182 bit times) 11,820 us. A reply of one byte comes whole. The faults
+// of an IN befall the first piece.
+TEST(SimulatedKit, AFirmwareSendingWhatItHasSendsItsRepliesInTwoPieces) {
+    const Bytes read64{1, 0x40, 0, 1, 0, 64, 0x40, 0x41, 0x00};   // status + 64: 65 bytes
+    const Bytes read128{1, 0x40, 0, 1, 0, 128, 0x40, 0x41, 0x00}; // 129 bytes
+    Bytes registers{0};                                           // status, then 0x80, 0x81, ...
+    for (int i = 0; i < 64; ++i)
+        registers.push_back(static_cast<std::uint8_t>(0x80 + i));
+    // outcome, bytes moved, microseconds the IN took
+    using In = std::tuple<std::string, std::uint32_t, std::uint64_t>;
+    const struct {
+        const char* name;
+        Bytes frame;
+        std::optional<Fault> fault;
+        std::vector<In> ins;
+        Bytes joined = {}; // what the INs brought, one after the other (empty: not looked at)
+    } cases[] = {
+        {"65 bytes: 32, then 33", read64, {}, {{"ok", 32, 6060}, {"ok", 33, 0}}, registers},
+        {"129 bytes: 64 ended by a zero-length packet, then 65",
+         read128,
+         {},
+         {{"ok", 64, 11'820}, {"ok", 65, 0}}},
+        {"2 bytes: 1, then 1", {1, 0xF0}, {}, {{"ok", 1, 0}, {"ok", 1, 0}}, {0x19, 0x00}},
+        {"1 byte: whole", {1, 0x83}, {}, {{"ok", 1, 0}, {"time-out", 0, 4'000'000}}, {0x00}},
+        {"a short IN: the first piece a byte less",
+         read64,
+         Fault::ShortIn,
+         {{"ok", 31, 6060}, {"ok", 33, 0}}},
+        {"an empty IN: the first piece lost",
+         read64,
+         Fault::EmptyIn,
+         {{"ok", 0, 6060}, {"ok", 33, 0}}},
+        {"a late reply: both pieces after the IN's time-out",
+         read64,
+         Fault::LateReply,
+         {{"time-out", 0, 4'000'000}, {"ok", 32, 0}, {"ok", 33, 0}},
+         registers},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimRig rig;
+        rig.bus().add(0x20, std::make_unique<RegisterChip>(*findRegisterChipType("registers256")));
+        Bytes write{2, 0x00, 0x00, 65, 0x40, 0x00};
+        write.insert(write.end(), registers.begin() + 1, registers.end());
+        ASSERT_EQ(rig.exchange(write), Bytes{0});
+        rig.kit.setUsbSide(rig.id, {.replyInPieces = true});
+        if (c.fault)
+            rig.kit.injectFault(rig.id, *c.fault);
+        rig.send(c.frame);
+        std::vector<In> ins;
+        Bytes joined;
+        for (std::size_t i = 0; i < c.ins.size(); ++i) {
+            Bytes buffer(512);
+            std::uint32_t moved = 0;
+            const std::uint64_t start = rig.clock.nowUs();
+            const KitStatus status = rig.kit.transferBulk(rig.kit.handleOf(rig.id), 0x82, true,
+                                                          buffer.data(), 512, moved, 4000);
+            ins.emplace_back(status == KitSuccess                    ? "ok"
+                             : status == SimulatedKit::StatusTimeout ? "time-out"
+                                                                     : "failed",
+                             moved, rig.clock.nowUs() - start);
+            joined.insert(joined.end(), buffer.begin(), buffer.begin() + moved);
+        }
+        EXPECT_EQ(ins, c.ins);
+        if (!c.joined.empty()) {
+            EXPECT_EQ(joined, c.joined);
+        }
     }
 }
 
@@ -472,6 +609,97 @@ TEST(SimulatedKit, Faults) {
     }
 }
 
+// A transaction error on an OUT: the adapter took the frame (a read of register 5, 0x5A) and
+// answers it, the host saw the handshake fail and starts its data toggle of the OUT endpoint again
+// while the adapter does not. Unless the endpoint's halt is then cleared on both sides (the kit
+// clears it itself at first) or the adapter re-enumerates, the adapter acknowledges the next OUT
+// packet as a copy and throws it away: the OUT reports its 2 bytes moved, but the firmware never
+// runs the frame and no reply comes. The frame after it is taken.
+TEST(SimulatedKit, ATransactionErrorSetsTheDataTogglesApartUntilTheHaltIsCleared) {
+    const Bytes read{1, 0x40, 0, 1, 0, 1, 0x40, 0x41, 0x05};
+    const Bytes revision{1, 0xF0}, status{1, 0xF7};
+    const std::vector<std::string> taken{"OUT Transaction error, moved 0",
+                                         "IN 00 5A",
+                                         "OUT moved 2",
+                                         "IN 19 00",
+                                         "OUT moved 2",
+                                         "IN 28 28 01 01 00"};
+    std::vector<std::string> thrownAway = taken;
+    thrownAway[3] = "IN Time-out";
+    const struct {
+        const char* name;
+        UsbSide side;
+        bool kitClearsHalts;
+        std::optional<std::uint32_t> cleared; // the pipe whose halt the caller clears
+        bool reenumerated;
+        bool thrown; // the revision frame after the error thrown away
+    } cases[] = {
+        {"the kit clears the halt", {}, true, {}, false, false},
+        {"an adapter keeping its toggle", {.keepsToggleOnClearHalt = true}, true, {}, false, true},
+        {"nobody clears the halt", {}, false, {}, false, true},
+        {"the caller clears the OUT endpoint's halt", {}, false, 0x02, false, false},
+        {"the caller clears the IN endpoint's halt alone", {}, false, 0x82, false, true},
+        {"the caller clears the halt of an adapter keeping its toggle",
+         {.keepsToggleOnClearHalt = true},
+         false,
+         0x02,
+         false,
+         true},
+        {"re-enumerated, nobody clears the halt", {}, false, {}, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimRig rig;
+        rig.bus().add(0x20, std::make_unique<RegisterChip>(*findRegisterChipType("registers256")));
+        ASSERT_EQ(rig.exchange({1, 0x00, 0, 2, 0x40, 0x05, 0x5A}), Bytes{0});
+        rig.kit.setUsbSide(rig.id, c.side);
+        rig.kit.setClearsHaltsItself(c.kitClearsHalts);
+        rig.adapter().recordFrames(true);
+        rig.kit.frameLog().clear();
+        std::vector<std::string> steps;
+        const auto out = [&](Bytes frame) {
+            std::uint32_t moved = 99;
+            const KitStatus result =
+                rig.kit.transferBulk(rig.kit.handleOf(rig.id), 0x02, false, frame.data(),
+                                     static_cast<std::uint32_t>(frame.size()), moved, 4000);
+            steps.push_back("OUT " +
+                            (result == KitSuccess ? "" : rig.kit.statusText(result) + ", ") +
+                            "moved " + std::to_string(moved));
+        };
+        const auto in = [&] {
+            Bytes buffer(64);
+            std::uint32_t moved = 0;
+            const KitStatus result = rig.kit.transferBulk(rig.kit.handleOf(rig.id), 0x82, true,
+                                                          buffer.data(), 64, moved, 100);
+            std::string text = "IN";
+            if (result != KitSuccess)
+                text += " " + rig.kit.statusText(result);
+            for (std::uint32_t i = 0; i < moved; ++i) {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, " %02X", buffer[i]);
+                text += hex;
+            }
+            steps.push_back(text);
+        };
+        rig.kit.injectFault(rig.id, Fault::TransactionError);
+        out(read);
+        if (c.cleared)
+            rig.kit.clearHalt(rig.kit.handleOf(rig.id), *c.cleared);
+        if (c.reenumerated)
+            rig.kit.reenumerate(rig.id);
+        in();
+        out(revision);
+        in();
+        out(status);
+        in();
+        EXPECT_EQ(steps, c.thrown ? thrownAway : taken);
+        const std::vector<Bytes> run = c.thrown ? std::vector<Bytes>{read, status}
+                                                : std::vector<Bytes>{read, revision, status};
+        EXPECT_EQ(rig.adapter().framesRun(), run);
+        EXPECT_EQ(FrameLog::line(rig.kit.frameLog().records().at(0)), "OUT 0 [Transaction error]");
+    }
+}
+
 TEST_F(SimFixture, PersistentFaultLastsUntilCleared) {
     kit.injectFault(id, Fault::ShortIn, true);
     EXPECT_EQ(exchange({1, 0xF0}), Bytes{0x19});
@@ -500,6 +728,15 @@ TEST_F(SimFixture, FrameLogInMemoryAndInAFile) {
     EXPECT_EQ(text.str(), "OUT 2 01 F0\nIN 2 19 00\nIN 0 [Time-out]\nOUT 0\n");
     kit.frameLog().clear();
     EXPECT_TRUE(kit.frameLog().records().empty());
+    // Each bulk transfer's record holds the time-out it was given.
+    Bytes revision{1, 0xF0}, reply(8);
+    std::uint32_t moved = 0;
+    kit.transferBulk(kit.handleOf(id), 0x02, false, revision.data(), 2, moved, 1500);
+    kit.transferBulk(kit.handleOf(id), 0x82, true, reply.data(), 8, moved, 250);
+    std::vector<std::uint32_t> timeouts;
+    for (const FrameRecord& record : kit.frameLog().records())
+        timeouts.push_back(record.timeoutMs);
+    EXPECT_EQ(timeouts, (std::vector<std::uint32_t>{1500, 250}));
 }
 
 // A log file that stops taking lines (here a file size limit of 20 transfer pairs) keeps every

@@ -63,7 +63,6 @@ int openOrRefuse(Function next, const char* path, int flags, Mode... mode) {
 }
 
 constexpr std::uint8_t InterfaceClass = 0xFF;
-constexpr std::uint16_t PacketSize = 64;
 
 std::string hex(const std::vector<std::uint8_t>& bytes) {
     std::string text;
@@ -105,6 +104,8 @@ struct UsbMockBed::Device {
     DeviceHandle handle = 0; // the kit's handle of the adapter while this device is plugged
     std::uint16_t vendorId = 0;
     std::uint16_t productId = 0;
+    unsigned inPipe = 0; // the bulk endpoints' addresses
+    unsigned outPipe = 0;
     std::string sysPath;
     std::string node;
     bool gone = false;
@@ -112,6 +113,7 @@ struct UsbMockBed::Device {
     std::vector<usbdevfs_urb*> pending; // IN URBs without a reply
     // Bulk endpoints that stalled: each URB on them fails with -EPIPE until a CLEAR_HALT.
     std::set<unsigned> halted;
+    std::map<unsigned, int> clearHalts; // CLEAR_HALT requests that reached it, by endpoint
 };
 
 struct UsbMockBed::State {
@@ -140,6 +142,8 @@ struct UsbMockBed::State {
     std::map<int, UrbFault> failNext; // by adapter id
     std::map<int, int> refusals;      // adapter id -> errno of open
     int nextAddress = 2;
+    std::uint16_t inPacketSize = 64; // of the devices made from now on
+    std::uint16_t outPacketSize = 64;
     std::atomic<std::uint32_t> transferTimeoutMs{0};
 
     explicit State(SimulatedKit& k) : kit(k) {}
@@ -179,9 +183,7 @@ struct UsbMockBed::State {
             umockdev_ioctl_client_complete(client, device.gone ? -1 : 0, device.gone ? ENODEV : 0);
             return TRUE;
         case USBDEVFS_CLEAR_HALT:
-            if (!device.gone)
-                device.halted.erase(*argument<unsigned>(client));
-            umockdev_ioctl_client_complete(client, device.gone ? -1 : 0, device.gone ? ENODEV : 0);
+            clearHalt(device, client);
             return TRUE;
         case USBDEVFS_GETDRIVER:
         case USBDEVFS_IOCTL:
@@ -260,6 +262,27 @@ struct UsbMockBed::State {
         umockdev_ioctl_client_complete(client, 0, 0);
     }
 
+    // The host's clear-halt: the endpoint takes URBs again, and the adapter starts its data
+    // toggles again. The kit's lock comes after the bed's, as in submit.
+    void clearHalt(Device& device, UMockdevIoctlClient* client) {
+        const unsigned endpoint = *argument<unsigned>(client);
+        int error = 0;
+        if (device.gone ||
+            (device.adapterId >= 0 && kit.handleOf(device.adapterId) != device.handle))
+            error = ENODEV;
+        else if (endpoint != device.inPipe && endpoint != device.outPipe)
+            error = ENOENT; // none of the interface's endpoints
+        if (error) {
+            umockdev_ioctl_client_complete(client, -1, error);
+            return;
+        }
+        ++device.clearHalts[endpoint];
+        device.halted.erase(endpoint);
+        if (device.adapterId >= 0)
+            kit.clearHalt(device.handle, endpoint);
+        umockdev_ioctl_client_complete(client, 0, 0);
+    }
+
     // A kit status as usbfs gives it: the submission's errno, or the URB's status.
     static void mapStatus(KitStatus kitStatus, int& status, int& error) {
         switch (kitStatus) {
@@ -273,6 +296,9 @@ struct UsbMockBed::State {
             break;
         case SimulatedKit::StatusOverflow: // a packet did not fit the room left in the buffer
             status = -EOVERFLOW;
+            break;
+        case SimulatedKit::StatusTransactionError: // no handshake seen: a bus error
+            status = -EPROTO;
             break;
         default: // a request the device does not support: it stalls
             status = -EPIPE;
@@ -316,10 +342,13 @@ UsbMockBed::UsbMockBed(SimulatedKit& kit) : kit_(kit), state_(std::make_unique<S
     state_->testbed = umockdev_testbed_new();
     state_->handler = umockdev_ioctl_base_new();
     g_signal_connect(state_->handler, "handle-ioctl", G_CALLBACK(&State::onIoctl), state_.get());
+    // libusb is the host: its clear-halts come through CLEAR_HALT.
+    kit_.setClearsHaltsItself(false);
     mirror();
 }
 
 UsbMockBed::~UsbMockBed() {
+    kit_.setClearsHaltsItself(true);
     for (const auto& [node, device] : state_->devices)
         setRefusal(node, 0);
     g_object_unref(state_->handler);
@@ -335,7 +364,8 @@ bool UsbMockBed::preloaded() {
 }
 
 std::vector<std::uint8_t> UsbMockBed::descriptors(const AdapterConfig& c, std::uint8_t inPipe,
-                                                  std::uint8_t outPipe) {
+                                                  std::uint8_t outPipe, std::uint16_t inPacketSize,
+                                                  std::uint16_t outPacketSize) {
     const auto low = [](std::uint32_t v) { return static_cast<std::uint8_t>(v & 0xFF); };
     const auto high = [](std::uint32_t v) { return static_cast<std::uint8_t>(v >> 8 & 0xFF); };
     return {// device: USB 2.0, class in the interface, 64-byte control packets, strings 1 to 3
@@ -346,8 +376,8 @@ std::vector<std::uint8_t> UsbMockBed::descriptors(const AdapterConfig& c, std::u
             // interface 0: vendor-specific, two endpoints
             9, 4, 0, 0, 2, InterfaceClass, 0, 0, 0,
             // the bulk pipes of the product id
-            7, 5, inPipe, 2, low(PacketSize), high(PacketSize), 0, 7, 5, outPipe, 2,
-            low(PacketSize), high(PacketSize), 0};
+            7, 5, inPipe, 2, low(inPacketSize), high(inPacketSize), 0, 7, 5, outPipe, 2,
+            low(outPacketSize), high(outPacketSize), 0};
 }
 
 void UsbMockBed::mirror() {
@@ -381,9 +411,13 @@ std::string UsbMockBed::addDevice(int adapterId, DeviceHandle handle, const Adap
                                   std::uint8_t inPipe, std::uint8_t outPipe) {
     auto device = std::make_unique<Device>();
     int address = 0;
+    std::uint16_t inPacketSize = 0;
+    std::uint16_t outPacketSize = 0;
     {
         std::lock_guard lock(state_->mutex);
         address = state_->nextAddress++;
+        inPacketSize = state_->inPacketSize;
+        outPacketSize = state_->outPacketSize;
     }
     char node[32];
     std::snprintf(node, sizeof node, "/dev/bus/usb/001/%03d", address);
@@ -391,6 +425,8 @@ std::string UsbMockBed::addDevice(int adapterId, DeviceHandle handle, const Adap
     device->handle = handle;
     device->vendorId = config.vendorId;
     device->productId = config.productId;
+    device->inPipe = inPipe;
+    device->outPipe = outPipe;
     device->node = node;
     device->sysPath = "/sys/devices/pci0000:00/0000:00:14.0/usb1/1-" + std::to_string(address);
     char ids[64];
@@ -402,7 +438,8 @@ std::string UsbMockBed::addDevice(int adapterId, DeviceHandle handle, const Adap
         "\nE: BUSNUM=001\nE: DEVNUM=" + device->node.substr(17) +
         "\nA: busnum=1\\n\nA: devnum=" + std::to_string(address) +
         "\\n\nA: speed=12\\n\nA: bConfigurationValue=1\\n\n" + ids + "A: serial=" + config.serial +
-        "\\n\nH: descriptors=" + hex(descriptors(config, inPipe, outPipe)) + "\n";
+        "\\n\nH: descriptors=" +
+        hex(descriptors(config, inPipe, outPipe, inPacketSize, outPacketSize)) + "\n";
     const std::string added = device->node;
     {
         std::lock_guard lock(state_->mutex);
@@ -447,6 +484,24 @@ void UsbMockBed::failNextUrb(int adapterId, int status, int endpoint) {
 
 void UsbMockBed::setTransferTimeout(std::uint32_t timeoutMs) {
     state_->transferTimeoutMs = timeoutMs;
+}
+
+void UsbMockBed::setPacketSizes(std::uint16_t inSize, std::uint16_t outSize) {
+    std::lock_guard lock(state_->mutex);
+    state_->inPacketSize = inSize;
+    state_->outPacketSize = outSize;
+}
+
+int UsbMockBed::clearHalts(int adapterId, unsigned endpoint) const {
+    std::lock_guard lock(state_->mutex);
+    int count = 0;
+    for (const auto& entry : state_->devices) {
+        const Device& device = *entry.second;
+        if (const auto it = device.clearHalts.find(endpoint);
+            device.adapterId == adapterId && it != device.clearHalts.end())
+            count += it->second;
+    }
+    return count;
 }
 
 void UsbMockBed::refuseOpen(int adapterId, int error) {

@@ -17,7 +17,13 @@
 // it at libusb's own (real) time-out, with the bytes it took. What does not fit an URB stays in the
 // endpoint for the next IN URB. A packet longer than the room left in an URB's buffer ends it with
 // -EOVERFLOW. A bulk endpoint that stalls (-EPIPE, from the kit or failNextUrb) fails every URB
-// with -EPIPE until a CLEAR_HALT names it.
+// with -EPIPE until a CLEAR_HALT names it. An OUT the kit reports as a transaction error (the
+// adapter took it, the host saw no handshake) ends with -EPROTO, as a bus error does.
+//
+// A CLEAR_HALT reaches the adapter as the host's clear-halt of a bulk endpoint does: the kit's
+// clearHalt starts the endpoint's data toggles again. The host here is libusb, so the bed tells
+// the kit not to clear halts itself. A CLEAR_HALT of an endpoint the device does not have fails
+// with ENOENT, as usbfs fails it.
 //
 //   VirtualClock clock;
 //   SimulatedKit sim(clock);
@@ -70,6 +76,13 @@ public:
     // The time-out, on the simulator's clock, of the bulk URBs submitted from now on (0 until
     // set: an URB the adapter cannot answer at once waits for libusb's time-out).
     void setTransferTimeout(std::uint32_t timeoutMs);
+    // The wMaxPacketSize of the IN and the OUT endpoint in the descriptors of the devices made
+    // from now on (64 both until set). Only the descriptors change: the simulated adapter still
+    // moves 64-byte packets.
+    void setPacketSizes(std::uint16_t inSize, std::uint16_t outSize);
+    // The CLEAR_HALT requests that reached the adapter's devices (every plugging) for `endpoint`
+    // (an endpoint address).
+    int clearHalts(int adapterId, unsigned endpoint) const;
 
     // The adapters that are devices now, open to this user and named by `matches` (vendor and
     // product id): those a libusb kit registered with `matches` reports.
@@ -79,7 +92,9 @@ public:
     // The descriptors of the adapter's sysfs entry: device, then configuration with its
     // interface and endpoints.
     static std::vector<std::uint8_t> descriptors(const AdapterConfig& config, std::uint8_t inPipe,
-                                                 std::uint8_t outPipe);
+                                                 std::uint8_t outPipe,
+                                                 std::uint16_t inPacketSize = 64,
+                                                 std::uint16_t outPacketSize = 64);
 
     struct Device;
     struct State;

@@ -21,11 +21,13 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <future>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -54,6 +56,16 @@ std::vector<std::string> transfers(SimulatedKit& kit) {
     return lines;
 }
 
+std::string hex(const Bytes& bytes) {
+    std::string text;
+    for (const std::uint8_t b : bytes) {
+        char digits[4];
+        std::snprintf(digits, sizeof digits, text.empty() ? "%02x" : " %02x", b);
+        text += digits;
+    }
+    return text;
+}
+
 AdapterConfig adapter(std::uint16_t productId, const char* serial, std::uint8_t revision = 0x19) {
     AdapterConfig config;
     config.productId = productId;
@@ -77,6 +89,7 @@ protected:
     VirtualClock clock;
     SimulatedKit sim{clock};
     UsbMockBed bed{sim};
+    std::atomic<DeviceHandle> attached{0}; // by startKit's kit
     BedLibusbKit kit{bed};
     std::unique_ptr<LinkRun> run;
 
@@ -94,6 +107,41 @@ protected:
         const bool reached = eventually([&] { return link().deviceCount() == devices; });
         window().runPosted();
         return reached;
+    }
+
+    // The kit started on its own, without a link, with the plugged adapters of product 0x2000
+    // made devices: the handle of the one it reported (0 when it did not start).
+    DeviceHandle startKit() {
+        bed.mirror();
+        attached = 0;
+        UsbKit::Events events;
+        events.attach = [this](DeviceHandle handle, const UsbDeviceInfo&) {
+            attached = handle;
+            return true;
+        };
+        if (kit.init({{0x18E4, 0x2000}}, std::move(events)) != KitSuccess)
+            return 0;
+        return attached.load();
+    }
+    // An OUT of `frame` through the kit: "ok", or libusb's name of its failure.
+    std::string send(DeviceHandle device, Bytes frame) {
+        std::uint32_t moved = 0;
+        const KitStatus status =
+            kit.transferBulk(device, 0x02, false, frame.data(),
+                             static_cast<std::uint32_t>(frame.size()), moved, 1000);
+        return status == KitSuccess ? "ok" : kit.statusText(status);
+    }
+    // An IN of up to `length` bytes through the kit: the bytes in hex, or libusb's name of its
+    // failure.
+    std::string receive(DeviceHandle device, std::uint32_t length) {
+        Bytes buffer(length);
+        std::uint32_t moved = 0;
+        const KitStatus status =
+            kit.transferBulk(device, 0x82, true, buffer.data(), length, moved, 1000);
+        if (status != KitSuccess)
+            return kit.statusText(status);
+        buffer.resize(moved);
+        return hex(buffer);
     }
 };
 
@@ -281,6 +329,117 @@ TEST_F(UsbLink, AReplyAnswersOnlyItsOwnFrame) {
         EXPECT_EQ(readRegister(6), std::make_pair(0, 0xBB));
         EXPECT_EQ(readRegister(5), std::make_pair(0, 0xAA));
         EXPECT_TRUE(messages().empty());
+    }
+}
+
+// After a stall, or a transaction error on the bus (usbfs's -EPROTO: libusb's I/O error), the kit
+// clears the halt of the transfer's endpoint, once, and of no other; a time-out clears nothing.
+TEST_F(UsbLink, AStallOrATransactionErrorClearsTheHaltOfItsEndpoint) {
+    const int id = sim.addAdapter(adapter(0x2000, "QV2000123456"));
+    const DeviceHandle device = startKit();
+    ASSERT_NE(device, 0u);
+    const Bytes status = Frame::command(Cmd::AdapterStatus);
+    using Clears = std::pair<int, int>; // of the OUT endpoint 0x02, of the IN endpoint 0x82
+    const struct {
+        const char* name;
+        std::function<void()> fault;
+        bool read;
+        std::string outcome;
+        Clears clears;
+    } cases[] = {
+        {"transaction error of an OUT",
+         [&] { bed.failNextUrb(id, -EPROTO, 0x02); },
+         false,
+         "LIBUSB_ERROR_IO",
+         {1, 0}},
+        {"transaction error of an IN",
+         [&] { bed.failNextUrb(id, -EPROTO, 0x82); },
+         true,
+         "LIBUSB_ERROR_IO",
+         {0, 1}},
+        {"stall of an OUT",
+         [&] { bed.failNextUrb(id, -EPIPE, 0x02); },
+         false,
+         "LIBUSB_ERROR_PIPE",
+         {1, 0}},
+        {"stall of an IN",
+         [&] { bed.failNextUrb(id, -EPIPE, 0x82); },
+         true,
+         "LIBUSB_ERROR_PIPE",
+         {0, 1}},
+        {"time-out of an IN", [] {}, true, "LIBUSB_ERROR_TIMEOUT", {0, 0}},
+        // Last: the adapter took the frame, and its reply stays in the IN endpoint.
+        {"time-out of an OUT",
+         [&] { sim.injectFault(id, Fault::TakenOutFails); },
+         false,
+         "LIBUSB_ERROR_TIMEOUT",
+         {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Clears before{bed.clearHalts(id, 0x02), bed.clearHalts(id, 0x82)};
+        c.fault();
+        EXPECT_EQ(c.read ? receive(device, 5) : send(device, status), c.outcome);
+        const Clears after{bed.clearHalts(id, 0x02), bed.clearHalts(id, 0x82)};
+        EXPECT_EQ(Clears(after.first - before.first, after.second - before.second), c.clears)
+            << "clear-halts of the OUT endpoint and of the IN endpoint";
+    }
+}
+
+// The adapter took an OUT whole, but the host saw no handshake: libusb's I/O error. The host's
+// side of the endpoint's data toggle starts again and the adapter's does not until a clear-halt:
+// the kit clears the OUT endpoint's halt, so the adapter takes the next frame and answers it
+// (without the clear-halt it would acknowledge the frame and throw it away).
+TEST_F(UsbLink, AfterATransactionErrorTheAdapterTakesTheNextFrame) {
+    const int id = sim.addAdapter(adapter(0x2000, "QV2000123456"));
+    auto& chip = sim.adapter(id).i2c().add(
+        0x20, std::make_unique<RegisterChip>(*findRegisterChipType("registers256")));
+    chip.setReg(5, 0xAA);
+    chip.setReg(6, 0xBB);
+    const DeviceHandle device = startKit();
+    ASSERT_NE(device, 0u);
+    const Bytes read5 = Frame::i2cWriteRead(0x40, 0x41, Bytes{5}, 1);
+    const Bytes read6 = Frame::i2cWriteRead(0x40, 0x41, Bytes{6}, 1);
+    sim.adapter(id).recordFrames(true);
+    sim.injectFault(id, Fault::TransactionError);
+    EXPECT_EQ(send(device, read5), "LIBUSB_ERROR_IO");
+    EXPECT_EQ(bed.clearHalts(id, 0x02), 1);
+    EXPECT_EQ(bed.clearHalts(id, 0x82), 0);
+    EXPECT_EQ(send(device, read6), "ok");
+    // Both frames' replies, in order: status 0 and the register.
+    EXPECT_EQ(receive(device, 2), "00 aa");
+    EXPECT_EQ(receive(device, 2), "00 bb") << "the frame after the transaction error got no reply";
+    std::vector<std::string> frames;
+    for (const Bytes& frame : sim.adapter(id).framesRun())
+        frames.push_back(hex(frame));
+    EXPECT_EQ(frames, (std::vector<std::string>{hex(read5), hex(read6)}))
+        << "the frames the adapter ran";
+}
+
+// The kit answers each pipe the wMaxPacketSize of its endpoint in the descriptors, IN and OUT
+// apart, and full speed's 64 for a pipe the descriptors do not give.
+TEST_F(UsbLink, PacketSizeIsThatOfThePipesEndpoint) {
+    const std::uint32_t pipes[] = {0x82, 0x02, 0x85, 0x05};
+    const struct {
+        std::uint16_t in, out;
+        std::vector<std::uint32_t> sizes; // of `pipes`
+    } cases[] = {
+        {512, 64, {512, 64, 64, 64}},
+        {64, 512, {64, 512, 64, 64}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "IN " << c.in << ", OUT " << c.out);
+        bed.setPacketSizes(c.in, c.out);
+        const int id = sim.addAdapter(adapter(0x2000, "QV2000123456"));
+        const DeviceHandle device = startKit();
+        ASSERT_NE(device, 0u);
+        std::vector<std::uint32_t> sizes;
+        for (const std::uint32_t pipe : pipes)
+            sizes.push_back(kit.packetSize(device, pipe));
+        EXPECT_EQ(sizes, c.sizes) << "the packet sizes of the pipes 0x82, 0x02, 0x85, 0x05";
+        kit.uninit();
+        sim.unplug(id);
+        bed.mirror();
     }
 }
 
