@@ -1,6 +1,7 @@
 #include "link/AdapterLink.h"
 
 #include "link/Clock.h"
+#include "link/Frames.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -116,8 +117,27 @@ bool AdapterLink::Initialize() {
 void AdapterLink::Stop() {
     if (!registered_)
         return;
+    // The adapter outlives the program: the packets of a frame it began to take stay in it, and
+    // the next program's first frame would complete that frame.
+    for (AdapterState& state : states_) {
+        bool present = false;
+        {
+            std::lock_guard lock(list_.ListMutex);
+            present =
+                std::any_of(list_.Entries.begin(), list_.Entries.end(),
+                            [&state](const auto& entry) { return entry->Handle == state.device; });
+        }
+        while (present && !state.restOfFrame.empty()) {
+            const std::size_t before = state.restOfFrame.size();
+            KitStatus status = KitSuccess;
+            if (finishBegunFrame(state, status) || state.restOfFrame.size() == before)
+                break;
+        }
+    }
     kit_.uninit();
     registered_ = false;
+    // What the link knew of the adapters is not known to hold when it registers again.
+    states_.clear();
 }
 
 bool AdapterLink::deviceAttach(DeviceHandle device, const UsbDeviceInfo& info) {
@@ -290,9 +310,14 @@ AdapterLink::AdapterState& AdapterLink::stateOf(DeviceHandle device) {
 }
 
 bool AdapterLink::isMarked(DeviceHandle device) const {
-    return std::any_of(states_.begin(), states_.end(), [device](const AdapterState& state) {
-        return state.device == device && state.marked;
+    return std::none_of(states_.begin(), states_.end(), [device](const AdapterState& state) {
+        return state.device == device && !state.marked;
     });
+}
+
+void AdapterLink::replyCameShort() {
+    if (activeDevice_ != 0)
+        stateOf(activeDevice_).marked = true;
 }
 
 // Reads until one read ends with no byte by its time-out, FlushReads at the most, so that an
@@ -324,9 +349,15 @@ std::uint32_t AdapterLink::bulkOnActive(bool read, std::uint32_t length, std::ui
     return read ? readOnActive(length, buffer) : writeOnActive(length, buffer);
 }
 
-std::uint32_t AdapterLink::wholePacketsOut(std::uint32_t moved, std::uint32_t length) const {
-    const std::uint32_t packet = kit_.packetSize(activeDevice_, writePipe_);
+std::uint32_t AdapterLink::wholePacketsOut(DeviceHandle device, std::uint32_t pipe,
+                                           std::uint32_t moved, std::uint32_t length) const {
+    const std::uint32_t packet = kit_.packetSize(device, pipe);
     return std::min(moved, length) / packet * packet;
+}
+
+std::uint32_t AdapterLink::confirmWaitMs(const AdapterState& state) const {
+    const std::uint64_t waitMs = (state.unansweredBusUs + 999) / 1000 + ConfirmMarginMs;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(waitMs, TransferTimeoutMs));
 }
 
 // The adapter gathers a frame by the packet count in its byte 0 and takes a packet whole or not
@@ -339,38 +370,106 @@ bool AdapterLink::finishBegunFrame(AdapterState& state, KitStatus& status) {
         return true;
     std::uint32_t moved = 0;
     const auto length = static_cast<std::uint32_t>(state.restOfFrame.size());
-    status = kit_.transferBulk(activeDevice_, writePipe_, false, state.restOfFrame.data(), length,
-                               moved, TransferTimeoutMs);
+    status = kit_.transferBulk(state.device, state.restPipe, false, state.restOfFrame.data(),
+                               length, moved, TransferTimeoutMs);
     if (status == KitSuccess && moved == length) {
         state.restOfFrame.clear();
         return true;
     }
-    const std::uint32_t taken = wholePacketsOut(moved, length);
+    const std::uint32_t taken = wholePacketsOut(state.device, state.restPipe, moved, length);
     state.restOfFrame.erase(state.restOfFrame.begin(),
                             state.restOfFrame.begin() + static_cast<std::ptrdiff_t>(taken));
     return false;
 }
 
-// Replies carry no sequence number. After any bulk transfer with an adapter failed, a reply of
-// an earlier frame may still come, and a read would take it for its own frame's: the adapter
-// stays marked until an exchange with it is confirmed clean. While it is marked, its IN endpoint
-// is emptied before each OUT, and a reply waits aside until the reads after it bring nothing
-// for as long as the adapter may still take to answer every frame sent since a reply was last
-// taken (their bus times and a margin): the adapter runs its frames one at a time, in order, each
-// as soon as it has sent the reply before, and frames may wait in its USB controller meanwhile.
-// So when bytes come in that time, the reply read before them was an earlier frame's: the read
-// fails and gives nothing.
+// Replies carry no sequence number: a read takes whatever the adapter sends first. The link is in
+// step with an adapter only once an exchange with it was confirmed, and it brings a marked adapter
+// in step before it sends a frame to it:
+// - what its IN endpoint holds is thrown away unread;
+// - 0xF0 goes out, and the reads after it take every reply the adapter sends until its answer:
+//   the adapter runs its frames one at a time and in order, and answers each when it has run,
+//   so every reply of a frame before 0xF0 comes before that answer. The answer is short (byte 0
+//   the firmware revision, with a 0 or alone) and ends its read with a short packet, so it is
+//   told apart even when a reply of whole packets ran on into the same read;
+// - the reads after it must bring nothing for as long as the adapter may still take to answer
+//   the frames it may not have answered yet (their bus times and a margin): bytes in that time
+//   show that what was taken for the answer was an earlier frame's reply.
+// A reply read after 0xF0 went, before its answer, was an earlier command's reply coming in
+// place of this command's: the command fails and says so.
+AdapterLink::Step AdapterLink::stepIn(AdapterState& state, KitStatus& status) {
+    if (emptyInEndpoint(FlushTimeoutMs, status) == Emptied::Failed)
+        return Step::Failed;
+    state.zeroLengthMayFollow = false;
+    TAdapterFrame ask = Frame::command(Cmd::FirmwareRevision);
+    const auto askLength = static_cast<std::uint32_t>(ask.size());
+    std::uint32_t moved = 0;
+    status = kit_.transferBulk(activeDevice_, writePipe_, false, ask.data(), askLength, moved,
+                               TransferTimeoutMs);
+    if (status != KitSuccess || moved != askLength)
+        return Step::Failed;
+
+    std::vector<std::uint8_t> read(FlushReadLength);
+    const std::uint32_t packet = kit_.packetSize(activeDevice_, readPipe_);
+    bool earlier = false;
+    int revision = -1;
+    for (int i = 0; i < FlushReads && revision < 0; ++i) {
+        status = kit_.transferBulk(activeDevice_, readPipe_, true, read.data(), FlushReadLength,
+                                   moved, i == 0 ? TransferTimeoutMs : confirmWaitMs(state));
+        if (moved == 0) {
+            // A zero-length packet ends an earlier reply of whole packets.
+            if (status == KitSuccess)
+                continue;
+            return Step::Failed;
+        }
+        const std::uint32_t last = moved % packet;
+        const bool answer = status == KitSuccess && (last == 1 || last == 2) &&
+                            (state.revision < 0 || read[moved - last] == state.revision);
+        if (answer)
+            revision = read[moved - last];
+        earlier = earlier || moved > (answer ? last : 0);
+        if (status != KitSuccess && !kit_.timedOut(status))
+            return Step::Failed;
+    }
+    status = KitSuccess;
+    if (revision < 0)
+        return Step::EarlierReply;
+    switch (emptyInEndpoint(confirmWaitMs(state), status)) {
+    case Emptied::Failed:
+        return Step::Failed;
+    case Emptied::Came:
+        return Step::EarlierReply;
+    case Emptied::Nothing:
+        break;
+    }
+    state.marked = false;
+    state.unansweredBusUs = 0;
+    if (state.revision < 0)
+        state.revision = revision;
+    return earlier ? Step::EarlierReply : Step::InStep;
+}
+
 std::uint32_t AdapterLink::writeOnActive(std::uint32_t length, const std::uint8_t* buffer) {
     AdapterState& state = stateOf(activeDevice_);
     KitStatus status = KitSuccess;
     if (!finishBegunFrame(state, status)) {
         state.marked = true;
+        if (status == KitSuccess)
+            lastError_ = LinkError::Transfer;
         return transferDone(status, 0);
     }
     if (state.marked) {
-        if (emptyInEndpoint(FlushTimeoutMs, status) == Emptied::Failed)
+        switch (stepIn(state, status)) {
+        case Step::InStep:
+            break;
+        case Step::EarlierReply:
+            lastError_ = LinkError::EarlierReply;
+            host_.linkMessage(EarlierReplyMessage);
+            return transferDone(KitSuccess, 0);
+        case Step::Failed:
+            if (status == KitSuccess)
+                lastError_ = LinkError::Transfer;
             return transferDone(status, 0);
-        state.zeroLengthMayFollow = false;
+        }
     }
     std::uint32_t moved = 0;
     status = kit_.transferBulk(activeDevice_, writePipe_, false, const_cast<std::uint8_t*>(buffer),
@@ -382,9 +481,14 @@ std::uint32_t AdapterLink::writeOnActive(std::uint32_t length, const std::uint8_
         state.marked = true;
         state.lastCommand = 0;
         state.clocks.unsure(frame);
-        const std::uint32_t taken = wholePacketsOut(moved, length);
-        if (taken > 0 && taken < length)
+        const std::uint32_t taken = wholePacketsOut(activeDevice_, writePipe_, moved, length);
+        if (taken > 0 && taken < length) {
             state.restOfFrame.assign(buffer + taken, buffer + length);
+            state.restPipe = writePipe_;
+        }
+        // A short OUT the kit reports as a success failed all the same.
+        if (status == KitSuccess)
+            lastError_ = LinkError::Transfer;
     } else {
         state.clocks.sent(frame);
         state.lastCommand = length > 1 ? buffer[1] : 0;
@@ -392,6 +496,9 @@ std::uint32_t AdapterLink::writeOnActive(std::uint32_t length, const std::uint8_
     return transferDone(status, moved);
 }
 
+// A read while the adapter is marked (no frame of the link brought it in step before it) keeps
+// its reply aside until the reads after it bring nothing for as long as the adapter may still
+// take to answer: bytes in that time show that the reply read was an earlier frame's.
 std::uint32_t AdapterLink::readOnActive(std::uint32_t length, std::uint8_t* buffer) {
     AdapterState& state = stateOf(activeDevice_);
     const bool marked = state.marked;
@@ -418,11 +525,8 @@ std::uint32_t AdapterLink::readOnActive(std::uint32_t length, std::uint8_t* buff
         return transferDone(status, 0);
     }
     if (marked) {
-        const std::uint64_t waitMs = (state.unansweredBusUs + 999) / 1000 + ConfirmMarginMs;
         KitStatus failure = KitSuccess;
-        switch (emptyInEndpoint(
-            static_cast<std::uint32_t>(std::min<std::uint64_t>(waitMs, TransferTimeoutMs)),
-            failure)) {
+        switch (emptyInEndpoint(confirmWaitMs(state), failure)) {
         case Emptied::Failed:
             return transferDone(failure, 0);
         case Emptied::Came:

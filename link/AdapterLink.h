@@ -72,16 +72,23 @@ public:
     static constexpr KitStatus WaitTimeout = 0x20000015;
 
     static constexpr std::uint32_t TransferTimeoutMs = 4000;
-    // While an adapter is marked (see isMarked), its IN endpoint is emptied before each frame:
-    // reads of FlushReadLength bytes with a time-out of FlushTimeoutMs each, until one brings
-    // nothing, at most FlushReads of them. Each reply is confirmed by the same reads, the first
-    // of which waits the bus time of every frame the adapter may not have answered yet, at the
-    // adapter's clock, and ConfirmMarginMs more for the adapter's own time.
+    // The link is in step with an adapter only once an exchange with it has been confirmed: from
+    // the first exchange after it appears (it outlives the program, and a reply or packets left by
+    // an earlier one may be in it), and again after any failed transfer. Until then the adapter is
+    // marked (see isMarked), and before the next frame to it the link brings it in step:
+    // - its IN endpoint is emptied: reads of FlushReadLength bytes with a time-out of
+    //   FlushTimeoutMs each, until one brings nothing, at most FlushReads of them;
+    // - the link sends a frame of its own whose answer is short and known (0xF0: byte 0 the
+    //   firmware revision, learnt at the first exchange in step) and reads every reply before it,
+    //   at most FlushReads reads, the first waiting TransferTimeoutMs;
+    // - that answer is confirmed by reads as above, the first of which waits the bus time of
+    //   every frame the adapter may not have answered yet, at the adapter's clock, and
+    //   ConfirmMarginMs more for the adapter's own time (4 s at most).
     static constexpr std::uint32_t FlushTimeoutMs = 50;
     static constexpr std::uint32_t ConfirmMarginMs = 50;
     static constexpr int FlushReads = 16;
     static constexpr std::uint32_t FlushReadLength = 4096;
-    // The message of a reply that belonged to an earlier frame.
+    // The message of a command in whose place a reply of an earlier frame came.
     static constexpr const char* EarlierReplyMessage =
         "The adapter's reply belonged to an earlier command; this command was not completed.";
     static constexpr std::uint32_t SerialTimeoutMs = 10000;
@@ -110,7 +117,9 @@ public:
     // Registers with the kit. After a failure (its message shown) the program goes on without
     // adapters and false is returned. Adapters present already are in the list on return.
     bool Initialize();
-    // Unregisters; no callback runs afterwards. Safe to call twice.
+    // Sends the rest of every frame an adapter still present began to take, so that no frame of
+    // this program is left for the next one's bytes to complete; then unregisters, after which no
+    // callback runs. Safe to call twice.
     void Stop();
     bool isRegistered() const { return registered_; }
 
@@ -152,9 +161,12 @@ public:
     std::uint32_t readPipe() const { return readPipe_; }
     std::uint32_t writePipe() const { return writePipe_; }
     LinkError lastError() const { return lastError_; }
-    // Whether the adapter is marked: a transfer with it failed and no exchange since was
-    // confirmed clean.
+    // Whether the adapter is marked: no exchange with it was confirmed since it appeared or since
+    // a transfer with it failed.
     bool isMarked(DeviceHandle device) const;
+    // The reply just read lacks bytes its caller uses although the adapter said it succeeded:
+    // firmware that sends what it has may send the rest later, so the active adapter is marked.
+    void replyCameShort();
     void setLastError(LinkError error) { lastError_ = error; }
     LinkHost& host() { return host_; }
     TAdapterList& list() { return list_; }
@@ -166,20 +178,24 @@ private:
     // What the link keeps of each adapter it moved bytes with.
     struct AdapterState {
         DeviceHandle device = 0;
-        // A transfer failed and no exchange since was confirmed clean: a reply of an earlier
-        // frame may still come.
-        bool marked = false;
+        // No exchange with the adapter was confirmed since it appeared or since a transfer with it
+        // failed: a reply of an earlier frame may still come, of this program or of one before it.
+        bool marked = true;
         BusClocks clocks;
         std::uint8_t lastCommand = 0; // of the last frame sent whole
         // The bus time of the frames sent since a reply was last taken: frames the adapter may
         // still hold in its USB controller or be running, one after the other.
         std::uint64_t unansweredBusUs = 0;
         // The rest of a frame of which the adapter took only the first packets: it completes
-        // that frame with the next bytes it takes.
+        // that frame with the next bytes it takes. It goes to `restPipe`.
         std::vector<std::uint8_t> restOfFrame;
+        std::uint32_t restPipe = 0;
         // The last reply taken filled its read with whole packets: the adapter may end it with
         // a zero-length packet still to come.
         bool zeroLengthMayFollow = false;
+        // Byte 0 of the adapter's answer to 0xF0 (its firmware revision), learnt when the link
+        // first got in step with it; -1 until then.
+        int revision = -1;
     };
     AdapterState& stateOf(DeviceHandle device);
     std::uint32_t bulk(bool read, std::uint32_t length, std::uint8_t* buffer);
@@ -192,10 +208,19 @@ private:
     // come, then FlushTimeoutMs; `failure` receives the status of a read that failed otherwise
     // than by its time-out.
     Emptied emptyInEndpoint(std::uint32_t waitMs, KitStatus& failure);
-    // The bytes of an OUT of `length` that moved `moved` that the adapter took: whole packets.
-    std::uint32_t wholePacketsOut(std::uint32_t moved, std::uint32_t length) const;
+    // The bytes of an OUT of `length` on `pipe` that moved `moved` that the adapter took: whole
+    // packets.
+    std::uint32_t wholePacketsOut(DeviceHandle device, std::uint32_t pipe, std::uint32_t moved,
+                                  std::uint32_t length) const;
     // Sends the rest of a frame the adapter began to take; false while some of it is still to go.
     bool finishBegunFrame(AdapterState& state, KitStatus& status);
+    // How bringing a marked adapter in step ended: in step; a reply of an earlier frame came
+    // after the link's own frame went (the command fails; the adapter may be in step now); or a
+    // transfer failed (`status` its kit status).
+    enum class Step { InStep, EarlierReply, Failed };
+    Step stepIn(AdapterState& state, KitStatus& status);
+    // The wait that confirms a reply: the bus time of the frames not answered yet and the margin.
+    std::uint32_t confirmWaitMs(const AdapterState& state) const;
     bool deviceInfoOk();
     // Reports a failed transfer and gives the device information back; returns `moved`.
     std::uint32_t transferDone(KitStatus status, std::uint32_t moved);

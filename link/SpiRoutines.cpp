@@ -23,9 +23,13 @@ std::uint32_t readAnswer(AdapterLink& link, std::size_t length,
 // means the write did not happen as sent.
 constexpr std::size_t WriteAnswerLength = 2;
 TAdapterStatus writeAnswered(AdapterLink& link, std::vector<std::uint8_t>& ReceiveBuffer) {
-    return readAnswer(link, WriteAnswerLength, ReceiveBuffer) == WriteAnswerLength
-               ? Status::SpiTransmissionComplete
-               : Status::HardwareNotDetected;
+    const std::uint32_t got = readAnswer(link, WriteAnswerLength, ReceiveBuffer);
+    if (got == WriteAnswerLength)
+        return Status::SpiTransmissionComplete;
+    // Part of the answer: its rest may still come.
+    if (got > 0)
+        link.replyCameShort();
+    return Status::HardwareNotDetected;
 }
 
 // A read of `length` MISO bytes, every one of them used: `ReceiveBuffer` takes them only when

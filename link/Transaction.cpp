@@ -29,6 +29,9 @@ ReadResult readTransaction(AdapterLink& link, std::span<const std::uint8_t> fram
         result.complete = got >= reply.size();
         if (got > 0 && (reply[0] != Status::Success || result.complete))
             result.status = reply[0];
+        // Success without every data byte: the rest of the reply may still come.
+        else if (got > 0)
+            link.replyCameShort();
     }
     if (!result.complete)
         std::fill(reply.begin() + 1, reply.end(), 0);
@@ -41,7 +44,11 @@ AdapterAnswer adapterQuery(AdapterLink& link, std::span<const std::uint8_t> fram
     reply.assign(asked, 0);
     if (!sendFrame(link, frame))
         return AdapterAnswer::NotSent;
-    if (link.BulkRead(static_cast<std::uint32_t>(asked), reply.data()) < used) {
+    const std::uint32_t got = link.BulkRead(static_cast<std::uint32_t>(asked), reply.data());
+    if (got < used) {
+        // An answer without every byte used may have the rest still to come.
+        if (got > 0)
+            link.replyCameShort();
         std::fill(reply.begin(), reply.end(), 0);
         return AdapterAnswer::Short;
     }

@@ -6,7 +6,7 @@
 // cannot hold the link.
 
 #include "support/LateReplyCases.h"
-#include "support/LinkSimFixture.h"
+#include "support/LinkCommandsFixture.h"
 #include "support/RecordingKit.h"
 
 #include "emulator/RegisterChip.h"
@@ -25,108 +25,7 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-using Items = std::vector<std::string>;
-
-class LinkLateReply : public LinkSimFixture {
-protected:
-    int a = -1;
-    SpiMemory* memory = nullptr;
-    RegisterChip* chip = nullptr;
-    AdapterLink* used = &link; // the link the commands below go through
-
-    void SetUp() override {
-        a = kit.addAdapter({.productId = 0x2000, .serial = "A1000001"});
-        chip = &kit.adapter(a).i2c().add(
-            0x20, std::make_unique<RegisterChip>(*findRegisterChipType("registers256")));
-        for (int r = 0; r < 256; ++r)
-            chip->setReg(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(0x80 + r * 3));
-        memory = &kit.adapter(a).firmware().spi().add(
-            std::make_unique<SpiMemory>(*findSpiMemoryType("25LC080"), clock));
-        for (std::size_t i = 0; i < memory->contents().size(); ++i)
-            memory->contents()[i] = static_cast<std::uint8_t>(i * 7 + 3);
-        window.start();
-        settle();
-        host.messages.clear();
-        kit.frameLog().clear();
-    }
-    std::pair<TAdapterStatus, std::uint8_t> readRegister(std::uint8_t reg) {
-        std::vector<std::uint8_t> buffer;
-        const TAdapterStatus status = I2CReadByte(*used, 0x40, reg, buffer);
-        return {status, buffer.size() > 1 ? buffer[1] : 0};
-    }
-    // 16 bytes of the SPI memory from `address`; empty when the read failed.
-    Bytes readMemory(std::uint16_t address) {
-        Bytes bytes;
-        if (SPI_ReadArrayDB(*used, SpiMemory::READ, static_cast<std::uint8_t>(address >> 8),
-                            static_cast<std::uint8_t>(address), 2, 16, bytes) == 0)
-            return {};
-        return bytes;
-    }
-    Bytes memoryAt(std::size_t address) const {
-        return Bytes(memory->contents().begin() + static_cast<std::ptrdiff_t>(address),
-                     memory->contents().begin() + static_cast<std::ptrdiff_t>(address + 16));
-    }
-    // The transfers logged since the last call: "OUT", "IN", "OUT failed", "IN failed".
-    Items transfers() {
-        Items lines;
-        for (const FrameRecord& r : kit.frameLog().records())
-            lines.push_back(std::string(r.direction == TransferDirection::Out ? "OUT" : "IN") +
-                            (r.status == KitSuccess ? "" : " failed"));
-        kit.frameLog().clear();
-        return lines;
-    }
-
-    // One command of a path: "ok" when it succeeded with the chip's own data, "failed" when it
-    // failed, anything else names what it wrongly showed as success.
-    using Command = std::function<std::string(int)>;
-    std::string registerCommand(int n) {
-        const auto reg = static_cast<std::uint8_t>(5 + n);
-        const auto [status, value] = readRegister(reg);
-        if (status != 0)
-            return "failed";
-        if (value == chip->reg(reg))
-            return "ok";
-        std::ostringstream shown;
-        shown << "register " << int(reg) << " shown as " << int(value) << " with success";
-        return shown.str();
-    }
-    // A block of `count` registers from 16 * n: "ok", "failed" or what it showed with success.
-    std::string blockCommand(int n, int count) {
-        const auto first = static_cast<std::uint8_t>(16 * n);
-        std::vector<std::uint8_t> buffer;
-        if (I2CReadArray(*used, 0x40, first, count, buffer).status != 0)
-            return "failed";
-        for (int i = 0; i < count; ++i)
-            if (buffer[static_cast<std::size_t>(i) + 1] !=
-                chip->reg(static_cast<std::uint8_t>(first + i)))
-                return "block from " + std::to_string(first) + " shown with another frame's bytes";
-        return "ok";
-    }
-    // 256 bytes of the SPI memory from 256 * n.
-    std::string memoryBlockCommand(int n) {
-        const auto address = static_cast<std::uint16_t>(0x100 * (n % 4)); // 1 KB
-        Bytes bytes;
-        if (SPI_ReadArrayDB(*used, SpiMemory::READ, static_cast<std::uint8_t>(address >> 8), 0, 2,
-                            256, bytes) == 0)
-            return "failed";
-        const auto from = memory->contents().begin() + address;
-        return bytes == Bytes(from, from + 256) ? "ok"
-                                                : "memory block at " + std::to_string(address) +
-                                                      " shown with another frame's bytes";
-    }
-    std::string memoryCommand(int n) {
-        const auto address = static_cast<std::uint16_t>(0x100 + 0x40 * n);
-        const Bytes bytes = readMemory(address);
-        if (bytes.empty())
-            return "failed";
-        if (bytes == memoryAt(address))
-            return "ok";
-        std::ostringstream shown;
-        shown << "memory at " << address << " shown with another frame's bytes";
-        return shown.str();
-    }
-};
+class LinkLateReply : public LinkCommandsFixture {};
 
 // The cases of LateReplyCases.h on the I2C and on the SPI path: a read whose reply comes late,
 // then commands at once or after 30 s over each box. Every command after the fault fails or shows
@@ -252,7 +151,8 @@ TEST_F(LinkLateReply, AFrameOnceBegunIsFinishedFirst) {
         ASSERT_FALSE(run.empty());
         EXPECT_EQ(run.front(), write) << "the adapter ran a frame of two commands' bytes";
         for (std::size_t i = 1; i < run.size(); ++i)
-            EXPECT_EQ(run[i].size(), 9u) << "frame " << i << " is not a register read";
+            EXPECT_TRUE(run[i].size() == 9u || run[i] == (Bytes{0x01, 0xF0}))
+                << "frame " << i << " is neither a register read nor the link's 0xF0";
         for (int r = 0; r < 100; ++r)
             ASSERT_EQ(chip->reg(static_cast<std::uint8_t>(r)), 0xA0 ^ r) << "register " << r;
         kit.adapter(a).recordFrames(false);
@@ -424,9 +324,9 @@ TEST_F(LinkLateReply, AfterAFailedInEveryReadGetsItsOwnReply) {
 }
 
 // A reply longer than asked is another frame's: the read fails with the kit's message, none of
-// its bytes are taken, and the adapter is marked: the next frame empties the endpoint first and
-// has its reply confirmed. The adapter status (five bytes) asked with four; an SPI exchange of
-// 66 bytes asked with 65 (the excess in the last packet).
+// its bytes are taken, and the adapter is marked: before the next frame the link empties the
+// endpoint and has its own 0xF0 answered and confirmed. The adapter status (five bytes) asked with
+// four; an SPI exchange of 66 bytes asked with 65 (the excess in the last packet).
 TEST_F(LinkLateReply, AReplyLongerThanAskedIsNotTaken) {
     struct Case {
         const char* name;
@@ -448,7 +348,7 @@ TEST_F(LinkLateReply, AReplyLongerThanAskedIsNotTaken) {
         host.messages.clear();
         EXPECT_EQ(transfers(), (Items{"OUT", "IN failed"}));
         EXPECT_EQ(registerCommand(3), "ok");
-        EXPECT_EQ(transfers(), (Items{"IN failed", "OUT", "IN", "IN failed"}));
+        EXPECT_EQ(transfers(), (Items{"IN failed", "OUT", "IN", "IN failed", "OUT", "IN"}));
         EXPECT_EQ(registerCommand(4), "ok");
         EXPECT_EQ(transfers(), (Items{"OUT", "IN"}));
     }
@@ -560,28 +460,40 @@ public:
 
 // While the adapter is marked, only a read that ends with nothing by its time-out says nothing
 // more is coming. A read that fails otherwise (a stall, the adapter unplugged) fails the command,
-// and the adapter stays marked: when it empties the endpoint before a frame (the frame is not
-// sent), and when it confirms a reply (the reply is not taken).
+// and the adapter stays marked: when it empties the endpoint before the link's own 0xF0, when it
+// waits for that frame's answer and when it confirms the answer (the command's frame is not
+// sent), and when it confirms a reply read while the adapter is marked (the reply is not taken).
 TEST(LinkConfirm, AFailingConfirmingReadIsNotNothingCame) {
     using Kit = ScriptedReadsKit;
     const Bytes frame{0x01, 0x40, 0x00, 0x01, 0x00, 0x01, 0x40, 0x41, 0x05};
+    const Bytes answer{0x19, 0x00};
     const struct {
         const char* name;
         std::vector<Kit::Read> reads; // after the failed read that marks the adapter
-        std::uint32_t sent, moved;
+        bool read;                    // a read alone, no frame before it
         std::string message;
     } cases[] = {
-        {"stall while emptying", {{Kit::Stall, {}}}, 0, 0, "error 0x9 (STALL)"},
-        {"stall while confirming",
-         {{Kit::TimedOut, {}}, {KitSuccess, {0x00, 0x42}}, {Kit::Stall, {}}},
-         9,
-         0,
+        {"stall while emptying", {{Kit::Stall, {}}}, false, "error 0x9 (STALL)"},
+        {"stall while waiting for the answer to 0xF0",
+         {{Kit::TimedOut, {}}, {Kit::Stall, {}}},
+         false,
          "error 0x9 (STALL)"},
-        {"unplugged while emptying", {{Kit::Gone, {}}}, 0, 0, "error 0x4 (NO_DEVICE)"},
-        {"unplugged while confirming",
-         {{Kit::TimedOut, {}}, {KitSuccess, {0x00, 0x42}}, {Kit::Gone, {}}},
-         9,
-         0,
+        {"stall while confirming the answer to 0xF0",
+         {{Kit::TimedOut, {}}, {KitSuccess, answer}, {Kit::Stall, {}}},
+         false,
+         "error 0x9 (STALL)"},
+        {"unplugged while emptying", {{Kit::Gone, {}}}, false, "error 0x4 (NO_DEVICE)"},
+        {"unplugged while confirming the answer to 0xF0",
+         {{Kit::TimedOut, {}}, {KitSuccess, answer}, {Kit::Gone, {}}},
+         false,
+         "error 0x4 (NO_DEVICE)"},
+        {"stall while confirming a read alone",
+         {{KitSuccess, {0x00, 0x42}}, {Kit::Stall, {}}},
+         true,
+         "error 0x9 (STALL)"},
+        {"unplugged while confirming a read alone",
+         {{KitSuccess, {0x00, 0x42}}, {Kit::Gone, {}}},
+         true,
          "error 0x4 (NO_DEVICE)"},
     };
     for (const auto& c : cases) {
@@ -597,20 +509,23 @@ TEST(LinkConfirm, AFailingConfirmingReadIsNotNothingCame) {
         ASSERT_TRUE(link.isMarked(1));
         host.messages.clear();
         kit.reads.assign(c.reads.begin(), c.reads.end());
-        EXPECT_EQ(link.BulkWrite(9, frame.data()), c.sent);
-        if (c.sent) {
-            EXPECT_EQ(link.BulkRead(2, reply), c.moved);
+        if (c.read) {
+            EXPECT_EQ(link.BulkRead(2, reply), 0u);
+            EXPECT_EQ(reply[0] | reply[1], 0) << "bytes of an unconfirmed reply were handed on";
+        } else {
+            EXPECT_EQ(link.BulkWrite(9, frame.data()), 0u);
+            EXPECT_EQ(std::count(kit.sent.begin(), kit.sent.end(), frame), 0)
+                << "the frame went to an adapter not in step";
         }
-        EXPECT_EQ(reply[0] | reply[1], 0) << "bytes of an unconfirmed reply were handed on";
         EXPECT_EQ(host.messages, Items{"WDU_Transfer() failed: " + c.message});
         EXPECT_EQ(link.lastError(), LinkError::Transfer);
         EXPECT_TRUE(link.isMarked(1));
     }
 }
 
-// Each frame is one OUT and one IN. After a failed IN, each frame is preceded by the reads that
-// empty the endpoint (the late reply, then a short read that finds nothing) and its reply is
-// followed by one short read that confirms it; once confirmed, the usual path again.
+// Each frame is one OUT and one IN. After a failed IN, the next frame is preceded by the reads that
+// empty the endpoint (the late reply, then a short read that finds nothing) and the link's own
+// 0xF0, its answer and one short read that confirms it; then the usual path again.
 TEST_F(LinkLateReply, TheUsualPathIsOneOutAndOneIn) {
     for (int i = 0; i < 3; ++i)
         readRegister(5);
@@ -621,7 +536,7 @@ TEST_F(LinkLateReply, TheUsualPathIsOneOutAndOneIn) {
     EXPECT_EQ(transfers(), (Items{"OUT", "IN failed"}));
     const std::uint64_t before = clock.nowUs();
     EXPECT_EQ(registerCommand(1), "ok");
-    EXPECT_EQ(transfers(), (Items{"IN", "IN failed", "OUT", "IN", "IN failed"}));
+    EXPECT_EQ(transfers(), (Items{"IN", "IN failed", "OUT", "IN", "IN failed", "OUT", "IN"}));
     // The short reads wait a small fraction of the transfers' 4000 ms.
     EXPECT_LT(clock.nowUs() - before, 250'000u) << "the short reads waited too long";
     EXPECT_EQ(readMemory(0x10), memoryAt(0x10));
@@ -650,8 +565,9 @@ private:
     Clock& clock_;
 };
 
-// An adapter that keeps sending after a failure holds no frame longer than a second, and the
-// frame goes out; its replies are never confirmed, so no read of it is taken.
+// An adapter that keeps sending holds no command longer than the reads that bring it in step:
+// 16 emptying reads of 50 ms, the 4 s wait for the answer to the link's 0xF0, 16 confirming
+// reads of 50 ms. Nothing it sends is ever confirmed: the command fails, its frame never goes.
 TEST(LinkFlush, ABabblingAdapterCannotHoldTheLink) {
     VirtualClock clock;
     BabblingKit kit(clock);
@@ -659,21 +575,16 @@ TEST(LinkFlush, ABabblingAdapterCannotHoldTheLink) {
     AdapterLink link(kit, host);
     link.Initialize();
     link.chooseActive(1);
-    std::uint8_t reply[2] = {};
-    EXPECT_EQ(link.BulkRead(2, reply), 0u); // nothing queued: the IN fails
     kit.babbling = true;
-    const Bytes frame{0x01, 0xF0};
+    const Bytes frame{0x01, 0xF7};
     for (int i = 0; i < 3; ++i) {
-        std::uint64_t before = clock.nowUs();
-        EXPECT_EQ(link.BulkWrite(2, frame.data()), 2u);
-        EXPECT_LE(clock.nowUs() - before, 1'000'000u) << "the emptying reads held the frame";
-        // Its own reply comes just before the read's time-out; the reads after it, one second.
-        before = clock.nowUs();
-        EXPECT_EQ(link.BulkRead(2, reply), 0u);
-        EXPECT_LE(clock.nowUs() - before, (TransferTimeoutMs + 1000) * 1000u)
-            << "the reads after the reply held the link";
+        const std::uint64_t before = clock.nowUs();
+        EXPECT_EQ(link.BulkWrite(2, frame.data()), 0u);
+        EXPECT_LE(clock.nowUs() - before, (16 * 50 + 4000 + 16 * 50) * 1000u)
+            << "the reads held the command";
+        EXPECT_EQ(link.lastError(), LinkError::EarlierReply);
     }
-    EXPECT_EQ(kit.sent, (std::vector<Bytes>(3, frame)));
+    EXPECT_EQ(kit.sent, (std::vector<Bytes>(3, Bytes{0x01, 0xF0})));
 }
 
 } // namespace

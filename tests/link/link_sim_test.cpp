@@ -195,6 +195,8 @@ TEST_F(LinkSim, TransferFaults) {
     settle();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // In step first: the fault befalls the command's own transfers.
+        EXPECT_EQ(readRegister().second, 0xAA);
         host.messages.clear();
         kit.injectFault(a, c.fault);
         EXPECT_EQ(readRegister().first, 255);
@@ -238,6 +240,9 @@ TEST_F(LinkSim, AdapterAnswersCountWhenTheBytesUsedCame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         kit.adapter(a).firmware().setValueAlone(c.valueAlone);
+        // In step first: the fault befalls the query's own transfers.
+        std::vector<std::uint8_t> status;
+        ASSERT_EQ(query(link, Frame::command(0xF7), 5, status), 5u);
         if (c.fault != none)
             kit.injectFault(a, static_cast<Fault>(c.fault));
         std::vector<std::uint8_t> answer(7, 0xEE);

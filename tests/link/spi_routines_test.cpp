@@ -176,12 +176,13 @@ TEST(SpiRoutines, WritesCountAsDoneOnlyWhenBothAnswerBytesCame) {
         const char* name;
         std::optional<Bytes> answer; // none: the read times out
         TAdapterStatus status;
+        std::size_t frames; // after a failed answer the link's 0xF0 goes before the second frame
     } cases[] = {
-        {"two bytes", Bytes{0x12, 0x34}, Status::SpiTransmissionComplete},
-        {"two bytes FF", Bytes{0xFF, 0xFF}, Status::SpiTransmissionComplete},
-        {"one byte", Bytes{0x00}, Status::HardwareNotDetected},
-        {"an empty answer", Bytes{}, Status::HardwareNotDetected},
-        {"no answer: timed out", std::nullopt, Status::HardwareNotDetected},
+        {"two bytes", Bytes{0x12, 0x34}, Status::SpiTransmissionComplete, 2},
+        {"two bytes FF", Bytes{0xFF, 0xFF}, Status::SpiTransmissionComplete, 2},
+        {"one byte", Bytes{0x00}, Status::HardwareNotDetected, 3},
+        {"an empty answer", Bytes{}, Status::HardwareNotDetected, 3},
+        {"no answer: timed out", std::nullopt, Status::HardwareNotDetected, 3},
     };
     for (const auto& c : cases) {
         RecordingLink r;
@@ -195,7 +196,7 @@ TEST(SpiRoutines, WritesCountAsDoneOnlyWhenBothAnswerBytesCame) {
         const SpiWriteResult page = SPI_WriteArrayOC(r.link, 0x06, 0x02, 0x00, 4, Bytes(4), buffer);
         EXPECT_EQ(page.status, c.status) << c.name;
         EXPECT_EQ(page.sent, 11) << c.name; // the frame itself went whole
-        EXPECT_EQ(r.kit.sent.size(), 2u) << c.name;
+        EXPECT_EQ(r.kit.sent.size(), c.frames) << c.name;
     }
     RecordingLink empty;
     EXPECT_EQ(SPI_Write(empty.link, 1, Bytes{0x04}), 0); // no answer byte came: 0 read

@@ -8,6 +8,7 @@
 #include "emulator/SimulatedKit.h"
 #include "emulator/VirtualClock.h"
 #include "link/StatusTexts.h"
+#include "support/FirstExchange.h"
 #include "support/KelmoraLaunch.h"
 #include "support/RecordingClock.h"
 #include "support/RigKit.h"
@@ -47,6 +48,7 @@ struct ExpertBench {
         frame->show();
         frame->startLink();
         frame->link().chooseActive(1);
+        firstExchange(frame->link());
         window = launchExpertMode(*frame);
         kit.frameLog().clear();
         clock.sleepsUs.clear();

@@ -26,6 +26,8 @@ struct MemRig : OneAdapter {
         frame.resize(1200, 800);
         frame.startLink();
         frame.link().chooseActive(1);
+        firstExchange(frame.link());
+        kit.frameLog().clear();
     }
     ~MemRig() {
         // Windows a test kept open go without their questions.
@@ -47,6 +49,13 @@ struct MemRig : OneAdapter {
     MemoryWindow* open(int size, bool eeprom) { return launchMemoryWindow(frame, size, eeprom); }
     std::vector<Bytes> outFrames() { return kit.frameLog().outFrames(); }
     void clearLog() { kit.frameLog().clear(); }
+    // After a failed transfer the link brings the adapter in step with an exchange of its own
+    // before the next command; made here (its frames not logged), a fault injected next befalls
+    // the window's own transfers.
+    void bringInStep() {
+        firstExchange(frame.link());
+        kit.frameLog().clear();
+    }
     QString message() const { return frame.pnlStatusBar->panelText(0); }
 };
 

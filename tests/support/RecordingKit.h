@@ -1,9 +1,11 @@
 #pragma once
 // A kit with one present adapter that records every OUT transfer and answers IN transfers from
-// a queue; enough to check frame bytes without the simulated adapter.
+// a queue; enough to check frame bytes without the simulated adapter. The adapter answers 0xF0
+// (its revision) ahead of the queue, as the link asks it when it brings the adapter in step.
 
 #include "link/AdapterLink.h"
 #include "link/UsbKit.h"
+#include "support/FirstExchange.h"
 
 #include <deque>
 #include <string>
@@ -14,6 +16,7 @@ public:
     std::vector<std::vector<std::uint8_t>> sent;
     std::deque<std::vector<std::uint8_t>> replies;
     std::uint16_t productId = 0x2000;
+    std::uint8_t revision = 0x19;
 
     KitStatus init(const std::vector<UsbMatch>&, Events events) override {
         events_ = std::move(events);
@@ -29,6 +32,8 @@ public:
         if (!read) {
             sent.emplace_back(buffer, buffer + length);
             moved = length;
+            if (sent.back() == std::vector<std::uint8_t>{0x01, 0xF0})
+                replies.push_front({revision, 0});
             return 0;
         }
         moved = 0;
@@ -64,7 +69,13 @@ public:
     void postLinkMessage(const std::string& text) override { messages.push_back(text); }
 };
 
-// A link with one adapter made active, as the frame window would leave it.
+// The first exchange with the adapter (FirstExchange.h); what it sent is forgotten.
+inline void firstExchange(AdapterLink& link, RecordingKit& kit) {
+    firstExchange(link);
+    kit.sent.clear();
+}
+
+// A link with one adapter made active and in step, as the frame window would leave it.
 struct RecordingLink {
     RecordingKit kit;
     SilentHost host;
@@ -72,5 +83,6 @@ struct RecordingLink {
     RecordingLink() {
         link.Initialize();
         link.chooseActive(1);
+        firstExchange(link, kit);
     }
 };

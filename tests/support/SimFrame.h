@@ -5,6 +5,7 @@
 #include "emulator/ChipModels.h"
 #include "emulator/SimulatedKit.h"
 #include "emulator/VirtualClock.h"
+#include "support/FirstExchange.h"
 #include "support/FrameHex.h"
 #include "support/RigKit.h"
 #include "ui/frame/DialogSeam.h"
@@ -39,6 +40,7 @@ struct SimFrame : OneAdapter {
         kit.sync();
         QCoreApplication::processEvents();
         frame->link().chooseActive(1);
+        firstExchange(frame->link());
         kit.frameLog().clear();
     }
     ~SimFrame() {
@@ -57,6 +59,13 @@ struct SimFrame : OneAdapter {
     }
     QString status() const { return frame->pnlStatusBar->panelText(0); }
     void fault(Fault f, bool persistent = false) { kit.injectFault(id, f, persistent); }
+    // After a failed transfer the link brings the adapter in step with an exchange of its own
+    // before the next command; made here (its frames not logged), a fault injected next befalls
+    // the window's own transfers.
+    void bringInStep() {
+        firstExchange(frame->link());
+        kit.frameLog().clear();
+    }
 };
 
 // The panel 0 text of a status.

@@ -9,6 +9,7 @@
 #include "link/I2cRoutines.h"
 #include "link/LibusbKit.h"
 #include "link/Transaction.h"
+#include "support/FirstExchange.h"
 #include "support/FramesRun.h"
 #include "support/LateReplyCases.h"
 #include "support/TestLinkHost.h"
@@ -268,7 +269,9 @@ TEST_F(UsbLink, UsbfsFaultsGiveTheLinksStatus) {
     EXPECT_EQ(link().BulkWrite(static_cast<std::uint32_t>(status.size()), status.data()), 0u);
     EXPECT_EQ(link().lastError(), LinkError::Transfer);
     EXPECT_TRUE(sim.frameLog().records().empty());
-    // A short IN: the firmware's reply less one byte, no message.
+    // A short IN: the firmware's reply less one byte, no message. (The adapter in step first:
+    // the link's own exchange after the failure would meet the fault.)
+    ASSERT_TRUE(firstExchange(link()));
     sim.injectFault(id, Fault::ShortIn);
     EXPECT_EQ(query(link(), status, 5, reply), 4u);
     // A stalled IN after a frame the firmware took.
@@ -705,7 +708,8 @@ TEST_F(UsbLinkInTime, AReplyLongerThanAskedIsNotTaken) {
         run->host.messages.clear();
         sim.frameLog().clear();
         EXPECT_EQ(readRegister(3), "ok");
-        EXPECT_EQ(transfers(sim).size(), 4u); // emptying read, OUT, IN, confirming read
+        // The emptying read, the link's 0xF0, its answer, the confirming read; OUT and IN.
+        EXPECT_EQ(transfers(sim).size(), 6u);
         sim.frameLog().clear();
         EXPECT_EQ(readRegister(4), "ok");
         EXPECT_EQ(transfers(sim).size(), 2u);
@@ -716,21 +720,35 @@ TEST_F(UsbLinkInTime, AReplyLongerThanAskedIsNotTaken) {
 // frames waiting in its controller's spare buffer behind a reply 9 s late, at 15.7 kHz (a block of
 // 256, then register reads); a two-packet write cut after its first packet, then register reads;
 // zero-length packets after replies of whole packets (a read of 63 registers, then register
-// reads). No command shows another's bytes as success, the adapter runs no frame of two
-// commands, and the last commands succeed.
+// reads); a late reply of whole packets (63 registers, 100 ms after its time-out) that an IN of
+// two packets could take together with the next reply (a read of 64 registers of a chip that is
+// not there: its own reply is the one status byte); a transaction error on the OUT of a block of
+// 128 registers at 15.7 kHz, the adapter keeping its data toggle when its halt is cleared, then
+// the block from 128. No command shows another's bytes as success, the adapter runs no frame of
+// two commands, and the last commands succeed.
 TEST_F(UsbLinkInTime, TheAdaptersUsbSideOnTheLibusbPath) {
     Bytes write{0x02, 0x00, 0x00, 0x65, 0x40, 0x00};
     for (int i = 0; i < 100; ++i)
         write.push_back(static_cast<std::uint8_t>(0x80 + i * 3)); // the registers as they are
-    const auto block = [&](int count) {
+    const auto blockFrom = [&](int first, int count) {
         std::vector<std::uint8_t> buffer;
-        if (I2CReadArray(run->link, 0x40, 0x00, count, buffer).status != 0)
+        if (I2CReadArray(run->link, 0x40, static_cast<std::uint8_t>(first), count, buffer).status !=
+            0)
             return std::string("failed");
         for (int r = 0; r < count; ++r)
             if (buffer.at(static_cast<std::size_t>(r) + 1) !=
-                chip->reg(static_cast<std::uint8_t>(r)))
+                chip->reg(static_cast<std::uint8_t>(first + r)))
                 return std::string("block shown with another frame's bytes");
         return std::string("ok");
+    };
+    const auto block = [&](int count) { return blockFrom(0, count); };
+    // A read of 64 registers of a chip that is not there: "ok" when its own status (1) came.
+    const auto absentChip = [&] {
+        std::vector<std::uint8_t> buffer;
+        const TAdapterStatus status = I2CReadArray(run->link, 0x7E, 0, 64, buffer).status;
+        return status == 1     ? std::string("ok")
+               : status == 255 ? std::string("failed")
+                               : "absent chip shown with status " + std::to_string(status);
     };
     const struct {
         const char* name;
@@ -757,6 +775,21 @@ TEST_F(UsbLinkInTime, TheAdaptersUsbSideOnTheLibusbPath) {
          {.zeroLengthPackets = true},
          [&] { EXPECT_EQ(block(63), "ok"); },
          [&](int n) { return readRegister(n); }},
+        {"two replies running on into one IN",
+         {},
+         [&] {
+             sim.delayReply(id, TransferTimeoutMs + 100);
+             EXPECT_EQ(block(63), "failed");
+         },
+         [&](int n) { return n == 1 ? absentChip() : readRegister(n); }},
+        {"a frame thrown away after a transaction error",
+         {.keepsToggleOnClearHalt = true},
+         [&] {
+             ASSERT_TRUE(sendFrame(run->link, Bytes{0x01, 0x90, 255, 255}));
+             sim.injectFault(id, Fault::TransactionError);
+             EXPECT_EQ(block(128), "failed");
+         },
+         [&](int n) { return n == 1 ? blockFrom(128, 128) : readRegister(n); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,6 +8,7 @@
 #include "Exceptions.h"
 
 #include "support/CatalogWindows.h"
+#include "support/FirstExchange.h"
 #include "ui/frame/BusLoop.h"
 
 #include <QPushButton>
@@ -96,6 +97,10 @@ void FailureConformanceTest::neverShownAsSuccess() {
             continue;
         rig.frame().pnlStatusBar->setPanelText(0, {});
         const std::size_t messagesBefore = rig.dialogs().messages.size();
+        // After the last button's failure the link brings the adapter in step with an exchange
+        // of its own; made first, the fault befalls the button's own reply.
+        if (failure != Failure::ChipAbsent)
+            firstExchange(rig.frame().link());
         if (failure == Failure::ReplyLost)
             rig.kit().injectFault(adapter, Fault::NoAnswer);
         else if (failure == Failure::ShortReply)

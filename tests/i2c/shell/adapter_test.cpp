@@ -336,7 +336,8 @@ private slots:
     // byte it is taken: the four bytes used came. With less, the clock and the supplies keep what
     // they showed. Either way the revision and the ignore-acknowledge flag are still asked, so
     // the item never shows the previous adapter's mode. When the query itself did not go out the
-    // adapter cannot be asked at all, and the item is off.
+    // adapter cannot be asked at all, and the item is off. After an empty reply the link brings
+    // the adapter in step with its own 0xF0 before the next query.
     void ignoreAcknowledgeFollowsTheNewAdapter_data() {
         QTest::addColumn<int>("fault");
         QTest::addColumn<int>("revision");
@@ -344,15 +345,16 @@ private slots:
         QTest::addColumn<int>("asked"); // frames sent: F7, then F0, then 44
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<bool>("checked");
-        QTest::addColumn<bool>("taken"); // the status reply
+        QTest::addColumn<bool>("taken");  // the status reply
+        QTest::addColumn<bool>("inStep"); // the link's 0xF0 after the status query
         QTest::newRow("the spare byte short, mode off")
-            << int(Fault::ShortIn) << 0x19 << false << 3 << true << false << true;
+            << int(Fault::ShortIn) << 0x19 << false << 3 << true << false << true << false;
         QTest::newRow("the spare byte short, mode on")
-            << int(Fault::ShortIn) << 0x25 << true << 3 << true << true << true;
+            << int(Fault::ShortIn) << 0x25 << true << 3 << true << true << true << false;
         QTest::newRow("empty, revision 0x18")
-            << int(Fault::EmptyIn) << 0x18 << false << 2 << false << false << false;
+            << int(Fault::EmptyIn) << 0x18 << false << 2 << false << false << false << true;
         QTest::newRow("query not sent")
-            << int(Fault::ShortOut) << 0x19 << false << 1 << false << false << false;
+            << int(Fault::ShortOut) << 0x19 << false << 1 << false << false << false << false;
     }
     void ignoreAcknowledgeFollowsTheNewAdapter() {
         QFETCH(int, fault);
@@ -362,6 +364,7 @@ private slots:
         QFETCH(bool, enabled);
         QFETCH(bool, checked);
         QFETCH(bool, taken);
+        QFETCH(bool, inStep);
         KelmoraBench bench;
         const int first = bench.addAdapter("QV2000123456", 0x2000, 0x19);
         const int second = bench.addAdapter("AB99XYZ", 0x2000, std::uint8_t(revision));
@@ -383,6 +386,8 @@ private slots:
         if (fault == int(Fault::ShortOut))
             queries[0] = {}; // its one packet not taken
         queries.resize(std::size_t(asked));
+        if (inStep)
+            queries.insert(queries.begin() + 1, Bytes{0x01, 0xF0});
         QCOMPARE(bench.outFrames(), queries);
         QCOMPARE(frame.mnuIgnoreAck->isEnabled(), enabled);
         QCOMPARE(frame.mnuIgnoreAck->isChecked(), checked);

@@ -152,7 +152,8 @@ private slots:
     }
 
     // The frames of a choice: DeviceAttachMessage sends F7, F0, 66, then GetHardwareStatus F0
-    // and, from revision 19 on, F7.
+    // and, from revision 19 on, F7. The first exchange with the adapter after it appeared is
+    // preceded by the link's own F0, which brings it in step.
     void selectionSequenceByRevision_data() {
         QTest::addColumn<int>("revision");
         QTest::addColumn<QStringList>("frames");
@@ -171,8 +172,9 @@ private slots:
         // Start-up chooses the adapter, then the attach's rebuild of the adapter items chooses
         // it again: one sequence per choice, each with the serial read between them.
         const std::vector<Bytes> all = bench.frames();
-        QVERIFY(all.size() >= static_cast<std::size_t>(frames.size()));
-        QCOMPARE(hexFrames({all.begin(), all.begin() + frames.size()}), frames);
+        const QStringList first = QStringList{"01 F0"} + frames;
+        QVERIFY(all.size() >= static_cast<std::size_t>(first.size()));
+        QCOMPARE(hexFrames({all.begin(), all.begin() + first.size()}), first);
         QCOMPARE(frame.FirmwareRevision, revision);
         // A click on the adapter item: the same sequence.
         frame.mnuDeviceClick(frame.adapterItems().first());
@@ -247,16 +249,16 @@ private slots:
     }
 
     // Replies without the bytes used end each step as a frame not sent: no panel takes a stale
-    // byte.
+    // byte. An adapter whose every reply comes empty is never in step with the link: no query
+    // of the program goes out, only the link's own F0 before each.
     void emptyRepliesLeaveThePanels() {
         ParduneBench bench;
         const int id = bench.addAdapter(0x51);
         bench.kit.injectFault(id, Fault::EmptyIn, true);
         TfrmMain& frame = bench.start();
         const std::vector<Bytes> frames = bench.frames();
-        QVERIFY(frames.size() >= 2);
-        // The attach message stops after F7, the status query after F0.
-        QCOMPARE(hexFrames({frames.begin(), frames.begin() + 2}), (QStringList{"01 F7", "01 F0"}));
+        QVERIFY(!frames.empty());
+        QCOMPARE(hexFrames(frames), QStringList(qsizetype(frames.size()), "01 F0"));
         QCOMPARE(bench.panel(TfrmMain::Supply3V3Panel), html("clGray", "3.3V Off"));
         QCOMPARE(bench.panel(TfrmMain::ClockPanel), html("clGray", "100 kHz"));
         QCOMPARE(bench.panel(TfrmMain::ModePanel), html("clGray", "MODE 0"));
@@ -307,8 +309,9 @@ private slots:
         QCOMPARE(frame.FirmwareRevision, 0x51);
         const QStringList sequence{"01 F7", "01 F0", "01 66", "01 F0", "01 F7"};
         const std::vector<Bytes> sent = bench.frames();
-        QVERIFY(sent.size() >= 5);
-        QCOMPARE(hexFrames({sent.begin(), sent.begin() + 5}), sequence);
+        // The first exchange after the adapter appeared: the link's F0 before it.
+        QVERIFY(sent.size() >= 6);
+        QCOMPARE(hexFrames({sent.begin(), sent.begin() + 6}), QStringList{"01 F0"} + sequence);
 
         // The 5 V supply switched on behind the program's back: the next selection reads it.
         firmware.receive(Frame::supply5V(true));
@@ -366,9 +369,11 @@ private slots:
         QVERIFY(bench.dialogs.lastText().startsWith(QStringLiteral("main: OsEventWait() failed "
                                                                    "on event 0x")));
         QVERIFY(bench.dialogs.lastText().contains(QStringLiteral(": error 0x20000001 ")));
-        // No adapter chosen at start (the attach that followed may choose one later).
+        // No adapter chosen at start (the attach that followed may choose one later, the link's
+        // F0 bringing it in step before the status query).
         const std::vector<Bytes> frames = bench.frames();
-        QVERIFY(frames.empty() || frames.front() == (Bytes{0x01, 0xF7}));
+        QVERIFY(frames.empty() || (frames.size() >= 2 && frames[0] == (Bytes{0x01, 0xF0}) &&
+                                   frames[1] == (Bytes{0x01, 0xF7})));
     }
 
     void timeoutOfTheWaitGoesOn() {

@@ -241,13 +241,14 @@ void Saa1064Test::failedTransfers() {
     QCOMPARE(rig.sim.status(), statusText(Status::NoHardwareConnected));
     QVERIFY(rig.autoWrite()->isChecked());
     // A failed single-register write switches Auto Write off; the next change writes nothing.
+    // Before it, the link's 0xF0 brings the adapter in step after the frames cut short.
     rig.sim.frames();
     rig.tick("chbDigit11");
     QCOMPARE(rig.sim.status(), statusText(Status::AddressNack));
     QVERIFY(!rig.autoWrite()->isChecked());
     QCOMPARE(rig.autoWrite()->text(), QStringLiteral("Auto Write Off"));
     rig.tick("chbDigit12");
-    QCOMPARE(hexFrames(rig.sim.frames()), QStringList{"01 00 00 02 70 01 02"});
+    QCOMPARE(hexFrames(rig.sim.frames()), (QStringList{"01 F0", "01 00 00 02 70 01 02"}));
     QCOMPARE(rig.shows("edtDigit1"), QStringLiteral("06"));
 }
 

@@ -258,6 +258,7 @@ void LedSelectorTest::readsThatFailChangeNothing() {
 
     for (const auto& [button, status] :
          {std::pair{"btnReadAll", readAllStatus}, std::pair{"btnReadInput", readInputStatus}}) {
+        rig.sim.bringInStep();
         if (fault >= 0)
             rig.sim.fault(static_cast<Fault>(fault));
         rig.click(button);

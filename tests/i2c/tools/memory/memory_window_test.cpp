@@ -579,6 +579,7 @@ void MemoryWindowTest::incompleteRepliesNeverPass() {
             w->btnVerifyClick();
             QVERIFY2(rig.message() == statusText("clRed", "Hardware Not Detected"), f.name);
             // Read All keeps the grid for that block.
+            rig.bringInStep();
             rig.kit.injectFault(rig.id, f.fault);
             w->btnReadClick();
             QVERIFY2(rig.message() == statusText("clRed", "Hardware Not Detected"), f.name);

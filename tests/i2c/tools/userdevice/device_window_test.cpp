@@ -410,8 +410,8 @@ void DeviceWindowTest::byteModeAgainstRefusingChips() {
 }
 
 void DeviceWindowTest::byteModeReadGoesOnAfterLostReplies() {
-    // The first register's reply is short or lost: its cell stays, the others are read, and the
-    // status bar ends on the failure.
+    // The first register's reply is short or lost: its cell stays, the others are read (the
+    // link's 0xF0 first, bringing the adapter in step), and the status bar ends on the failure.
     for (const Fault fault : {Fault::ShortIn, Fault::EmptyIn, Fault::NoAnswer}) {
         Rig rig;
         for (std::uint8_t reg = 0; reg < 4; ++reg)
@@ -422,7 +422,7 @@ void DeviceWindowTest::byteModeReadGoesOnAfterLostReplies() {
         rig.fault(fault);
         rig.w().btnRead->click();
         QCOMPARE(rig.hex(),
-                 QStringList({"01 40 00 01 00 01 A0 A1 00", "01 40 00 01 00 01 A0 A1 01",
+                 QStringList({"01 40 00 01 00 01 A0 A1 00", "01 F0", "01 40 00 01 00 01 A0 A1 01",
                               "01 40 00 01 00 01 A0 A1 02", "01 40 00 01 00 01 A0 A1 03"}));
         QCOMPARE(rig.w().cellOf(0), QString("FF"));
         QCOMPARE(rig.w().cellOf(1), QString("11"));

@@ -209,10 +209,12 @@ private slots:
         QCOMPARE(bench.window->lblSending->text(), QStringLiteral("Sent Msg # 1"));
         QCOMPARE(bench.waits.sleepsUs, (std::vector<std::uint64_t>{1000}));
 
+        // Messages 1 and 2 go, the link's F0 before them (the short reply left the adapter out of
+        // step), and Send All stops at the delay of message 3.
         bench.waits.onSleep = nullptr;
         bench.window->grid().setCell(MessageGridModel::ColDelay, 3, "x");
         bench.window->btnSendAll->click();
-        QCOMPARE(bench.frames().size(), 2u);
+        QCOMPARE(bench.frames().size(), 3u);
         QCOMPARE(bench.dialogs.lastText(), QStringLiteral("'x' is not a valid integer value"));
     }
 
