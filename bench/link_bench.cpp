@@ -2,7 +2,9 @@
 // write-then-read frame and one BulkRead of its 2-byte reply (a register read), single-threaded.
 // And what the link's recovery after a failed read costs in the adapter's time (the kit's virtual
 // clock): the first exchange after the failure against an exchange on the usual path, at 15.7 kHz
-// and at 400 kHz, for a register and for blocks of 128 and 256 bytes.
+// and at 400 kHz, for a register and for blocks of 128 and 256 bytes; and what the first exchange
+// with an adapter that has just appeared costs against the next one. The *_usb_ms counters add
+// the USB time of the timing model (packets, the USB frame a reply waits for) to the clock's.
 
 #include "emulator/RegisterChip.h"
 #include "emulator/SimulatedKit.h"
@@ -13,6 +15,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace {
@@ -70,17 +73,47 @@ void BM_LinkRoundTripNoMemoryLog(benchmark::State& state) {
     roundTrips(state, false);
 }
 
+// The time exchanges took, summed: on the kit's clock, and by the timing model, which adds the
+// USB time (packets, the USB frame a reply waits for) to it.
+struct Spent {
+    std::uint64_t clockUs = 0;
+    std::uint64_t modelledUs = 0;
+};
+
+// Sends `frame` and reads its reply of `reply.size()` bytes, adding the time it took to `spent`;
+// false when either transfer failed.
+bool timedExchange(VirtualClock& clock, SimulatedKit& kit, AdapterLink& link,
+                   std::span<const std::uint8_t> frame, std::vector<std::uint8_t>& reply,
+                   Spent& spent) {
+    const std::uint64_t start = clock.nowUs();
+    const std::uint64_t modelled = kit.modelledUs();
+    const auto length = static_cast<std::uint32_t>(frame.size());
+    const bool answered =
+        link.BulkWrite(length, frame.data()) == length &&
+        link.BulkRead(static_cast<std::uint32_t>(reply.size()), reply.data()) == reply.size();
+    spent.clockUs += clock.nowUs() - start;
+    spent.modelledUs += kit.modelledUs() - modelled;
+    return answered;
+}
+
+// What the exchanges measured cost over as many on the usual path, each on average.
+void costCounters(benchmark::State& state, const Spent& measured, const Spent& usual,
+                  const char* name) {
+    const auto n = static_cast<double>(state.iterations());
+    state.counters[name] = static_cast<double>(measured.clockUs) / n / 1000.0;
+    state.counters["usual_ms"] = static_cast<double>(usual.clockUs) / n / 1000.0;
+    state.counters["cost_ms"] = static_cast<double>(measured.clockUs - usual.clockUs) / n / 1000.0;
+    state.counters["cost_usb_ms"] =
+        static_cast<double>(measured.modelledUs - usual.modelledUs) / n / 1000.0;
+}
+
 // Args: the SCL dividers (each; 255 gives 15.7 kHz, 10 gives 400 kHz) and the bytes read.
 void BM_LinkRecovery(benchmark::State& state) {
     Rig rig(false);
-    VirtualClock& clock = rig.clock;
-    SimulatedKit& kit = rig.kit;
-    const int id = rig.id;
-    AdapterLink& link = rig.link;
     const auto divider = static_cast<std::uint8_t>(state.range(0));
     const auto count = static_cast<std::uint16_t>(state.range(1));
     const std::array<std::uint8_t, 4> bitRate{0x01, 0x90, divider, divider};
-    link.BulkWrite(bitRate.size(), bitRate.data());
+    rig.link.BulkWrite(bitRate.size(), bitRate.data());
     const std::array<std::uint8_t, 9> frame{0x01,
                                             0x40,
                                             0x00,
@@ -91,39 +124,54 @@ void BM_LinkRecovery(benchmark::State& state) {
                                             0x41,
                                             0x00};
     std::vector<std::uint8_t> reply(count + 1u);
-    const auto exchangeUs = [&] {
-        const std::uint64_t start = clock.nowUs();
-        if (link.BulkWrite(frame.size(), frame.data()) != frame.size() ||
-            link.BulkRead(static_cast<std::uint32_t>(reply.size()), reply.data()) != reply.size())
-            return std::uint64_t{0};
-        return clock.nowUs() - start;
-    };
-    std::uint64_t recoveryUs = 0;
-    std::uint64_t usualUs = 0;
+    Spent recovery;
+    Spent usual;
     for (auto _ : state) {
-        kit.injectFault(
-            id, Fault::NoAnswer); // the reply is lost: the read fails, the adapter is marked
-        link.BulkWrite(frame.size(), frame.data());
-        link.BulkRead(static_cast<std::uint32_t>(reply.size()), reply.data());
-        const std::uint64_t recovery = exchangeUs();
-        const std::uint64_t usual = exchangeUs();
-        if (!recovery || !usual) {
+        // The reply is lost: the read fails, the adapter is marked.
+        rig.kit.injectFault(rig.id, Fault::NoAnswer);
+        rig.link.BulkWrite(frame.size(), frame.data());
+        rig.link.BulkRead(static_cast<std::uint32_t>(reply.size()), reply.data());
+        if (!timedExchange(rig.clock, rig.kit, rig.link, frame, reply, recovery) ||
+            !timedExchange(rig.clock, rig.kit, rig.link, frame, reply, usual)) {
             state.SkipWithError("exchange failed");
             break;
         }
-        recoveryUs += recovery;
-        usualUs += usual;
     }
-    const auto n = static_cast<double>(state.iterations());
     state.counters["kHz"] = 8000.0 / (2.0 * divider);
-    state.counters["recovery_ms"] = static_cast<double>(recoveryUs) / n / 1000.0;
-    state.counters["usual_ms"] = static_cast<double>(usualUs) / n / 1000.0;
-    state.counters["cost_ms"] = static_cast<double>(recoveryUs - usualUs) / n / 1000.0;
+    costCounters(state, recovery, usual, "recovery_ms");
+}
+
+// The first exchange with an adapter that has just appeared (a new link over it, as a program
+// started again): the adapter status query, against the same query once the link is in step.
+void BM_LinkFirstExchange(benchmark::State& state) {
+    VirtualClock clock;
+    SimulatedKit kit{clock};
+    kit.frameLog().setMemoryLimit(0);
+    kit.addAdapter({});
+    QuietHost host;
+    const std::array<std::uint8_t, 2> status{0x01, 0xF7};
+    std::vector<std::uint8_t> reply(5);
+    Spent first;
+    Spent usual;
+    for (auto _ : state) {
+        AdapterLink link{kit, host};
+        link.Initialize();
+        link.chooseActive(1);
+        const bool answered = timedExchange(clock, kit, link, status, reply, first) &&
+                              timedExchange(clock, kit, link, status, reply, usual);
+        link.Stop();
+        if (!answered) {
+            state.SkipWithError("exchange failed");
+            break;
+        }
+    }
+    costCounters(state, first, usual, "first_ms");
 }
 
 BENCHMARK(BM_LinkRoundTrip);
 BENCHMARK(BM_LinkRoundTripNoMemoryLog);
 BENCHMARK(BM_LinkRecovery)->ArgsProduct({{255, 10}, {1, 128, 256}});
+BENCHMARK(BM_LinkFirstExchange);
 
 } // namespace
 
