@@ -119,15 +119,9 @@ void AdapterLink::Stop() {
         return;
     // The adapter outlives the program: the packets of a frame it began to take stay in it, and
     // the next program's first frame would complete that frame.
+    forgetAdaptersThatLeft();
     for (AdapterState& state : states_) {
-        bool present = false;
-        {
-            std::lock_guard lock(list_.ListMutex);
-            present =
-                std::any_of(list_.Entries.begin(), list_.Entries.end(),
-                            [&state](const auto& entry) { return entry->Handle == state.device; });
-        }
-        while (present && !state.restOfFrame.empty()) {
+        while (!state.restOfFrame.empty()) {
             const std::size_t before = state.restOfFrame.size();
             KitStatus status = KitSuccess;
             if (finishBegunFrame(state, status) || state.restOfFrame.size() == before)
@@ -291,16 +285,17 @@ std::uint32_t AdapterLink::bulk(bool read, std::uint32_t length, std::uint8_t* b
     return moved;
 }
 
+void AdapterLink::forgetAdaptersThatLeft() {
+    // Handles are not used again.
+    std::lock_guard lock(list_.ListMutex);
+    std::erase_if(states_, [this](const AdapterState& state) {
+        return std::none_of(list_.Entries.begin(), list_.Entries.end(),
+                            [&state](const auto& entry) { return entry->Handle == state.device; });
+    });
+}
+
 AdapterLink::AdapterState& AdapterLink::stateOf(DeviceHandle device) {
-    {
-        // Adapters that left are forgotten (handles are not used again).
-        std::lock_guard lock(list_.ListMutex);
-        std::erase_if(states_, [this](const AdapterState& state) {
-            return std::none_of(
-                list_.Entries.begin(), list_.Entries.end(),
-                [&state](const auto& entry) { return entry->Handle == state.device; });
-        });
-    }
+    forgetAdaptersThatLeft();
     for (AdapterState& state : states_)
         if (state.device == device)
             return state;

@@ -198,6 +198,8 @@ private:
         int revision = -1;
     };
     AdapterState& stateOf(DeviceHandle device);
+    // Drops the state of every adapter no longer in the list.
+    void forgetAdaptersThatLeft();
     std::uint32_t bulk(bool read, std::uint32_t length, std::uint8_t* buffer);
     std::uint32_t bulkOnActive(bool read, std::uint32_t length, std::uint8_t* buffer);
     std::uint32_t writeOnActive(std::uint32_t length, const std::uint8_t* buffer);
