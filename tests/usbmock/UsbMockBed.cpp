@@ -276,7 +276,7 @@ struct UsbMockBed::State {
             umockdev_ioctl_client_complete(client, -1, error);
             return;
         }
-        ++device.clearHalts[endpoint];
+        ++device.clearHalts.insert({endpoint, 0}).first->second;
         device.halted.erase(endpoint);
         if (device.adapterId >= 0)
             kit.clearHalt(device.handle, endpoint);
