@@ -319,9 +319,9 @@ void AdapterLink::replyCameShort() {
 // adapter that keeps sending cannot hold the link. A zero-length packet ends a reply and brings
 // nothing: the read after it waits as long again. A read that fails otherwise (a stall, an
 // adapter gone, an I/O error) tells nothing of what is still to come: it ends the emptying.
-AdapterLink::Emptied AdapterLink::emptyInEndpoint(std::uint32_t waitMs, KitStatus& failure) {
+AdapterLink::Emptied AdapterLink::emptyInEndpoint(std::uint32_t waitMs, KitStatus& failure,
+                                                  bool came) {
     std::vector<std::uint8_t> discarded(FlushReadLength);
-    bool came = false;
     for (int i = 0; i < FlushReads; ++i) {
         std::uint32_t moved = 0;
         const KitStatus status =
@@ -384,13 +384,22 @@ bool AdapterLink::finishBegunFrame(AdapterState& state, KitStatus& status) {
 // - 0xF0 goes out, and the reads after it take every reply the adapter sends until its answer:
 //   the adapter runs its frames one at a time and in order, and answers each when it has run,
 //   so every reply of a frame before 0xF0 comes before that answer. The answer is short (byte 0
-//   the firmware revision, with a 0 or alone) and ends its read with a short packet, so it is
+//   the firmware revision, alone or with a 0) and ends its read with a short packet, so it is
 //   told apart even when a reply of whole packets ran on into the same read;
 // - the reads after it must bring nothing for as long as the adapter may still take to answer
 //   the frames it may not have answered yet (their bus times and a margin): bytes in that time
-//   show that what was taken for the answer was an earlier frame's reply.
+//   show that what was taken for the answer was an earlier frame's reply. The one exception is
+//   the 0 of an answer sent in two pieces, the revision alone first.
 // A reply read after 0xF0 went, before its answer, was an earlier command's reply coming in
 // place of this command's: the command fails and says so.
+//
+// The revision is learnt from the first answer confirmed, when anything answer-shaped is taken
+// for the answer; from then on only an answer with that revision is. What was taken may have been
+// an earlier reply all the same (one that came after the emptying, when the true answer is later
+// than the confirming wait), or the reply of a frame that the link's 0xF0 completed (the adapter
+// held the first packets of a frame of an earlier program). So the revision is a belief, never a
+// lock: when replies come and none is an answer with it, or bytes come while an answer with it is
+// confirmed, it is forgotten, and the next exchange takes any answer again.
 AdapterLink::Step AdapterLink::stepIn(AdapterState& state, KitStatus& status) {
     if (emptyInEndpoint(FlushTimeoutMs, status) == Emptied::Failed)
         return Step::Failed;
@@ -403,44 +412,84 @@ AdapterLink::Step AdapterLink::stepIn(AdapterState& state, KitStatus& status) {
     if (status != KitSuccess || moved != askLength)
         return Step::Failed;
 
+    const bool known = state.revision >= 0;
     std::vector<std::uint8_t> read(FlushReadLength);
     const std::uint32_t packet = kit_.packetSize(activeDevice_, readPipe_);
-    bool earlier = false;
+    bool earlier = false;       // a reply came before the answer
+    bool endedWhole = false;    // the last read ended on a whole packet
+    std::uint32_t answered = 0; // the answer's length: 1 (the revision alone) or 2
     int revision = -1;
-    for (int i = 0; i < FlushReads && revision < 0; ++i) {
+    for (int i = 0; i < FlushReads && answered == 0; ++i) {
         status = kit_.transferBulk(activeDevice_, readPipe_, true, read.data(), FlushReadLength,
                                    moved, i == 0 ? TransferTimeoutMs : confirmWaitMs(state));
         if (moved == 0) {
-            // A zero-length packet ends an earlier reply of whole packets.
-            if (status == KitSuccess)
+            // A zero-length packet after a read that ended on a whole packet ends that reply.
+            // Anywhere else it is the adapter's answer with no data: the exchange fails as a
+            // read that got no byte does.
+            if (status == KitSuccess && std::exchange(endedWhole, false))
                 continue;
+            if (status != KitSuccess && earlier && known && kit_.timedOut(status))
+                state.revision = -1; // replies came, none with the revision learnt
             return Step::Failed;
         }
         const std::uint32_t last = moved % packet;
-        const bool answer = status == KitSuccess && (last == 1 || last == 2) &&
-                            (state.revision < 0 || read[moved - last] == state.revision);
-        if (answer)
-            revision = read[moved - last];
-        earlier = earlier || moved > (answer ? last : 0);
+        const std::uint8_t* end = read.data() + moved - last;
+        const bool answer = status == KitSuccess && (last == 1 || (last == 2 && end[1] == 0)) &&
+                            (!known || end[0] == state.revision);
+        if (answer) {
+            answered = last;
+            revision = end[0];
+        }
+        endedWhole = last == 0;
+        earlier = earlier || moved > answered;
         if (status != KitSuccess && !kit_.timedOut(status))
             return Step::Failed;
     }
     status = KitSuccess;
-    if (revision < 0)
+    if (answered == 0) {
+        if (known)
+            state.revision = -1;
         return Step::EarlierReply;
-    switch (emptyInEndpoint(confirmWaitMs(state), status)) {
+    }
+    switch (confirmAnswer(state, answered == 1, status)) {
     case Emptied::Failed:
         return Step::Failed;
     case Emptied::Came:
+        if (known)
+            state.revision = -1;
         return Step::EarlierReply;
     case Emptied::Nothing:
         break;
     }
     state.marked = false;
     state.unansweredBusUs = 0;
-    if (state.revision < 0)
-        state.revision = revision;
+    state.revision = revision;
     return earlier ? Step::EarlierReply : Step::InStep;
+}
+
+// The reads after the answer find nothing for the confirming wait; after an answer of the
+// revision alone, the first may bring its 0, the second piece of an answer the adapter sent in
+// two, and the wait begins again.
+AdapterLink::Emptied AdapterLink::confirmAnswer(const AdapterState& state, bool restMayCome,
+                                                KitStatus& failure) {
+    const std::uint32_t waitMs = confirmWaitMs(state);
+    if (restMayCome) {
+        std::vector<std::uint8_t> read(FlushReadLength);
+        std::uint32_t moved = 0;
+        const KitStatus status = kit_.transferBulk(activeDevice_, readPipe_, true, read.data(),
+                                                   FlushReadLength, moved, waitMs);
+        if (status != KitSuccess && !kit_.timedOut(status)) {
+            failure = status;
+            return Emptied::Failed;
+        }
+        if (status != KitSuccess && moved == 0)
+            return Emptied::Nothing;
+        const bool rest = status == KitSuccess && moved == 1 && read[0] == 0;
+        if (!rest && moved > 0)
+            return emptyInEndpoint(waitMs, failure, true) == Emptied::Failed ? Emptied::Failed
+                                                                             : Emptied::Came;
+    }
+    return emptyInEndpoint(waitMs, failure);
 }
 
 std::uint32_t AdapterLink::writeOnActive(std::uint32_t length, const std::uint8_t* buffer) {

@@ -79,8 +79,9 @@ public:
     // - its IN endpoint is emptied: reads of FlushReadLength bytes with a time-out of
     //   FlushTimeoutMs each, until one brings nothing, at most FlushReads of them;
     // - the link sends a frame of its own whose answer is short and known (0xF0: byte 0 the
-    //   firmware revision, learnt at the first exchange in step) and reads every reply before it,
-    //   at most FlushReads reads, the first waiting TransferTimeoutMs;
+    //   firmware revision, learnt when an exchange is confirmed, alone or with a 0) and reads
+    //   every reply before it, at most FlushReads reads, the first waiting TransferTimeoutMs and
+    //   the others the confirming wait below;
     // - that answer is confirmed by reads as above, the first of which waits the bus time of
     //   every frame the adapter may not have answered yet, at the adapter's clock, and
     //   ConfirmMarginMs more for the adapter's own time (4 s at most).
@@ -194,7 +195,7 @@ private:
         // a zero-length packet still to come.
         bool zeroLengthMayFollow = false;
         // Byte 0 of the adapter's answer to 0xF0 (its firmware revision), learnt when the link
-        // first got in step with it; -1 until then.
+        // got in step with it; -1 until then, and again once what came did not fit it.
         int revision = -1;
     };
     AdapterState& stateOf(DeviceHandle device);
@@ -207,9 +208,9 @@ private:
     // What reads of the IN endpoint found until one brought nothing.
     enum class Emptied { Nothing, Came, Failed };
     // Reads and throws away what the IN endpoint holds; the reads wait `waitMs` each until bytes
-    // come, then FlushTimeoutMs; `failure` receives the status of a read that failed otherwise
-    // than by its time-out.
-    Emptied emptyInEndpoint(std::uint32_t waitMs, KitStatus& failure);
+    // come (or from the first, when `came`: bytes came before), then FlushTimeoutMs; `failure`
+    // receives the status of a read that failed otherwise than by its time-out.
+    Emptied emptyInEndpoint(std::uint32_t waitMs, KitStatus& failure, bool came = false);
     // The bytes of an OUT of `length` on `pipe` that moved `moved` that the adapter took: whole
     // packets.
     std::uint32_t wholePacketsOut(DeviceHandle device, std::uint32_t pipe, std::uint32_t moved,
@@ -221,6 +222,8 @@ private:
     // transfer failed (`status` its kit status).
     enum class Step { InStep, EarlierReply, Failed };
     Step stepIn(AdapterState& state, KitStatus& status);
+    // Confirms the answer to the link's 0xF0 (see stepIn); `restMayCome` after the revision alone.
+    Emptied confirmAnswer(const AdapterState& state, bool restMayCome, KitStatus& failure);
     // The wait that confirms a reply: the bus time of the frames not answered yet and the margin.
     std::uint32_t confirmWaitMs(const AdapterState& state) const;
     bool deviceInfoOk();

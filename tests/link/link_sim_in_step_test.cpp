@@ -34,19 +34,6 @@ protected:
             return "failed";
         return "absent chip shown with status " + std::to_string(status);
     }
-    // A second program's link over the same adapters, its first adapter active.
-    struct Program {
-        SilentHost host;
-        AdapterLink link;
-        explicit Program(UsbKit& kit) : link(kit, host) {}
-    };
-    std::unique_ptr<Program> startAgain() {
-        auto program = std::make_unique<Program>(kit);
-        program->link.Initialize();
-        program->link.chooseActive(1);
-        used = &program->link;
-        return program;
-    }
     // The adapter's status reply, all 0 when none came.
     Bytes statusQuery() {
         std::vector<std::uint8_t> reply;
@@ -98,28 +85,34 @@ TEST_F(LinkInStep, TwoRepliesInOneReadAreNeverTakenForOne) {
 // frame went, the query fails and says so; the one after it gets the status.
 TEST_F(LinkInStep, TheFirstExchangeWithAnAdapterThatAppearsIsInStep) {
     const Bytes status{40, 40, 1, 1, 0};
+    const Bytes read4{0x01, 0x40, 0x00, 0x01, 0x00, 0x04, 0x40, 0x41, 0x00};
+    const Bytes write1{0x01, 0x00, 0x00, 0x02, 0x40, 0x05, 0x8F};
     const struct {
         const char* name;
         std::uint32_t lateMs; // after the read's time-out; 0: the program ends before it reads
         std::uint32_t awayMs; // from the end of the first run to the start of the next
         bool reenumerate;     // the same program sees the adapter come back instead
         Bytes firstStatus;    // the first status query after the start
+        Bytes frame;          // the command whose reply is late
     } cases[] = {
-        {"quit, the reply 60 ms late, started at once", 60, 0, false, Bytes(5, 0)},
-        {"quit, the reply 60 ms late, started after 10 s", 60, 10000, false, status},
-        {"killed between an OUT and its IN, started at once", 0, 0, false, status},
-        {"the adapter back under a new handle, the reply 60 ms late", 60, 0, true, Bytes(5, 0)},
+        {"quit, the reply 60 ms late, started at once", 60, 0, false, Bytes(5, 0), read4},
+        {"quit, the reply 60 ms late, started after 10 s", 60, 10000, false, status, read4},
+        {"killed between an OUT and its IN, started at once", 0, 0, false, status, read4},
+        {"the adapter back under a new handle, the reply 60 ms late", 60, 0, true, Bytes(5, 0),
+         read4},
+        // Its reply, the one status byte, is as short as an answer to 0xF0: taken for it, it is
+        // refused when the true answer comes while it is confirmed, and nothing is learnt of it.
+        {"quit, a write's reply 60 ms late, started at once", 60, 0, false, Bytes(5, 0), write1},
     };
-    const Bytes read4{0x01, 0x40, 0x00, 0x01, 0x00, 0x04, 0x40, 0x41, 0x00};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<Program> next;
         if (c.lateMs) {
             kit.delayReply(a, TransferTimeoutMs + c.lateMs);
             std::vector<std::uint8_t> reply;
-            EXPECT_EQ(query(link, read4, 5, reply), 0u);
+            EXPECT_EQ(query(link, c.frame, 5, reply), 0u);
         } else {
-            ASSERT_TRUE(sendFrame(link, read4));
+            ASSERT_TRUE(sendFrame(link, c.frame));
         }
         clock.sleepMs(c.awayMs);
         if (c.reenumerate) {
@@ -199,25 +192,56 @@ TEST_F(LinkInStep, AFrameThrownAwayAfterATransactionErrorIsNeverAnswered) {
     kit.setClearsHaltsItself(true);
 }
 
-// The link's own answer is told apart by its revision byte, not by its length alone: an adapter
-// whose own time per frame (80 ms) passes the margin answers 0xF0 after the confirming wait, and
-// a late reply of two bytes, as long as that answer, came first. Two-byte SPI reads at 0x100
-// (03 0A): none shows 19 00 (the revision and its 0) as the memory's.
+// The link's own answer is told apart by its shape and its revision byte, not by its length
+// alone: an adapter whose own time per frame (80 ms) passes the margin answers 0xF0 after the
+// confirming wait, and a late reply of an SPI read came first. Only a last packet of the revision
+// alone or the revision and a 0 is the answer: a late reply of two bytes whose byte 0 is not the
+// revision, or whose byte 1 is not 0, of the revision as byte 1, of three bytes from the revision
+// and its 0 on, or of 66 bytes with the revision in its first packet, is an earlier reply. The
+// two-byte reads after it never show 19 00 (the answer) as the memory's.
 TEST_F(LinkInStep, TheLinksOwnAnswerIsToldApartByTheRevision) {
     kit.setUsbSide(a, {.firmwareUs = 80'000});
-    const auto twoBytes = [this] {
+    const auto twoBytes = [this](std::uint8_t high) {
         Bytes bytes;
-        if (SPI_ReadArrayDB(*used, SpiMemory::READ, 0x01, 0x00, 2, 2, bytes) == 0)
+        if (SPI_ReadArrayDB(*used, SpiMemory::READ, high, 0x00, 2, 2, bytes) == 0)
             return std::string("failed");
-        if (bytes == Bytes(memory->contents().begin() + 0x100, memory->contents().begin() + 0x102))
+        const auto from = memory->contents().begin() + high * 0x100;
+        if (bytes == Bytes(from, from + 2))
             return std::string("ok");
         char shown[64];
         std::snprintf(shown, sizeof shown, "shown as %02X %02X with success", bytes[0], bytes[1]);
         return std::string(shown);
     };
-    kit.delayReply(a, TransferTimeoutMs + 60);
-    const Items outcomes{twoBytes(), twoBytes(), twoBytes(), twoBytes()};
-    EXPECT_EQ(outcomes, (Items{"failed", "failed", "ok", "ok"}));
+    const struct {
+        const char* name;
+        Bytes late; // the memory's bytes at 0x100, which the late read reads
+    } cases[] = {
+        {"two bytes, byte 0 not the revision", {0x07, 0x00}},
+        {"the revision and a byte other than 0", {0x19, 0x07}},
+        {"the revision as byte 1", {0x07, 0x19}},
+        {"three bytes from the revision and its 0 on", {0x19, 0x00, 0x07}},
+        {"66 bytes, the revision in the first packet, the last 07 00",
+         [] {
+             Bytes block(66, 0x33);
+             block[0] = 0x19;
+             block[64] = 0x07;
+             block[65] = 0x00;
+             return block;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::copy(c.late.begin(), c.late.end(), memory->contents().begin() + 0x100);
+        kit.delayReply(a, TransferTimeoutMs + 60);
+        Bytes bytes;
+        EXPECT_EQ(SPI_ReadArrayDB(*used, SpiMemory::READ, 0x01, 0x00, 2,
+                                  static_cast<std::uint16_t>(c.late.size()), bytes),
+                  0);
+        const Items outcomes{twoBytes(2), twoBytes(2), twoBytes(3)};
+        EXPECT_EQ(outcomes, (Items{"failed", "ok", "ok"}));
+        clock.sleepMs(1000);
+        host.messages.clear();
+    }
 }
 
 // Firmware that sends what it has may end part of a reply with a short packet. A read whose
@@ -303,6 +327,24 @@ TEST_F(LinkInStep, TheConfirmingWaitCoversTheFramesNotAnswered) {
     }
 }
 
+// The wait that confirms counts the frames sent since the adapter was last in step, not those of
+// the exchange before: a block of 255 registers lost at 15.7 kHz (148.8 ms on the bus), then the
+// frame for 400 kHz, which has no reply, brings the adapter in step; a register read lost after
+// it (39 bit times, 0.1 ms at 400 kHz) leaves the next recovery a wait of 1 ms and 50 ms.
+TEST_F(LinkInStep, TheConfirmingWaitStartsAgainWithEachExchangeInStep) {
+    ASSERT_TRUE(sendFrame(link, slowest));
+    kit.injectFault(a, Fault::NoAnswer);
+    EXPECT_EQ(blockCommand(0, 255), "failed");
+    kit.frameLog().clear();
+    ASSERT_TRUE(sendFrame(link, fast));
+    EXPECT_EQ(confirmingWaitMs(), 199u);
+    kit.injectFault(a, Fault::NoAnswer);
+    EXPECT_EQ(registerCommand(0), "failed");
+    kit.frameLog().clear();
+    EXPECT_EQ(registerCommand(1), "ok");
+    EXPECT_EQ(confirmingWaitMs(), 51u);
+}
+
 // A zero-length packet brings no byte and ends no wait. With an adapter that sends them, a read of
 // 63 registers (a reply of one whole packet) leaves its zero-length packet in the endpoint; a
 // register read whose OUT fails though the adapter took it leaves its reply behind that packet.
@@ -353,6 +395,43 @@ TEST_F(LinkInStep, TheRestOfACutFrameGoesToItsAdapterOnce) {
             << "register " << r;
 }
 
+// The link stops with the rest of a cut frame sent to the adapter that took its first packets,
+// on that adapter's own pipe, while another adapter is active: one of other pipes (product
+// 0x2003, pipes 0x03 and 0x83), or one of the same pipes, which would run the rest as a frame.
+TEST_F(LinkInStep, TheLinkStopsWithEachRestSentToItsOwnAdapter) {
+    for (const std::uint16_t productId : {0x2003, 0x2000}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "the other adapter's product 0x" << std::hex << productId);
+        const auto value = [productId](int r) {
+            return static_cast<std::uint8_t>(0x60 + r + productId % 16);
+        };
+        Bytes write{0x04, 0x00, 0x00, 0xF5, 0x40, 0x00};
+        for (int r = 0; r < 244; ++r)
+            write.push_back(value(r));
+        const int b = kit.addAdapter({.productId = productId, .serial = "B2000002"});
+        settle();
+        ASSERT_EQ(link.chooseActive(1), AdapterLink::Choice::Found);
+        kit.adapter(a).recordFrames(true);
+        kit.adapter(b).recordFrames(true);
+        kit.injectFault(a, Fault::ShortOut);
+        EXPECT_EQ(link.BulkWrite(250, write.data()), 128u);
+        ASSERT_EQ(link.chooseActive(2), AdapterLink::Choice::Found);
+        link.Stop();
+        const std::vector<Bytes>& run = kit.adapter(a).framesRun();
+        EXPECT_EQ(run.empty() ? Bytes{} : run.front(), write) << "its adapter ran no write whole";
+        EXPECT_EQ(kit.adapter(b).framesRun(), std::vector<Bytes>{}) << "the other adapter ran";
+        int unwritten = 0;
+        while (unwritten < 244 &&
+               chip->reg(static_cast<std::uint8_t>(unwritten)) == value(unwritten))
+            ++unwritten;
+        EXPECT_EQ(unwritten, 244) << "the first register not written";
+        kit.unplug(b);
+        window.start();
+        settle();
+        host.messages.clear();
+    }
+}
+
 // A kit whose OUTs move what a script says, for counts a host controller may report that are not
 // whole packets.
 class ScriptedOutsKit : public RecordingKit {
@@ -380,12 +459,8 @@ public:
 // A count of bytes moved that is not whole packets counts the whole packets in it: 100 bytes of a
 // 150-byte frame are one packet taken, and the rest goes from byte 64, 86 bytes.
 TEST(LinkRestOfFrame, ACountInsideAPacketCountsTheWholePacketsInIt) {
-    ScriptedOutsKit kit;
-    SilentHost host;
-    AdapterLink link(kit, host);
-    link.Initialize();
-    link.chooseActive(1);
-    firstExchange(link, kit);
+    RecordingLinkOn<ScriptedOutsKit> r;
+    auto& [kit, host, link] = r;
     Bytes frame(150);
     for (std::size_t i = 0; i < frame.size(); ++i)
         frame[i] = static_cast<std::uint8_t>(i);
@@ -396,6 +471,49 @@ TEST(LinkRestOfFrame, ACountInsideAPacketCountsTheWholePacketsInIt) {
     link.BulkWrite(2, next.data());
     ASSERT_FALSE(kit.sent.empty());
     EXPECT_EQ(kit.sent.front(), Bytes(frame.begin() + 64, frame.end()));
+}
+
+// A rest OUT that the kit reports as a success though it moved less fails the command: 100 bytes
+// of a 150-byte frame taken (one packet), then 20 of its rest reported with success.
+TEST(LinkRestOfFrame, AShortRestReportedAsASuccessFails) {
+    RecordingLinkOn<ScriptedOutsKit> r;
+    auto& [kit, host, link] = r;
+    const Bytes frame(150, 0x5A);
+    kit.outs.push_back({ScriptedOutsKit::TimedOut, 100});
+    EXPECT_EQ(link.BulkWrite(150, frame.data()), 100u);
+    kit.outs.push_back({KitSuccess, 20});
+    const Bytes next{0x01, 0xF7};
+    EXPECT_EQ(link.BulkWrite(2, next.data()), 0u);
+    EXPECT_EQ(link.lastError(), LinkError::Transfer);
+    EXPECT_TRUE(link.isMarked(1));
+}
+
+// As the link stops it sends a rest while whole packets of it move, and gives up on a rest of
+// which nothing moved: the program ends. A rest of 86 bytes (two packets).
+TEST(LinkRestOfFrame, TheLinkStopsOnceARestMovesNothing) {
+    const struct {
+        const char* name;
+        std::vector<ScriptedOutsKit::Out> outs; // of the rest's OUTs as the link stops
+        std::size_t tries;
+    } cases[] = {
+        {"all of it moves", {}, 1},
+        {"nothing moves", {{ScriptedOutsKit::TimedOut, 0}}, 1},
+        {"a packet moves, then nothing",
+         {{ScriptedOutsKit::TimedOut, 64}, {ScriptedOutsKit::TimedOut, 0}},
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingLinkOn<ScriptedOutsKit> r;
+        auto& [kit, host, link] = r;
+        const Bytes frame(150, 0x5A);
+        kit.outs.push_back({ScriptedOutsKit::TimedOut, 64});
+        EXPECT_EQ(link.BulkWrite(150, frame.data()), 64u);
+        kit.sent.clear();
+        kit.outs.assign(c.outs.begin(), c.outs.end());
+        link.Stop();
+        EXPECT_EQ(kit.sent.size(), c.tries) << "OUTs of the rest as the link stopped";
+    }
 }
 
 } // namespace

@@ -549,6 +549,8 @@ class BabblingKit : public RecordingKit {
 public:
     explicit BabblingKit(Clock& clock) : clock_(clock) {}
     bool babbling = false;
+    Bytes babble{0x00, 0x01};
+    bool answers = true; // it answers 0xF0
     KitStatus transferBulk(DeviceHandle device, std::uint32_t pipe, bool read, std::uint8_t* buffer,
                            std::uint32_t length, std::uint32_t& moved,
                            std::uint32_t timeoutMs) override {
@@ -556,9 +558,13 @@ public:
             // Just before the time-out ends; a time-out of 0 would be a wait for ever.
             EXPECT_GT(timeoutMs, 0u) << "a read handed a time-out of 0";
             clock_.sleepMs(timeoutMs > 0 ? timeoutMs - 1 : 0);
-            replies.push_back({0x00, 0x01});
+            replies.push_back(babble);
         }
-        return RecordingKit::transferBulk(device, pipe, read, buffer, length, moved, timeoutMs);
+        const KitStatus status =
+            RecordingKit::transferBulk(device, pipe, read, buffer, length, moved, timeoutMs);
+        if (!read && !answers && sent.back() == Bytes{0x01, 0xF0})
+            replies.pop_front();
+        return status;
     }
 
 private:
@@ -566,25 +572,41 @@ private:
 };
 
 // An adapter that keeps sending holds no command longer than the reads that bring it in step:
-// 16 emptying reads of 50 ms, the 4 s wait for the answer to the link's 0xF0, 16 confirming
-// reads of 50 ms. Nothing it sends is ever confirmed: the command fails, its frame never goes.
+// 16 emptying reads of 50 ms, the 4 s wait for the answer to the link's 0xF0 and 15 reads of the
+// confirming wait (50 ms: no frame with bus time is unanswered) for the answer, then 16
+// confirming reads of 50 ms. Nothing it sends is ever confirmed: the command fails, its frame
+// never goes. It babbles answer-shaped bytes (its answer taken, then refused by the bytes after
+// it), or bytes that are never an answer (and no answer comes).
 TEST(LinkFlush, ABabblingAdapterCannotHoldTheLink) {
-    VirtualClock clock;
-    BabblingKit kit(clock);
-    SilentHost host;
-    AdapterLink link(kit, host);
-    link.Initialize();
-    link.chooseActive(1);
-    kit.babbling = true;
-    const Bytes frame{0x01, 0xF7};
-    for (int i = 0; i < 3; ++i) {
-        const std::uint64_t before = clock.nowUs();
-        EXPECT_EQ(link.BulkWrite(2, frame.data()), 0u);
-        EXPECT_LE(clock.nowUs() - before, (16 * 50 + 4000 + 16 * 50) * 1000u)
-            << "the reads held the command";
-        EXPECT_EQ(link.lastError(), LinkError::EarlierReply);
+    const struct {
+        const char* name;
+        Bytes babble;
+        bool answers;
+        std::uint64_t boundMs;
+    } cases[] = {
+        {"the answer, then babble", {0x00, 0x01}, true, 16 * 50 + 4000 + 16 * 50},
+        {"babble and no answer", {0x07, 0x08, 0x09}, false, 16 * 50 + 4000 + 15 * 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualClock clock;
+        BabblingKit kit(clock);
+        SilentHost host;
+        AdapterLink link(kit, host);
+        link.Initialize();
+        link.chooseActive(1);
+        kit.babble = c.babble;
+        kit.answers = c.answers;
+        kit.babbling = true;
+        const Bytes frame{0x01, 0xF7};
+        for (int i = 0; i < 3; ++i) {
+            const std::uint64_t before = clock.nowUs();
+            EXPECT_EQ(link.BulkWrite(2, frame.data()), 0u);
+            EXPECT_LE(clock.nowUs() - before, c.boundMs * 1000) << "the reads held the command";
+            EXPECT_EQ(link.lastError(), LinkError::EarlierReply);
+        }
+        EXPECT_EQ(kit.sent, (std::vector<Bytes>(3, Bytes{0x01, 0xF0})));
     }
-    EXPECT_EQ(kit.sent, (std::vector<Bytes>(3, Bytes{0x01, 0xF0})));
 }
 
 } // namespace

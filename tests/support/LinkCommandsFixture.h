@@ -4,6 +4,7 @@
 // they showed the chip's own data: "ok", "failed", or what they wrongly showed with success.
 
 #include "support/LinkSimFixture.h"
+#include "support/RecordingKit.h"
 
 #include "emulator/RegisterChip.h"
 #include "emulator/SpiMemory.h"
@@ -41,6 +42,20 @@ protected:
         settle();
         host.messages.clear();
         kit.frameLog().clear();
+    }
+    // A second program's link over the same adapters, its first adapter active; the commands
+    // below go through it.
+    struct Program {
+        SilentHost host;
+        AdapterLink link;
+        explicit Program(UsbKit& kit) : link(kit, host) {}
+    };
+    std::unique_ptr<Program> startAgain() {
+        auto program = std::make_unique<Program>(kit);
+        program->link.Initialize();
+        program->link.chooseActive(1);
+        used = &program->link;
+        return program;
     }
     std::pair<TAdapterStatus, std::uint8_t> readRegister(std::uint8_t reg) {
         std::vector<std::uint8_t> buffer;

@@ -75,14 +75,16 @@ inline void firstExchange(AdapterLink& link, RecordingKit& kit) {
     kit.sent.clear();
 }
 
-// A link with one adapter made active and in step, as the frame window would leave it.
-struct RecordingLink {
-    RecordingKit kit;
+// A link with one adapter made active and in step, as the frame window would leave it, on a
+// RecordingKit or a kit made from one.
+template <class Kit> struct RecordingLinkOn {
+    Kit kit;
     SilentHost host;
     AdapterLink link{kit, host};
-    RecordingLink() {
+    RecordingLinkOn() {
         link.Initialize();
         link.chooseActive(1);
         firstExchange(link, kit);
     }
 };
+using RecordingLink = RecordingLinkOn<RecordingKit>;

@@ -446,6 +446,33 @@ TEST_F(UsbLink, PacketSizeIsThatOfThePipesEndpoint) {
     }
 }
 
+// A cut OUT counts the whole packets of its own endpoint: with IN packets of 512 bytes and OUT
+// packets of 64 in the descriptors, a write of four packets cut after two (128 bytes) has its
+// rest, from byte 128 on, sent before the next frame. The adapter runs the write whole, and the
+// register read after it shows the chip.
+TEST_F(UsbLink, ACutOutCountsThePacketsOfItsOwnEndpoint) {
+    bed.setPacketSizes(512, 64);
+    const int id = sim.addAdapter(adapter(0x2000, "QV2000123456"));
+    RegisterChip& chip = sim.adapter(id).i2c().add(
+        0x20, std::make_unique<RegisterChip>(*findRegisterChipType("registers256")));
+    start();
+    ASSERT_EQ(kit.packetSize(link().activeDevice(), 0x02), 64u);
+    ASSERT_EQ(kit.packetSize(link().activeDevice(), 0x82), 512u);
+    Bytes write{0x04, 0x00, 0x00, 0xF5, 0x40, 0x00};
+    for (int r = 0; r < 244; ++r)
+        write.push_back(static_cast<std::uint8_t>(0x30 + r));
+    sim.adapter(id).recordFrames(true);
+    sim.injectFault(id, Fault::ShortOut);
+    EXPECT_EQ(link().BulkWrite(250, write.data()), 128u);
+    std::vector<std::uint8_t> buffer;
+    EXPECT_EQ(I2CReadByte(link(), 0x40, 7, buffer).status, 0);
+    EXPECT_EQ(buffer.at(1), 0x37);
+    EXPECT_EQ(frameOfTwoCommands(sim.adapter(id)), "");
+    ASSERT_FALSE(sim.adapter(id).framesRun().empty());
+    EXPECT_EQ(sim.adapter(id).framesRun().front(), write);
+    EXPECT_EQ(chip.reg(243), 0x30 + 243 - 256);
+}
+
 // An adapter the system keeps from the user (no udev rule) is not listed, and the message names
 // the installed rule and the plugdev group; allowed and plugged in again, it is listed.
 TEST_F(UsbLink, OpenRefusedForPermissionNamesTheUdevRule) {

@@ -135,6 +135,30 @@ private slots:
         QCOMPARE(bench.panel(2), html("clGreen", "Hardware Detected"));
     }
 
+    // One of three adapters answers every frame at once with no data. The start and a choice of
+    // that adapter show no box: its status query fails as a read that got no byte does, which
+    // shows nothing (the query shows no status), and nothing timed out. The other adapters are
+    // listed and work.
+    void anAdapterThatAnswersWithNoDataShowsNoBox() {
+        KelmoraBench bench;
+        bench.addAdapter("QV2000123456", 0x2000);
+        const int empty = bench.addAdapter("AB99XYZ", 0x2003);
+        bench.addAdapter("CD77XYZ", 0x2000);
+        bench.kit.injectFault(empty, Fault::EmptyIn, true);
+        TfrmMain& frame = bench.start();
+        QCOMPARE(bench.dialogs.texts(), QStringList{});
+        QCOMPARE(bench.adapterCaptions(), (QStringList{"SN QV20", "SN AB99", "SN CD77"}));
+        QCOMPARE(frame.link().activeDevice(), bench.kit.handleOf(0));
+        QCOMPARE(bench.panel(2), html("clGreen", "Hardware Detected"));
+        bench.adapterItem("SN AB99")->trigger();
+        QCOMPARE(bench.dialogs.texts(), QStringList{});
+        QCOMPARE(bench.panel(0), QString());
+        QCOMPARE(bench.panel(5), html("clBlue", "100 kHz")); // its clock never came
+        bench.adapterItem("SN CD77")->trigger();
+        QCOMPARE(bench.dialogs.texts(), QStringList{});
+        QCOMPARE(bench.panel(2), html("clGreen", "Hardware Detected"));
+    }
+
     void chosenAdapterUnpluggedLeavesTheOtherActive() {
         KelmoraBench bench;
         const int first = bench.addAdapter("QV2000123456", 0x2000);
