@@ -60,6 +60,13 @@ template <class Frame> struct FrameBench {
     void letBoxesRunQueuedWork() {
         dialogs.letQueuedWorkRun([this] { kit.sync(); });
     }
+    // Shows the frame, lets its start run (it waits for the frame's first paint) and then the
+    // hand-over.
+    void showFrame() {
+        if (!frame->showAndStart())
+            qFatal("the frame window was shown, but its start did not run");
+        settle();
+    }
     // Delivers the kit's callbacks and the window work they posted.
     void settle() {
         kit.sync();

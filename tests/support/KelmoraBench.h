@@ -35,11 +35,10 @@ struct KelmoraBench : FrameBench<TfrmMain> {
                    std::uint8_t revision = 0x19, bool plugged = true) {
         return plugAdapter(serial, productId, revision, plugged);
     }
-    // Creates and shows the frame window (which starts the link) and lets the hand-over run.
+    // Creates and shows the frame window, lets it start the link and the hand-over run.
     TfrmMain& start() {
         frame = new TfrmMain(rigKit.get());
-        frame->show();
-        settle();
+        showFrame();
         return *frame;
     }
     void unplug(int id) {

@@ -136,8 +136,10 @@ int main(int argc, char* argv[]) {
     TfrmMain* frame = createPardune(kit.get());
     installLaunchers(*frame);
     frame->resize(1024, 720);
-    frame->show();
-    settle(kit.get());
+    if (!startFrame(*frame, kit.get())) {
+        delete frame;
+        return 1;
+    }
 
     std::vector<ParduneShot> shots = {
         {"pardune-quick-start", [](TfrmMain&) -> QWidget* { return nullptr; }},

@@ -2,6 +2,7 @@
 
 #include "emulator/SimulatedKit.h"
 #include "images/SafeFile.h"
+#include "ui/frame/MainFrame.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -36,6 +37,15 @@ void settle(UsbKit* kit) {
         simulated->sync();
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
+}
+
+bool startFrame(MainFrame& frame, UsbKit* kit) {
+    if (!frame.showAndStart()) {
+        std::fprintf(stderr, "the frame window was shown, but its start did not run\n");
+        return false;
+    }
+    settle(kit);
+    return true;
 }
 
 QPixmap withCaption(QWidget& window, const QString& child) {

@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <vector>
 
+class MainFrame;
 class QWidget;
 class UsbKit;
 
@@ -33,6 +34,10 @@ std::optional<QDir> shotFolder(const char* path);
 
 // Delivers the kit's callbacks and the window work they posted.
 void settle(UsbKit* kit);
+
+// Shows the program's frame window, lets its start run (it waits for the frame's first paint)
+// and settles; false after a message when the start did not run.
+bool startFrame(MainFrame& frame, UsbKit* kit);
 
 // The window as the desktop shows it: its caption bar above it (the offscreen platform draws no
 // window decoration); a frame with a maximised device window shows that window's caption after

@@ -50,8 +50,10 @@ int main(int argc, char* argv[]) {
     auto* frame = new TfrmMain(kit.get());
     installLaunchers(*frame);
     frame->resize(1024, 720);
-    frame->show();
-    settle(kit.get());
+    if (!startFrame(*frame, kit.get())) {
+        delete frame;
+        return 1;
+    }
 
     int failures = 0;
     for (const Shot& shot : shots()) {

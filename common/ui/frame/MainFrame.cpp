@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,6 +21,7 @@
 #include <QProgressBar>
 #include <QSettings>
 #include <QShowEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -156,6 +159,16 @@ void MainFrame::showEvent(QShowEvent* event) {
     shown_ = true;
     centreOnScreen(this);
     FormShow();
+}
+
+bool MainFrame::showAndStart(int timeoutMs) {
+    show();
+    const QDeadlineTimer deadline(timeoutMs);
+    QTimer wake; // the wait below looks at the deadline at least this often
+    wake.start(10);
+    while (startPending_ && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    return !startPending_;
 }
 
 void MainFrame::FormShow() {

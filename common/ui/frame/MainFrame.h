@@ -74,6 +74,12 @@ public:
     // (FormShow); when it goes (FormDestroy) the flags go back to the settings, then the link
     // stops, before its device windows go.
     void setUpProgram(const WebUpdateSpec& update, std::function<bool()> confirmPower);
+    // True from the program frame's first showing until its start has run.
+    bool startPending() const { return startPending_; }
+    // Shows the frame and runs the event loop until its start has run, for at most `timeoutMs`
+    // of real time; false when the start has still not run (the window was never exposed).
+    // What drives a program frame without a user (tests, the screenshot tools) starts it so.
+    bool showAndStart(int timeoutMs = 5000);
     QAction* mnu3VPower = nullptr;
     QAction* mnu5VPower = nullptr;
     // The window items Cascade, Tile and Minimize All (`captions`) at the top of `menu`, the
@@ -242,4 +248,5 @@ private:
     WebUpdate* webUpdate_ = nullptr;
     bool startsWhenShown_ = false;
     bool shown_ = false;
+    bool startPending_ = false; // shown, the start has not run yet
 };

@@ -44,8 +44,7 @@ void ExpertLauncherTest::expertModeOpensOnceAndSendsAPage() {
     auto* frame = new TfrmMain(&kit);
     installToolLaunchers(*frame);
     frame->resize(1280, 760);
-    frame->show();
-    QVERIFY(QTest::qWaitForWindowExposed(frame));
+    QVERIFY(frame->showAndStart());
 
     QAction* item = frame->mnuUniversalModes->findChild<QAction*>("mnuExpert");
     QVERIFY(item);

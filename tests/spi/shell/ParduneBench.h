@@ -33,11 +33,10 @@ struct ParduneBench : FrameBench<TfrmMain> {
     }
     Firmware& firmware(int id = 0) { return kit.adapter(id).firmware(); }
     // Creates the frame window as the program entry does (with the quick-start window when
-    // ShowSplash is true), shows it (which starts the link) and lets the hand-over run.
+    // ShowSplash is true), shows it, lets it start the link and the hand-over run.
     TfrmMain& start() {
         frame = createPardune(rigKit.get());
-        frame->show();
-        settle();
+        showFrame();
         return *frame;
     }
     // The OUT frames since the last call.

@@ -362,8 +362,7 @@ private slots:
             asked = ms;
             return KitStatus{0x20000001};
         };
-        frame->show();
-        bench.settle();
+        bench.showFrame();
         QCOMPARE(asked, 2000u);
         QCOMPARE(bench.dialogs.messages.size(), std::size_t{1});
         QVERIFY(bench.dialogs.lastText().startsWith(QStringLiteral("main: OsEventWait() failed "
@@ -382,8 +381,7 @@ private slots:
         TfrmMain* frame = new TfrmMain(&bench.kit);
         bench.frame = frame;
         frame->attachWait = [](std::uint32_t) { return AdapterLink::WaitTimeout; };
-        frame->show();
-        bench.settle();
+        bench.showFrame();
         QVERIFY(bench.dialogs.messages.empty());
         QCOMPARE(bench.panel(TfrmMain::HardwarePanel), html("clGreen", "Hardware Detected"));
     }
