@@ -22,6 +22,7 @@
 #include <QSettings>
 #include <QShowEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -158,7 +159,28 @@ void MainFrame::showEvent(QShowEvent* event) {
         return;
     shown_ = true;
     centreOnScreen(this);
-    FormShow();
+    // The platform window is not even mapped yet: the start waits for its first expose.
+    startPending_ = true;
+    windowHandle()->installEventFilter(this);
+}
+
+bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
+    QWindow* window = windowHandle();
+    if (watched == window && event->type() == QEvent::Expose && startPending_ && !startPosted_ &&
+        window->isExposed()) {
+        // The widget window paints the frame and flushes it to the screen while it handles this
+        // expose, after this filter: the start, queued now, runs once the frame is on the screen.
+        startPosted_ = true;
+        window->removeEventFilter(this);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                startPending_ = false;
+                FormShow();
+            },
+            Qt::QueuedConnection);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 bool MainFrame::showAndStart(int timeoutMs) {

@@ -71,8 +71,9 @@ public:
     // mnu3VPower and mnu5VPower (`confirmPower` is the power warning asked before a supply goes
     // on), the update item of `update` and the two flags read from its settings key. Shown the
     // first time (not by the system), it is centred on its screen and starts the link
-    // (FormShow); when it goes (FormDestroy) the flags go back to the settings, then the link
-    // stops, before its device windows go.
+    // (FormShow) once it has been painted: the menus, the status bar and its start texts are on
+    // the screen before the adapters are brought in step. When it goes (FormDestroy) the flags
+    // go back to the settings, then the link stops, before its device windows go.
     void setUpProgram(const WebUpdateSpec& update, std::function<bool()> confirmPower);
     // True from the program frame's first showing until its start has run.
     bool startPending() const { return startPending_; }
@@ -152,8 +153,9 @@ public:
     // group takes the place of the frame's while that window is active.
     void registerMenuGroup(int group, QMenu* menu);
 
-    // Starts and stops the link (the frame windows call these from their show and destroy).
-    // Starting makes the first adapter present the active one and checks the first adapter item.
+    // Starts and stops the link (a program frame starts it once it has first been painted, and
+    // stops it when destroyed). Starting makes the first adapter present the active one and
+    // checks the first adapter item.
     void startLink();
     void stopLink();
 
@@ -211,6 +213,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void FormShow(); // starts the link
 
 private slots:
@@ -248,5 +251,6 @@ private:
     WebUpdate* webUpdate_ = nullptr;
     bool startsWhenShown_ = false;
     bool shown_ = false;
-    bool startPending_ = false; // shown, the start has not run yet
+    bool startPending_ = false; // shown, the start waits for the first paint
+    bool startPosted_ = false;  // painted, the start waits in the event queue
 };

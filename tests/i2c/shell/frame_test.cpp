@@ -29,6 +29,33 @@ struct ItemRow {
     bool enabled;
 };
 
+// What the frame window's first paint met: how many frames had gone to the adapters by then,
+// whether the link had registered with the kit, and the hardware panel's text.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(KelmoraBench& bench) : bench_(bench) { qApp->installEventFilter(this); }
+    bool seen = false;
+    std::size_t framesSent = 0;
+    bool linkRegistered = false;
+    QString hardwarePanel;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!seen && event->type() == QEvent::Paint && widget && bench_.frame &&
+            widget->window() == bench_.frame.data()) {
+            seen = true;
+            framesSent = bench_.outFrames().size();
+            linkRegistered = bench_.frame->link().isRegistered();
+            hardwarePanel = bench_.panel(2);
+        }
+        return false;
+    }
+
+private:
+    KelmoraBench& bench_;
+};
+
 QStringList captions(const QMenu* menu) {
     QStringList result;
     const QList<QAction*> actions = menu->actions();
@@ -68,6 +95,28 @@ private slots:
         QCOMPARE(frame.I2CFrequency, 100);
         QCOMPARE(frame.I2SCLH, 40);
         QCOMPARE(frame.I2SCLL, 40);
+    }
+
+    void linkStartsOnceTheFrameIsOnTheScreen() {
+        // Bringing every adapter in step takes a while: the user sees the frame window, its menus
+        // and the status bar with its start texts before the link starts.
+        KelmoraBench bench;
+        bench.addAdapter("QV2000123456");
+        bench.addAdapter("QV2100000001");
+        const FirstPaint paint(bench);
+        TfrmMain& frame = bench.start();
+        QVERIFY2(paint.seen, "the frame window was never painted");
+        QVERIFY2(paint.framesSent == 0,
+                 qPrintable(QStringLiteral("%1 frames went to the adapters before the frame "
+                                           "window was first painted")
+                                .arg(paint.framesSent)));
+        QVERIFY2(!paint.linkRegistered,
+                 "the link registered with the kit before the frame window was first painted");
+        QCOMPARE(paint.hardwarePanel, html("clRed", "Hardware Not Detected"));
+        // The start ran once the frame was painted.
+        QVERIFY(frame.link().isRegistered());
+        QVERIFY(!bench.outFrames().empty());
+        QCOMPARE(bench.panel(2), html("clGreen", "Hardware Detected"));
     }
 
     void menusHaveTheirCaptionsStatesAndGroups() {
