@@ -87,6 +87,12 @@ TEST_F(LinkAnswer, AWrongFirstAnswerNeverLocksTheAdapterOut) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // Each case on an adapter just plugged in, which its attach work brings in step.
+        kit.unplug(a);
+        settle();
+        kit.plug(a);
+        settle();
+        ASSERT_FALSE(link.isMarked(kit.handleOf(a)));
         const std::unique_ptr<Program> next = c.appear();
         // The attach's status query, the first exchange, and more until one succeeds: the fault
         // below must befall a command's own read, not a reply the link throws away.
@@ -107,7 +113,6 @@ TEST_F(LinkAnswer, AWrongFirstAnswerNeverLocksTheAdapterOut) {
             window.start();
         }
         settle();
-        clock.sleepMs(10000);
         host.messages.clear();
     }
 }

@@ -231,6 +231,11 @@ TEST_F(LinkInStep, TheLinksOwnAnswerIsToldApartByTheRevision) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // Each case on an adapter just plugged in, which its attach work brings in step.
+        kit.unplug(a);
+        settle();
+        kit.plug(a);
+        settle();
         std::copy(c.late.begin(), c.late.end(), memory->contents().begin() + 0x100);
         kit.delayReply(a, TransferTimeoutMs + 60);
         Bytes bytes;
@@ -239,7 +244,6 @@ TEST_F(LinkInStep, TheLinksOwnAnswerIsToldApartByTheRevision) {
                   0);
         const Items outcomes{twoBytes(2), twoBytes(2), twoBytes(3)};
         EXPECT_EQ(outcomes, (Items{"failed", "ok", "ok"}));
-        clock.sleepMs(1000);
         host.messages.clear();
     }
 }
