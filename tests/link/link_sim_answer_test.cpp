@@ -107,11 +107,7 @@ TEST_F(LinkAnswer, AWrongFirstAnswerNeverLocksTheAdapterOut) {
             outcomes.push_back(n % 2 ? registerCommand(n) : writeCommand(n));
         expectBackInStepWithinTwo(outcomes);
         kit.setUsbSide(a, {});
-        if (next) {
-            next->link.Stop();
-            used = &link;
-            window.start();
-        }
+        backFromSecondProgram(next.get());
         settle();
         host.messages.clear();
     }

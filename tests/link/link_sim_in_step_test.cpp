@@ -128,11 +128,7 @@ TEST_F(LinkInStep, TheFirstExchangeWithAnAdapterThatAppearsIsInStep) {
         EXPECT_EQ(statusQuery(), status);
         EXPECT_EQ(registerCommand(1), "ok");
         EXPECT_EQ(blockCommand(2, 128), "ok");
-        if (next) {
-            next->link.Stop();
-            used = &link;
-            window.start();
-        }
+        backFromSecondProgram(next.get());
         settle();
         host.messages.clear();
     }

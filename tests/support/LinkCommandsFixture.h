@@ -57,6 +57,14 @@ protected:
         used = &program->link;
         return program;
     }
+    // Ends the second program, when there is one, and starts this link again.
+    void backFromSecondProgram(Program* program) {
+        if (!program)
+            return;
+        program->link.Stop();
+        used = &link;
+        window.start();
+    }
     std::pair<TAdapterStatus, std::uint8_t> readRegister(std::uint8_t reg) {
         std::vector<std::uint8_t> buffer;
         const TAdapterStatus status = I2CReadByte(*used, 0x40, reg, buffer);
