@@ -87,12 +87,7 @@ TEST_F(LinkAnswer, AWrongFirstAnswerNeverLocksTheAdapterOut) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // Each case on an adapter just plugged in, which its attach work brings in step.
-        kit.unplug(a);
-        settle();
-        kit.plug(a);
-        settle();
-        ASSERT_FALSE(link.isMarked(kit.handleOf(a)));
+        plugInAgain(); // each case on an adapter just plugged in
         const std::unique_ptr<Program> next = c.appear();
         // The attach's status query, the first exchange, and more until one succeeds: the fault
         // below must befall a command's own read, not a reply the link throws away.

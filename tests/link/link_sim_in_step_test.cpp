@@ -227,11 +227,7 @@ TEST_F(LinkInStep, TheLinksOwnAnswerIsToldApartByTheRevision) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // Each case on an adapter just plugged in, which its attach work brings in step.
-        kit.unplug(a);
-        settle();
-        kit.plug(a);
-        settle();
+        plugInAgain(); // each case on an adapter just plugged in
         std::copy(c.late.begin(), c.late.end(), memory->contents().begin() + 0x100);
         kit.delayReply(a, TransferTimeoutMs + 60);
         Bytes bytes;

@@ -57,6 +57,15 @@ protected:
         used = &program->link;
         return program;
     }
+    // Unplugs the adapter and plugs it in again: its firmware starts afresh, and the attach work
+    // brings it in step with the link.
+    void plugInAgain() {
+        kit.unplug(a);
+        settle();
+        kit.plug(a);
+        settle();
+        ASSERT_FALSE(link.isMarked(kit.handleOf(a)));
+    }
     // Ends the second program, when there is one, and starts this link again.
     void backFromSecondProgram(Program* program) {
         if (!program)
