@@ -166,11 +166,10 @@ void MainFrame::showEvent(QShowEvent* event) {
 
 bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
     QWindow* window = windowHandle();
-    if (watched == window && event->type() == QEvent::Expose && startPending_ && !startPosted_ &&
-        window->isExposed()) {
+    if (watched == window && event->type() == QEvent::Expose && window->isExposed()) {
         // The widget window paints the frame and flushes it to the screen while it handles this
         // expose, after this filter: the start, queued now, runs once the frame is on the screen.
-        startPosted_ = true;
+        // The filter goes with it, so the start is queued once.
         window->removeEventFilter(this);
         QMetaObject::invokeMethod(
             this,

@@ -252,5 +252,4 @@ private:
     bool startsWhenShown_ = false;
     bool shown_ = false;
     bool startPending_ = false; // shown, the start waits for the first paint
-    bool startPosted_ = false;  // painted, the start waits in the event queue
 };

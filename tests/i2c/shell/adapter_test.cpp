@@ -156,7 +156,8 @@ private slots:
         QCOMPARE(bench.panel(5), html("clBlue", "100 kHz")); // its clock never came
         bench.adapterItem("SN CD77")->trigger();
         QCOMPARE(bench.dialogs.texts(), QStringList{});
-        QCOMPARE(bench.panel(2), html("clGreen", "Hardware Detected"));
+        QCOMPARE(frame.link().activeDevice(), bench.kit.handleOf(2));
+        QVERIFY(frame.link().lastError() == LinkError::None); // its status query was answered
     }
 
     void chosenAdapterUnpluggedLeavesTheOtherActive() {
