@@ -273,14 +273,17 @@ std::uint32_t AdapterLink::transferDone(KitStatus status, std::uint32_t moved) {
     return moved;
 }
 
-std::uint32_t AdapterLink::bulk(bool read, std::uint32_t length, std::uint8_t* buffer) {
+std::uint32_t AdapterLink::bulk(bool read, std::uint32_t length, std::uint8_t* buffer,
+                                std::uint32_t wholeAt) {
     lastError_ = LinkError::None;
     if (pinned_ && activeDevice_ != pinned_) {
         lastError_ = LinkError::NoAdapter;
         return 0;
     }
     ++transfers_;
-    const std::uint32_t moved = bulkOnActive(read, length, buffer);
+    std::uint32_t moved = 0;
+    if (deviceInfoOk())
+        moved = read ? readOnActive(length, buffer, wholeAt) : writeOnActive(length, buffer);
     --transfers_;
     return moved;
 }
@@ -338,12 +341,6 @@ AdapterLink::Emptied AdapterLink::emptyInEndpoint(std::uint32_t waitMs, KitStatu
     return Emptied::Came;
 }
 
-std::uint32_t AdapterLink::bulkOnActive(bool read, std::uint32_t length, std::uint8_t* buffer) {
-    if (!deviceInfoOk())
-        return 0;
-    return read ? readOnActive(length, buffer) : writeOnActive(length, buffer);
-}
-
 std::uint32_t AdapterLink::wholePacketsOut(DeviceHandle device, std::uint32_t pipe,
                                            std::uint32_t moved, std::uint32_t length) const {
     const std::uint32_t packet = kit_.packetSize(device, pipe);
@@ -389,7 +386,9 @@ bool AdapterLink::finishBegunFrame(AdapterState& state, KitStatus& status) {
 // - the reads after it must bring nothing for as long as the adapter may still take to answer
 //   the frames it may not have answered yet (their bus times and a margin): bytes in that time
 //   show that what was taken for the answer was an earlier frame's reply. The one exception is
-//   the 0 of an answer sent in two pieces, the revision alone first.
+//   the 0 of an answer sent in two pieces, the revision alone first. Firmware that sends its
+//   replies in pieces sends an earlier reply so too: a lone 0 right after a lone byte is that
+//   byte's second piece, never an answer.
 // A reply read after 0xF0 went, before its answer, was an earlier command's reply coming in
 // place of this command's: the command fails and says so.
 //
@@ -417,6 +416,7 @@ AdapterLink::Step AdapterLink::stepIn(AdapterState& state, KitStatus& status) {
     const std::uint32_t packet = kit_.packetSize(activeDevice_, readPipe_);
     bool earlier = false;       // a reply came before the answer
     bool endedWhole = false;    // the last read ended on a whole packet
+    bool lone = false;          // the last read brought one byte: a reply's first piece, perhaps
     std::uint32_t answered = 0; // the answer's length: 1 (the revision alone) or 2
     int revision = -1;
     for (int i = 0; i < FlushReads && answered == 0; ++i) {
@@ -434,7 +434,12 @@ AdapterLink::Step AdapterLink::stepIn(AdapterState& state, KitStatus& status) {
         }
         const std::uint32_t last = moved % packet;
         const std::uint8_t* end = read.data() + moved - last;
-        const bool answer = status == KitSuccess && (last == 1 || (last == 2 && end[1] == 0)) &&
+        // A lone 0 right after a lone byte is that byte's second piece, never an answer.
+        const bool secondPiece = std::exchange(lone, moved == 1) && moved == 1 && read[0] == 0;
+        if (secondPiece)
+            lone = false;
+        const bool answer = !secondPiece && status == KitSuccess &&
+                            (last == 1 || (last == 2 && end[1] == 0)) &&
                             (!known || end[0] == state.revision);
         if (answer) {
             answered = last;
@@ -451,7 +456,8 @@ AdapterLink::Step AdapterLink::stepIn(AdapterState& state, KitStatus& status) {
             state.revision = -1;
         return Step::EarlierReply;
     }
-    switch (confirmAnswer(state, answered == 1, status)) {
+    bool inPieces = false;
+    switch (confirmAnswer(state, answered == 1, inPieces, status)) {
     case Emptied::Failed:
         return Step::Failed;
     case Emptied::Came:
@@ -464,6 +470,7 @@ AdapterLink::Step AdapterLink::stepIn(AdapterState& state, KitStatus& status) {
     state.marked = false;
     state.unansweredBusUs = 0;
     state.revision = revision;
+    state.sendsPieces = state.sendsPieces || inPieces;
     return earlier ? Step::EarlierReply : Step::InStep;
 }
 
@@ -471,7 +478,7 @@ AdapterLink::Step AdapterLink::stepIn(AdapterState& state, KitStatus& status) {
 // revision alone, the first may bring its 0, the second piece of an answer the adapter sent in
 // two, and the wait begins again.
 AdapterLink::Emptied AdapterLink::confirmAnswer(const AdapterState& state, bool restMayCome,
-                                                KitStatus& failure) {
+                                                bool& inPieces, KitStatus& failure) {
     const std::uint32_t waitMs = confirmWaitMs(state);
     if (restMayCome) {
         std::vector<std::uint8_t> read(FlushReadLength);
@@ -484,8 +491,8 @@ AdapterLink::Emptied AdapterLink::confirmAnswer(const AdapterState& state, bool 
         }
         if (status != KitSuccess && moved == 0)
             return Emptied::Nothing;
-        const bool rest = status == KitSuccess && moved == 1 && read[0] == 0;
-        if (!rest && moved > 0)
+        inPieces = status == KitSuccess && moved == 1 && read[0] == 0;
+        if (!inPieces && moved > 0)
             return emptyInEndpoint(waitMs, failure, true) == Emptied::Failed ? Emptied::Failed
                                                                              : Emptied::Came;
     }
@@ -543,7 +550,8 @@ std::uint32_t AdapterLink::writeOnActive(std::uint32_t length, const std::uint8_
 // A read while the adapter is marked (no frame of the link brought it in step before it) keeps
 // its reply aside until the reads after it bring nothing for as long as the adapter may still
 // take to answer: bytes in that time show that the reply read was an earlier frame's.
-std::uint32_t AdapterLink::readOnActive(std::uint32_t length, std::uint8_t* buffer) {
+std::uint32_t AdapterLink::readOnActive(std::uint32_t length, std::uint8_t* buffer,
+                                        std::uint32_t wholeAt) {
     AdapterState& state = stateOf(activeDevice_);
     const bool marked = state.marked;
     std::vector<std::uint8_t> aside(marked ? length : 0);
@@ -558,6 +566,11 @@ std::uint32_t AdapterLink::readOnActive(std::uint32_t length, std::uint8_t* buff
         status = kit_.transferBulk(activeDevice_, readPipe_, true, target, length, moved,
                                    TransferTimeoutMs);
     state.zeroLengthMayFollow = false;
+    std::uint32_t lastRead = length;
+    std::uint32_t lastMoved = moved;
+    if (status == KitSuccess && state.sendsPieces)
+        status = readRestOfPieces(target, length, wholeAt > 0 ? std::min(wholeAt, length) : length,
+                                  moved, lastRead, lastMoved);
     if (status != KitSuccess || (moved == 0 && length > 0)) {
         // Bytes of a failed read are not taken: more than asked is another frame's reply, part
         // of one after a time-out may be. A read that got no byte lost its reply or has it still
@@ -584,11 +597,31 @@ std::uint32_t AdapterLink::readOnActive(std::uint32_t length, std::uint8_t* buff
         }
     } else {
         const std::uint32_t packet = kit_.packetSize(activeDevice_, readPipe_);
-        state.zeroLengthMayFollow = moved == length && length % packet == 0;
+        state.zeroLengthMayFollow = lastMoved == lastRead && lastRead % packet == 0;
     }
     state.unansweredBusUs = 0;
     state.clocks.answered(state.lastCommand, std::span(buffer, moved));
     return transferDone(status, moved);
+}
+
+// Each piece ends its read with a short packet, or a zero-length one after whole packets. The
+// pieces of a reply come one after the other once its frame has run: what is still to come of it
+// comes within the adapter's own time. Nothing else can come meanwhile, since the adapter was in
+// step before this reply's frame went (or the confirmation after this read tells).
+KitStatus AdapterLink::readRestOfPieces(std::uint8_t* buffer, std::uint32_t length,
+                                        std::uint32_t whole, std::uint32_t& moved,
+                                        std::uint32_t& lastRead, std::uint32_t& lastMoved) {
+    for (int i = 0; i < FlushReads && moved > 0 && moved < whole; ++i) {
+        std::uint32_t got = 0;
+        const KitStatus status = kit_.transferBulk(activeDevice_, readPipe_, true, buffer + moved,
+                                                   length - moved, got, ConfirmMarginMs);
+        if (status != KitSuccess)
+            return got == 0 && kit_.timedOut(status) ? KitSuccess : status;
+        lastRead = length - moved;
+        lastMoved = got;
+        moved += got;
+    }
+    return KitSuccess;
 }
 
 std::uint32_t AdapterLink::BulkWrite(std::uint32_t length, const std::uint8_t* buffer) {
@@ -596,8 +629,9 @@ std::uint32_t AdapterLink::BulkWrite(std::uint32_t length, const std::uint8_t* b
     return bulk(false, length, const_cast<std::uint8_t*>(buffer));
 }
 
-std::uint32_t AdapterLink::BulkRead(std::uint32_t length, std::uint8_t* buffer) {
-    return bulk(true, length, buffer);
+std::uint32_t AdapterLink::BulkRead(std::uint32_t length, std::uint8_t* buffer,
+                                    std::uint32_t wholeAt) {
+    return bulk(true, length, buffer, wholeAt);
 }
 
 std::uint32_t AdapterLink::ReadSerialDescriptor(std::uint8_t* buffer) {

@@ -126,7 +126,12 @@ public:
 
     // One bulk OUT / IN transfer with the active adapter; the bytes moved, 0 on failure.
     std::uint32_t BulkWrite(std::uint32_t length, const std::uint8_t* buffer);
-    std::uint32_t BulkRead(std::uint32_t length, std::uint8_t* buffer);
+    // An adapter seen sending its answer to the link's 0xF0 in pieces sends what it has, so any
+    // reply of it may come in pieces, each ending its read: a reply that came short of `length`
+    // is read on for its rest, until it is whole or nothing comes within the confirming wait
+    // (ConfirmMarginMs: its frame has run). A reply is whole at `length` bytes, or at `wholeAt`
+    // when the caller knows it whole sooner (a write's answer is its one status byte).
+    std::uint32_t BulkRead(std::uint32_t length, std::uint8_t* buffer, std::uint32_t wholeAt = 0);
     // The first 10 bytes of the serial-number string descriptor of the active adapter.
     std::uint32_t ReadSerialDescriptor(std::uint8_t* buffer);
 
@@ -197,14 +202,23 @@ private:
         // Byte 0 of the adapter's answer to 0xF0 (its firmware revision), learnt when the link
         // got in step with it; -1 until then, and again once what came did not fit it.
         int revision = -1;
+        // It sent that answer in two pieces at a confirmed exchange: its replies may come in
+        // pieces (see BulkRead).
+        bool sendsPieces = false;
     };
     AdapterState& stateOf(DeviceHandle device);
     // Drops the state of every adapter no longer in the list.
     void forgetAdaptersThatLeft();
-    std::uint32_t bulk(bool read, std::uint32_t length, std::uint8_t* buffer);
-    std::uint32_t bulkOnActive(bool read, std::uint32_t length, std::uint8_t* buffer);
+    std::uint32_t bulk(bool read, std::uint32_t length, std::uint8_t* buffer,
+                       std::uint32_t wholeAt = 0);
     std::uint32_t writeOnActive(std::uint32_t length, const std::uint8_t* buffer);
-    std::uint32_t readOnActive(std::uint32_t length, std::uint8_t* buffer);
+    std::uint32_t readOnActive(std::uint32_t length, std::uint8_t* buffer, std::uint32_t wholeAt);
+    // Reads the rest of a reply that came in pieces into `buffer` after the `moved` bytes that
+    // came, until it has `whole` bytes or nothing comes; `lastRead` and `lastMoved` become what
+    // the last of these reads asked and moved. Returns the status of a read that failed.
+    KitStatus readRestOfPieces(std::uint8_t* buffer, std::uint32_t length, std::uint32_t whole,
+                               std::uint32_t& moved, std::uint32_t& lastRead,
+                               std::uint32_t& lastMoved);
     // What reads of the IN endpoint found until one brought nothing.
     enum class Emptied { Nothing, Came, Failed };
     // Reads and throws away what the IN endpoint holds; the reads wait `waitMs` each until bytes
@@ -222,8 +236,10 @@ private:
     // transfer failed (`status` its kit status).
     enum class Step { InStep, EarlierReply, Failed };
     Step stepIn(AdapterState& state, KitStatus& status);
-    // Confirms the answer to the link's 0xF0 (see stepIn); `restMayCome` after the revision alone.
-    Emptied confirmAnswer(const AdapterState& state, bool restMayCome, KitStatus& failure);
+    // Confirms the answer to the link's 0xF0 (see stepIn); `restMayCome` after the revision alone,
+    // and `inPieces` becomes whether that rest came.
+    Emptied confirmAnswer(const AdapterState& state, bool restMayCome, bool& inPieces,
+                          KitStatus& failure);
     // The wait that confirms a reply: the bus time of the frames not answered yet and the margin.
     std::uint32_t confirmWaitMs(const AdapterState& state) const;
     bool deviceInfoOk();

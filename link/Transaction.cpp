@@ -11,10 +11,11 @@ TAdapterStatus writeTransaction(AdapterLink& link, std::span<const std::uint8_t>
                                 TAdapterStatus substitute, std::size_t asked) {
     if (!sendFrame(link, frame))
         return substitute;
-    // Its first byte is the status.
+    // Its first byte is the status, and the whole answer.
     std::vector<std::uint8_t> answer(std::max<std::size_t>(asked, 1), 0);
-    return link.BulkRead(static_cast<std::uint32_t>(answer.size()), answer.data()) > 0 ? answer[0]
-                                                                                       : substitute;
+    return link.BulkRead(static_cast<std::uint32_t>(answer.size()), answer.data(), 1) > 0
+               ? answer[0]
+               : substitute;
 }
 
 ReadResult readTransaction(AdapterLink& link, std::span<const std::uint8_t> frame,
