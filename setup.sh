@@ -5,6 +5,8 @@
 #                                     the name in any case
 #   ./setup.sh test                   builds everything and runs every test
 #   ./setup.sh build                  only builds (BUILD_DIR and CMAKE_ARGS may be set)
+# Warnings stop a build only when CMAKE_ARGS asks for it (-DWARNINGS_AS_ERRORS=ON, as CI does), in
+# a folder configured before with it too.
 # JOBS=N sets the number of parallel build jobs (default: the number of processors).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -54,11 +56,11 @@ if [ "$mode" = test ]; then
     flags=${TEST_FLAGS:--O1 -DNDEBUG}
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} \
         -DCMAKE_CXX_FLAGS_RELEASE="$flags" -DCMAKE_CXX_FLAGS_DEBUG="$flags" \
-        -DBUILD_BENCH=OFF ${CMAKE_ARGS:-}
+        -DBUILD_BENCH=OFF -DWARNINGS_AS_ERRORS=OFF ${CMAKE_ARGS:-}
 else
     BUILD_DIR=${BUILD_DIR:-build}
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \
-        ${CMAKE_ARGS:-}
+        -DWARNINGS_AS_ERRORS=OFF ${CMAKE_ARGS:-}
 fi
 if [ "$mode" = run ]; then
     cmake --build "$BUILD_DIR" -j "$jobs" --target "$program"
