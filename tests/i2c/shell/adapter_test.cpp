@@ -4,6 +4,7 @@
 
 #include "support/KelmoraBench.h"
 
+#include "emulator/RegisterChip.h"
 #include "link/Frames.h"
 #include "shell/About.h"
 #include "ui/frame/SupplyItems.h"
@@ -158,6 +159,31 @@ private slots:
         QCOMPARE(bench.dialogs.texts(), QStringList{});
         QCOMPARE(frame.link().activeDevice(), bench.kit.handleOf(2));
         QVERIFY(frame.link().lastError() == LinkError::None); // its status query was answered
+    }
+
+    // An adapter whose firmware sends its replies in pieces (its answer to 0xF0 too) gets each
+    // reply whole after every choice of it, whose revision query asks two bytes and uses one: a
+    // write to an address where no chip is shows the address not acknowledged (status 1), and
+    // each register read shows its own register.
+    void anAdapterThatSendsPiecesGetsEachReplyWhole() {
+        KelmoraBench bench;
+        const int id = bench.addAdapter("QV2000123456");
+        RegisterChip& chip = bench.kit.adapter(id).i2c().add(
+            0x20, std::make_unique<RegisterChip>(*findRegisterChipType("registers256")));
+        for (int r = 0; r < 256; ++r)
+            chip.setReg(std::uint8_t(r), std::uint8_t(0x80 + 3 * r));
+        bench.kit.setUsbSide(id, {.replyInPieces = true});
+        TfrmMain& frame = bench.start();
+        for (int choice = 0; choice < 2; ++choice) {
+            frame.ChooseActiveDevice(1);
+            QCOMPARE(frame.I2CWriteByte(0x44, 0, 0), TAdapterStatus(1));
+            for (const std::uint8_t reg : {7, 8}) {
+                std::vector<std::uint8_t> buffer;
+                QCOMPARE(frame.I2CReadByte(0x40, reg, buffer).status, TAdapterStatus(0));
+                QCOMPARE(buffer.at(1), std::uint8_t(0x80 + 3 * reg));
+            }
+        }
+        QCOMPARE(bench.dialogs.texts(), QStringList{});
     }
 
     void chosenAdapterUnpluggedLeavesTheOtherActive() {
