@@ -221,7 +221,7 @@ void TfrmMain::DeviceAttachMessage(bool Attached) {
     pnlStatusBar->setPanelText(ClockPanel, panelText("clBlue", clock));
     pnlStatusBar->setPanelText(
         ModePanel, panelText("clBlue", QStringLiteral("MODE %1").arg((configuration & 0x0C) >> 2)));
-    pnlStatusBar->repaint();
+    pnlStatusBar->refresh();
 }
 
 bool TfrmMain::answered(std::span<const std::uint8_t> frame, std::size_t asked, std::size_t used,

@@ -172,14 +172,21 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
         // The filter goes with it, so the start is queued once.
         window->removeEventFilter(this);
         QMetaObject::invokeMethod(
-            this,
-            [this] {
-                startPending_ = false;
-                FormShow();
-            },
-            Qt::QueuedConnection);
+            this, [this] { start(); }, Qt::QueuedConnection);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainFrame::start() {
+    // The start's work writes the status texts of every adapter it chooses, one after the other:
+    // its own and that of the arrivals the kit posted while the link registered, which run after
+    // it, in the order they came. The status bar shows what that work leaves, painted once when
+    // it is over: the marker that ends the hold is queued behind all of it.
+    pnlStatusBar->holdPaints();
+    FormShow();
+    startPending_ = false;
+    QMetaObject::invokeMethod(
+        this, [this] { pnlStatusBar->releasePaints(); }, Qt::QueuedConnection);
 }
 
 bool MainFrame::showAndStart(int timeoutMs) {
@@ -252,7 +259,7 @@ void MainFrame::ErrorMessage(TAdapterStatus Acknowledge) {
     // A code without a text (in a table without fallback) leaves the panel as it was.
     if (statusTable_.shows(Acknowledge))
         pnlStatusBar->setPanelText(0, QString::fromStdString(statusTable_.panelText(Acknowledge)));
-    pnlStatusBar->repaint();
+    pnlStatusBar->refresh();
 }
 
 void MainFrame::ResetWarning() {

@@ -228,6 +228,8 @@ private:
     void adapterEvent(std::function<void()> work);
     void runAdapterEvents();
     void mergeMenus(DeviceWindow* window);
+    // The program frame's start, queued at its first expose.
+    void start();
     QString readSerialCaption();
 
     std::unique_ptr<AdapterLink> link_;
@@ -251,5 +253,5 @@ private:
     WebUpdate* webUpdate_ = nullptr;
     bool startsWhenShown_ = false;
     bool shown_ = false;
-    bool startPending_ = false; // shown, the start waits for the first paint
+    bool startPending_ = false; // shown, the start has not run yet
 };

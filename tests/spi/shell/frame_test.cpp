@@ -352,6 +352,25 @@ private slots:
         QVERIFY(bench.clock.nowUs() - before < 1'000'000);
     }
 
+    void startPaintsItsWindowOnceNotPerStatusText() {
+        ParduneBench bench;
+        checkStartPaintsItsWindowOnce(bench);
+    }
+
+    void statusOfAWindowsOwnWorkShowsAtOnce() {
+        ParduneBench bench;
+        bench.addAdapter();
+        TfrmMain& frame = bench.start();
+        Bytes buffer;
+        const auto write = [&frame, &buffer] {
+            frame.SPI_WriteByteOC(0x06, 0x02, 0x10, 0xAB, buffer);
+        };
+        checkEachStatusShowsAtOnce(bench, {{write, html("clGreen", "SPI Transmission Complete")},
+                                           {[&frame] { frame.ErrorMessage(73); },
+                                            html("clRed", "Verification not completed")},
+                                           {write, html("clGreen", "SPI Transmission Complete")}});
+    }
+
     void failedWaitShowsItsMessageAndChoosesNothing() {
         ParduneBench bench;
         bench.addAdapter();
