@@ -75,7 +75,7 @@ TfrmMain::TfrmMain(UsbKit* kit, QWidget* parent)
     : MainFrame(kit, spiStatusTable(), spiPanels(), parent), kit_(kit) {
     frmMain = this;
     link().setPipeTable(spiPipeTable());
-    attachWait = [this](std::uint32_t timeoutMs) { return link().waitForAttach(timeoutMs); };
+    attachWait = [this](std::uint32_t timeoutMs) { return waitForAttach(timeoutMs); };
     setUpProgram({QStringLiteral("Pardune"), QLatin1String(UpdateDescriptionPath),
                   QStringLiteral(PROJECT_VERSION_STRING), QLatin1String(Organisation),
                   QLatin1String(Application)},

@@ -215,6 +215,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void FormShow(); // starts the link
+    // Waits, as the link does, at most `timeoutMs` for an adapter to attach, while the window
+    // goes on painting (for a start that waits for the adapters present).
+    KitStatus waitForAttach(std::uint32_t timeoutMs);
 
 private slots:
     void subWindowActivated(QMdiSubWindow* window);
