@@ -11,11 +11,13 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QExposeEvent>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <cstdint>
 #include <functional>
@@ -144,6 +146,47 @@ template <class Frame> struct FrameBench {
                 captions << item->text();
         return captions;
     }
+
+    // The frame window goes off the screen and comes back, as the user makes it: hidden and
+    // shown again, or minimised and restored by a window manager (which takes the window off the
+    // screen and exposes it again when it is restored).
+    void hideAndShowAgain() {
+        frame->hide();
+        settle();
+        frame->show();
+        if (!QTest::qWaitForWindowExposed(frame.data()))
+            qFatal("the frame window shown again was not exposed");
+        settle();
+    }
+    void minimiseAndRestore() {
+        frame->showMinimized();
+        exposeFrame(QRegion());
+        settle();
+        frame->showNormal();
+        exposeFrame(QRect(QPoint(), frame->windowHandle()->size()));
+        settle();
+    }
+    // The window manager's expose of the frame window (empty: off the screen).
+    void exposeFrame(const QRegion& region) {
+        QExposeEvent expose(region);
+        QCoreApplication::sendEvent(frame->windowHandle(), &expose);
+    }
+};
+
+// Keeps the platform's exposes from a frame window while it is minimised, as a window manager
+// keeps a window shown minimised off the screen until the user restores it.
+class MinimisedOffScreen : public QObject {
+public:
+    explicit MinimisedOffScreen(QWidget& frame) : frame_(frame) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return event->type() == QEvent::Expose && frame_.windowHandle() == watched &&
+               frame_.isMinimized();
+    }
+
+private:
+    QWidget& frame_;
 };
 
 // The checks of a program frame's start that both programs share; `Bench` is the program's
@@ -194,4 +237,60 @@ void checkEachStatusShowsAtOnce(
                                            "its step ended (last painted: \"%3\")")
                                 .arg(bench.frame->registryApplication(), shown, painted.last(0))));
     }
+}
+
+// The ways a frame goes off the screen and comes back, as the column "minimise" of a table.
+inline void shownAgainRows() {
+    QTest::addColumn<bool>("minimise");
+    QTest::newRow("hidden and shown again") << false;
+    QTest::newRow("minimised and restored") << true;
+}
+
+// A frame started on two adapters goes off the screen and comes back (`minimise`: minimised and
+// restored, else hidden and shown again): its start does not run again.
+template <class Bench> void checkShownAgainDoesNotStartAgain(Bench& bench, bool minimise) {
+    bench.plugAdapter("QV2000123456", 0x2000, 0x19);
+    bench.plugAdapter("QV2100000001", 0x2000, 0x19);
+    auto& frame = bench.start();
+    const QString program = frame.registryApplication();
+    const QStringList items = bench.adapterCaptions();
+    bench.kit.frameLog().clear();
+    if (minimise)
+        bench.minimiseAndRestore();
+    else
+        bench.hideAndShowAgain();
+    QVERIFY2(bench.dialogs.messages.empty(),
+             qPrintable(QStringLiteral("%1's frame shown again started again: %2")
+                            .arg(program, bench.dialogs.lastText())));
+    QVERIFY2(
+        frame.link().deviceCount() == 2,
+        qPrintable(program + QStringLiteral("'s frame shown again lost its adapters (its start ran "
+                                            "again)")));
+    QCOMPARE(bench.adapterCaptions(), items);
+    QVERIFY2(
+        bench.kit.frameLog().outFrames().empty(),
+        qPrintable(program + QStringLiteral("'s frame shown again sent frames to its adapters (its "
+                                            "start ran again)")));
+}
+
+// A frame shown minimised, which a window manager keeps off the screen, starts once restored.
+template <class Bench> void checkShownMinimisedStartsWhenRestored(Bench& bench) {
+    bench.plugAdapter("QV2000123456", 0x2000, 0x19);
+    auto& frame = bench.create();
+    const QString program = frame.registryApplication();
+    const MinimisedOffScreen windowManager(frame);
+    frame.showMinimized();
+    QTest::qWait(50);
+    QVERIFY2(!frame.link().isRegistered(),
+             qPrintable(program + QStringLiteral("'s frame shown minimised started before it "
+                                                 "was on the screen")));
+    frame.showNormal();
+    bench.exposeFrame(QRect(QPoint(), frame.windowHandle()->size()));
+    QVERIFY2(QTest::qWaitFor([&frame] { return !frame.startPending(); }),
+             qPrintable(program + QStringLiteral("'s frame shown minimised did not start once "
+                                                 "it was restored")));
+    bench.settle();
+    QVERIFY(frame.link().isRegistered());
+    QCOMPARE(bench.panel(2), html("clGreen", "Hardware Detected"));
+    QVERIFY(bench.dialogs.messages.empty());
 }

@@ -138,6 +138,18 @@ private slots:
                                     {write(0x42), html("clGreen", "Transmission successful")}});
     }
 
+    void aFrameShownAgainDoesNotStartAgain_data() { shownAgainRows(); }
+    void aFrameShownAgainDoesNotStartAgain() {
+        QFETCH(bool, minimise);
+        KelmoraBench bench;
+        checkShownAgainDoesNotStartAgain(bench, minimise);
+    }
+
+    void aFrameShownMinimisedStartsWhenRestored() {
+        KelmoraBench bench;
+        checkShownMinimisedStartsWhenRestored(bench);
+    }
+
     void menusHaveTheirCaptionsStatesAndGroups() {
         KelmoraBench bench;
         TfrmMain& frame = bench.start();

@@ -424,6 +424,18 @@ private slots:
                                            {write, html("clGreen", "SPI Transmission Complete")}});
     }
 
+    void aFrameShownAgainDoesNotStartAgain_data() { shownAgainRows(); }
+    void aFrameShownAgainDoesNotStartAgain() {
+        QFETCH(bool, minimise);
+        ParduneBench bench;
+        checkShownAgainDoesNotStartAgain(bench, minimise);
+    }
+
+    void aFrameShownMinimisedStartsWhenRestored() {
+        ParduneBench bench;
+        checkShownMinimisedStartsWhenRestored(bench);
+    }
+
     void failedWaitShowsItsMessageAndChoosesNothing() {
         ParduneBench bench;
         bench.addAdapter();
