@@ -226,7 +226,7 @@ void TfrmMain::DeviceAttachMessage(bool Attached) {
         pnlStatusBar->setPanelText(HardwarePanel,
                                    panelText("clRed", QStringLiteral("Hardware Not Detected")));
         pnlStatusBar->setPanelText(ClockPanel, panelText("clGray", QStringLiteral("100 kHz")));
-        pnlStatusBar->repaint();
+        pnlStatusBar->refresh();
         return;
     }
     pnlStatusBar->setPanelText(HardwarePanel,
@@ -260,7 +260,7 @@ void TfrmMain::DeviceAttachMessage(bool Attached) {
             askIgnoreAck();
         }
     }
-    pnlStatusBar->repaint();
+    pnlStatusBar->refresh();
 }
 
 void TfrmMain::askIgnoreAck() {
@@ -312,7 +312,7 @@ std::uint16_t TfrmMain::I2CWriteArray(std::uint8_t address, std::uint8_t subaddr
 void TfrmMain::UpdateControls() {
     supplies().reset(true);
     ResetWarning();
-    pnlStatusBar->repaint();
+    pnlStatusBar->refresh();
     I2CFrequency = 100;
     I2SCLH = 40;
     I2SCLL = 40;

@@ -75,7 +75,7 @@ TfrmMain::TfrmMain(UsbKit* kit, QWidget* parent)
     : MainFrame(kit, spiStatusTable(), spiPanels(), parent), kit_(kit) {
     frmMain = this;
     link().setPipeTable(spiPipeTable());
-    attachWait = [this](std::uint32_t timeoutMs) { return link().waitForAttach(timeoutMs); };
+    attachWait = [this](std::uint32_t timeoutMs) { return waitForAttach(timeoutMs); };
     setUpProgram({QStringLiteral("Pardune"), QLatin1String(UpdateDescriptionPath),
                   QStringLiteral(PROJECT_VERSION_STRING), QLatin1String(Organisation),
                   QLatin1String(Application)},
@@ -221,7 +221,7 @@ void TfrmMain::DeviceAttachMessage(bool Attached) {
     pnlStatusBar->setPanelText(ClockPanel, panelText("clBlue", clock));
     pnlStatusBar->setPanelText(
         ModePanel, panelText("clBlue", QStringLiteral("MODE %1").arg((configuration & 0x0C) >> 2)));
-    pnlStatusBar->repaint();
+    pnlStatusBar->refresh();
 }
 
 bool TfrmMain::answered(std::span<const std::uint8_t> frame, std::size_t asked, std::size_t used,

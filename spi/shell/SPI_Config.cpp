@@ -227,7 +227,7 @@ void TfrmConfig::btnOKClick() {
     }
     main_.pnlStatusBar->setPanelText(TfrmMain::ModePanel,
                                      html("clBlue", QStringLiteral("MODE %1").arg(mode)));
-    main_.pnlStatusBar->repaint();
+    main_.pnlStatusBar->refresh();
     release();
 }
 

@@ -35,9 +35,13 @@ struct KelmoraBench : FrameBench<TfrmMain> {
                    std::uint8_t revision = 0x19, bool plugged = true) {
         return plugAdapter(serial, productId, revision, plugged);
     }
+    TfrmMain& create() {
+        frame = new TfrmMain(rigKit.get());
+        return *frame;
+    }
     // Creates and shows the frame window, lets it start the link and the hand-over run.
     TfrmMain& start() {
-        frame = new TfrmMain(rigKit.get());
+        create();
         showFrame();
         return *frame;
     }
@@ -56,14 +60,6 @@ struct KelmoraBench : FrameBench<TfrmMain> {
     bool sent(const Bytes& frameBytes) const {
         const auto frames = outFrames();
         return std::find(frames.begin(), frames.end(), frameBytes) != frames.end();
-    }
-    QStringList adapterCaptions() const {
-        QStringList captions;
-        const QList<QAction*> items = frame->adapterItems();
-        for (QAction* item : items)
-            if (!item->isSeparator())
-                captions << item->text();
-        return captions;
     }
     QAction* adapterItem(const QString& caption) const {
         const QList<QAction*> items = frame->adapterItems();

@@ -459,7 +459,7 @@ bool ExpertWindow::savePage() {
     if (!file.accepted())
         return false;
     const SafeFile::Outcome saved = writePage(file.fileName);
-    frame()->pnlStatusBar->repaint();
+    frame()->pnlStatusBar->refresh();
     if (!saved.ok) {
         dialogs().error(this, saved.message); // names the file; the old file is as it was
         return false;
@@ -485,7 +485,7 @@ void ExpertWindow::mnuOpenClick() {
     if (file.accepted())
         readPage(file.fileName);
     pageChanged();
-    frame()->pnlStatusBar->repaint();
+    frame()->pnlStatusBar->refresh();
 }
 
 // ---- Closing --------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "ui/frame/MainFrame.h"
 
+#include "link/Clock.h"
 #include "ui/frame/DeviceWindow.h"
 #include "ui/frame/DialogSeam.h"
 #include "ui/frame/FrameSteps.h"
@@ -172,14 +173,40 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
         // The filter goes with it, so the start is queued once.
         window->removeEventFilter(this);
         QMetaObject::invokeMethod(
-            this,
-            [this] {
-                startPending_ = false;
-                FormShow();
-            },
-            Qt::QueuedConnection);
+            this, [this] { start(); }, Qt::QueuedConnection);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainFrame::start() {
+    // The start's work writes the status texts of every adapter it chooses, one after the other:
+    // its own and that of the arrivals the kit posted while the link registered, which run after
+    // it, in the order they came. The status bar shows what that work leaves, painted once when
+    // it is over: the marker that ends the hold is queued behind all of it.
+    pnlStatusBar->holdPaints();
+    FormShow();
+    startPending_ = false;
+    QMetaObject::invokeMethod(
+        this, [this] { pnlStatusBar->releasePaints(); }, Qt::QueuedConnection);
+}
+
+KitStatus MainFrame::waitForAttach(std::uint32_t timeoutMs) {
+    // The link's wait, a slice at a time; between slices the frame's events run, but for the
+    // user's: the window repaints when it is exposed or resized, while clicks and keys wait in
+    // the queue until the start is over. An arrival's work posted meanwhile waits behind the
+    // start (adapterEvent), as it does while any adapter is being chosen.
+    constexpr std::uint32_t SliceMs = 10;
+    Clock& clock = programClock();
+    const std::uint64_t end = clock.nowUs() + std::uint64_t{timeoutMs} * 1000;
+    for (;;) {
+        const std::uint64_t now = clock.nowUs();
+        const std::uint64_t leftMs = now < end ? (end - now + 999) / 1000 : 0;
+        const auto slice = static_cast<std::uint32_t>(std::min<std::uint64_t>(leftMs, SliceMs));
+        const KitStatus status = link_->waitForAttach(slice);
+        if (status != AdapterLink::WaitTimeout || leftMs <= SliceMs)
+            return status;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
 }
 
 bool MainFrame::showAndStart(int timeoutMs) {
@@ -252,7 +279,7 @@ void MainFrame::ErrorMessage(TAdapterStatus Acknowledge) {
     // A code without a text (in a table without fallback) leaves the panel as it was.
     if (statusTable_.shows(Acknowledge))
         pnlStatusBar->setPanelText(0, QString::fromStdString(statusTable_.panelText(Acknowledge)));
-    pnlStatusBar->repaint();
+    pnlStatusBar->refresh();
 }
 
 void MainFrame::ResetWarning() {

@@ -215,6 +215,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void FormShow(); // starts the link
+    // Waits, as the link does, at most `timeoutMs` for an adapter to attach, while the window
+    // goes on painting (for a start that waits for the adapters present).
+    KitStatus waitForAttach(std::uint32_t timeoutMs);
 
 private slots:
     void subWindowActivated(QMdiSubWindow* window);
@@ -228,6 +231,8 @@ private:
     void adapterEvent(std::function<void()> work);
     void runAdapterEvents();
     void mergeMenus(DeviceWindow* window);
+    // The program frame's start, queued at its first expose.
+    void start();
     QString readSerialCaption();
 
     std::unique_ptr<AdapterLink> link_;
@@ -251,5 +256,5 @@ private:
     WebUpdate* webUpdate_ = nullptr;
     bool startsWhenShown_ = false;
     bool shown_ = false;
-    bool startPending_ = false; // shown, the start waits for the first paint
+    bool startPending_ = false; // shown, the start has not run yet
 };

@@ -164,8 +164,17 @@ StatusPanels::StatusPanels(const std::vector<PanelSpec>& panels, QWidget* parent
 void StatusPanels::setPanelText(int index, const QString& text) {
     if (auto* label = qobject_cast<HtmlPanel*>(panel(index))) {
         label->setPanelText(text);
-        label->repaint();
+        // A changed text has already asked for the label's next paint.
+        if (!paintsHeld())
+            label->repaint();
     }
+}
+
+void StatusPanels::refresh() {
+    if (paintsHeld())
+        update();
+    else
+        repaint();
 }
 
 QString StatusPanels::panelText(int index) const {

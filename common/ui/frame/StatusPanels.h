@@ -46,7 +46,17 @@ public:
     explicit StatusPanels(const std::vector<PanelSpec>& panels, QWidget* parent = nullptr);
 
     int panelCount() const { return static_cast<int>(widgets_.size()); }
+    // A new text shows at once, as does refresh(): a window's long work shows each status as it
+    // comes. While the bar's paints are held, both only mark the bar for its next paint instead.
     void setPanelText(int index, const QString& text);
+    void refresh();
+    // Work that writes many texts in a row that nobody needs to see one by one (a program's start,
+    // which chooses every adapter in turn) holds the bar's paints: the bar is painted once, with
+    // the texts of the moment, when the event loop comes to its pending paint. Holds nest.
+    // Exposes and resizes paint the bar as ever.
+    void holdPaints() { ++paintsHeld_; }
+    void releasePaints() { --paintsHeld_; }
+    bool paintsHeld() const { return paintsHeld_ > 0; }
     QString panelText(int index) const;
     void setPanelWidth(int index, int width);
     int panelWidth(int index) const;
@@ -63,4 +73,5 @@ private:
     std::vector<QWidget*> widgets_;
     std::vector<int> widths_;
     QProgressBar* progress_ = nullptr;
+    int paintsHeld_ = 0;
 };

@@ -41,7 +41,7 @@ SupplyItems::SupplyItems(MainFrame& frame, std::function<bool()> confirm)
 void SupplyItems::click(Supply supply) {
     QAction* item = items_[supply];
     if (frame_.ShowWarning && !item->isChecked() && !confirm_()) {
-        frame_.pnlStatusBar->repaint();
+        frame_.pnlStatusBar->refresh();
         return;
     }
     const bool on = !item->isChecked();
@@ -50,7 +50,7 @@ void SupplyItems::click(Supply supply) {
     if (!sendFrame(frame_.link(), frame))
         item->setChecked(false);
     showState(supply, item->isChecked());
-    frame_.pnlStatusBar->repaint();
+    frame_.pnlStatusBar->refresh();
 }
 
 void SupplyItems::showState(Supply supply, bool on) {

@@ -119,6 +119,37 @@ private slots:
         QCOMPARE(bench.panel(2), html("clGreen", "Hardware Detected"));
     }
 
+    void startPaintsItsWindowOnceNotPerStatusText() {
+        KelmoraBench bench;
+        checkStartPaintsItsWindowOnce(bench);
+    }
+
+    void statusOfAWindowsOwnWorkShowsAtOnce() {
+        KelmoraBench bench;
+        const int id = bench.addAdapter("QV2000123456");
+        bench.kit.adapter(id).i2c().add(0x21, makeChip("registers256", bench.clock));
+        TfrmMain& frame = bench.start();
+        const auto write = [&frame](std::uint8_t address) {
+            return [&frame, address] { frame.I2CWriteByte(address, 0x05, 0x07); };
+        };
+        checkEachStatusShowsAtOnce(bench,
+                                   {{write(0x42), html("clGreen", "Transmission successful")},
+                                    {write(0x40), html("clRed", "Address not acknowledged")},
+                                    {write(0x42), html("clGreen", "Transmission successful")}});
+    }
+
+    void aFrameShownAgainDoesNotStartAgain_data() { shownAgainRows(); }
+    void aFrameShownAgainDoesNotStartAgain() {
+        QFETCH(bool, minimise);
+        KelmoraBench bench;
+        checkShownAgainDoesNotStartAgain(bench, minimise);
+    }
+
+    void aFrameShownMinimisedStartsWhenRestored() {
+        KelmoraBench bench;
+        checkShownMinimisedStartsWhenRestored(bench);
+    }
+
     void menusHaveTheirCaptionsStatesAndGroups() {
         KelmoraBench bench;
         TfrmMain& frame = bench.start();

@@ -33,9 +33,14 @@ struct ParduneBench : FrameBench<TfrmMain> {
     }
     Firmware& firmware(int id = 0) { return kit.adapter(id).firmware(); }
     // Creates the frame window as the program entry does (with the quick-start window when
-    // ShowSplash is true), shows it, lets it start the link and the hand-over run.
-    TfrmMain& start() {
+    // ShowSplash is true).
+    TfrmMain& create() {
         frame = createPardune(rigKit.get());
+        return *frame;
+    }
+    // Creates the frame window, shows it, lets it start the link and the hand-over run.
+    TfrmMain& start() {
+        create();
         showFrame();
         return *frame;
     }

@@ -26,6 +26,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTest>
+#include <QTimer>
 
 using namespace pardune;
 
@@ -50,6 +51,44 @@ protected:
         ++asked;
         return !refuse;
     }
+};
+
+// What happens to the frame window while its start waits for adapters: once the wait has begun,
+// the platform is asked to make the window smaller, and the resize and the paints of the window
+// that follow are noted while the wait goes on.
+class DuringTheWait : public QObject {
+public:
+    explicit DuringTheWait(TfrmMain& frame) : frame_(frame) {
+        qApp->installEventFilter(this);
+        connect(&poll_, &QTimer::timeout, this, [this] {
+            if (resizeAsked_ || !waiting())
+                return;
+            resizeAsked_ = true;
+            frame_.resize(frame_.width() - 100, frame_.height() - 60);
+        });
+        poll_.start(0);
+    }
+    bool resizeAsked() const { return resizeAsked_; }
+    bool resized = false;
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!resizeAsked_ || !waiting())
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (watched == &frame_ && event->type() == QEvent::Resize)
+            resized = true;
+        if (event->type() == QEvent::Paint && widget && widget->window() == &frame_)
+            painted = true;
+        return false;
+    }
+
+private:
+    bool waiting() const { return frame_.link().isRegistered() && frame_.startPending(); }
+    TfrmMain& frame_;
+    QTimer poll_;
+    bool resizeAsked_ = false;
 };
 
 void setShowSplash(bool on) {
@@ -350,6 +389,51 @@ private slots:
         const std::uint64_t before = bench.clock.nowUs();
         bench.start();
         QVERIFY(bench.clock.nowUs() - before < 1'000'000);
+    }
+
+    void theWindowRepaintsDuringTheAttachWait() {
+        ParduneBench bench; // no adapter: the start waits 2 s for one
+        bench.frame = createPardune(bench.rigKit.get());
+        const DuringTheWait during(*bench.frame);
+        bench.showFrame();
+        QVERIFY2(during.resizeAsked(), "Pardune's start ran no event during its attach wait");
+        QVERIFY2(during.resized,
+                 "Pardune's frame window was not resized by the platform during its attach wait");
+        QVERIFY2(during.painted,
+                 "Pardune's frame window was not repainted when resized during its attach wait");
+        QCOMPARE(bench.panel(TfrmMain::HardwarePanel), html("clGray", "Hardware Not Detected"));
+        QVERIFY(bench.dialogs.messages.empty());
+    }
+
+    void startPaintsItsWindowOnceNotPerStatusText() {
+        ParduneBench bench;
+        checkStartPaintsItsWindowOnce(bench);
+    }
+
+    void statusOfAWindowsOwnWorkShowsAtOnce() {
+        ParduneBench bench;
+        bench.addAdapter();
+        TfrmMain& frame = bench.start();
+        Bytes buffer;
+        const auto write = [&frame, &buffer] {
+            frame.SPI_WriteByteOC(0x06, 0x02, 0x10, 0xAB, buffer);
+        };
+        checkEachStatusShowsAtOnce(bench, {{write, html("clGreen", "SPI Transmission Complete")},
+                                           {[&frame] { frame.ErrorMessage(73); },
+                                            html("clRed", "Verification not completed")},
+                                           {write, html("clGreen", "SPI Transmission Complete")}});
+    }
+
+    void aFrameShownAgainDoesNotStartAgain_data() { shownAgainRows(); }
+    void aFrameShownAgainDoesNotStartAgain() {
+        QFETCH(bool, minimise);
+        ParduneBench bench;
+        checkShownAgainDoesNotStartAgain(bench, minimise);
+    }
+
+    void aFrameShownMinimisedStartsWhenRestored() {
+        ParduneBench bench;
+        checkShownMinimisedStartsWhenRestored(bench);
     }
 
     void failedWaitShowsItsMessageAndChoosesNothing() {
